@@ -13,15 +13,19 @@ ScriptedUi& ScriptedUi::answerPrinter(std::optional<PrintSetup> s) { queue_.empl
 ScriptedUi& ScriptedUi::answerFile(std::optional<QString> p) { queue_.emplace_back(FileAnswer{std::move(p)}); return *this; }
 ScriptedUi& ScriptedUi::onMessage(MessageHandler fn) { queue_.emplace_back(std::move(fn)); return *this; }
 
+// GCC 12 reports a false maybe-uninitialized on optionals of Qt strings here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <class T>
 std::optional<T> ScriptedUi::take(const char* what) {
     if (queue_.empty()) return std::nullopt;
     if (!std::holds_alternative<T>(queue_.front()))
         throw std::logic_error(std::string("ScriptedUi: the next scripted answer does not fit a ") + what);
-    T v = std::get<T>(std::move(queue_.front()));
+    std::optional<T> v{std::in_place, std::get<T>(std::move(queue_.front()))};
     queue_.pop_front();
     return v;
 }
+#pragma GCC diagnostic pop
 
 QStringList ScriptedUi::messages() const {
     QStringList out;
