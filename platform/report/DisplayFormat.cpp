@@ -218,10 +218,8 @@ QString formatDateTime(const QString& picture, const QDateTime& value) {
     return out;
 }
 
-QString formatValue(const QVariant& value, const QString& picture, const QString& plainText, const FormatSettings& fs) {
-    if (value.isNull() || !value.isValid()) return {};
-    if (picture.isEmpty()) return plainText;
-    switch (value.metaType().id()) {
+bool isNumber(const QVariant& v) {
+    switch (v.metaType().id()) {
         case QMetaType::Double:
         case QMetaType::Float:
         case QMetaType::Int:
@@ -230,7 +228,17 @@ QString formatValue(const QVariant& value, const QString& picture, const QString
         case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
-            return formatFloat(picture, value.toDouble(), fs);
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString formatValue(const QVariant& value, const QString& picture, const QString& plainText, const FormatSettings& fs) {
+    if (value.isNull() || !value.isValid()) return {};
+    if (picture.isEmpty()) return plainText;
+    if (isNumber(value)) return formatFloat(picture, value.toDouble(), fs);
+    switch (value.metaType().id()) {
         case QMetaType::QDate:
             return formatDateTime(picture, value.toDate().startOfDay());
         case QMetaType::QDateTime:

@@ -26,6 +26,9 @@ QString formatFloat(const QString& picture, double value, const FormatSettings& 
 // means minutes.
 QString formatDateTime(const QString& picture, const QDateTime& value);
 
+// True for the integer and floating-point variant types.
+bool isNumber(const QVariant& v);
+
 // A field value through a display format: numbers and dates by their picture,
 // Null as empty text, anything else (or an empty picture) as `plainText`.
 QString formatValue(const QVariant& value, const QString& picture, const QString& plainText,

@@ -19,22 +19,6 @@ double textHeight(const QString& text, const Font& font, double widthMm, int fla
 
 namespace {
 
-bool isNumeric(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
-
 struct Accumulator {
     double sum = 0, min = 0, max = 0;
     int count = 0;
@@ -268,7 +252,7 @@ private:
                 const QVariant v = r_.source->value(e.field);
                 if (v.isNull() || !v.isValid()) continue;
                 Accumulator& a = acc_[&e];
-                const double d = isNumeric(v) ? v.toDouble() : 0;
+                const double d = isNumber(v) ? v.toDouble() : 0;
                 if (a.count == 0 || d < a.min) a.min = d;
                 if (a.count == 0 || d > a.max) a.max = d;
                 a.sum += d;
