@@ -72,7 +72,8 @@ public:
     QVariant data(const QModelIndex& i, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         rowsAsked.insert(i.row());
-        return i.column() == 0 ? QVariant(i.row()) : QVariant(QStringLiteral("Célula %1/%2").arg(i.row()).arg(i.column()));
+        return i.column() == 0 ? QVariant(i.row())
+                               : QVariant(QStringLiteral("Célula %1/%2").arg(i.row()).arg(i.column()));
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override {
         if (o == Qt::Horizontal && role == Qt::DisplayRole) return QStringLiteral("C%1").arg(s);
@@ -88,7 +89,9 @@ void BM_GridScroll100kRows(benchmark::State& state) {
     CountingModel model(100000);
     korva::grid::Grid grid;
     grid.setModel(&model);
-    for (int c = 0; c < 4; ++c) grid.addColumn({.caption = QStringLiteral("Coluna %1").arg(c), .field = QStringLiteral("C%1").arg(c), .width = 150});
+    for (int c = 0; c < 4; ++c)
+        grid.addColumn(
+            {.caption = QStringLiteral("Coluna %1").arg(c), .field = QStringLiteral("C%1").arg(c), .width = 150});
     grid.resize(800, 600);
     grid.show();
     QApplication::processEvents();
@@ -104,7 +107,8 @@ void BM_GridScroll100kRows(benchmark::State& state) {
     }
     const int widgetsAfter = static_cast<int>(grid.findChildren<QWidget*>().size());
     state.counters["rows"] = model.rowCount();
-    state.counters["visibleRows"] = grid.view()->viewport()->height() / grid.view()->verticalHeader()->defaultSectionSize() + 1;
+    state.counters["visibleRows"] =
+        grid.view()->viewport()->height() / grid.view()->verticalHeader()->defaultSectionSize() + 1;
     state.counters["maxRowsReadPerScroll"] = static_cast<double>(worst);
     state.counters["widgetsBefore"] = widgetsBefore;
     state.counters["widgetsAfter"] = widgetsAfter;

@@ -25,9 +25,10 @@ Report RelatorioInconsistencia(RowSource& linhas, const QString& sEmpresaContabi
         bool direita;
     };
     const double descLeft = 127;
-    const Col cols[] = {{"Empresa", "CODIGO_EMPRESA", 0, 15, true},   {"Data", "DATA", 17, 20, false},
-                        {"Chave", "CHAVE", 39, 22, true},             {"Espécie", "ESPECIE", 63, 22, false},
-                        {"Documento", "DOCUMENTO", 87, 38, false},    {"Descrição", "DESCRICAO_ERRO", descLeft, w - descLeft, false}};
+    const Col cols[] = {
+        {"Empresa", "CODIGO_EMPRESA", 0, 15, true}, {"Data", "DATA", 17, 20, false},
+        {"Chave", "CHAVE", 39, 22, true},           {"Espécie", "ESPECIE", 63, 22, false},
+        {"Documento", "DOCUMENTO", 87, 38, false},  {"Descrição", "DESCRICAO_ERRO", descLeft, w - descLeft, false}};
 
     Band& h = r.pageHeader;
     h.name = QStringLiteral("ppHeaderBand1");

@@ -10,7 +10,8 @@
 namespace korva::frame {
 
 // The column-header and detail bands of a listing, filled from a layout.
-void MontaBandasListagem(TF_Relatorio_Default& relatorio, const LayoutListagem& layout, korva::report::RowSource* fonte);
+void MontaBandasListagem(TF_Relatorio_Default& relatorio, const LayoutListagem& layout,
+                         korva::report::RowSource* fonte);
 
 class TF_Listagem : public TF_Relatorio_Default {
 public:

@@ -13,10 +13,12 @@ TF_Listagem5::TF_Listagem5() : ColumnHeaderBand1(QuickRep.columnHeader), DetailB
 
 void TF_Listagem5::CriaRelatorio(const korva::grid::Grid& Grid) {
     criaDaGrade(Grid, Grid.viewKind() == korva::grid::Grid::View::Banded ? OrigemListagem::Listagem5BandedView
-                                                                          : OrigemListagem::Listagem5TableView);
+                                                                         : OrigemListagem::Listagem5TableView);
 }
 
-void TF_Listagem5::CriaRelatorioGrade(const korva::grid::Grid& Grid) { criaDaGrade(Grid, OrigemListagem::Listagem5Grade); }
+void TF_Listagem5::CriaRelatorioGrade(const korva::grid::Grid& Grid) {
+    criaDaGrade(Grid, OrigemListagem::Listagem5Grade);
+}
 
 void TF_Listagem5::criaDaGrade(const korva::grid::Grid& Grid, OrigemListagem origem) {
     if (!Grid.model()) return;

@@ -16,7 +16,8 @@ public:
     void CriaRelatorio(const korva::grid::Grid& Grid);
     // As for a data grid: hidden columns too, numbers right-aligned.
     void CriaRelatorioGrade(const korva::grid::Grid& Grid);
-    void CriaRelatorio(const std::vector<ColunaListagem>& colunas, korva::report::RowSource* fonte, OrigemListagem origem);
+    void CriaRelatorio(const std::vector<ColunaListagem>& colunas, korva::report::RowSource* fonte,
+                       OrigemListagem origem);
 
     korva::report::Band& ColumnHeaderBand1;
     korva::report::Band& DetailBand1;

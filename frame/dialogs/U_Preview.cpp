@@ -43,7 +43,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     B_Sair = toolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    B_Imprime = toolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Imprime =
+        toolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
     B_SalvaPdf = toolButton(QStringLiteral("B_SalvaPdf"), QStringLiteral("Salvar &PDF"),
                             QStringLiteral("Salvar o relatório em PDF"));
     ToolBar1->addWidget(B_Sair);
@@ -298,7 +299,8 @@ void TF_Preview::B_ImprimeClick() {
 
 void TF_Preview::B_SalvaPdfClick() {
     if (!doc_) return;
-    const QString proposed = (doc_->title.isEmpty() ? QStringLiteral("relatorio") : doc_->title) + QStringLiteral(".pdf");
+    const QString proposed =
+        (doc_->title.isEmpty() ? QStringLiteral("relatorio") : doc_->title) + QStringLiteral(".pdf");
     auto path = korva::ui::service().saveFileName(QStringLiteral("Salvar como PDF"), proposed,
                                                   QStringLiteral("Arquivos PDF (*.pdf)"));
     if (!path || path->isEmpty()) return;

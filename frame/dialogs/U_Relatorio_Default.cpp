@@ -24,9 +24,11 @@ Band& cabecalho(Report& r) {
     Band& b = r.pageHeader;
     b.name = QStringLiteral("QRBand2");
     b.addImage(QImage(), u(1, 1, 150, 50)).named(QStringLiteral("QRImage1")).keepAspect = false;  // stretched
-    Element& titulo = b.addLabel(QStringLiteral("Título do Relatório"), u(160, 14, 557, 24)).named(QStringLiteral("QRLabel1"));
+    Element& titulo =
+        b.addLabel(QStringLiteral("Título do Relatório"), u(160, 14, 557, 24)).named(QStringLiteral("QRLabel1"));
     titulo.size(14).aligned(Qt::AlignRight | Qt::AlignVCenter);
-    b.addLine(QPointF(0, mmDeUnidades(56)), QPointF(mmDeUnidades(718), mmDeUnidades(56))).named(QStringLiteral("QRShape1"));
+    b.addLine(QPointF(0, mmDeUnidades(56)), QPointF(mmDeUnidades(718), mmDeUnidades(56)))
+        .named(QStringLiteral("QRShape1"));
     b.height = mmDeUnidades(60);
     return b;
 }
@@ -34,8 +36,11 @@ Band& cabecalho(Report& r) {
 Band& rodape(Report& r) {
     Band& b = r.pageFooter;
     b.name = QStringLiteral("QRBand4");
-    b.addLine(QPointF(0, mmDeUnidades(2)), QPointF(mmDeUnidades(718), mmDeUnidades(2))).named(QStringLiteral("QRShape2"));
-    b.addLabel(QStringLiteral("KORVA - Sistemas Corporativos"), u(1, 6, 250, 16)).named(QStringLiteral("QRLabel4")).size(8);
+    b.addLine(QPointF(0, mmDeUnidades(2)), QPointF(mmDeUnidades(718), mmDeUnidades(2)))
+        .named(QStringLiteral("QRShape2"));
+    b.addLabel(QStringLiteral("KORVA - Sistemas Corporativos"), u(1, 6, 250, 16))
+        .named(QStringLiteral("QRLabel4"))
+        .size(8);
     b.addLabel(QStringLiteral("Emissão:"), u(300, 6, 50, 16)).named(QStringLiteral("QRLabel5")).size(8);
     b.addSystem(SystemVar::PrintDateTime, u(352, 6, 130, 16)).named(QStringLiteral("QRSysData1")).size(8);
     b.addLabel(QStringLiteral("Página:"), u(600, 6, 50, 16)).named(QStringLiteral("QRLabel6")).size(8);

@@ -21,7 +21,8 @@ QString cellText(const Column& c, const QVariant& value, const QString& text) {
 // laid over the caller's model without copying it.
 class GridProxy : public QIdentityProxyModel {
 public:
-    GridProxy(Grid* g, std::function<const Column*(int)> columnOf) : QIdentityProxyModel(g), columnOf_(std::move(columnOf)) {}
+    GridProxy(Grid* g, std::function<const Column*(int)> columnOf)
+        : QIdentityProxyModel(g), columnOf_(std::move(columnOf)) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         const Column* c = columnOf_(index.column());
@@ -35,7 +36,8 @@ public:
                 break;
             case Qt::CheckStateRole:
                 if (c->checkBox)
-                    return QIdentityProxyModel::data(index, Qt::EditRole) == c->checkedValue ? Qt::Checked : Qt::Unchecked;
+                    return QIdentityProxyModel::data(index, Qt::EditRole) == c->checkedValue ? Qt::Checked
+                                                                                             : Qt::Unchecked;
                 break;
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(c->alignment);
@@ -268,7 +270,8 @@ int Grid::modelColumnOf(const Column& c) const {
     if (!model_) return -1;
     if (c.modelColumn >= 0) return c.modelColumn < model_->columnCount() ? c.modelColumn : -1;
     for (int s = 0; s < model_->columnCount(); ++s)
-        if (model_->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().compare(c.field, Qt::CaseInsensitive) == 0)
+        if (model_->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().compare(c.field, Qt::CaseInsensitive) ==
+            0)
             return s;
     return -1;
 }
@@ -315,19 +318,31 @@ void Grid::refreshFooter() {
             ++count;
         }
         switch (c.footer) {
-            case Summary::Sum: footerValues_[i] = sum; break;
-            case Summary::Count: footerValues_[i] = count; break;
-            case Summary::Min: footerValues_[i] = count ? QVariant(mn) : QVariant(); break;
-            case Summary::Max: footerValues_[i] = count ? QVariant(mx) : QVariant(); break;
-            case Summary::Average: footerValues_[i] = count ? QVariant(sum / count) : QVariant(); break;
-            case Summary::None: break;
+            case Summary::Sum:
+                footerValues_[i] = sum;
+                break;
+            case Summary::Count:
+                footerValues_[i] = count;
+                break;
+            case Summary::Min:
+                footerValues_[i] = count ? QVariant(mn) : QVariant();
+                break;
+            case Summary::Max:
+                footerValues_[i] = count ? QVariant(mx) : QVariant();
+                break;
+            case Summary::Average:
+                footerValues_[i] = count ? QVariant(sum / count) : QVariant();
+                break;
+            case Summary::None:
+                break;
         }
     }
     footer_->update();
 }
 
 QVariant Grid::footerValue(int column) const {
-    return column < static_cast<int>(footerValues_.size()) ? footerValues_[static_cast<std::size_t>(column)] : QVariant();
+    return column < static_cast<int>(footerValues_.size()) ? footerValues_[static_cast<std::size_t>(column)]
+                                                           : QVariant();
 }
 
 QString Grid::footerText(int column) const {

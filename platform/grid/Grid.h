@@ -15,28 +15,43 @@ class QStyleOptionViewItem;
 namespace korva::grid {
 
 // The field types a column shows; the listing aligns its texts by them.
-enum class FieldType { Unknown, String, SmallInt, Integer, Word, Float, Currency, BCD, LargeInt, Boolean, Date, Time,
-                       DateTime, Memo, Blob };
+enum class FieldType {
+    Unknown,
+    String,
+    SmallInt,
+    Integer,
+    Word,
+    Float,
+    Currency,
+    BCD,
+    LargeInt,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Memo,
+    Blob
+};
 
 enum class Summary { None, Sum, Count, Min, Max, Average };
 
 struct Column {
-    QString name{};               // the component name of the column
+    QString name{};  // the component name of the column
     QString caption{};
-    QString field{};              // model column by header caption; or set modelColumn
+    QString field{};  // model column by header caption; or set modelColumn
     int modelColumn = -1;
-    int width = 64;             // screen pixels
+    int width = 64;  // screen pixels
     FieldType type = FieldType::Unknown;
     bool visible = true;
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool checkBox = false;      // shows and edits `checkedValue`/`uncheckedValue` as a box
+    bool checkBox = false;  // shows and edits `checkedValue`/`uncheckedValue` as a box
     QVariant checkedValue = 1;
     QVariant uncheckedValue = 0;
-    QString displayFormat{};      // number or date picture; empty: the model's text
+    QString displayFormat{};  // number or date picture; empty: the model's text
     Summary footer = Summary::None;
-    QString footerFormat{};       // e.g. "Total:,0"
-    int band = -1;              // banded view: index of its band
+    QString footerFormat{};  // e.g. "Total:,0"
+    int band = -1;           // banded view: index of its band
 };
 
 class Grid : public QWidget {
@@ -55,7 +70,7 @@ public:
     void setView(View v);
     View viewKind() const { return kind_; }
 
-    int addColumn(Column c);        // returns the column's index
+    int addColumn(Column c);  // returns the column's index
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const Column& column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
     int columnByName(const QString& name) const;

@@ -10,9 +10,9 @@ namespace {
 
 struct Section {
     QString prefix, suffix;
-    int minInt = 0;       // '0's before the point
-    int minDec = 0;       // '0's after the point
-    int maxDec = 0;       // '0's and '#'s after the point
+    int minInt = 0;  // '0's before the point
+    int minDec = 0;  // '0's after the point
+    int maxDec = 0;  // '0's and '#'s after the point
     bool grouping = false;
     bool hasDigits = false;
 };
@@ -91,7 +91,8 @@ void roundDecimal(double value, int decimals, QString& intPart, QString& fracPar
         digits.prepend(QString(-pointPos, QLatin1Char('0')));
         pointPos = 0;
     }
-    if (digits.size() < pointPos + decimals + 1) digits.append(QString(pointPos + decimals + 1 - digits.size(), QLatin1Char('0')));
+    if (digits.size() < pointPos + decimals + 1)
+        digits.append(QString(pointPos + decimals + 1 - digits.size(), QLatin1Char('0')));
     const int keep = pointPos + decimals;
     const bool up = digits[keep] >= QLatin1Char('5');
     digits.truncate(keep);
@@ -122,7 +123,8 @@ QString applySection(const Section& sec, double value, bool withMinus, const For
     }
     QString num = ip;
     if (!fp.isEmpty()) num += fs.decimalSeparator + fp;
-    const bool nonZero = std::any_of(num.begin(), num.end(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); });
+    const bool nonZero =
+        std::any_of(num.begin(), num.end(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); });
     return sec.prefix + ((withMinus && nonZero) ? QStringLiteral("-") : QString()) + num + sec.suffix;
 }
 
@@ -152,9 +154,8 @@ QString formatFloat(const QString& picture, double value, const FormatSettings& 
 }
 
 QString formatDateTime(const QString& picture, const QDateTime& value) {
-    const QString pic = picture.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                            : picture;
+    const QString pic =
+        picture.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0 ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : picture;
     const QLocale loc(QLocale::Portuguese, QLocale::Brazil);
     const QDate d = value.date();
     const QTime t = value.time();
@@ -181,17 +182,26 @@ QString formatDateTime(const QString& picture, const QDateTime& value) {
             continue;
         }
         if (lc == QLatin1Char('d')) {
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += two(d.day());
-            else if (run == 3) out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            if (run == 1)
+                out += QString::number(d.day());
+            else if (run == 2)
+                out += two(d.day());
+            else if (run == 3)
+                out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
             lastWasHour = false;
         } else if (lc == QLatin1Char('m')) {
-            if (lastWasHour && run <= 2) out += run == 1 ? QString::number(t.minute()) : two(t.minute());
-            else if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += two(d.month());
-            else if (run == 3) out += loc.monthName(d.month(), QLocale::ShortFormat);
-            else out += loc.monthName(d.month(), QLocale::LongFormat);
+            if (lastWasHour && run <= 2)
+                out += run == 1 ? QString::number(t.minute()) : two(t.minute());
+            else if (run == 1)
+                out += QString::number(d.month());
+            else if (run == 2)
+                out += two(d.month());
+            else if (run == 3)
+                out += loc.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += loc.monthName(d.month(), QLocale::LongFormat);
             lastWasHour = false;
         } else if (lc == QLatin1Char('y')) {
             out += run <= 2 ? two(d.year() % 100) : QString::number(d.year());

@@ -45,7 +45,8 @@ public:
         newPage();
         for (int i = 0; i < rows; ++i) {
             seek(i);
-            for (std::size_t g = static_cast<std::size_t>(breaks[static_cast<std::size_t>(i)]); g < r_.groups.size(); ++g) {
+            for (std::size_t g = static_cast<std::size_t>(breaks[static_cast<std::size_t>(i)]); g < r_.groups.size();
+                 ++g) {
                 if (r_.groups[g].newPage && i > 0 && bodyStarted_) newPage();
                 place(r_.groups[g].header);
             }
@@ -180,11 +181,21 @@ private:
         const Accumulator a = it == acc_.end() ? Accumulator{} : it->second;
         double v = 0;
         switch (e.calc) {
-            case CalcKind::Sum: v = a.sum; break;
-            case CalcKind::Count: v = a.count; break;
-            case CalcKind::Min: v = a.min; break;
-            case CalcKind::Max: v = a.max; break;
-            case CalcKind::Average: v = a.count ? a.sum / a.count : 0; break;
+            case CalcKind::Sum:
+                v = a.sum;
+                break;
+            case CalcKind::Count:
+                v = a.count;
+                break;
+            case CalcKind::Min:
+                v = a.min;
+                break;
+            case CalcKind::Max:
+                v = a.max;
+                break;
+            case CalcKind::Average:
+                v = a.count ? a.sum / a.count : 0;
+                break;
         }
         return formatFloat(e.format.isEmpty() ? QStringLiteral("0.##########") : e.format, v);
     }

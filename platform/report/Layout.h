@@ -2,19 +2,19 @@
 // Lays a report out into pages of drawing operations. Everything a page shows is
 // decided here (texts already formatted, page numbers filled in), so painting a
 // page to the screen, a printer or a PDF is a plain replay.
-#include "Report.h"
-
 #include <QDateTime>
 #include <vector>
+
+#include "Report.h"
 
 namespace korva::report {
 
 struct DrawOp {
     enum Kind { Text, Line, Rect, RoundRect, Ellipse, Image } kind = Text;
-    QRectF rect;                // mm from the paper's top-left; a line runs topLeft -> bottomRight
+    QRectF rect;  // mm from the paper's top-left; a line runs topLeft -> bottomRight
     QString text;
     Font font;
-    int flags = 0;              // Qt alignment and word-wrap flags
+    int flags = 0;  // Qt alignment and word-wrap flags
     QColor background;
     QImage image;
     bool keepAspect = true;

@@ -34,31 +34,49 @@ enum class CalcKind { Sum, Count, Min, Max, Average };
 struct Element {
     ElementKind kind = ElementKind::Label;
     QString name;
-    QRectF rect;                // mm, relative to the band; a line runs from topLeft to bottomRight
-    QString text;               // caption of a label, fixed text of a memo
-    QString field;              // data field of a field, memo or calculation
-    QString format;             // display format (DisplayFormat.h)
+    QRectF rect;     // mm, relative to the band; a line runs from topLeft to bottomRight
+    QString text;    // caption of a label, fixed text of a memo
+    QString field;   // data field of a field, memo or calculation
+    QString format;  // display format (DisplayFormat.h)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     Font font;
     bool visible = true;
     bool wordWrap = false;
-    bool stretch = false;       // grows downward with its text; the band grows with it
-    QColor background;          // invalid: transparent
+    bool stretch = false;  // grows downward with its text; the band grows with it
+    QColor background;     // invalid: transparent
     QImage image;
     bool keepAspect = true;
-    double penWidth = 0.2;      // mm, lines and shapes
+    double penWidth = 0.2;  // mm, lines and shapes
     QColor penColor = Qt::black;
     ShapeKind shape = ShapeKind::Rectangle;
     SystemVar sysVar = SystemVar::PageNumber;
     CalcKind calc = CalcKind::Sum;
-    int tag = 0;                // free for the report's own handlers
+    int tag = 0;  // free for the report's own handlers
 
-    Element& named(const QString& n) { name = n; return *this; }
-    Element& bold(bool b = true) { font.bold = b; return *this; }
-    Element& size(double pt) { font.pointSize = pt; return *this; }
-    Element& aligned(Qt::Alignment a) { align = a; return *this; }
-    Element& formatted(const QString& f) { format = f; return *this; }
-    Element& wrapped(bool w = true) { wordWrap = w; return *this; }
+    Element& named(const QString& n) {
+        name = n;
+        return *this;
+    }
+    Element& bold(bool b = true) {
+        font.bold = b;
+        return *this;
+    }
+    Element& size(double pt) {
+        font.pointSize = pt;
+        return *this;
+    }
+    Element& aligned(Qt::Alignment a) {
+        align = a;
+        return *this;
+    }
+    Element& formatted(const QString& f) {
+        format = f;
+        return *this;
+    }
+    Element& wrapped(bool w = true) {
+        wordWrap = w;
+        return *this;
+    }
 };
 
 enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
@@ -67,7 +85,7 @@ struct Band {
     explicit Band(BandKind k = BandKind::Detail) : kind(k) {}
     BandKind kind;
     QString name;
-    double height = 0;          // mm; 0 with no elements: the band is absent
+    double height = 0;  // mm; 0 with no elements: the band is absent
     bool visible = true;
     std::deque<Element> elements;  // a deque keeps references from add...() valid
     // Runs each time the band is about to print; may change the band's elements.
@@ -87,8 +105,8 @@ struct Band {
 };
 
 struct Group {
-    QString field;              // a new group starts when this field's value changes
-    bool newPage = false;       // each group after the first starts a page
+    QString field;         // a new group starts when this field's value changes
+    bool newPage = false;  // each group after the first starts a page
     Band header{BandKind::GroupHeader};
     Band footer{BandKind::GroupFooter};
 };
@@ -97,13 +115,13 @@ struct PageSetup {
     QPageSize::PageSizeId size = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;  // mm
-    QSizeF paperMm() const;     // width and height in this orientation
+    QSizeF paperMm() const;  // width and height in this orientation
     double printableWidth() const { return paperMm().width() - marginLeft - marginRight; }
 };
 
 struct PrintContext {
-    int page = 1;               // absolute page number being filled
-    int row = -1;               // current row of the source, -1 outside the rows
+    int page = 1;  // absolute page number being filled
+    int row = -1;  // current row of the source, -1 outside the rows
     RowSource* source = nullptr;
     class Report* report = nullptr;
 };
@@ -111,7 +129,7 @@ struct PrintContext {
 class Report {
 public:
     Report();
-    QString title;              // the document's name (PDF title, print job)
+    QString title;  // the document's name (PDF title, print job)
     PageSetup page;
     bool printIfEmpty = true;
     RowSource* source = nullptr;  // not owned

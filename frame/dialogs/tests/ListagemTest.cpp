@@ -55,8 +55,8 @@ TEST(ListagemLayout, RightEdgeOnTheBandStillFits) {
 TEST(ListagemLayout, FirstOverflowTurnsThePageOnceAndMovesTheFooterOnce) {
     // third column: 621 + 300 = 921 > 718 -> landscape (1047 wide); fourth ends at
     // 931 + 100 = 1031; fifth would end at 1141 and is left out
-    const auto l = CalculaLayoutListagem({col(300), col(300), col(300), col(100), col(100)},
-                                         OrigemListagem::Listagem5TableView);
+    const auto l =
+        CalculaLayoutListagem({col(300), col(300), col(300), col(100), col(100)}, OrigemListagem::Listagem5TableView);
     EXPECT_TRUE(l.paisagem);
     EXPECT_EQ(l.larguraBanda, 1047);
     EXPECT_EQ(l.deslocamentoRodape, 328);
@@ -88,7 +88,7 @@ TEST(ListagemLayout, HiddenColumnsDependOnTheListingAndTheGrid) {
 }
 
 TEST(ListagemLayout, AlignmentFollowsTheFieldType) {
-    const FieldType tipos[] = {FieldType::SmallInt, FieldType::Integer, FieldType::Word,    FieldType::Float,
+    const FieldType tipos[] = {FieldType::SmallInt, FieldType::Integer, FieldType::Word,     FieldType::Float,
                                FieldType::Currency, FieldType::BCD,     FieldType::LargeInt, FieldType::String,
                                FieldType::DateTime, FieldType::Date,    FieldType::Boolean};
     // right for data grids: the seven numeric types; views add strings and date-times

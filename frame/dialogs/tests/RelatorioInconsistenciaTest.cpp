@@ -41,10 +41,10 @@ TEST(RelatorioInconsistencia, HeaderRowsAndFooter) {
     EXPECT_EQ(d.page.marginLeft, 6.35);
     QStringList t;
     for (const Placed& p : textos(d)) t << p.text;
-    for (const char* s : {"Relação Inconsistências Contabilização", "Empresa:", "FRIGORIFICO MODELO", "Período:",
-                          "31/03/2025 a 31/03/2025", "Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição",
-                          "01/03/2025", "1001", "DOC-2", "Conta contábil não informada", "Emissão:",
-                          "31/03/2025 17:45:00", "Pag.:", "1"})
+    for (const char* s : {"Relação Inconsistências Contabilização", "Empresa:", "FRIGORIFICO MODELO",
+                          "Período:", "31/03/2025 a 31/03/2025", "Empresa", "Data", "Chave", "Espécie", "Documento",
+                          "Descrição", "01/03/2025", "1001", "DOC-2", "Conta contábil não informada",
+                          "Emissão:", "31/03/2025 17:45:00", "Pag.:", "1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
 }
 

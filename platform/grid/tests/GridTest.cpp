@@ -27,14 +27,31 @@ struct GridFixture : ::testing::Test {
         addRow(2, "Sítio Alegre", 250.25, "N");
         addRow(3, "Estância Sul", QVariant(), "S");
         grid.setModel(&model);
-        grid.addColumn({.name = "colNome", .caption = "Nome", .field = "NOME", .width = 150, .type = FieldType::String});
-        grid.addColumn({.name = "colCodigo", .caption = "Código", .field = "codigo", .width = 50,
-                        .type = FieldType::Integer, .footer = Summary::Count, .footerFormat = "Total:,0"});
-        grid.addColumn({.name = "colValor", .caption = "Valor", .field = "VALOR", .width = 90, .type = FieldType::Float,
-                        .alignment = Qt::AlignRight | Qt::AlignVCenter, .displayFormat = "#,0.00",
-                        .footer = Summary::Sum, .footerFormat = "#,0.00"});
-        grid.addColumn({.name = "colAtivo", .caption = "Ativo", .field = "ATIVO", .width = 40,
-                        .checkBox = true, .checkedValue = "S", .uncheckedValue = "N"});
+        grid.addColumn(
+            {.name = "colNome", .caption = "Nome", .field = "NOME", .width = 150, .type = FieldType::String});
+        grid.addColumn({.name = "colCodigo",
+                        .caption = "Código",
+                        .field = "codigo",
+                        .width = 50,
+                        .type = FieldType::Integer,
+                        .footer = Summary::Count,
+                        .footerFormat = "Total:,0"});
+        grid.addColumn({.name = "colValor",
+                        .caption = "Valor",
+                        .field = "VALOR",
+                        .width = 90,
+                        .type = FieldType::Float,
+                        .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                        .displayFormat = "#,0.00",
+                        .footer = Summary::Sum,
+                        .footerFormat = "#,0.00"});
+        grid.addColumn({.name = "colAtivo",
+                        .caption = "Ativo",
+                        .field = "ATIVO",
+                        .width = 40,
+                        .checkBox = true,
+                        .checkedValue = "S",
+                        .uncheckedValue = "N"});
         grid.addColumn({.name = "colObs", .caption = "Obs", .field = "OBS", .visible = false});
         grid.resize(600, 300);
     }
@@ -50,11 +67,13 @@ struct GridFixture : ::testing::Test {
     }
 
     QAbstractItemModel* shown() { return grid.view()->model(); }
-    int section(const QString& name) { return model.headerData(0, Qt::Horizontal).toString() == name ? 0 : [&] {
-        for (int s = 0; s < model.columnCount(); ++s)
-            if (model.headerData(s, Qt::Horizontal).toString() == name) return s;
-        return -1;
-    }(); }
+    int section(const QString& name) {
+        return model.headerData(0, Qt::Horizontal).toString() == name ? 0 : [&] {
+            for (int s = 0; s < model.columnCount(); ++s)
+                if (model.headerData(s, Qt::Horizontal).toString() == name) return s;
+            return -1;
+        }();
+    }
 };
 
 }  // namespace
@@ -117,8 +136,8 @@ TEST_F(GridFixture, ClickOnATitleNamesTheGridColumn) {
     const QPoint at(h->sectionViewportPosition(section("VALOR")) + 5, h->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, h->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, h->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, h->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(h->viewport(), &press);
     QApplication::sendEvent(h->viewport(), &release);
     EXPECT_EQ(clicked, std::vector<int>{grid.columnByName("colValor")});

@@ -44,8 +44,7 @@ TEST(Layout, GroupsPrintHeadersFootersAndResetTheirSums) {
     const Document d = layout(r);
     QStringList seq;
     for (const Placed& p : texts(d))
-        if (p.text.size() == 1 || p.text.contains(',') || p.text.startsWith("Linha") || p.text == "Soma")
-            seq << p.text;
+        if (p.text.size() == 1 || p.text.contains(',') || p.text.startsWith("Linha") || p.text == "Soma") seq << p.text;
     // header, rows, footer with sum and count; the summary sums everything
     EXPECT_EQ(seq.join('|'),
               "A|Linha 1|1,50|Linha 2|3,00|Soma|4,50|2|"
