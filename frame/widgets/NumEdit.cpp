@@ -56,7 +56,7 @@ double TNumEdit::Value() const {
     }
     double v = coletado.toDouble();
     if (coletado != QStringLiteral("0") && t.startsWith(u'-')) v = -v;
-    return v;
+    return v == 0 ? 0.0 : v;  // "-0,00" is zero, not a negative zero shown with a sign
 }
 
 QString TNumEdit::formataFixo(double v) const {
