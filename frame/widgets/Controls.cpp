@@ -104,7 +104,8 @@ void RadioGroupBase::setItems(const QStringList& items) {
         group_->addButton(b, i);
         layout_->addWidget(b);
     }
-    setReadOnly(readOnly_);
+    RadioGroupBase::setReadOnly(
+        readOnly_);  // the new buttons take the current state (not the virtual: a bound group keeps its own flag apart)
 }
 
 int RadioGroupBase::itemIndex() const { return group_->checkedId(); }

@@ -176,10 +176,21 @@ TEST(NumEditParse, ReadsDigitsFirstCommaAndLeadingMinus) {
         const char* texto;
         double valor;
     } casos[] = {
-        {"1.234,56", 1234.56}, {"-12", -12}, {"12-", 12},     {"abc", 0},      {"12a34", 1234},
-        {"1,2,3", 1.23},       {"", 0},      {" -5", 5},      {"-0,00", 0},    {"-", 0},
-        {",5", 0.5},           {"12,", 12},  {"1 234", 1234}, {"NumEdit1", 0},  // the placeholder text (the component's
-                                                                                // name) reads 0
+        {"1.234,56", 1234.56},
+        {"-12", -12},
+        {"12-", 12},
+        {"abc", 0},
+        {"12a34", 1234},
+        {"1,2,3", 1.23},
+        {"", 0},
+        {" -5", 5},
+        {"-0,00", 0},
+        {"-", 0},
+        {",5", 0.5},
+        {"12,", 12},
+        {"1 234", 1234},
+        {"NumEdit1", 0},  // the placeholder text (the component's
+                          // name) reads 0
         {"NumEdit2", 2},
     };
     for (const auto& c : casos) {
