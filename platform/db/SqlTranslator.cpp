@@ -1168,6 +1168,7 @@ public:
         Scope scope;
         Scope::Item it;
         it.table = tableName(nm, out);
+        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
         const TableInfo* t = cat_.table(it.table);
         if (t) it.cols = t->columns, it.known = true;
         scope.items.push_back(it);
@@ -1244,6 +1245,7 @@ public:
         Scope scope;
         Scope::Item it;
         it.table = tableName(nm, out);
+        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
         const TableInfo* t = cat_.table(it.table);
         if (t) it.cols = t->columns, it.known = true;
         scope.items.push_back(it);
@@ -1415,6 +1417,12 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     const Node& first = s[sig[0]];
     if (isWord(first, "BEGIN") || isWord(first, "DECLARE")) {
         tr.kind = Translation::Kind::Block;
+        // The block's bind names, so callers can see and bind them.
+        for (const auto& t : toks)
+            if (t.kind == TokenKind::Bind) {
+                std::string n = upper(t.text.substr(1));
+                if (std::find(tr.params.begin(), tr.params.end(), n) == tr.params.end()) tr.params.push_back(n);
+            }
         return tr;
     }
     size_t e = s.size();
