@@ -228,6 +228,17 @@ public:
 
     // Sum of three numbers written in the locale's number format, as text.
     QString ModuloHsbc(const QString& valor1, const QString& valor2, const QString& valor3) const;
+
+    // Slip output (bsSaidaBoleto.cpp): each call makes, fills and frees its
+    // own form. The slip shown in a modal preview; printed through the print
+    // dialog; written as a PDF in the temporary folder (then printed for an
+    // Operacao starting "I", previewed for "V"), returning its path; the
+    // first page and the compensation part as monochrome images.
+    void Visualizar();
+    void Imprimir();
+    QString GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao);
+    QImage ImagemBoleto();
+    QImage ImagemFichaCompensacao();
 };
 
 // Owns its titles. Add copies the given title; Insert and SetItem take over
