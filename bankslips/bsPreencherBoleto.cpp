@@ -320,7 +320,14 @@ private:
         texto(n("txtSacadoNome"), t_.Sacado.Nome.toUpper());
         if (!rfc) return;
 
-        if (v_ != V::SemRegistro) enderecoCedente(p, s);
+        if (v_ != V::SemRegistro) {
+            enderecoCedente(p, s);
+        } else if (p == P::Recibo) {
+            // The unregistered form has no address line; its receipt prints
+            // these two fields of the beneficiary's address instead.
+            texto(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), t_.Cedente.Endereco.Rua);
+            texto(QStringLiteral("txtCedenteCEPEstado"), t_.Cedente.Endereco.Complemento);
+        }
         texto(n("lblInstrucoes"), legendaInstrucoes(p));
         texto(n("txtDataDocumento"), data(t_.DataDocumento));
         if (v_ == V::Geral || v_ == V::Banco021)

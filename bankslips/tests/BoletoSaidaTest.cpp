@@ -39,3 +39,11 @@ TEST(BoletoPDF, Rascunho) {
     pdf.Adicionar(*form);
     pdf.Finalizar();
 }
+TEST(BoletoPDF, RascunhoTodos) {
+    for (const QString& b : {"707","237","001","004","275","356","033","341","453","422","399","479","409","347","653","745","748","756","104","246","212","643","224","021","604","329","457","094"}) {
+        TbsTitulo t;
+        PreencherTitulo(t, b);
+        try { auto f = CriarBoletoPreenchido(t); std::printf("%s ok %s | %s | %s\n", qPrintable(b), qPrintable(f->NomeClasse()), qPrintable(f->Texto("txtNossoNumero3")), qPrintable(f->Texto("txtAgenciaCodigoCedente3"))); }
+        catch (const EbsErro& e) { std::printf("%s ERR %s\n", qPrintable(b), qPrintable(e.mensagem())); }
+    }
+}
