@@ -1,0 +1,55 @@
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips::regras {
+
+QString F(const QString& x, int n) { return Formatar(x, n, false, QChar('0')); }
+
+QString FB(const QString& x, int n, bool esquerda) { return Formatar(x, n, esquerda, QChar(' ')); }
+
+void DigitoModulo11P(std::string_view base, TbsTexto& dv) {
+    const int r = digitos::Mod11(base, 7, true);
+    if (r == 0) {
+        dv.append('0');
+    } else if (r == 1) {
+        dv.append('P');
+    } else {
+        dv.append(QByteArray::number(11 - r).constData());
+    }
+}
+
+void DigitoAgenciaCarteira(const TbsTitulo& t, TbsTexto& dv) {
+    TbsTexto b;
+    b.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    b.appendFormatar(t.Carteira, 3);
+    b.appendFormatar(t.NossoNumero, 10);
+    dv.appendDigito(digitos::Mod10(b.view()));
+}
+
+void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo) {
+    campo.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    campo.appendFormatar(t.Carteira, 3);
+    campo.appendFormatar(t.Cedente.CodigoConvenio, 7);
+    campo.appendFormatar(t.NossoNumero, 10);
+    DigitoAgenciaCarteira(t, campo);
+}
+
+void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv) {
+    TbsTexto b;
+    b.appendFormatar(t.Carteira, 2);
+    b.appendFormatar(t.NossoNumero, nn);
+    DigitoModulo11P(b.view(), dv);
+}
+
+QString CodigoCedenteLargo(const TbsTitulo& t) {
+    const QString& c = t.Cedente.CodigoCedente;
+    return F(c, c.size() > 7 ? static_cast<int>(c.size()) : 7);
+}
+
+QString AnoNossoNumero(const TbsTitulo& t) {
+    // The document date, not the clock: a reprint in another year must give
+    // the same own number and bar code. Without a document date, today.
+    const QDate d = t.DataDocumento.isValid() ? t.DataDocumento : Hoje();
+    return d.toString(QStringLiteral("yy"));
+}
+
+}  // namespace korva::bankslips::regras

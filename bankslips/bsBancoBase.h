@@ -1,0 +1,96 @@
+#pragma once
+// What the library's own bank classes share: their base class, the registry
+// entry points they use, and the one registration function per bank unit.
+// Not for callers of the library (they use bsCobranca.h and bsRegistro.h).
+#include <string_view>
+
+#include "bankslips/bsRegistro.h"
+
+namespace korva::bankslips {
+
+// How a library bank answers GerarRemessa / LerRetorno when it has no file
+// format of its own.
+enum class TbsArquivoBanco {
+    Ignora,       // does nothing and returns false
+    Recusa,       // raises "... não está disponível para o banco NNN - Nome"
+    NaoPublicado  // the methods are not offered (the core raises its own message)
+};
+
+class TbsBancoBiblioteca : public TbsBancoClasse {
+public:
+    TbsBancoBiblioteca(const char* codigo, TbsArquivoBanco arquivo) : codigo_(codigo), arquivo_(arquivo) {}
+
+    bool Publica(TbsMetodo metodo) const override;
+    bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
+
+    QString Codigo() const { return QString::fromLatin1(codigo_); }
+
+private:
+    const char* codigo_;
+    TbsArquivoBanco arquivo_;
+};
+
+namespace detail {
+
+// Registers one library class (used by the bank units' registration functions).
+void RegistrarClasse(const char* nomeClasse, std::unique_ptr<TbsBancoClasse> classe);
+// The class of a three-character code without building a QString.
+const TbsBancoClasse* ClassePorCodigo(std::string_view codigo3);
+// Registers every bank of the library, in link order (called once, from the
+// registry's first use, so a static link cannot drop a bank).
+void RegistrarBancosDaBiblioteca();
+
+}  // namespace detail
+
+// Rules that several banks share.
+namespace regras {
+// X:n in QString form: Formatar(x, n, right-aligned, '0').
+QString F(const QString& x, int n);
+// Formatar with blanks: right-aligned (esquerda false) or left-aligned.
+QString FB(const QString& x, int n, bool esquerda);
+// Check digit of a modulus-11 remainder (weights 2-7): 0 -> "0", 1 -> "P", else 11 - r.
+void DigitoModulo11P(std::string_view base, TbsTexto& dv);
+// Banks 707, 246, 212, 643, 224, 604: Modulo10(Ag:4 + Carteira:3 + NossoNumero:10).
+void DigitoAgenciaCarteira(const TbsTitulo& t, TbsTexto& dv);
+// ... and their free field Ag:4 + Carteira:3 + Convenio:7 + NossoNumero:10 + DV.
+void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo);
+// Banks 329, 457 (nn = 11) and 094 (nn = 10): DigitoModulo11P(Carteira:2 + NossoNumero:nn).
+void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv);
+// CodigoCedente:w, w = 7 or the code's length when longer (banks 237, 329, 457, 094).
+QString CodigoCedenteLargo(const TbsTitulo& t);
+// The year "yy" that bank 237 with correspondent 422 prints in its own number.
+QString AnoNossoNumero(const TbsTitulo& t);
+}  // namespace regras
+
+// One per bank unit (bsCobNNN.cpp).
+void RegistrarBanco707();
+void RegistrarBanco237();
+void RegistrarBanco001();
+void RegistrarBanco004();
+void RegistrarBanco275();
+void RegistrarBanco356();
+void RegistrarBanco033();
+void RegistrarBanco341();
+void RegistrarBanco453();
+void RegistrarBanco422();
+void RegistrarBanco399();
+void RegistrarBanco479();
+void RegistrarBanco409();
+void RegistrarBanco347();
+void RegistrarBanco653();
+void RegistrarBanco745();
+void RegistrarBanco748();
+void RegistrarBanco756();
+void RegistrarBanco104();
+void RegistrarBanco246();
+void RegistrarBanco212();
+void RegistrarBanco643();
+void RegistrarBanco224();
+void RegistrarBanco021();
+void RegistrarBanco604();
+void RegistrarBanco329();
+void RegistrarBanco457();
+void RegistrarBanco094();
+
+}  // namespace korva::bankslips

@@ -1,0 +1,52 @@
+// Bank 001: Banco do Brasil SA.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco001 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco001() : TbsBancoBiblioteca("001", TbsArquivoBanco::Recusa) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("Banco do Brasil SA"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        TbsTexto nn;
+        nn.appendFormatar(t.NossoNumero, t.Cedente.CodigoConvenio.size() == 7 ? 17 : 11);
+        dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        if (t.Cedente.CodigoConvenio.size() == 7) {
+            campo.append("000000");
+            campo.appendFormatar(t.NossoNumero, 17);
+        } else {
+            campo.appendFormatar(t.NossoNumero, 11);
+            campo.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+            campo.appendFormatar(t.Cedente.CodigoCedente, 8);
+        }
+        campo.appendFormatar(t.Carteira, 2);
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const QString dv = CalcularDigitoNossoNumero(t);
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" + ce.DigitoCodigoCedente;
+        ANossoNumero = F(t.NossoNumero, ce.CodigoConvenio.size() == 7 ? 17 : 11);
+        if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
+        ACarteira = F(t.Carteira, 2);
+        AEspecieDocumento = QStringLiteral("DM");
+        AUsoBanco = cb.UsoBanco.trimmed();
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco001() { detail::RegistrarClasse("TbsBanco001", std::make_unique<TbsBanco001>()); }
+
+}  // namespace korva::bankslips

@@ -1,0 +1,53 @@
+// Bank 033: Santander.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco033 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco033() : TbsBancoBiblioteca("033", TbsArquivoBanco::Recusa) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("Santander"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        TbsTexto nn;
+        nn.appendFormatar(t.NossoNumero, t.NossoNumero.size() > 7 ? 12 : 7);
+        dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        campo.append('9');
+        campo.appendFormatar(t.Cedente.CodigoCedente, 7);
+        if (t.NossoNumero.size() > 7) {
+            campo.appendFormatar(t.NossoNumero, 12);
+        } else {
+            campo.append("00000");
+            campo.appendFormatar(t.NossoNumero, 7);
+        }
+        DigitoNossoNumero(t, campo);
+        campo.append('0');
+        campo.appendFormatar(t.Carteira, 3);
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const QString dv = CalcularDigitoNossoNumero(t);
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.CodigoCedente.size() > 7 ? 9 : 7);
+        ANossoNumero = F(t.NossoNumero, t.NossoNumero.size() > 7 ? 12 : 7) + "-" + dv;
+        ACarteira = F(t.Carteira, 3);
+        AEspecieDocumento = QStringLiteral("DM");
+        AUsoBanco = cb.UsoBanco.trimmed();
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco033() { detail::RegistrarClasse("TbsBanco033", std::make_unique<TbsBanco033>()); }
+
+}  // namespace korva::bankslips

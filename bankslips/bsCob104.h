@@ -1,0 +1,19 @@
+#pragma once
+// Bank 104: Caixa Econômica Federal. Declared in a header because its
+// remittance and return files (CNAB 240 and 400) live in units of their own.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+class TbsBanco104 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::NaoPublicado) {}
+
+    QString GetNomeBanco() const override;
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override;
+};
+
+}  // namespace korva::bankslips

@@ -1,0 +1,41 @@
+// Bank 224: BANCO FIBRA.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco224 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco224() : TbsBancoBiblioteca("224", TbsArquivoBanco::Ignora) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("BANCO FIBRA"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        DigitoAgenciaCarteira(t, dv);
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        CampoLivreAgenciaCarteira(t, campo);
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const QString dv = CalcularDigitoNossoNumero(t);
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, 9) + ce.DigitoCodigoCedente;
+        ANossoNumero = F(cb.CodigoAgencia, 4) + "/" + F(t.Carteira, 3) + "/" + F(t.NossoNumero, 10) + "-" + dv;
+        ACarteira = F(t.Carteira, 3);
+        AEspecieDocumento = QStringLiteral("DM");
+        AUsoBanco = cb.UsoBanco;
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco224() { detail::RegistrarClasse("TbsBanco224", std::make_unique<TbsBanco224>()); }
+
+}  // namespace korva::bankslips

@@ -1,0 +1,19 @@
+#pragma once
+// Bank 341: Itaú. Declared in a header because its remittance and return
+// files (CNAB 400) live in a unit of their own.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+class TbsBanco341 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco341() : TbsBancoBiblioteca("341", TbsArquivoBanco::NaoPublicado) {}
+
+    QString GetNomeBanco() const override;
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override;
+};
+
+}  // namespace korva::bankslips

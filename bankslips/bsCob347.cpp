@@ -1,0 +1,59 @@
+// Bank 347: SUDAMERIS.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco347 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco347() : TbsBancoBiblioteca("347", TbsArquivoBanco::Recusa) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("SUDAMERIS"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        TbsTexto b;
+        b.appendFormatar(t.Carteira, 2);
+        b.appendFormatar(t.NossoNumero, 6);
+        dv.appendDigito(digitos::Mod11(b.view(), 9, false));
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        TbsTexto b;
+        b.appendFormatar(t.NossoNumero, 13);
+        b.appendFormatar(cb.CodigoAgencia, 4);
+        b.appendFormatar(t.Cedente.CodigoCedente, 7);
+        campo.append(b.view().substr(13));
+        campo.appendDigito(digitos::Mod10(b.view()));
+        campo.append(b.view().substr(0, 13));
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "." + F(ce.CodigoCedente, 7) + "." +
+                                Modulo10(F(t.NossoNumero, 13) + F(cb.CodigoAgencia, 4) + F(ce.CodigoCedente, 7));
+        ANossoNumero = F(t.NossoNumero, 13);
+        ACarteira = FB(t.Carteira, 2, true);
+        switch (t.EspecieDocumento) {
+            case edDuplicataMercantil:
+            case edDuplicataMercantialIndicacao: AEspecieDocumento = QStringLiteral("01"); break;
+            case edDuplicataServico:
+            case edDuplicataServicoIndicacao: AEspecieDocumento = QStringLiteral("08"); break;
+            case edNotaSeguro: AEspecieDocumento = QStringLiteral("03"); break;
+            case edRecibo: AEspecieDocumento = QStringLiteral("05"); break;
+            default: AEspecieDocumento.clear(); break;
+        }
+        AUsoBanco = cb.UsoBanco.trimmed();
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco347() { detail::RegistrarClasse("TbsBanco347", std::make_unique<TbsBanco347>()); }
+
+}  // namespace korva::bankslips

@@ -1,0 +1,46 @@
+// Bank 457: UY3.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco457 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco457() : TbsBancoBiblioteca("457", TbsArquivoBanco::Ignora) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("UY3"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        DigitoCarteiraNossoNumero(t, 11, dv);
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        campo.appendFormatar(cb.CodigoAgencia, 4);
+        campo.appendFormatar(t.Carteira, 2);
+        campo.appendFormatar(t.NossoNumero, 11);
+        campo.appendFormatar(cb.NumeroConta, 7);
+        campo.append('0');
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const QString dv = CalcularDigitoNossoNumero(t);
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" + ce.DigitoCodigoCedente;
+        ANossoNumero = F(t.Carteira, 2) + "/" + F(t.NossoNumero, 11) + "-" + dv;
+        ACarteira = F(t.Carteira, 2);
+        AEspecieDocumento = QStringLiteral("DM");
+        AUsoBanco = cb.UsoBanco;
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco457() { detail::RegistrarClasse("TbsBanco457", std::make_unique<TbsBanco457>()); }
+
+}  // namespace korva::bankslips

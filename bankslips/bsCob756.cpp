@@ -1,0 +1,72 @@
+// Bank 756: SICOOB.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+namespace {
+
+class TbsBanco756 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco756() : TbsBancoBiblioteca("756", TbsArquivoBanco::Ignora) {}
+
+    QString GetNomeBanco() const override { return QStringLiteral("SICOOB"); }
+
+    // Agency:4 + beneficiary code and digit:10 + own number:7, weights
+    // 3,1,9,7 from the left; 11 - (sum mod 11), 0 for remainders 0 and 1.
+    static int DigitoSicoob(std::string_view d) {
+        static constexpr int kPesos[4] = {3, 1, 9, 7};
+        int soma = 0;
+        for (size_t i = 0; i < d.size(); ++i) {
+            const char c = d[i];
+            if (c < '0' || c > '9') (void)digitos::Mod10(d.substr(i, 1));  // raises the usual error
+            soma += (c - '0') * kPesos[i % 4];
+        }
+        const int r = soma % 11;
+        return r <= 1 ? 0 : 11 - r;
+    }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        TbsTexto b;
+        b.appendFormatar(cb.CodigoAgencia, 4);
+        b.appendFormatar(t.Cedente.CodigoCedente, 9);
+        b.appendFormatar(t.Cedente.DigitoCodigoCedente, 1);
+        b.appendFormatar(t.NossoNumero, 7);
+        dv.appendDigito(DigitoSicoob(b.view()));
+    }
+
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        campo.appendFormatar(t.Carteira, 1);
+        campo.appendFormatar(cb.CodigoAgencia, 4);
+        campo.appendFormatar(t.Carteira, 2);
+        campo.appendFormatar(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
+        campo.appendFormatar(t.Cedente.DigitoCodigoCedente, 1);
+        campo.appendFormatar(t.NossoNumero, 7);
+        TbsTexto dv;
+        DigitoNossoNumero(t, dv);
+        campo.appendFormatar(dv.toQString(), 1);
+        campo.appendFormatar(t.Parcela, 3, true, '0');
+    }
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const QString dv = CalcularDigitoNossoNumero(t);
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(RemoverZerosEsquerda(ce.CodigoCedente), 6) + ce.DigitoCodigoCedente;
+        ANossoNumero = F(t.NossoNumero, 7);
+        if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
+        ACarteira = F(t.Carteira, 1);
+        AEspecieDocumento = QStringLiteral("DM");
+        AUsoBanco = cb.UsoBanco.trimmed();
+    }
+};
+
+}  // namespace
+
+void RegistrarBanco756() { detail::RegistrarClasse("TbsBanco756", std::make_unique<TbsBanco756>()); }
+
+}  // namespace korva::bankslips

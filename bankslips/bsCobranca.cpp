@@ -1,0 +1,299 @@
+#include "bankslips/bsCobranca.h"
+
+#include <QLocale>
+#include <cstring>
+
+#include "bankslips/bsBancoBase.h"
+#include "bankslips/bsRegistro.h"
+
+namespace korva::bankslips {
+
+// --- persons and accounts ---------------------------------------------------
+
+void TbsEndereco::Assign(const TbsEndereco& o) { *this = o; }
+
+void TbsBanco::SetCodigo(const QString& valor) {
+    const QString f = Formatar(valor, 3, false, QChar('0'));
+    codigo_ = f == QLatin1String("000") ? QString() : f;
+}
+
+QString TbsBanco::Digito() const { return codigo_.isEmpty() ? QString() : Modulo11(codigo_, 9, false); }
+
+QString TbsBanco::Nome() const {
+    const QString codigo = CodigoBancoFormatado(codigo_);
+    const TbsBancoClasse* classe = ProcurarClasseBanco(QStringLiteral("TbsBanco") + codigo);
+    if (!classe) throw EbsErro(QStringLiteral("O banco %1 não está disponível").arg(codigo));
+    if (!classe->Publica(TbsMetodo::GetNomeBanco))
+        throw EbsErro(QStringLiteral("O nome do banco %1 não está disponível").arg(codigo));
+    return classe->GetNomeBanco();
+}
+
+void TbsBanco::Assign(const TbsBanco& o) { SetCodigo(o.codigo_); }
+
+void TbsContaBancaria::Assign(const TbsContaBancaria& o) {
+    Banco.Assign(o.Banco);
+    CodigoAgencia = o.CodigoAgencia;
+    DigitoAgencia = o.DigitoAgencia;
+    PostoAgencia = o.PostoAgencia;
+    NumeroConta = o.NumeroConta;
+    DigitoConta = o.DigitoConta;
+    BancoCorrespondente = o.BancoCorrespondente;
+    CodigoAgenciaCorrespondente = o.CodigoAgenciaCorrespondente;
+    DigitoAgenciaCorrespondente = o.DigitoAgenciaCorrespondente;
+    NumeroContaCorrespondente = o.NumeroContaCorrespondente;
+    DigitoContaCorrespondente = o.DigitoContaCorrespondente;
+    CIP = o.CIP;
+    NomeCliente = o.NomeCliente;
+    TipoConta = o.TipoConta;
+    UsoBanco = o.UsoBanco;
+    TipoContrato = o.TipoContrato;
+    NumeroContrato = o.NumeroContrato;
+    DigitoContrato = o.DigitoContrato;
+    BoletoResponsabilidade = o.BoletoResponsabilidade;
+    ImprimirDigitoBoleto = o.ImprimirDigitoBoleto;
+    NossoNumeroRegraPadrao = o.NossoNumeroRegraPadrao;
+}
+
+void TbsPessoa::Assign(const TbsPessoa& o) {
+    TipoInscricao = o.TipoInscricao;
+    NumeroCPFCGC = o.NumeroCPFCGC;
+    Nome = o.Nome;
+    EnderecoCedente = o.EnderecoCedente;
+    RazaoSocial = o.RazaoSocial;
+    Endereco.Assign(o.Endereco);
+    ContaBancaria.Assign(o.ContaBancaria);
+}
+
+void TbsCedente::Assign(const TbsCedente& o) {
+    TbsPessoa::Assign(o);
+    CodigoConvenio = o.CodigoConvenio;
+    IdentificacaoEmpresa = o.IdentificacaoEmpresa;
+    CodigoEmpresaBanco = o.CodigoEmpresaBanco;
+    CodigoCedente = o.CodigoCedente;
+    DigitoCodigoCedente = o.DigitoCodigoCedente;
+    LinhaDigitavelRecibPagador = o.LinhaDigitavelRecibPagador;
+    Cedente7posicoes = o.Cedente7posicoes;
+}
+
+// --- title ------------------------------------------------------------------
+
+TbsTitulo::TbsTitulo() : LocalPagamento(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")) {}
+
+TbsTitulo::~TbsTitulo() = default;
+
+void TbsTitulo::Assign(const TbsTitulo& o) {
+    if (&o == this) return;
+    TipoOcorrencia = o.TipoOcorrencia;
+    OcorrenciaOriginal = o.OcorrenciaOriginal;
+    MotivoRejeicaoComando = o.MotivoRejeicaoComando;
+    Cedente.Assign(o.Cedente);
+    Sacado.Assign(o.Sacado);
+    LocalPagamento = o.LocalPagamento;
+    SeuNumero = o.SeuNumero;
+    NossoNumero = o.NossoNumero;
+    NumeroDocumento = o.NumeroDocumento;
+    Carteira = o.Carteira;
+    AceiteDocumento = o.AceiteDocumento;
+    ImprimeComprovanteEntrega = o.ImprimeComprovanteEntrega;
+    ImprimeFichaRegistro = o.ImprimeFichaRegistro;
+    EspecieDocumento = o.EspecieDocumento;
+    DataProcessamento = o.DataProcessamento;
+    DataDocumento = o.DataDocumento;
+    DataVencimento = o.DataVencimento;
+    DataOcorrencia = o.DataOcorrencia;
+    DataCredito = o.DataCredito;
+    DataAbatimento = o.DataAbatimento;
+    DataDesconto = o.DataDesconto;
+    DataMoraJuros = o.DataMoraJuros;
+    DataProtesto = o.DataProtesto;
+    DataBaixa = o.DataBaixa;
+    ValorDocumento = o.ValorDocumento;
+    DescontoAbatimento = o.DescontoAbatimento;
+    ValorCobrado = o.ValorCobrado;
+    ValorDespesaCobranca = o.ValorDespesaCobranca;
+    ValorAbatimento = o.ValorAbatimento;
+    ValorDesconto = o.ValorDesconto;
+    ValorMoraJuros = o.ValorMoraJuros;
+    ValorIOF = o.ValorIOF;
+    ValorOutrasDespesas = o.ValorOutrasDespesas;
+    ValorOutrosCreditos = o.ValorOutrosCreditos;
+    Instrucoes = o.Instrucoes;
+    TipoIdentificadorBoleto = o.TipoIdentificadorBoleto;
+    CobrancaRegistrada = o.CobrancaRegistrada;
+    Parcela = o.Parcela;
+    DataJuliana = o.DataJuliana;  // bank 399's unregistered free field reads it
+    ChaveASBACE = o.ChaveASBACE;
+    EmissaoBoleto = o.EmissaoBoleto;
+    SacadoAvalista.Assign(o.SacadoAvalista);
+    GeraObsevacaoPadraoVariaveis = o.GeraObsevacaoPadraoVariaveis;
+}
+
+namespace {
+
+// The class of the title's bank for the bar code and the check digit, with
+// the "no class" message naming the effective code.
+const TbsBancoClasse& classeDoTitulo(const TbsTitulo& t, TbsTexto& codigo) {
+    codigo.clear();
+    codigo.appendFormatar(t.Cedente.ContaBancaria.Banco.Codigo(), 3);
+    const TbsBancoClasse* classe = detail::ClassePorCodigo(codigo.view());
+    if (!classe)
+        throw EbsErro(QStringLiteral("Os boletos para o banco %1 não estão disponíveis")
+                          .arg(CodigoBancoEfetivo(codigo.toQString())));
+    return *classe;
+}
+
+bool soDigitos(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void TbsTitulo::GerarCodigoBarras(char* out) {
+    TbsTexto codigo;
+    const TbsBancoClasse& classe = classeDoTitulo(*this, codigo);
+    const bool banco229 = codigo.view() == "229";
+    const auto efetivo = [&] { return CodigoBancoEfetivo(codigo.toQString()); };
+    if (!classe.Publica(TbsMetodo::GetCampoLivreCodigoBarra))
+        throw EbsErro(QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível")
+                          .arg(efetivo()));
+
+    // The value field holds ten digits of cents; anything else would shift
+    // the free field and give a code no bank reads.
+    const std::int64_t centavos = ValorDocumento.roundHalfAway(2).cents();
+    if (centavos < 0 || centavos >= 10'000'000'000LL)
+        throw EbsErro(QStringLiteral("O valor do documento %1 não cabe no código de barras do banco %2 "
+                                     "(de 0,00 a 99.999.999,99)")
+                          .arg(QString::fromStdString(ValorDocumento.format(2, true)), efetivo()));
+
+    char fator[4];
+    digitos::Fator(DataVencimento, fator);
+
+    TbsTexto campo;
+    classe.CampoLivre(*this, campo);
+    if (campo.overflow() || campo.size() != 25 || !soDigitos(campo.view()))
+        throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
+                          .arg(efetivo(), campo.toQString()));
+
+    // Code without the general digit: bank, currency, factor, value, free field.
+    char c43[43];
+    std::memcpy(c43, banco229 ? "237" : codigo.data(), 3);
+    c43[3] = '9';
+    std::memcpy(c43 + 4, fator, 4);
+    std::int64_t v = centavos;
+    for (int i = 17; i >= 8; --i) {
+        c43[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    std::memcpy(c43 + 18, campo.data(), 25);
+
+    if (codigo.view() == "021") {
+        ChaveASBACE = campo.toQString();
+    } else if (!ChaveASBACE.isEmpty()) {
+        ChaveASBACE.clear();
+    }
+
+    int dv = digitos::Mod11(std::string_view(c43, 43), 9, false);
+    if (dv == 0) dv = 1;
+    std::memcpy(out, c43, 4);
+    out[4] = static_cast<char>('0' + dv);
+    std::memcpy(out + 5, c43 + 4, 39);
+}
+
+TbsCobCodBar TbsTitulo::CodigoBarra() {
+    char c[44];
+    GerarCodigoBarras(c);
+    TbsCobCodBar r;
+    r.Codigo = QString::fromLatin1(c, 44);
+    return r;
+}
+
+QString TbsTitulo::CalcularDigitoNossoNumero() const {
+    TbsTexto codigo;
+    const TbsBancoClasse& classe = classeDoTitulo(*this, codigo);
+    if (!classe.Publica(TbsMetodo::CalcularDigitoNossoNumero))
+        throw EbsErro(QStringLiteral("O cálculo do dígito do nosso número para o banco %1 não está disponível")
+                          .arg(CodigoBancoEfetivo(codigo.toQString())));
+    return classe.CalcularDigitoNossoNumero(*this);
+}
+
+QString TbsTitulo::NossoNumeroImpresso() const {
+    if (Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) return NossoNumero + "-" + CalcularDigitoNossoNumero();
+    return NossoNumero;
+}
+
+TbsTextosBoleto TbsTitulo::TextosBoleto() const {
+    TbsTextosBoleto t;
+    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
+    t.AgenciaCodigoCedente = codigo == QLatin1String("399")
+                                 ? Cedente.CodigoCedente
+                                 : Cedente.ContaBancaria.CodigoAgencia + "/" + Cedente.CodigoCedente;
+    t.NossoNumero = NossoNumeroImpresso();
+    t.Carteira = Carteira;
+    const TbsBancoClasse* classe = ProcurarClasseBanco(QStringLiteral("TbsBanco") + codigo);
+    if (classe && classe->Publica(TbsMetodo::FormatarBoleto))
+        classe->FormatarBoleto(*this, t.AgenciaCodigoCedente, t.NossoNumero, t.Carteira, t.EspecieDocumento,
+                               t.UsoBanco);
+    return t;
+}
+
+QString TbsTitulo::ModuloHsbc(const QString& valor1, const QString& valor2, const QString& valor3) const {
+    const QLocale local;
+    double soma = 0;
+    for (const QString* v : {&valor1, &valor2, &valor3}) {
+        bool ok = false;
+        const double d = local.toDouble(v->trimmed(), &ok);
+        if (!ok) throw EbsErro(QStringLiteral("'%1' não é um número válido").arg(*v));
+        soma += d;
+    }
+    return local.toString(soma, 'g', QLocale::FloatingPointShortest);
+}
+
+// --- title list ---------------------------------------------------------------
+
+int TbsTituloList::Add(const TbsTitulo& titulo) {
+    auto copia = std::make_unique<TbsTitulo>();
+    copia->Assign(titulo);
+    itens_.push_back(std::move(copia));
+    return Count() - 1;
+}
+
+void TbsTituloList::Insert(int indice, std::unique_ptr<TbsTitulo> titulo) {
+    if (indice < 0 || indice > Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    itens_.insert(itens_.begin() + indice, std::move(titulo));
+}
+
+TbsTitulo& TbsTituloList::Items(int indice) const {
+    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    return *itens_[static_cast<size_t>(indice)];
+}
+
+void TbsTituloList::SetItem(int indice, std::unique_ptr<TbsTitulo> titulo) {
+    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    auto& slot = itens_[static_cast<size_t>(indice)];
+    if (slot.get() == titulo.get()) {
+        (void)titulo.release();  // the same object: already owned here
+        return;
+    }
+    slot = std::move(titulo);
+}
+
+int TbsTituloList::IndexOf(const TbsTitulo* titulo) const {
+    for (int i = 0; i < Count(); ++i)
+        if (itens_[static_cast<size_t>(i)].get() == titulo) return i;
+    return -1;
+}
+
+int TbsTituloList::Remove(const TbsTitulo* titulo) {
+    const int i = IndexOf(titulo);
+    if (i >= 0) itens_.erase(itens_.begin() + i);
+    return i;
+}
+
+void TbsTituloList::Delete(int indice) {
+    Items(indice);
+    itens_.erase(itens_.begin() + indice);
+}
+
+}  // namespace korva::bankslips

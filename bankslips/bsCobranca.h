@@ -1,0 +1,291 @@
+#pragma once
+// The bank-slip library's data model: a collection title with its
+// beneficiary, payer and guarantor, the batch of titles of a bank file, and
+// the bar code of a slip. Bank rules live in one class per bank (bsCobNNN.cpp)
+// found through the registry (bsRegistro.h); nothing here names a bank.
+//
+// Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes
+// by value; a person owns its Endereco and ContaBancaria; an account owns its
+// Banco. Copies are made with Assign, which copies every member (the copy
+// constructors are deleted so that a copy is always a deliberate Assign).
+// Dates are QDate; a null QDate means "not set". Money is korva::Money.
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "bankslips/bsRotinas.h"
+#include "bankslips/bsTipos.h"
+#include "core/Money.h"
+
+namespace korva::bankslips {
+
+using korva::Money;
+
+class TbsEndereco {
+public:
+    QString Rua;
+    QString Numero;
+    QString Complemento;
+    QString Bairro;
+    QString Cidade;
+    QString EMail;
+    QString Estado;  // at most 2 characters
+    QString CEP;     // at most 8 characters, digits only
+
+    void Assign(const TbsEndereco& origem);
+};
+
+// The bank of an account. The code is kept as three digits ("1" -> "001",
+// "12345" -> "345"); "000" is kept as the empty string.
+class TbsBanco {
+public:
+    QString Codigo() const { return codigo_; }
+    void SetCodigo(const QString& valor);
+    // Modulus-11 check digit of the code ("341" -> "7"); empty for no code.
+    QString Digito() const;
+    // The bank's name from its registered class; raises when none.
+    QString Nome() const;
+
+    void Assign(const TbsBanco& origem);
+
+private:
+    QString codigo_;
+};
+
+class TbsContaBancaria {
+public:
+    TbsContaBancaria() = default;
+    TbsContaBancaria(const TbsContaBancaria&) = delete;
+    TbsContaBancaria& operator=(const TbsContaBancaria&) = delete;
+
+    TbsBanco Banco;
+    QString CodigoAgencia;
+    QString DigitoAgencia;
+    QString PostoAgencia;
+    QString NumeroConta;
+    QString DigitoConta;
+    QString BancoCorrespondente;
+    QString CodigoAgenciaCorrespondente;
+    QString DigitoAgenciaCorrespondente;
+    QString NumeroContaCorrespondente;
+    QString DigitoContaCorrespondente;
+    QString CIP;
+    QString NomeCliente;
+    QString TipoConta;
+    QString UsoBanco;
+    QString TipoContrato;
+    QString NumeroContrato;
+    QString DigitoContrato;
+    QString BoletoResponsabilidade;  // "S": instruction caption names the guarantor
+    int ImprimirDigitoBoleto = 0;    // 1: own number printed with "-" and its digit
+    int NossoNumeroRegraPadrao = 0;
+
+    // Copies every member, correspondent fields included: they change the
+    // bar code, so a copy without them would issue a different slip.
+    void Assign(const TbsContaBancaria& origem);
+};
+
+class TbsPessoa {
+public:
+    TbsPessoa() = default;
+    virtual ~TbsPessoa() = default;
+    TbsPessoa(const TbsPessoa&) = delete;
+    TbsPessoa& operator=(const TbsPessoa&) = delete;
+
+    TTipoInscricao TipoInscricao = tiPessoaFisica;
+    QString NumeroCPFCGC;
+    QString Nome;
+    QString RazaoSocial;
+    TbsEndereco Endereco;
+    TbsContaBancaria ContaBancaria;
+    QString EnderecoCedente;  // the beneficiary's address as one slip line
+
+    void Assign(const TbsPessoa& origem);
+};
+
+// The beneficiary.
+class TbsCedente : public TbsPessoa {
+public:
+    QString CodigoConvenio;
+    QString IdentificacaoEmpresa;
+    QString CodigoEmpresaBanco;
+    QString CodigoCedente;
+    QString DigitoCodigoCedente;
+    QString LinhaDigitavelRecibPagador;  // "1": typeable line on the payer's receipt
+    bool Cedente7posicoes = false;
+
+    // The person's members, then every member of the beneficiary (company
+    // identification and code included: bank 653's free field reads them).
+    void Assign(const TbsCedente& origem);
+};
+
+// The bar code of a slip: 44 digits, the typeable line and the bar image.
+class TbsCobCodBar {
+public:
+    QString Codigo;
+
+    // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE" (54 characters).
+    // Raises EbsErro when Codigo is not 44 digits.
+    QString LinhaDigitavel() const;
+    // Bars of Codigo: 50 pixels high, 1 pixel per narrow and 3 per wide
+    // element, no quiet zone. A code with a non-digit gives an image with
+    // the text "Erro".
+    QImage Imagem() const;
+
+    // Interleaved 2 of 5 pattern: "0000" start, the digit pairs as narrow
+    // ("0") and wide ("1") elements, "100" stop; an odd count gets a leading
+    // zero digit; any non-digit gives "Erro".
+    static QString GerarBarras(const QString& codigo);
+};
+
+// The five texts printed in the slip boxes "Agência/Código Beneficiário",
+// "Nosso Número", "Carteira", "Espécie Doc." and "Uso do Banco".
+struct TbsTextosBoleto {
+    QString AgenciaCodigoCedente;
+    QString NossoNumero;
+    QString Carteira;
+    QString EspecieDocumento;
+    QString UsoBanco;
+};
+
+// One collection title.
+class TbsTitulo {
+public:
+    TbsTitulo();
+    virtual ~TbsTitulo();
+    TbsTitulo(const TbsTitulo&) = delete;
+    TbsTitulo& operator=(const TbsTitulo&) = delete;
+
+    TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
+    QString OcorrenciaOriginal;
+    QString MotivoRejeicaoComando;
+    TbsCedente Cedente;
+    TbsPessoa Sacado;
+    QString LocalPagamento;
+    QString SeuNumero;
+    QString NossoNumero;
+    QString NumeroDocumento;
+    QString Carteira;
+    TAceiteDocumento AceiteDocumento = adNao;
+    TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
+    TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
+    TEspecieDocumento EspecieDocumento = edRecibo;
+    QDate DataProcessamento;
+    QDate DataDocumento;
+    QDate DataVencimento;
+    QDate DataOcorrencia;
+    QDate DataCredito;
+    QDate DataAbatimento;
+    QDate DataDesconto;
+    QDate DataMoraJuros;
+    QDate DataProtesto;
+    QDate DataBaixa;
+    Money ValorDocumento;
+    Money DescontoAbatimento;
+    Money ValorCobrado;
+    Money ValorDespesaCobranca;
+    Money ValorAbatimento;
+    Money ValorDesconto;
+    Money ValorMoraJuros;
+    Money ValorIOF;
+    Money ValorOutrasDespesas;
+    Money ValorOutrosCreditos;
+    QStringList Instrucoes;
+    int TipoIdentificadorBoleto = 4;
+    int CobrancaRegistrada = 1;  // 0: unregistered title
+    QString Parcela;
+    QString DataJuliana;
+    QString ChaveASBACE;  // set by reading CodigoBarra (bank 021's key)
+    TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
+    TbsPessoa SacadoAvalista;
+    int GeraObsevacaoPadraoVariaveis = 0;
+
+    // Copies every member, the three persons through their Assign.
+    void Assign(const TbsTitulo& origem);
+
+    // Builds the bar code (sets ChaveASBACE: the free field for bank 021,
+    // empty otherwise). Raises EbsErro when the bank has no class, the value
+    // does not fit ten digits, or the bank's free field is not 25 digits.
+    TbsCobCodBar CodigoBarra();
+    // The same, written into out[0..43] without building QStrings.
+    void GerarCodigoBarras(char* out);
+
+    // Check digit of NossoNumero by the account's bank.
+    QString CalcularDigitoNossoNumero() const;
+    QString DigitoNossoNumero() const { return CalcularDigitoNossoNumero(); }
+
+    // The own number as printed: with "-" and its digit when the account's
+    // ImprimirDigitoBoleto is 1.
+    QString NossoNumeroImpresso() const;
+    // The slip box texts: the defaults, then the bank's FormatarBoleto (the
+    // defaults stay when the bank has no class or no such method).
+    TbsTextosBoleto TextosBoleto() const;
+
+    // Sum of three numbers written in the locale's number format, as text.
+    QString ModuloHsbc(const QString& valor1, const QString& valor2, const QString& valor3) const;
+
+    // Slip output (bsSaidaBoleto.cpp): each call makes, fills and frees its
+    // own form. The slip shown in a modal preview; printed through the print
+    // dialog; written as a PDF in the temporary folder (then printed for an
+    // Operacao starting "I", previewed for "V"), returning its path; the
+    // first page and the compensation part as monochrome images.
+    void Visualizar();
+    void Imprimir();
+    QString GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao);
+    QImage ImagemBoleto();
+    QImage ImagemFichaCompensacao();
+};
+
+// Owns its titles. Add copies the given title; Insert and SetItem take over
+// the given object.
+class TbsTituloList {
+public:
+    int Count() const { return static_cast<int>(itens_.size()); }
+    int Add(const TbsTitulo& titulo);
+    void Insert(int indice, std::unique_ptr<TbsTitulo> titulo);
+    TbsTitulo& Items(int indice) const;
+    TbsTitulo& operator[](int indice) const { return Items(indice); }
+    // Replaces (and frees) the title at the index, unless it is the same object.
+    void SetItem(int indice, std::unique_ptr<TbsTitulo> titulo);
+    // Removes and frees; the former index, -1 when absent.
+    int Remove(const TbsTitulo* titulo);
+    int IndexOf(const TbsTitulo* titulo) const;
+    void Delete(int indice);
+    void Clear() { itens_.clear(); }
+
+    // First index from inicio on whose item is of class T (exato) or derives
+    // from it; -1 when none.
+    template <class T>
+    int FindInstanceOf(bool exato, int inicio) const {
+        for (int i = inicio < 0 ? 0 : inicio; i < Count(); ++i) {
+            const TbsTitulo* t = itens_[static_cast<size_t>(i)].get();
+            if (exato ? typeid(*t) == typeid(T) : dynamic_cast<const T*>(t) != nullptr) return i;
+        }
+        return -1;
+    }
+
+private:
+    std::vector<std::unique_ptr<TbsTitulo>> itens_;
+};
+
+// A batch of titles for a remittance or read from a return file.
+class TbsCobranca {
+public:
+    TbsCobranca() = default;
+    TbsCobranca(const TbsCobranca&) = delete;
+    TbsCobranca& operator=(const TbsCobranca&) = delete;
+
+    QString NomeArquivo;
+    int NumeroArquivo = 0;
+    QDateTime DataArquivo;
+    TLayoutArquivo LayoutArquivo = laCNAB400;
+    TTipoMovimento TipoMovimento = tmRetorno;
+    TbsTituloList Titulos;
+};
+
+}  // namespace korva::bankslips

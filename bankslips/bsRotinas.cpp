@@ -1,0 +1,292 @@
+#include "bankslips/bsRotinas.h"
+
+#include <cstring>
+
+namespace korva::bankslips {
+
+EbsErro::EbsErro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+
+// --- text routines -------------------------------------------------------
+
+namespace {
+
+bool ehAlfanumericoAscii(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+// Accent folding of Formatar: printable ASCII stays (except "?"), Latin-1
+// capitals lose their accent, everything else becomes a blank.
+char16_t dobrar(char16_t u) {
+    if (u >= 32 && u <= 126 && u != '?') return u;
+    if (u >= 192 && u <= 196) return 'A';
+    if (u == 199) return 'C';
+    if (u >= 200 && u <= 203) return 'E';
+    if (u >= 204 && u <= 207) return 'I';
+    if (u == 209) return 'N';
+    if (u >= 210 && u <= 214) return 'O';
+    if (u >= 217 && u <= 220) return 'U';
+    return ' ';
+}
+
+bool espacoAscii(char16_t u) { return u == ' ' || (u >= 9 && u <= 13); }
+
+char preenchimentoValido(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return c;
+    return ' ';
+}
+
+}  // namespace
+
+QString Formatar(const QString& texto, int tamanho, bool alinharEsquerda, QChar preenchimento) {
+    const QChar fill = ehAlfanumericoAscii(preenchimento) ? preenchimento : QChar(' ');
+    QString s = texto.toUpper().trimmed();
+    for (QChar& c : s) c = QChar(dobrar(c.unicode()));
+    if (tamanho < 0) tamanho = 0;
+    const int faltam = std::max(0, tamanho - static_cast<int>(s.size()));
+    QString r = alinharEsquerda ? s.left(tamanho) + QString(faltam, fill) : QString(faltam, fill) + s.right(tamanho);
+    return r.toUpper();
+}
+
+QString FormatarComMascara(const QString& mascara, const QString& texto) {
+    QString corpo = mascara;
+    QChar branco(' ');
+    // ";0; " suffix: the text carries no literals; the last field is the blank.
+    const qsizetype p = corpo.indexOf(';');
+    if (p >= 0) {
+        const QStringList partes = corpo.mid(p + 1).split(';');
+        if (partes.size() >= 2 && !partes[1].isEmpty()) branco = partes[1][0];
+        corpo = corpo.left(p);
+    }
+    const bool aDireita = corpo.startsWith('!');
+    if (aDireita) corpo.remove(0, 1);
+
+    // Split the mask into data slots and literals.
+    struct Elemento { QChar c; bool literal; };
+    std::vector<Elemento> elementos;
+    int vagas = 0;
+    for (qsizetype i = 0; i < corpo.size(); ++i) {
+        if (corpo[i] == '\\' && i + 1 < corpo.size()) {
+            elementos.push_back({corpo[++i], true});
+        } else if (corpo[i] == '0' || corpo[i] == '#' || corpo[i] == '9') {
+            elementos.push_back({corpo[i], false});
+            ++vagas;
+        } else {
+            elementos.push_back({corpo[i], true});
+        }
+    }
+    QString dados = texto;
+    if (dados.size() > vagas) dados = aDireita ? dados.right(vagas) : dados.left(vagas);
+    const int vazias = vagas - static_cast<int>(dados.size());
+    QString r;
+    int vaga = 0;
+    int k = 0;
+    for (const auto& e : elementos) {
+        if (e.literal) {
+            r += e.c;
+            continue;
+        }
+        const bool preenchida = aDireita ? vaga >= vazias : vaga < dados.size();
+        r += preenchida ? dados[k++] : branco;
+        ++vaga;
+    }
+    return r;
+}
+
+QString RemoverZerosEsquerda(const QString& texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == '-' || (c >= '1' && c <= '9')) return texto.mid(i);
+    }
+    return QString();
+}
+
+// --- TbsTexto ------------------------------------------------------------
+
+void TbsTexto::append(char c) {
+    if (len_ < kCapacidade) {
+        buf_[len_++] = c;
+    } else {
+        overflow_ = true;
+    }
+}
+
+void TbsTexto::append(std::string_view s) {
+    const int cabe = std::min<int>(static_cast<int>(s.size()), kCapacidade - len_);
+    std::memcpy(buf_ + len_, s.data(), static_cast<size_t>(cabe));
+    len_ += cabe;
+    if (cabe < static_cast<int>(s.size())) overflow_ = true;
+}
+
+void TbsTexto::appendBruto(QStringView texto) {
+    for (QChar c : texto) append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
+}
+
+void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    if (tamanho <= 0) return;
+    bool ascii = true;
+    for (QChar c : texto) {
+        if (c.unicode() >= 128) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii) {
+        append(Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento)).toLatin1().constData());
+        return;
+    }
+    // Same steps as Formatar, without building a QString.
+    const char fill = preenchimentoValido(preenchimento);
+    qsizetype ini = 0;
+    qsizetype fim = texto.size();
+    while (ini < fim && espacoAscii(texto[ini].unicode())) ++ini;
+    while (fim > ini && espacoAscii(texto[fim - 1].unicode())) --fim;
+    const qsizetype n = fim - ini;
+    const int faltam = std::max<int>(0, tamanho - static_cast<int>(n));
+    const auto put = [this](char16_t u) {
+        if (u >= 'a' && u <= 'z') u = static_cast<char16_t>(u - 'a' + 'A');
+        append(static_cast<char>(dobrar(u)));
+    };
+    if (alinharEsquerda) {
+        const qsizetype usar = std::min<qsizetype>(n, tamanho);
+        for (qsizetype i = 0; i < usar; ++i) put(texto[ini + i].unicode());
+        for (int i = 0; i < faltam; ++i) append(fill);
+    } else {
+        for (int i = 0; i < faltam; ++i) append(fill);
+        const qsizetype usar = std::min<qsizetype>(n, tamanho);
+        for (qsizetype i = fim - usar; i < fim; ++i) put(texto[i].unicode());
+    }
+}
+
+// --- check digits --------------------------------------------------------
+
+namespace digitos {
+namespace {
+
+[[noreturn]] void naoInteiro(char c) {
+    throw EbsErro(QStringLiteral("'%1' não é um valor inteiro válido").arg(QChar::fromLatin1(c)));
+}
+
+inline int valor(char c) {
+    if (c < '0' || c > '9') naoInteiro(c);
+    return c - '0';
+}
+
+int somaPesosCiclicos(std::string_view d, int base) {
+    int soma = 0;
+    int peso = 2;
+    for (size_t i = d.size(); i-- > 0;) {
+        soma += valor(d[i]) * peso;
+        peso = peso >= base ? 2 : peso + 1;
+    }
+    return soma;
+}
+
+}  // namespace
+
+int Mod10(std::string_view d) {
+    int soma = 0;
+    int peso = 2;
+    for (size_t i = d.size(); i-- > 0;) {
+        const int p = valor(d[i]) * peso;
+        soma += p / 10 + p % 10;
+        peso = 3 - peso;
+    }
+    const int r = 10 - soma % 10;
+    return r == 10 ? 0 : r;
+}
+
+int Mod11(std::string_view d, int base, bool resto) {
+    const int s = somaPesosCiclicos(d, base) % 11;
+    if (resto) return s;
+    const int r = 11 - s;
+    return r >= 10 ? 0 : r;
+}
+
+int Mod11Pesos2a9(std::string_view d) {
+    const int r = somaPesosCiclicos(d, 9) % 11;
+    return r <= 1 ? 0 : 11 - r;
+}
+
+int Mod11ZeroUm(std::string_view d, int base, bool resto) {
+    const int r = somaPesosCiclicos(d, base) % 11;
+    if (resto) return r;
+    if (r == 0) return 1;
+    if (r == 1) return 0;
+    return 11 - r;
+}
+
+int Mod10Pesos1973(std::string_view d) {
+    static constexpr char kPesos[] = "019731973197319731973";
+    if (d.size() > sizeof(kPesos) - 1)
+        throw EbsErro(QStringLiteral("O módulo 10 com pesos 1973 aceita no máximo 21 dígitos"));
+    int soma = 0;
+    for (size_t i = 0; i < d.size(); ++i) soma += valor(d[i]) * (kPesos[i] - '0');
+    return soma % 10;
+}
+
+void Fator(const QDate& data, char* out) {
+    if (!data.isValid()) {
+        std::memcpy(out, "0000", 4);
+        return;
+    }
+    static const QDate kBase(1997, 10, 7);
+    const qint64 dias = kBase.daysTo(data);
+    if (dias <= 0)
+        throw EbsErro(QStringLiteral("A data de vencimento %1 é anterior ao início do fator de vencimento (08/10/1997)")
+                          .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
+    // Up to 9999 the factor is the day count; from 2025-02-22 it restarts
+    // at 1000 and repeats every 9,000 days.
+    const qint64 fator = dias < 1000 ? dias : (dias - 1000) % 9000 + 1000;
+    out[0] = static_cast<char>('0' + fator / 1000);
+    out[1] = static_cast<char>('0' + fator / 100 % 10);
+    out[2] = static_cast<char>('0' + fator / 10 % 10);
+    out[3] = static_cast<char>('0' + fator % 10);
+}
+
+}  // namespace digitos
+
+namespace {
+std::string ascii(const QString& s) { return s.toLatin1().toStdString(); }
+}  // namespace
+
+QString Modulo10(const QString& d) { return QString::number(digitos::Mod10(ascii(d))); }
+QString Modulo11(const QString& d, int base, bool resto) {
+    return QString::number(digitos::Mod11(ascii(d), base, resto));
+}
+QString Modulo11Pesos2a9(const QString& d) { return QString::number(digitos::Mod11Pesos2a9(ascii(d))); }
+QString Modulo11ZeroUm(const QString& d, int base, bool resto) {
+    return QString::number(digitos::Mod11ZeroUm(ascii(d), base, resto));
+}
+QString Modulo10Pesos1973(const QString& d) { return QString::number(digitos::Mod10Pesos1973(ascii(d))); }
+
+QString CalcularFatorVencimento(const QDate& data) {
+    static const QDate kBase(1997, 10, 7);
+    const QDate d = data.isValid() ? data : QDate(1899, 12, 30);
+    return QString::number(kBase.daysTo(d));
+}
+
+QString FatorVencimento(const QDate& data) {
+    char f[4];
+    digitos::Fator(data, f);
+    return QString::fromLatin1(f, 4);
+}
+
+// --- clock ----------------------------------------------------------------
+
+namespace {
+TbsRelogio& relogio() {
+    static TbsRelogio r;
+    return r;
+}
+}  // namespace
+
+void DefinirRelogio(TbsRelogio r) { relogio() = std::move(r); }
+
+QDate Hoje() {
+    const auto& r = relogio();
+    return r ? r() : QDate::currentDate();
+}
+
+}  // namespace korva::bankslips
