@@ -36,7 +36,8 @@ public:
         [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         [[maybe_unused]] const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" +
+                                ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, ce.CodigoConvenio.size() == 7 ? 17 : 11);
         if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
         ACarteira = F(t.Carteira, 2);

@@ -37,7 +37,8 @@ public:
         [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         [[maybe_unused]] const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" +
+                                ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 7) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -13,13 +13,9 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("BANCO FIBRA"); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        DigitoAgenciaCarteira(t, dv);
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        CampoLivreAgenciaCarteira(t, campo);
-    }
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

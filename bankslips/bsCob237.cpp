@@ -62,7 +62,8 @@ public:
         [[maybe_unused]] const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         const QString& corr = cb.BancoCorrespondente;
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
+                                ce.DigitoCodigoCedente;
         AEspecieDocumento = QStringLiteral("DM");
         if (corr.isEmpty() && cb.NossoNumeroRegraPadrao == 1) {
             ANossoNumero = F(t.Carteira, 3) + "/" + F(t.NossoNumero.left(4), 4) + "/" + F(t.NossoNumero, 7) + "-" + dv;

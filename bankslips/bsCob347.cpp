@@ -41,12 +41,22 @@ public:
         ACarteira = FB(t.Carteira, 2, true);
         switch (t.EspecieDocumento) {
             case edDuplicataMercantil:
-            case edDuplicataMercantialIndicacao: AEspecieDocumento = QStringLiteral("01"); break;
+            case edDuplicataMercantialIndicacao:
+                AEspecieDocumento = QStringLiteral("01");
+                break;
             case edDuplicataServico:
-            case edDuplicataServicoIndicacao: AEspecieDocumento = QStringLiteral("08"); break;
-            case edNotaSeguro: AEspecieDocumento = QStringLiteral("03"); break;
-            case edRecibo: AEspecieDocumento = QStringLiteral("05"); break;
-            default: AEspecieDocumento.clear(); break;
+            case edDuplicataServicoIndicacao:
+                AEspecieDocumento = QStringLiteral("08");
+                break;
+            case edNotaSeguro:
+                AEspecieDocumento = QStringLiteral("03");
+                break;
+            case edRecibo:
+                AEspecieDocumento = QStringLiteral("05");
+                break;
+            default:
+                AEspecieDocumento.clear();
+                break;
         }
         AUsoBanco = cb.UsoBanco.trimmed();
     }

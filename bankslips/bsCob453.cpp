@@ -42,7 +42,8 @@ public:
         [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         [[maybe_unused]] const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + " " + F(cb.TipoConta, 2) + "." + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
+        AAgenciaCodigoCedente =
+            F(cb.CodigoAgencia, 4) + " " + F(cb.TipoConta, 2) + "." + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
         ANossoNumero = F(t.NossoNumero, 7) + "-" + dv;
         ACarteira = QStringLiteral("CV");
         AEspecieDocumento = QStringLiteral("DM");

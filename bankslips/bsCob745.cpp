@@ -35,8 +35,10 @@ public:
         (void)ACarteira;  // this bank leaves the portfolio box as handed in
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoConvenio.trimmed(), 9);
         ANossoNumero = F(t.NossoNumero, 10) + "-" + dv;
-        if (t.EspecieDocumento == edDuplicataMercantil) AEspecieDocumento = QStringLiteral("DM");
-        else if (t.EspecieDocumento == edDuplicataMercantialIndicacao) AEspecieDocumento = QStringLiteral("DMI");
+        if (t.EspecieDocumento == edDuplicataMercantil)
+            AEspecieDocumento = QStringLiteral("DM");
+        else if (t.EspecieDocumento == edDuplicataMercantialIndicacao)
+            AEspecieDocumento = QStringLiteral("DMI");
         AUsoBanco = cb.UsoBanco.trimmed();
     }
 };

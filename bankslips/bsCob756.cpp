@@ -56,7 +56,8 @@ public:
         [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         [[maybe_unused]] const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(RemoverZerosEsquerda(ce.CodigoCedente), 6) + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente =
+            F(cb.CodigoAgencia, 4) + "/" + F(RemoverZerosEsquerda(ce.CodigoCedente), 6) + ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 7);
         if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
         ACarteira = F(t.Carteira, 1);

@@ -260,17 +260,20 @@ int TbsTituloList::Add(const TbsTitulo& titulo) {
 }
 
 void TbsTituloList::Insert(int indice, std::unique_ptr<TbsTitulo> titulo) {
-    if (indice < 0 || indice > Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice > Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     itens_.insert(itens_.begin() + indice, std::move(titulo));
 }
 
 TbsTitulo& TbsTituloList::Items(int indice) const {
-    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice >= Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     return *itens_[static_cast<size_t>(indice)];
 }
 
 void TbsTituloList::SetItem(int indice, std::unique_ptr<TbsTitulo> titulo) {
-    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice >= Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     auto& slot = itens_[static_cast<size_t>(indice)];
     if (slot.get() == titulo.get()) {
         (void)titulo.release();  // the same object: already owned here

@@ -63,7 +63,10 @@ QString FormatarComMascara(const QString& mascara, const QString& texto) {
     if (aDireita) corpo.remove(0, 1);
 
     // Split the mask into data slots and literals.
-    struct Elemento { QChar c; bool literal; };
+    struct Elemento {
+        QChar c;
+        bool literal;
+    };
     std::vector<Elemento> elementos;
     int vagas = 0;
     for (qsizetype i = 0; i < corpo.size(); ++i) {
@@ -103,21 +106,6 @@ QString RemoverZerosEsquerda(const QString& texto) {
 }
 
 // --- TbsTexto ------------------------------------------------------------
-
-void TbsTexto::append(char c) {
-    if (len_ < kCapacidade) {
-        buf_[len_++] = c;
-    } else {
-        overflow_ = true;
-    }
-}
-
-void TbsTexto::append(std::string_view s) {
-    const int cabe = std::min<int>(static_cast<int>(s.size()), kCapacidade - len_);
-    std::memcpy(buf_ + len_, s.data(), static_cast<size_t>(cabe));
-    len_ += cabe;
-    if (cabe < static_cast<int>(s.size())) overflow_ = true;
-}
 
 void TbsTexto::appendBruto(QStringView texto) {
     for (QChar c : texto) append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
@@ -186,12 +174,14 @@ int somaPesosCiclicos(std::string_view d, int base) {
 }  // namespace
 
 int Mod10(std::string_view d) {
+    // Digit sums of the doubled digits.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int soma = 0;
-    int peso = 2;
+    bool dobra = true;
     for (size_t i = d.size(); i-- > 0;) {
-        const int p = valor(d[i]) * peso;
-        soma += p / 10 + p % 10;
-        peso = 3 - peso;
+        const int v = valor(d[i]);
+        soma += dobra ? kDobro[v] : v;
+        dobra = !dobra;
     }
     const int r = 10 - soma % 10;
     return r == 10 ? 0 : r;
