@@ -52,6 +52,7 @@ void TbsContaBancaria::Assign(const TbsContaBancaria& o) {
     BoletoResponsabilidade = o.BoletoResponsabilidade;
     ImprimirDigitoBoleto = o.ImprimirDigitoBoleto;
     NossoNumeroRegraPadrao = o.NossoNumeroRegraPadrao;
+    ModalidadeCobranca = o.ModalidadeCobranca;
 }
 
 void TbsPessoa::Assign(const TbsPessoa& o) {
@@ -219,8 +220,10 @@ QString TbsTitulo::CalcularDigitoNossoNumero() const {
 }
 
 QString TbsTitulo::NossoNumeroImpresso() const {
-    if (Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) return NossoNumero + "-" + CalcularDigitoNossoNumero();
-    return NossoNumero;
+    if (Cedente.ContaBancaria.ImprimirDigitoBoleto != 1) return NossoNumero;
+    // Some own numbers have no check digit (bank 001 with 7-digit agreements).
+    const QString dv = CalcularDigitoNossoNumero();
+    return dv.isEmpty() ? NossoNumero : NossoNumero + "-" + dv;
 }
 
 TbsTextosBoleto TbsTitulo::TextosBoleto() const {

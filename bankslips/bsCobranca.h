@@ -84,6 +84,9 @@ public:
     QString BoletoResponsabilidade;  // "S": instruction caption names the guarantor
     int ImprimirDigitoBoleto = 0;    // 1: own number printed with "-" and its digit
     int NossoNumeroRegraPadrao = 0;
+    // Bank 756: the collection modality of the agreement (free field 6-7).
+    // Empty: the portfolio's last two digits, as before this field existed.
+    QString ModalidadeCobranca;
 
     // Copies every member, correspondent fields included: they change the
     // bar code, so a copy without them would issue a different slip.

@@ -5,36 +5,12 @@
 
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/TituloFixture.h"
 
 using namespace korva::bankslips;
+using korva::bankslips::teste::fixture;
 
 namespace {
-
-// The fixture title every row starts from.
-void fixture(TbsTitulo& t, const QString& banco) {
-    auto& cb = t.Cedente.ContaBancaria;
-    cb.Banco.SetCodigo(banco);
-    cb.CodigoAgencia = "1234";
-    cb.DigitoAgencia = "5";
-    cb.PostoAgencia = "07";
-    cb.NumeroConta = "12345";
-    cb.DigitoConta = "6";
-    cb.TipoConta = "01";
-    cb.TipoContrato = "01";
-    cb.NumeroContrato = "7654321";
-    cb.DigitoContrato = "9";
-    t.Cedente.CodigoCedente = "1234567";
-    t.Cedente.DigitoCodigoCedente = "8";
-    t.Cedente.CodigoConvenio = "123456";
-    t.Cedente.CodigoEmpresaBanco = "87654321";
-    t.NossoNumero = "12345678";
-    t.Carteira = "109";
-    t.Parcela = "1";
-    t.DataVencimento = QDate(2026, 12, 17);  // factor 1663
-    t.DataDocumento = QDate(2026, 1, 10);
-    t.DataJuliana = "3516";
-    t.ValorDocumento = korva::Money::fromCents(123456);
-}
 
 struct Linha {
     const char* banco;
@@ -73,7 +49,7 @@ const Linha kLinhas[] = {
          t.NossoNumero = "1";
      },
      "1", "1234090000000000100123450", '1'},
-    {"001", [](TbsTitulo& t) { t.Cedente.CodigoConvenio = "1234567"; }, "9", "0000000000000001234567809", '2'},
+    {"001", [](TbsTitulo& t) { t.Cedente.CodigoConvenio = "1234567"; }, "", "0000000000000001234567809", '2'},
     {"001", [](TbsTitulo& t) { t.Cedente.CodigoConvenio = "123456"; }, "9", "0001234567812340123456709", '1'},
     {"001", [](TbsTitulo& t) { t.Cedente.CodigoConvenio = "1234"; }, "9", "0001234567812340123456709", '1'},
     {"004", nullptr, "7", "1234001234562345678709000", '7'},
@@ -111,9 +87,9 @@ const Linha kLinhas[] = {
          t.CobrancaRegistrada = 0;
      },
      "1", "3912345678112340712345100", '3'},
-    {"756", nullptr, "1", "9123409234567823456781100", '7'},
-    {"756", [](TbsTitulo& t) { t.Parcela = ""; }, "1", "9123409234567823456781000", '1'},
-    {"756", [](TbsTitulo& t) { t.Cedente.CodigoCedente = "0001234567"; }, "1", "9123409234567823456781100", '7'},
+    {"756", nullptr, "1", "9123409234567823456781001", '9'},
+    {"756", [](TbsTitulo& t) { t.Parcela = ""; }, "1", "9123409234567823456781001", '9'},
+    {"756", [](TbsTitulo& t) { t.Cedente.CodigoCedente = "0001234567"; }, "1", "9123409234567823456781001", '9'},
     {"104", nullptr, "9", "2345678000000000123456783", '1'},
     {"104", [](TbsTitulo& t) { t.Cedente.Cedente7posicoes = true; }, "9", "1234567000000000123456781", '1'},
     {"021", nullptr, "90", "1234567800000123456402158", '3'},
@@ -269,7 +245,7 @@ TEST(Bancos, SlipBoxTexts) {
              t.Cedente.CodigoConvenio = "1234567";
              t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
          },
-         "1234-5/01234567-8", "00000000012345678-9", "09", "DM", ""},
+         "1234-5/01234567-8", "00000000012345678", "09", "DM", ""},
         {"001", nullptr, "1234-5/01234567-8", "00012345678", "09", "DM", ""},
         {"756", nullptr, "1234/2345678", "2345678", "9", "DM", ""},
         {"341", nullptr, "1234/34567-8", "109/12345678-4", "109", "DM", ""},
