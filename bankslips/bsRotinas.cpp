@@ -1,5 +1,6 @@
 #include "bankslips/bsRotinas.h"
 
+#include <array>
 #include <cstring>
 
 namespace korva::bankslips {
@@ -111,40 +112,50 @@ void TbsTexto::appendBruto(QStringView texto) {
     for (QChar c : texto) append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
 }
 
+namespace {
+
+// Formatar's per-character step for ASCII: upper-case, then printable
+// characters other than "?" stay and the rest become blanks.
+constexpr std::array<char, 128> kMapaAscii = [] {
+    std::array<char, 128> m{};
+    for (int c = 0; c < 128; ++c) {
+        int u = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        m[static_cast<size_t>(c)] = u >= 32 && u <= 126 && u != '?' ? static_cast<char>(u) : ' ';
+    }
+    return m;
+}();
+
+}  // namespace
+
 void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
     if (tamanho <= 0) return;
-    bool ascii = true;
-    for (QChar c : texto) {
-        if (c.unicode() >= 128) {
-            ascii = false;
-            break;
-        }
-    }
-    if (!ascii) {
-        append(Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento)).toLatin1().constData());
-        return;
-    }
-    // Same steps as Formatar, without building a QString.
-    const char fill = preenchimentoValido(preenchimento);
+    // Same steps as Formatar, without building a QString; other than ASCII
+    // text takes the QString form.
+    const char16_t* d = texto.utf16();
     qsizetype ini = 0;
     qsizetype fim = texto.size();
-    while (ini < fim && espacoAscii(texto[ini].unicode())) ++ini;
-    while (fim > ini && espacoAscii(texto[fim - 1].unicode())) --fim;
-    const qsizetype n = fim - ini;
-    const int faltam = std::max<int>(0, tamanho - static_cast<int>(n));
-    const auto put = [this](char16_t u) {
-        if (u >= 'a' && u <= 'z') u = static_cast<char16_t>(u - 'a' + 'A');
-        append(static_cast<char>(dobrar(u)));
-    };
-    if (alinharEsquerda) {
-        const qsizetype usar = std::min<qsizetype>(n, tamanho);
-        for (qsizetype i = 0; i < usar; ++i) put(texto[ini + i].unicode());
-        for (int i = 0; i < faltam; ++i) append(fill);
-    } else {
-        for (int i = 0; i < faltam; ++i) append(fill);
-        const qsizetype usar = std::min<qsizetype>(n, tamanho);
-        for (qsizetype i = fim - usar; i < fim; ++i) put(texto[i].unicode());
+    while (ini < fim && espacoAscii(d[ini])) ++ini;
+    while (fim > ini && espacoAscii(d[fim - 1])) --fim;
+    char16_t todos = 0;
+    for (qsizetype i = ini; i < fim; ++i) todos |= d[i];
+    if (todos >= 128 || len_ + tamanho > kCapacidade) {
+        const QString r = Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento));
+        for (QChar c : r) append(static_cast<char>(c.unicode()));
+        return;
     }
+    const char fill = preenchimentoValido(preenchimento);
+    const qsizetype n = fim - ini;
+    const int usar = static_cast<int>(std::min<qsizetype>(n, tamanho));
+    const int faltam = tamanho - usar;
+    char* p = buf_ + len_;
+    if (alinharEsquerda) {
+        for (int i = 0; i < usar; ++i) *p++ = kMapaAscii[d[ini + i]];
+        for (int i = 0; i < faltam; ++i) *p++ = fill;
+    } else {
+        for (int i = 0; i < faltam; ++i) *p++ = fill;
+        for (qsizetype i = fim - usar; i < fim; ++i) *p++ = kMapaAscii[d[i]];
+    }
+    len_ += tamanho;
 }
 
 // --- check digits --------------------------------------------------------

@@ -207,3 +207,31 @@ TEST(CodigoBarras, DecoderReadsTheImage) {
     ASSERT_TRUE(zbar.waitForFinished(20000));
     EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), cb.Codigo);
 }
+
+// The batch form gives each title's own bar code and line, in order.
+TEST(CodigoBarras, BatchOfTitlesMatchesOneByOne) {
+    TbsTituloList lista;
+    const char* bancos[] = {"341", "237", "001", "104", "756", "021"};
+    for (int i = 0; i < 40; ++i) {
+        auto t = std::make_unique<TbsTitulo>();
+        t->Cedente.ContaBancaria.Banco.SetCodigo(bancos[i % 6]);
+        t->Cedente.ContaBancaria.CodigoAgencia = "1234";
+        t->Cedente.ContaBancaria.NumeroConta = "12345";
+        t->Cedente.CodigoCedente = "1234567";
+        t->Carteira = "109";
+        t->NossoNumero = QString::number(1000 + i);
+        t->DataVencimento = QDate(2026, 12, 17).addDays(i);
+        t->ValorDocumento = Money::fromCents(100 * i);
+        lista.Insert(lista.Count(), std::move(t));
+    }
+    int vistos = 0;
+    lista.GerarCodigosBarras([&](int i, const char* codigo, const char* linha) {
+        const TbsCobCodBar um = lista[i].CodigoBarra();
+        EXPECT_EQ(QString::fromLatin1(codigo, 44), um.Codigo);
+        EXPECT_EQ(QString::fromLatin1(linha, 54), um.LinhaDigitavel());
+        EXPECT_EQ(i, vistos++);
+    });
+    EXPECT_EQ(vistos, 40);
+    lista[7].ValorDocumento = Money::fromUnits(100'000'000);
+    EXPECT_THROW(lista.GerarCodigosBarras([](int, const char*, const char*) {}), EbsErro);
+}

@@ -74,6 +74,20 @@ void BM_CodigoELinhaLoteQuente(benchmark::State& state) {
 }
 BENCHMARK(BM_CodigoELinhaLoteQuente)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A batch through TbsTituloList::GerarCodigosBarras, which reads ahead.
+void BM_CodigoELinhaLista(benchmark::State& state) {
+    static const TbsTituloList lista = [] {
+        TbsTituloList l;
+        for (auto& t : titulos()) l.Insert(l.Count(), std::move(t));
+        return l;
+    }();
+    for (auto _ : state) {
+        lista.GerarCodigosBarras([](int, const char*, const char* linha) { benchmark::DoNotOptimize(linha); });
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_CodigoELinhaLista)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The object API (QString results), for comparison.
 void BM_CodigoELinhaQString(benchmark::State& state) {
     static const auto v = titulos();
