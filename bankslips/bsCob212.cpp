@@ -1,4 +1,4 @@
-// Bank 212:  Banco Original S/A.
+// Bank 212: Banco Original S/A.
 #include "bankslips/bsBancoBase.h"
 
 namespace korva::bankslips {

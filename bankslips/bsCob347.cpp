@@ -33,8 +33,8 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "." + F(ce.CodigoCedente, 7) + "." +
                                 Modulo10(F(t.NossoNumero, 13) + F(cb.CodigoAgencia, 4) + F(ce.CodigoCedente, 7));
         ANossoNumero = F(t.NossoNumero, 13);
