@@ -91,8 +91,8 @@ QStringView TbsLeitor::Campo(int ini, int fim) const {
 QChar TbsLeitor::Caractere(int pos) const { return pos >= 1 && pos <= linha_.size() ? linha_[pos - 1] : QChar(); }
 
 void TbsLeitor::invalido(const char* oque, int ini, int fim) const {
-    throw EbsErro(QStringLiteral("%1 inválido na linha %2, posições %3 a %4: \"%5\"")
-                      .arg(QLatin1String(oque))
+    throw EbsErro(QStringLiteral("%1 na linha %2, posições %3 a %4: \"%5\"")
+                      .arg(QString::fromUtf8(oque))
                       .arg(numero_)
                       .arg(ini)
                       .arg(fim)
@@ -101,10 +101,10 @@ void TbsLeitor::invalido(const char* oque, int ini, int fim) const {
 
 qint64 TbsLeitor::Inteiro(int ini, int fim) const {
     const QStringView c = Campo(ini, fim).trimmed();
-    if (c.isEmpty() || c.size() > 18) invalido("Número", ini, fim);
+    if (c.isEmpty() || c.size() > 18) invalido("Número inválido", ini, fim);
     qint64 n = 0;
     for (QChar ch : c) {
-        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Número", ini, fim);
+        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Número inválido", ini, fim);
         n = n * 10 + (ch.unicode() - '0');
     }
     return n;
@@ -117,11 +117,11 @@ QDate TbsLeitor::Data(int ini, int fim) const {
     for (QChar ch : c)
         if (ch.unicode() != ' ' && ch.unicode() != '0') vazia = false;
     if (vazia && c.size() == largura) return {};
-    if (c.size() != largura) invalido("Data", ini, fim);
+    if (c.size() != largura) invalido("Data inválida", ini, fim);
     int v[8];
     for (int i = 0; i < largura; ++i) {
         const QChar ch = c[i];
-        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Data", ini, fim);
+        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Data inválida", ini, fim);
         v[i] = ch.unicode() - '0';
     }
     const int dia = v[0] * 10 + v[1];
@@ -134,7 +134,7 @@ QDate TbsLeitor::Data(int ini, int fim) const {
         ano = v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7];
     }
     const QDate d(ano, mes, dia);
-    if (!d.isValid()) invalido("Data", ini, fim);
+    if (!d.isValid()) invalido("Data inválida", ini, fim);
     return d;
 }
 
