@@ -186,14 +186,36 @@ constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodificar(const char* p, qsizetype n, bool utf8) {
-    if (utf8) return QString::fromUtf8(p, n);
+QString decodificar(const char* p, qsizetype n) {
+    if (n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+        static_cast<unsigned char>(p[2]) == 0xBF)
+        return QString::fromUtf8(p + 3, n - 3);
     QString s = QString::fromLatin1(p, n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[i]);
-        if (b >= 0x80 && b < 0xA0) s[i] = QChar(kCp1252[b - 0x80]);
-    }
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0; i < n; ++i)
+        if (d[i] >= 0x80 && d[i] < 0xA0) d[i] = kCp1252[d[i] - 0x80];
     return s;
+}
+
+// The lines of a text: copies, or views into the text (`vistas`).
+QStringList dividir(const QString& texto, bool vistas) {
+    const QChar* p = texto.constData();
+    const qsizetype n = texto.size();
+    QStringList linhas;
+    linhas.reserve(n / 240 + 1);
+    const auto linha = [&](qsizetype ini, qsizetype fim) {
+        linhas.append(vistas ? QString::fromRawData(p + ini, fim - ini) : QString(p + ini, fim - ini));
+    };
+    qsizetype ini = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != '\r' && c != '\n') continue;
+        linha(ini, i);
+        if (c == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n')) ++i;
+        ini = i + 1;
+    }
+    if (ini < n) linha(ini, n);
+    return linhas;
 }
 
 char codificar(char16_t u) {
@@ -206,27 +228,7 @@ char codificar(char16_t u) {
 }  // namespace
 
 QStringList DecodificarLinhas(const QByteArray& dados) {
-    const char* p = dados.constData();
-    qsizetype n = dados.size();
-    bool utf8 = false;
-    if (n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
-        static_cast<unsigned char>(p[2]) == 0xBF) {
-        utf8 = true;
-        p += 3;
-        n -= 3;
-    }
-    QStringList linhas;
-    linhas.reserve(n / 240 + 1);
-    qsizetype ini = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c != '\r' && c != '\n') continue;
-        linhas.append(decodificar(p + ini, i - ini, utf8));
-        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-        ini = i + 1;
-    }
-    if (ini < n) linhas.append(decodificar(p + ini, n - ini, utf8));
-    return linhas;
+    return dividir(decodificar(dados.constData(), dados.size()), false);
 }
 
 QByteArray CodificarLinhas(const QStringList& linhas) {
@@ -241,11 +243,24 @@ QByteArray CodificarLinhas(const QStringList& linhas) {
     return r;
 }
 
-QStringList LerLinhas(const QString& nomeArquivo) {
+TbsArquivoTexto LerArquivo(const QString& nomeArquivo) {
     QFile f(nomeArquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EbsErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
-    return DecodificarLinhas(f.readAll());
+    TbsArquivoTexto r;
+    // Mapped rather than read: no second copy of a large file.
+    const qint64 tamanho = f.size();
+    if (const uchar* m = tamanho > 0 ? f.map(0, tamanho) : nullptr) {
+        r.texto = decodificar(reinterpret_cast<const char*>(m), tamanho);
+        f.unmap(const_cast<uchar*>(m));
+    } else {
+        const QByteArray dados = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw EbsErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
+        r.texto = decodificar(dados.constData(), dados.size());
+    }
+    r.linhas = dividir(r.texto, true);
+    return r;
 }
 
 void GravarLinhas(const QString& nomeArquivo, const QStringList& linhas) {

@@ -105,14 +105,24 @@ void ExigirTitulos(const TbsCobranca& cobranca);
 // split at CR LF, LF or CR; a final line break adds no empty line; a UTF-8
 // byte-order mark makes the rest read as UTF-8.
 QStringList DecodificarLinhas(const QByteArray& dados);
+
+// A loaded file: its whole text, and its lines (decoded as above) pointing
+// into that text instead of holding a copy each, which keeps a file of a
+// hundred thousand records quick to load. The lines are valid while this
+// object lives; a line kept beyond it must be copied (mid(), toString()).
+struct TbsArquivoTexto {
+    QString texto;
+    QStringList linhas;
+};
+// Reads a file; raises when it cannot be read.
+TbsArquivoTexto LerArquivo(const QString& nomeArquivo);
+
 // Every line followed by CR LF, in Windows-1252 (other characters become "?").
 QByteArray CodificarLinhas(const QStringList& linhas);
 
 // What TbsCobranca::LerRetorno does once the file's lines are loaded.
 bool LerRetornoDasLinhas(TbsCobranca& cobranca, const QStringList& linhas);
 
-// Reads a file's lines; raises when it cannot be read.
-QStringList LerLinhas(const QString& nomeArquivo);
 // Writes the lines, replacing the file only once all of it is written.
 void GravarLinhas(const QString& nomeArquivo, const QStringList& linhas);
 

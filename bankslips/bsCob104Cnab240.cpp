@@ -352,22 +352,27 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
     cnab::ExigirTamanho(header, 1, 240);
 
-    // The beneficiary, copied into every title.
-    TbsTitulo modelo;
-    {
-        const TbsLeitor h(header, 1);
-        TbsCedente& ce = modelo.Cedente;
+    // The beneficiary, copied into every title (plain copies: the per-record
+    // formatting of a full Assign costs more than the record itself).
+    TbsBanco banco;
+    banco.SetCodigo(kBanco);
+    const TbsLeitor h(header, 1);
+    const TTipoInscricao tipo = inscricaoDe1(h.Caractere(18));
+    const QString cpfCgc = h.Texto(19, 32), codigoCedente = h.Texto(33, 48), agencia = h.Texto(53, 57),
+                  digitoAgencia = h.Texto(58, 58), conta = h.Texto(59, 70), digitoConta = h.Texto(71, 71),
+                  nome = h.Aparado(73, 102);
+    const auto cedente = [&](TbsCedente& ce) {
         TbsContaBancaria& cb = ce.ContaBancaria;
-        cb.Banco.SetCodigo(kBanco);
-        ce.TipoInscricao = inscricaoDe1(h.Caractere(18));
-        ce.NumeroCPFCGC = h.Texto(19, 32);
-        ce.CodigoCedente = h.Texto(33, 48);
-        cb.CodigoAgencia = h.Texto(53, 57);
-        cb.DigitoAgencia = h.Texto(58, 58);
-        cb.NumeroConta = h.Texto(59, 70);
-        cb.DigitoConta = h.Texto(71, 71);
-        ce.Nome = h.Aparado(73, 102);
-    }
+        cb.Banco = banco;
+        ce.TipoInscricao = tipo;
+        ce.NumeroCPFCGC = cpfCgc;
+        ce.CodigoCedente = codigoCedente;
+        cb.CodigoAgencia = agencia;
+        cb.DigitoAgencia = digitoAgencia;
+        cb.NumeroConta = conta;
+        cb.DigitoConta = digitoConta;
+        ce.Nome = nome;
+    };
 
     if (linhas.size() < 2 || QStringView(linhas[1]).mid(8, 3) != u"T01")
         throw EbsErro(QStringLiteral("Este não é um lote de retorno de cobrança"));
@@ -394,7 +399,7 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
         if (segmento == QLatin1Char('T')) {
             fechar();
             atual = std::make_unique<TbsTitulo>();
-            atual->Cedente.Assign(modelo.Cedente);
+            cedente(atual->Cedente);
             temU = false;
             atual->TipoOcorrencia = ocorrencia(l.Inteiro(16, 17));
             atual->OcorrenciaOriginal = l.Texto(16, 17);

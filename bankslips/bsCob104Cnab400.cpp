@@ -148,7 +148,7 @@ bool LerRetornoCnab400(TbsCobranca& c, const QStringList& linhas) {
         TbsCedente& ce = t->Cedente;
         TbsContaBancaria& cb = ce.ContaBancaria;
         ce.Nome = nomeCedente;
-        cb.Banco.Assign(banco);
+        cb.Banco = banco;  // a plain copy: no formatting per record
         ce.TipoInscricao = cnab::InscricaoDe2(l.Campo(2, 3));
         ce.NumeroCPFCGC = l.Texto(4, 17);
         cb.CodigoAgencia = l.Texto(18, 21);

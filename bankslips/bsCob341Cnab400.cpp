@@ -215,7 +215,7 @@ bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringLi
         TbsCedente& ce = t->Cedente;
         TbsContaBancaria& cb = ce.ContaBancaria;
         ce.Nome = nomeCedente;
-        cb.Banco.Assign(bancoCedente);
+        cb.Banco = bancoCedente;  // a plain copy: no formatting per record
         ce.TipoInscricao = cnab::InscricaoDe2(l.Campo(2, 3));
         ce.NumeroCPFCGC = l.Texto(4, 17);
         cb.CodigoAgencia = l.Texto(18, 21);

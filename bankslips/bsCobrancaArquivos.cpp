@@ -44,7 +44,8 @@ bool TbsCobranca::LerRetorno() {
     Titulos.Clear();
     if (!QFileInfo(NomeArquivo).isFile())
         throw EbsErro(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-    return cnab::LerRetornoDasLinhas(*this, cnab::LerLinhas(NomeArquivo));
+    const cnab::TbsArquivoTexto arquivo = cnab::LerArquivo(NomeArquivo);
+    return cnab::LerRetornoDasLinhas(*this, arquivo.linhas);
 }
 
 namespace cnab {
