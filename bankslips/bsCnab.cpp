@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "bankslips/bsBancoBase.h"
 
 namespace korva::bankslips::cnab {
 
@@ -160,11 +159,6 @@ TTipoInscricao InscricaoDe2(QStringView codigo) {
     if (codigo == u"01") return tiPessoaFisica;
     if (codigo == u"02") return tiPessoaJuridica;
     return tiOutro;
-}
-
-QString NomeBanco(const char* codigo) {
-    const TbsBancoClasse* c = detail::ClassePorCodigo(codigo);
-    return c ? c->GetNomeBanco() : QString();
 }
 
 void OcorrenciaInvalida(const TbsTitulo& t) {

@@ -91,9 +91,6 @@ void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho);
 QString CodigoInscricao2(TTipoInscricao tipo);
 TTipoInscricao InscricaoDe2(QStringView codigo);
 
-// The bank's name of a registered library bank ("" when none).
-QString NomeBanco(const char* codigo);
-
 // "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s".
 [[noreturn]] void OcorrenciaInvalida(const TbsTitulo& titulo);
 // "Não há títulos para gerar remessa".

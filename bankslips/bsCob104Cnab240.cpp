@@ -1,6 +1,4 @@
 // Bank 104: the layout choice and the 240-character remittance and return.
-#include <QLatin1StringView>
-
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsCob104.h"
 #include "bankslips/bsCob104Cnab.h"

@@ -14,11 +14,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace korva::bankslips::teste {
 
-// A fixture file of bankslips/tests/data.
-inline QString dados(const char* nome) {
-    return qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/bankslips/tests/data/") +
-           QString::fromLatin1(nome);
-}
+// A fixture file of bankslips/tests/data (embedded through dados.qrc).
+inline QString dados(const char* nome) { return QStringLiteral(":/bankslips/data/") + QString::fromLatin1(nome); }
 
 inline QByteArray bytes(const QString& caminho) {
     QFile f(caminho);

@@ -121,6 +121,8 @@ struct Caso {
     int larguraNossoNumero;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 class IdaVolta : public ::testing::TestWithParam<Caso> {};
 
 }  // namespace

@@ -13,6 +13,8 @@ struct CasoGabarito {
     void (*lote)(TbsCobranca&);
 };
 
+void PrintTo(const CasoGabarito& c, std::ostream* os) { *os << c.gabarito; }
+
 class RemessaGabarito : public ::testing::TestWithParam<CasoGabarito> {};
 
 }  // namespace
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Bancos, RemessaGabarito,
                                            CasoGabarito{"remessa_104_240.rem", lote104Cnab240},
                                            CasoGabarito{"remessa_104_400.rem", lote104Cnab400}),
                          [](const auto& info) {
-                             return QString::fromLatin1(info.param.gabarito).section('.', 0, 0).remove("remessa_").toStdString();
+                             return "b" + QString::fromLatin1(info.param.gabarito).section('.', 0, 0).remove("remessa_").toStdString();
                          });
 
 TEST(Remessa, TestModeAndLayoutChoiceOfBank104) {
