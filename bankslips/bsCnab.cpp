@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-
 namespace korva::bankslips::cnab {
 
 // --- writing a record ----------------------------------------------------------
@@ -14,7 +13,8 @@ TbsRegistro::TbsRegistro(int tamanho) : tamanho_(tamanho) { linha_.reserve(taman
 void TbsRegistro::campo(int ini, int fim, const QString& texto) {
     // A layout error of ours, never the user's data: the positions are constants.
     if (ini != linha_.size() + 1 || fim < ini || texto.size() != fim - ini + 1)
-        throw EbsErro(QStringLiteral("Erro interno no leiaute do arquivo: campo %1-%2 fora de posição").arg(ini).arg(fim));
+        throw EbsErro(
+            QStringLiteral("Erro interno no leiaute do arquivo: campo %1-%2 fora de posição").arg(ini).arg(fim));
     linha_ += texto;
 }
 
@@ -149,9 +149,12 @@ void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho) {
 
 QString CodigoInscricao2(TTipoInscricao tipo) {
     switch (tipo) {
-        case tiPessoaFisica: return QStringLiteral("01");
-        case tiPessoaJuridica: return QStringLiteral("02");
-        default: return QStringLiteral("03");
+        case tiPessoaFisica:
+            return QStringLiteral("01");
+        case tiPessoaJuridica:
+            return QStringLiteral("02");
+        default:
+            return QStringLiteral("03");
     }
 }
 

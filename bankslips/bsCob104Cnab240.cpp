@@ -7,9 +7,12 @@ namespace korva::bankslips {
 
 bool TbsBanco104::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
     switch (ACobranca.LayoutArquivo) {
-        case laCNAB240: return cob104::GerarRemessaCnab240(ACobranca, Remessa);
-        case laCNAB400: return cob104::GerarRemessaCnab400(ACobranca, Remessa);
-        default: return false;
+        case laCNAB240:
+            return cob104::GerarRemessaCnab240(ACobranca, Remessa);
+        case laCNAB400:
+            return cob104::GerarRemessaCnab400(ACobranca, Remessa);
+        default:
+            return false;
     }
 }
 
@@ -41,9 +44,12 @@ const QString kBanco = QString::fromLatin1(kCodigo);
 // "1" individual, "2" company, `outro` for anything else.
 QString inscricao1(TTipoInscricao t, const char* outro) {
     switch (t) {
-        case tiPessoaFisica: return QStringLiteral("1");
-        case tiPessoaJuridica: return QStringLiteral("2");
-        default: return QString::fromLatin1(outro);
+        case tiPessoaFisica:
+            return QStringLiteral("1");
+        case tiPessoaJuridica:
+            return QStringLiteral("2");
+        default:
+            return QString::fromLatin1(outro);
     }
 }
 
@@ -67,85 +73,145 @@ void exigirBanco(const TbsTitulo& t) {
 
 QString movimento(const TbsTitulo& t) {
     switch (t.TipoOcorrencia) {
-        case toRemessaRegistrar: return QStringLiteral("01");
-        case toRemessaBaixar: return QStringLiteral("02");
-        case toRemessaConcederAbatimento: return QStringLiteral("04");
-        case toRemessaCancelarAbatimento: return QStringLiteral("05");
-        case toRemessaConcederDesconto: return QStringLiteral("07");
-        case toRemessaCancelarDesconto: return QStringLiteral("08");
-        case toRemessaAlterarVencimento: return QStringLiteral("06");
-        case toRemessaProtestar: return QStringLiteral("09");
-        case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
+        case toRemessaRegistrar:
+            return QStringLiteral("01");
+        case toRemessaBaixar:
+            return QStringLiteral("02");
+        case toRemessaConcederAbatimento:
+            return QStringLiteral("04");
+        case toRemessaCancelarAbatimento:
+            return QStringLiteral("05");
+        case toRemessaConcederDesconto:
+            return QStringLiteral("07");
+        case toRemessaCancelarDesconto:
+            return QStringLiteral("08");
+        case toRemessaAlterarVencimento:
+            return QStringLiteral("06");
+        case toRemessaProtestar:
+            return QStringLiteral("09");
+        case toRemessaCancelarInstrucaoProtesto:
+            return QStringLiteral("10");
         case toRemessaDispensarJuros:
-        case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("31");
-        default: cnab::OcorrenciaInvalida(t);
+        case toRemessaAlterarNomeEnderecoSacado:
+            return QStringLiteral("31");
+        default:
+            cnab::OcorrenciaInvalida(t);
     }
 }
 
 QString emissao(const TbsTitulo& t) {
     switch (t.EmissaoBoleto) {
-        case ebBancoEmite: return QStringLiteral("11");
-        case ebClienteEmite: return QStringLiteral("22");
-        case ebBancoReemite: return QStringLiteral("41");
-        case ebBancoNaoReemite: return QStringLiteral("52");
+        case ebBancoEmite:
+            return QStringLiteral("11");
+        case ebClienteEmite:
+            return QStringLiteral("22");
+        case ebBancoReemite:
+            return QStringLiteral("41");
+        case ebBancoNaoReemite:
+            return QStringLiteral("52");
     }
-    throw EbsErro(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
-                      .arg(t.NossoNumero, t.SeuNumero));
+    throw EbsErro(
+        QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
+            .arg(t.NossoNumero, t.SeuNumero));
 }
 
 QString especie(TEspecieDocumento e) {
     switch (e) {
-        case edApoliceSeguro: return QStringLiteral("20");
-        case edCheque: return QStringLiteral("01");
-        case edDuplicataMercantil: return QStringLiteral("02");
-        case edDuplicataMercantialIndicacao: return QStringLiteral("03");
-        case edDuplicataRural: return QStringLiteral("06");
-        case edDuplicataServico: return QStringLiteral("04");
-        case edDuplicataServicoIndicacao: return QStringLiteral("05");
-        case edFatura: return QStringLiteral("18");
-        case edLetraCambio: return QStringLiteral("07");
-        case edMensalidadeEscolar: return QStringLiteral("21");
-        case edNotaCreditoComercial: return QStringLiteral("08");
-        case edNotaCreditoExportacao: return QStringLiteral("09");
-        case edNotaCreditoIndustrial: return QStringLiteral("10");
-        case edNotaCreditoRural: return QStringLiteral("11");
-        case edNotaDebito: return QStringLiteral("19");
-        case edNotaPromissoria: return QStringLiteral("12");
-        case edNotaPromissoriaRural: return QStringLiteral("13");
-        case edNotaSeguro: return QStringLiteral("16");
-        case edParcelaConsorcio: return QStringLiteral("22");
-        case edRecibo: return QStringLiteral("17");
-        case edTriplicataMercantil: return QStringLiteral("14");
-        case edTriplicataServico: return QStringLiteral("15");
-        default: return QStringLiteral("99");
+        case edApoliceSeguro:
+            return QStringLiteral("20");
+        case edCheque:
+            return QStringLiteral("01");
+        case edDuplicataMercantil:
+            return QStringLiteral("02");
+        case edDuplicataMercantialIndicacao:
+            return QStringLiteral("03");
+        case edDuplicataRural:
+            return QStringLiteral("06");
+        case edDuplicataServico:
+            return QStringLiteral("04");
+        case edDuplicataServicoIndicacao:
+            return QStringLiteral("05");
+        case edFatura:
+            return QStringLiteral("18");
+        case edLetraCambio:
+            return QStringLiteral("07");
+        case edMensalidadeEscolar:
+            return QStringLiteral("21");
+        case edNotaCreditoComercial:
+            return QStringLiteral("08");
+        case edNotaCreditoExportacao:
+            return QStringLiteral("09");
+        case edNotaCreditoIndustrial:
+            return QStringLiteral("10");
+        case edNotaCreditoRural:
+            return QStringLiteral("11");
+        case edNotaDebito:
+            return QStringLiteral("19");
+        case edNotaPromissoria:
+            return QStringLiteral("12");
+        case edNotaPromissoriaRural:
+            return QStringLiteral("13");
+        case edNotaSeguro:
+            return QStringLiteral("16");
+        case edParcelaConsorcio:
+            return QStringLiteral("22");
+        case edRecibo:
+            return QStringLiteral("17");
+        case edTriplicataMercantil:
+            return QStringLiteral("14");
+        case edTriplicataServico:
+            return QStringLiteral("15");
+        default:
+            return QStringLiteral("99");
     }
 }
 
 TTipoOcorrencia ocorrencia(qint64 codigo) {
     switch (codigo) {
-        case 2: return toRetornoRegistroConfirmado;
+        case 2:
+            return toRetornoRegistroConfirmado;
         case 3:
-        case 30: return toRetornoRegistroRecusado;
+        case 30:
+            return toRetornoRegistroRecusado;
         case 6:
-        case 17: return toRetornoLiquidado;
-        case 9: return toRetornoBaixado;
-        case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
-        case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
-        case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
-        case 19: return toRetornoRecebimentoInstrucaoProtestar;
-        case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
-        case 23: return toRetornoEncaminhadoACartorio;
-        case 24: return toRetornoRetiradoDeCartorio;
-        case 25: return toRetornoProtestado;
-        case 26: return toRetornoComandoRecusado;
-        case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
-        case 28: return toRetornoDebitoTarifas;
-        case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
-        case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
-        case 43: return toRetornoProtestoOuSustacaoEstornado;
-        case 44: return toRetornoBaixaOuLiquidacaoEstornada;
-        case 45: return toRetornoDadosAlterados;
-        default: return toRetornoOutrasOcorrencias;
+        case 17:
+            return toRetornoLiquidado;
+        case 9:
+            return toRetornoBaixado;
+        case 12:
+            return toRetornoRecebimentoInstrucaoConcederAbatimento;
+        case 13:
+            return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+        case 14:
+            return toRetornoRecebimentoInstrucaoAlterarVencimento;
+        case 19:
+            return toRetornoRecebimentoInstrucaoProtestar;
+        case 20:
+            return toRetornoRecebimentoInstrucaoSustarProtesto;
+        case 23:
+            return toRetornoEncaminhadoACartorio;
+        case 24:
+            return toRetornoRetiradoDeCartorio;
+        case 25:
+            return toRetornoProtestado;
+        case 26:
+            return toRetornoComandoRecusado;
+        case 27:
+            return toRetornoRecebimentoInstrucaoAlterarDados;
+        case 28:
+            return toRetornoDebitoTarifas;
+        case 36:
+            return toRetornoRecebimentoInstrucaoConcederDesconto;
+        case 37:
+            return toRetornoRecebimentoInstrucaoCancelarDesconto;
+        case 43:
+            return toRetornoProtestoOuSustacaoEstornado;
+        case 44:
+            return toRetornoBaixaOuLiquidacaoEstornada;
+        case 45:
+            return toRetornoDadosAlterados;
+        default:
+            return toRetornoOutrasOcorrencias;
     }
 }
 
@@ -155,8 +221,12 @@ qint64 diaSerial(const QDate& d) {
     return d.isValid() ? kEpoca.daysTo(d) : 0;
 }
 
-QString ddmmaaaa(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-QString hhmmss(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("hhmmss")) : QStringLiteral("000000"); }
+QString ddmmaaaa(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000");
+}
+QString hhmmss(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("hhmmss")) : QStringLiteral("000000");
+}
 
 void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
@@ -202,14 +272,16 @@ void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
     if (vencimento >= protesto)
         p.X(221, 223, u"300");
     else
-        p.X(221, 221, u"1").Numero(222, 223, protesto - vencimento,
-                                     QStringLiteral("o prazo de protesto de %1 dias").arg(protesto - vencimento), &t);
+        p.X(221, 221, u"1")
+            .Numero(222, 223, protesto - vencimento,
+                    QStringLiteral("o prazo de protesto de %1 dias").arg(protesto - vencimento), &t);
     const qint64 baixa = diaSerial(t.DataBaixa);
     if (vencimento >= baixa)
         p.X(224, 227, u"2000");
     else
-        p.X(224, 224, u"1").Numero(225, 227, baixa - vencimento,
-                                     QStringLiteral("o prazo de baixa de %1 dias").arg(baixa - vencimento), &t);
+        p.X(224, 224, u"1")
+            .Numero(225, 227, baixa - vencimento, QStringLiteral("o prazo de baixa de %1 dias").arg(baixa - vencimento),
+                    &t);
     r << p.X(228, 229, u"09").Brancos(230, 239).Brancos(240, 240).Texto();
 
     const TbsEndereco& e = t.Sacado.Endereco;
@@ -344,7 +416,8 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     if (header.size() < 143 || header[142] != QLatin1Char('2'))
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
     if (QStringView(header).left(3) != kBanco)
-        throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+        throw EbsErro(
+            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
     if (header[7] != QLatin1Char('0'))
         throw EbsErro(QStringLiteral(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));

@@ -14,28 +14,50 @@ const QString kBanco = QString::fromLatin1(kCodigo);
 
 TTipoOcorrencia ocorrencia(qint64 codigo) {
     switch (codigo) {
-        case 1: return toRetornoRegistroConfirmado;
+        case 1:
+            return toRetornoRegistroConfirmado;
         case 2:
         case 23:
-        case 24: return toRetornoBaixado;
-        case 3: return toRetornoAbatimentoConcedido;
-        case 4: return toRetornoAbatimentoCancelado;
-        case 5: return toRetornoVencimentoAlterado;
-        case 6: case 7: case 8: case 9: case 10: case 11: case 12:
-        case 30: return toRetornoDadosAlterados;
-        case 20: return toRetornoTituloEmSer;
+        case 24:
+            return toRetornoBaixado;
+        case 3:
+            return toRetornoAbatimentoConcedido;
+        case 4:
+            return toRetornoAbatimentoCancelado;
+        case 5:
+            return toRetornoVencimentoAlterado;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 30:
+            return toRetornoDadosAlterados;
+        case 20:
+            return toRetornoTituloEmSer;
         case 21:
-        case 22: return toRetornoLiquidado;
-        case 25: return toRetornoProtestado;
-        case 26: return toRetornoEncaminhadoACartorio;
-        case 27: return toRetornoProtestoSustado;
+        case 22:
+            return toRetornoLiquidado;
+        case 25:
+            return toRetornoProtestado;
+        case 26:
+            return toRetornoEncaminhadoACartorio;
+        case 27:
+            return toRetornoProtestoSustado;
         case 28:
-        case 29: return toRetornoProtestoOuSustacaoEstornado;
+        case 29:
+            return toRetornoProtestoOuSustacaoEstornado;
         case 31:
-        case 32: return toRetornoDebitoTarifas;
-        case 33: return toRetornoBaixaOuLiquidacaoEstornada;
-        case 99: return toRetornoRegistroRecusado;
-        default: return toRetornoOutrasOcorrencias;
+        case 32:
+            return toRetornoDebitoTarifas;
+        case 33:
+            return toRetornoBaixaOuLiquidacaoEstornada;
+        case 99:
+            return toRetornoRegistroRecusado;
+        default:
+            return toRetornoOutrasOcorrencias;
     }
 }
 
@@ -128,7 +150,8 @@ bool LerRetornoCnab400(TbsCobranca& c, const QStringList& linhas) {
     if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
     if (QStringView(header).mid(76, 3) != kBanco)
-        throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+        throw EbsErro(
+            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
     cnab::ExigirTamanho(header, 1, 400);
 
     const TbsLeitor h(header, 1);

@@ -23,79 +23,147 @@ namespace {
 
 QString comando(const TbsTitulo& t) {
     switch (t.TipoOcorrencia) {
-        case toRemessaRegistrar: return QStringLiteral("01");
-        case toRemessaBaixar: return QStringLiteral("02");
-        case toRemessaConcederAbatimento: return QStringLiteral("04");
-        case toRemessaCancelarAbatimento: return QStringLiteral("05");
-        case toRemessaAlterarVencimento: return QStringLiteral("06");
-        case toRemessaProtestar: return QStringLiteral("09");
-        case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("18");
-        case toRemessaDispensarJuros: return QStringLiteral("47");
-        case toRemessaAlterarNumeroControle: return QStringLiteral("08");
-        default: cnab::OcorrenciaInvalida(t);
+        case toRemessaRegistrar:
+            return QStringLiteral("01");
+        case toRemessaBaixar:
+            return QStringLiteral("02");
+        case toRemessaConcederAbatimento:
+            return QStringLiteral("04");
+        case toRemessaCancelarAbatimento:
+            return QStringLiteral("05");
+        case toRemessaAlterarVencimento:
+            return QStringLiteral("06");
+        case toRemessaProtestar:
+            return QStringLiteral("09");
+        case toRemessaCancelarInstrucaoProtesto:
+            return QStringLiteral("18");
+        case toRemessaDispensarJuros:
+            return QStringLiteral("47");
+        case toRemessaAlterarNumeroControle:
+            return QStringLiteral("08");
+        default:
+            cnab::OcorrenciaInvalida(t);
     }
 }
 
 QString especie(TEspecieDocumento e) {
     switch (e) {
-        case edContrato: return QStringLiteral("06");
-        case edCosseguros: return QStringLiteral("07");
+        case edContrato:
+            return QStringLiteral("06");
+        case edCosseguros:
+            return QStringLiteral("07");
         case edDuplicataMercantil:
-        case edDuplicataMercantialIndicacao: return QStringLiteral("01");
+        case edDuplicataMercantialIndicacao:
+            return QStringLiteral("01");
         case edDuplicataServico:
-        case edDuplicataServicoIndicacao: return QStringLiteral("08");
-        case edLetraCambio: return QStringLiteral("09");
-        case edMensalidadeEscolar: return QStringLiteral("04");
-        case edNotaDebito: return QStringLiteral("13");
+        case edDuplicataServicoIndicacao:
+            return QStringLiteral("08");
+        case edLetraCambio:
+            return QStringLiteral("09");
+        case edMensalidadeEscolar:
+            return QStringLiteral("04");
+        case edNotaDebito:
+            return QStringLiteral("13");
         case edNotaPromissoria:
-        case edNotaPromissoriaRural: return QStringLiteral("02");
-        case edNotaSeguro: return QStringLiteral("03");
-        case edRecibo: return QStringLiteral("05");
-        default: return QStringLiteral("99");
+        case edNotaPromissoriaRural:
+            return QStringLiteral("02");
+        case edNotaSeguro:
+            return QStringLiteral("03");
+        case edRecibo:
+            return QStringLiteral("05");
+        default:
+            return QStringLiteral("99");
     }
 }
 
 TTipoOcorrencia ocorrencia(qint64 codigo) {
     switch (codigo) {
-        case 2: return toRetornoRegistroConfirmado;
-        case 3: return toRetornoRegistroRecusado;
+        case 2:
+            return toRetornoRegistroConfirmado;
+        case 3:
+            return toRetornoRegistroRecusado;
         case 6:
-        case 8: return toRetornoLiquidado;
-        case 9: return toRetornoBaixado;
-        case 11: return toRetornoTituloEmSer;
-        case 12: return toRetornoAbatimentoConcedido;
-        case 13: return toRetornoAbatimentoCancelado;
-        case 14: return toRetornoVencimentoAlterado;
+        case 8:
+            return toRetornoLiquidado;
+        case 9:
+            return toRetornoBaixado;
+        case 11:
+            return toRetornoTituloEmSer;
+        case 12:
+            return toRetornoAbatimentoConcedido;
+        case 13:
+            return toRetornoAbatimentoCancelado;
+        case 14:
+            return toRetornoVencimentoAlterado;
         case 16:
-        case 17: return toRetornoComandoRecusado;
-        case 19: return toRetornoRecebimentoInstrucaoProtestar;
-        case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
-        case 23: return toRetornoEncaminhadoACartorio;
-        case 32: return toRetornoProtestado;
+        case 17:
+            return toRetornoComandoRecusado;
+        case 19:
+            return toRetornoRecebimentoInstrucaoProtestar;
+        case 20:
+            return toRetornoRecebimentoInstrucaoSustarProtesto;
+        case 23:
+            return toRetornoEncaminhadoACartorio;
+        case 32:
+            return toRetornoProtestado;
         case 34:
-        case 45: return toRetornoDespesasProtesto;
+        case 45:
+            return toRetornoDespesasProtesto;
         case 35:
-        case 46: return toRetornoDespesasSustacaoProtesto;
-        case 26: case 27: case 28: case 29: case 30: case 33:
-        case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
-        case 48: case 51: case 52: case 53: case 54: case 55: case 56: return toRetornoDebitoTarifas;
-        default: return toRetornoOutrasOcorrencias;
+        case 46:
+            return toRetornoDespesasSustacaoProtesto;
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 33:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 48:
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+            return toRetornoDebitoTarifas;
+        default:
+            return toRetornoOutrasOcorrencias;
     }
 }
 
 TEspecieDocumento especieRetorno(qint64 codigo) {
     switch (codigo) {
-        case 1: return edDuplicataMercantil;
-        case 2: return edNotaPromissoria;
-        case 3: return edNotaSeguro;
-        case 4: return edMensalidadeEscolar;
-        case 5: return edRecibo;
-        case 6: return edContrato;
-        case 7: return edCosseguros;
-        case 8: return edDuplicataServico;
-        case 9: return edLetraCambio;
-        case 13: return edNotaDebito;
-        default: return edOutros;
+        case 1:
+            return edDuplicataMercantil;
+        case 2:
+            return edNotaPromissoria;
+        case 3:
+            return edNotaSeguro;
+        case 4:
+            return edMensalidadeEscolar;
+        case 5:
+            return edRecibo;
+        case 6:
+            return edContrato;
+        case 7:
+            return edCosseguros;
+        case 8:
+            return edDuplicataServico;
+        case 9:
+            return edLetraCambio;
+        case 13:
+            return edNotaDebito;
+        default:
+            return edOutros;
     }
 }
 
@@ -179,11 +247,7 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                        .Texto();
     }
 
-    remessa << TbsRegistro(400)
-                   .X(1, 1, u"9")
-                   .Brancos(2, 394)
-                   .Sequencia(395, 400, c.Titulos.Count() + 2)
-                   .Texto();
+    remessa << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
     return true;
 }
 
@@ -195,7 +259,8 @@ bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringLi
     if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
     if (QStringView(header).mid(76, 3) != codigo)
-        throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
+        throw EbsErro(
+            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
     cnab::ExigirTamanho(header, 1, 400);
 
     const TbsLeitor h(header, 1);

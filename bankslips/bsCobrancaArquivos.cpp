@@ -23,8 +23,7 @@ const TbsBancoClasse& classeArquivos(const QString& codigo) {
 
 bool TbsCobranca::GerarRemessa() {
     if (Titulos.Count() == 0)
-        throw EbsErro(
-            QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
+        throw EbsErro(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste) TipoMovimento = tmRemessa;
 
     // Every title goes to the first title's bank; the bank checks that each
@@ -59,12 +58,14 @@ bool LerRetornoDasLinhas(TbsCobranca& c, const QStringList& linhas) {
     if (header.size() == 240) {
         c.LayoutArquivo = laCNAB240;
         if (header[142] != QLatin1Char('2'))
-            throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+            throw EbsErro(c.NomeArquivo +
+                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
         codigo = header.left(3);
     } else if (header.size() == 400) {
         c.LayoutArquivo = laCNAB400;
         if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-            throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+            throw EbsErro(c.NomeArquivo +
+                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         codigo = header.mid(76, 3);
     } else {
         c.LayoutArquivo = laOutro;
@@ -99,71 +100,116 @@ namespace {
 
 QString textoOcorrencia(TTipoOcorrencia t) {
     switch (t) {
-        case toRemessaRegistrar: return QStringLiteral("Registrar o título no banco");
-        case toRemessaBaixar: return QStringLiteral("Baixar o título no banco");
-        case toRemessaDebitarEmConta: return QStringLiteral("Debitar em conta");
-        case toRemessaConcederAbatimento: return QStringLiteral("Conceder abatimento");
-        case toRemessaCancelarAbatimento: return QStringLiteral("Cancelar abatimento");
-        case toRemessaConcederDesconto: return QStringLiteral("Conceder desconto");
-        case toRemessaCancelarDesconto: return QStringLiteral("Cancelar desconto");
-        case toRemessaAlterarVencimento: return QStringLiteral("Alterar vencimento");
-        case toRemessaProtestar: return QStringLiteral("Protestar o título");
-        case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("Cancelar instrução de protesto");
-        case toRemessaDispensarJuros: return QStringLiteral("Dispensar juros");
-        case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("Alterar nome e endereço do sacado");
-        case toRemessaOutrasOcorrencias: return QStringLiteral("Outras ocorrências de remessa");
-        case toRetornoRegistroConfirmado: return QStringLiteral("Registro do título foi confirmado");
-        case toRetornoRegistroRecusado: return QStringLiteral("Registro do título foi recusado");
-        case toRetornoComandoRecusado: return QStringLiteral("Comando recusado");
-        case toRetornoLiquidado: return QStringLiteral("O título foi liquidado");
-        case toRetornoBaixado: return QStringLiteral("O título foi baixado");
-        case toRetornoRecebimentoInstrucaoBaixar: return QStringLiteral("Recebimento de instrução para baixar título");
-        case toRetornoBaixaOuLiquidacaoEstornada: return QStringLiteral("Baixa / liquidação estornada");
-        case toRetornoTituloEmSer: return QStringLiteral("Título em ser");
+        case toRemessaRegistrar:
+            return QStringLiteral("Registrar o título no banco");
+        case toRemessaBaixar:
+            return QStringLiteral("Baixar o título no banco");
+        case toRemessaDebitarEmConta:
+            return QStringLiteral("Debitar em conta");
+        case toRemessaConcederAbatimento:
+            return QStringLiteral("Conceder abatimento");
+        case toRemessaCancelarAbatimento:
+            return QStringLiteral("Cancelar abatimento");
+        case toRemessaConcederDesconto:
+            return QStringLiteral("Conceder desconto");
+        case toRemessaCancelarDesconto:
+            return QStringLiteral("Cancelar desconto");
+        case toRemessaAlterarVencimento:
+            return QStringLiteral("Alterar vencimento");
+        case toRemessaProtestar:
+            return QStringLiteral("Protestar o título");
+        case toRemessaCancelarInstrucaoProtesto:
+            return QStringLiteral("Cancelar instrução de protesto");
+        case toRemessaDispensarJuros:
+            return QStringLiteral("Dispensar juros");
+        case toRemessaAlterarNomeEnderecoSacado:
+            return QStringLiteral("Alterar nome e endereço do sacado");
+        case toRemessaOutrasOcorrencias:
+            return QStringLiteral("Outras ocorrências de remessa");
+        case toRetornoRegistroConfirmado:
+            return QStringLiteral("Registro do título foi confirmado");
+        case toRetornoRegistroRecusado:
+            return QStringLiteral("Registro do título foi recusado");
+        case toRetornoComandoRecusado:
+            return QStringLiteral("Comando recusado");
+        case toRetornoLiquidado:
+            return QStringLiteral("O título foi liquidado");
+        case toRetornoBaixado:
+            return QStringLiteral("O título foi baixado");
+        case toRetornoRecebimentoInstrucaoBaixar:
+            return QStringLiteral("Recebimento de instrução para baixar título");
+        case toRetornoBaixaOuLiquidacaoEstornada:
+            return QStringLiteral("Baixa / liquidação estornada");
+        case toRetornoTituloEmSer:
+            return QStringLiteral("Título em ser");
         case toRetornoRecebimentoInstrucaoConcederAbatimento:
             return QStringLiteral("Recebimento de instrução para conceder abatimento");
-        case toRetornoAbatimentoConcedido: return QStringLiteral("Abatimento concedido");
+        case toRetornoAbatimentoConcedido:
+            return QStringLiteral("Abatimento concedido");
         case toRetornoRecebimentoInstrucaoCancelarAbatimento:
             return QStringLiteral("Recebimento de instrução para cancelar abatimento");
-        case toRetornoAbatimentoCancelado: return QStringLiteral("Abatimento cancelado");
+        case toRetornoAbatimentoCancelado:
+            return QStringLiteral("Abatimento cancelado");
         case toRetornoRecebimentoInstrucaoConcederDesconto:
             return QStringLiteral("Recebimento de instrução para conceder desconto");
-        case toRetornoDescontoConcedido: return QStringLiteral("Desconto concedido");
+        case toRetornoDescontoConcedido:
+            return QStringLiteral("Desconto concedido");
         case toRetornoRecebimentoInstrucaoCancelarDesconto:
             return QStringLiteral("Recebimento de instrução para cancelar desconto");
-        case toRetornoDescontoCancelado: return QStringLiteral("Desconto cancelado");
-        case toRetornoRecebimentoInstrucaoAlterarDados: return QStringLiteral("Recebimento de instrução para alterar dados");
-        case toRetornoDadosAlterados: return QStringLiteral("Dados alterados");
+        case toRetornoDescontoCancelado:
+            return QStringLiteral("Desconto cancelado");
+        case toRetornoRecebimentoInstrucaoAlterarDados:
+            return QStringLiteral("Recebimento de instrução para alterar dados");
+        case toRetornoDadosAlterados:
+            return QStringLiteral("Dados alterados");
         case toRetornoRecebimentoInstrucaoAlterarVencimento:
             return QStringLiteral("Recebimento de instrução para alterar vencimento");
-        case toRetornoVencimentoAlterado: return QStringLiteral("Vencimento alterado");
-        case toRetornoRecebimentoInstrucaoProtestar: return QStringLiteral("Recebimento de instrução para protestar título");
-        case toRetornoProtestado: return QStringLiteral("Título protestado");
+        case toRetornoVencimentoAlterado:
+            return QStringLiteral("Vencimento alterado");
+        case toRetornoRecebimentoInstrucaoProtestar:
+            return QStringLiteral("Recebimento de instrução para protestar título");
+        case toRetornoProtestado:
+            return QStringLiteral("Título protestado");
         case toRetornoRecebimentoInstrucaoSustarProtesto:
             return QStringLiteral("Recebimento de instrução para sustar protesto");
-        case toRetornoProtestoSustado: return QStringLiteral("Protesto sustado");
-        case toRetornoDebitoEmConta: return QStringLiteral("Debitado em conta");
+        case toRetornoProtestoSustado:
+            return QStringLiteral("Protesto sustado");
+        case toRetornoDebitoEmConta:
+            return QStringLiteral("Debitado em conta");
         case toRetornoRecebimentoInstrucaoAlterarNomeSacado:
             return QStringLiteral("Recebimento de instrução para alterar nome do sacado");
-        case toRetornoNomeSacadoAlterado: return QStringLiteral("Nome do sacado alterado");
+        case toRetornoNomeSacadoAlterado:
+            return QStringLiteral("Nome do sacado alterado");
         case toRetornoRecebimentoInstrucaoAlterarEnderecoSacado:
             return QStringLiteral("Recebimento instrução para alterar endereço do sacado");
-        case toRetornoEnderecoSacadoAlterado: return QStringLiteral("Endereço do sacado alterado");
-        case toRetornoEncaminhadoACartorio: return QStringLiteral("Título encaminhado para cartório");
-        case toRetornoRetiradoDeCartorio: return QStringLiteral("Título retirado do cartório");
+        case toRetornoEnderecoSacadoAlterado:
+            return QStringLiteral("Endereço do sacado alterado");
+        case toRetornoEncaminhadoACartorio:
+            return QStringLiteral("Título encaminhado para cartório");
+        case toRetornoRetiradoDeCartorio:
+            return QStringLiteral("Título retirado do cartório");
         case toRetornoRecebimentoInstrucaoDispensarJuros:
             return QStringLiteral("Recebimento de instrucão para dispensar juros");
-        case toRetornoJurosDispensados: return QStringLiteral("Juros dispensados");
-        case toRetornoManutencaoTituloVencido: return QStringLiteral("Manutenção de título vencido");
+        case toRetornoJurosDispensados:
+            return QStringLiteral("Juros dispensados");
+        case toRetornoManutencaoTituloVencido:
+            return QStringLiteral("Manutenção de título vencido");
         case toRetornoRecebimentoInstrucaoAlterarTipoCobranca:
             return QStringLiteral("Recebimento de instrução para alterar tipo de cobrança");
-        case toRetornoTipoCobrancaAlterado: return QStringLiteral("Tipo de cobrança alterado");
-        case toRetornoDespesasProtesto: return QStringLiteral("Despesas com protesto");
-        case toRetornoDespesasSustacaoProtesto: return QStringLiteral("Despesas com sustação de protesto");
-        case toRetornoProtestoOuSustacaoEstornado: return QStringLiteral("Protesto ou sustação estornado");
-        case toRetornoDebitoTarifas: return QStringLiteral("Débito de tarifas");
-        case toRetornoOutrasOcorrencias: return QStringLiteral("Outra ocorrência de retorno");
-        default: return QStringLiteral("Outra ocorrência não identificada");
+        case toRetornoTipoCobrancaAlterado:
+            return QStringLiteral("Tipo de cobrança alterado");
+        case toRetornoDespesasProtesto:
+            return QStringLiteral("Despesas com protesto");
+        case toRetornoDespesasSustacaoProtesto:
+            return QStringLiteral("Despesas com sustação de protesto");
+        case toRetornoProtestoOuSustacaoEstornado:
+            return QStringLiteral("Protesto ou sustação estornado");
+        case toRetornoDebitoTarifas:
+            return QStringLiteral("Débito de tarifas");
+        case toRetornoOutrasOcorrencias:
+            return QStringLiteral("Outra ocorrência de retorno");
+        default:
+            return QStringLiteral("Outra ocorrência não identificada");
     }
 }
 
@@ -190,7 +236,9 @@ void blocoPessoa(QStringList& r, const TbsPessoa& p) {
         case tiPessoaJuridica:
             r << " Nome / CNPJ     : " + p.Nome + " / " + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC);
             break;
-        default: r << " Nome / Inscrição: " + p.Nome + " / " + p.NumeroCPFCGC; break;
+        default:
+            r << " Nome / Inscrição: " + p.Nome + " / " + p.NumeroCPFCGC;
+            break;
     }
     const TbsEndereco& e = p.Endereco;
     if (!(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado + e.CEP).trimmed().isEmpty())
@@ -247,9 +295,9 @@ void blocoTitulo(QStringList& r, const TbsTitulo& t) {
     comValor("Outros acréscimos: ", t.ValorOutrosCreditos);
     comValor("Valor IOF        : ", t.ValorIOF);
     if (t.DataCredito.isValid())
-        r << "Valor do crédito : " + valor(t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento -
-                                           t.ValorDesconto + t.ValorMoraJuros + t.ValorOutrosCreditos -
-                                           t.ValorOutrasDespesas);
+        r << "Valor do crédito : " +
+                 valor(t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento - t.ValorDesconto +
+                       t.ValorMoraJuros + t.ValorOutrosCreditos - t.ValorOutrasDespesas);
     comData("Protestar em     : ", t.DataProtesto);
     comData("Baixar em        : ", t.DataBaixa);
 
@@ -279,16 +327,32 @@ QStringList TbsCobranca::GerarRelatorio() const {
     r << "Número do arquivo: " + QString::number(NumeroArquivo);
     r << "Data do arquivo  : " + dataHora(DataArquivo);
     switch (LayoutArquivo) {
-        case laCNAB240: r << QStringLiteral("Layout do arquivo: CNAB240"); break;
-        case laCNAB400: r << QStringLiteral("Layout do arquivo: CNAB400"); break;
-        default: r << QStringLiteral("Layout do arquivo: Outro"); break;
+        case laCNAB240:
+            r << QStringLiteral("Layout do arquivo: CNAB240");
+            break;
+        case laCNAB400:
+            r << QStringLiteral("Layout do arquivo: CNAB400");
+            break;
+        default:
+            r << QStringLiteral("Layout do arquivo: Outro");
+            break;
     }
     switch (TipoMovimento) {
-        case tmRemessa: r << QStringLiteral("Tipo de movimento: Remessa"); break;
-        case tmRetorno: r << QStringLiteral("Tipo de movimento: Retorno"); break;
-        case tmRemessaTeste: r << QStringLiteral("Tipo de movimento: Remessa - Teste"); break;
-        case tmRetornoTeste: r << QStringLiteral("Tipo de movimento: Retorno - Teste"); break;
-        default: r << QStringLiteral("Tipo de movimento: Outro"); break;
+        case tmRemessa:
+            r << QStringLiteral("Tipo de movimento: Remessa");
+            break;
+        case tmRetorno:
+            r << QStringLiteral("Tipo de movimento: Retorno");
+            break;
+        case tmRemessaTeste:
+            r << QStringLiteral("Tipo de movimento: Remessa - Teste");
+            break;
+        case tmRetornoTeste:
+            r << QStringLiteral("Tipo de movimento: Retorno - Teste");
+            break;
+        default:
+            r << QStringLiteral("Tipo de movimento: Outro");
+            break;
     }
     r << QString();
     r << QString(80, QLatin1Char('='));

@@ -64,8 +64,8 @@ inline void cedentePadrao(TbsTitulo& t, const char* banco) {
 }
 
 inline void sacado(TbsTitulo& t, TTipoInscricao tipo, const char* numero, const QString& nome, const QString& rua,
-                   const char* num, const char* complemento, const QString& bairro, const char* cep, const QString& cidade,
-                   const char* uf) {
+                   const char* num, const char* complemento, const QString& bairro, const char* cep,
+                   const QString& cidade, const char* uf) {
     t.Sacado.TipoInscricao = tipo;
     t.Sacado.NumeroCPFCGC = QString::fromLatin1(numero);
     t.Sacado.Nome = nome;
@@ -77,7 +77,6 @@ inline void sacado(TbsTitulo& t, TTipoInscricao tipo, const char* numero, const 
     t.Sacado.Endereco.Cidade = cidade;
     t.Sacado.Endereco.Estado = QString::fromLatin1(uf);
 }
-
 
 // The batches of the golden remittance files (data/remessa_*.rem).
 inline void lote341(TbsCobranca& c) {
@@ -157,8 +156,8 @@ inline void lote653(TbsCobranca& c) {
     t.ValorDocumento = reais("2500");
     t.EspecieDocumento = edLetraCambio;
     t.DataDocumento = QDate(2026, 2, 1);
-    sacado(t, tiPessoaJuridica, "11222333000181", "Laticínios Serra Azul Ltda", "Av Brasil", "1500", "Sala 3",
-           "Centro", "38400100", "Uberlândia", "MG");
+    sacado(t, tiPessoaJuridica, "11222333000181", "Laticínios Serra Azul Ltda", "Av Brasil", "1500", "Sala 3", "Centro",
+           "38400100", "Uberlândia", "MG");
     c.Titulos.Add(t);
     t.TipoOcorrencia = toRemessaCancelarInstrucaoProtesto;
     t.SeuNumero = "78";

@@ -31,10 +31,10 @@ QStringList responder341(const QStringList& rem) {
         const QString& r = rem[i];
         QString d(400, '0');
         por(d, 1, "1");
-        mover(d, 2, r, 2, 28);     // beneficiary, agency, account
-        mover(d, 38, r, 38, 25);   // SeuNumero
-        mover(d, 63, r, 63, 8);    // NossoNumero
-        mover(d, 83, r, 84, 3);    // portfolio
+        mover(d, 2, r, 2, 28);    // beneficiary, agency, account
+        mover(d, 38, r, 38, 25);  // SeuNumero
+        mover(d, 63, r, 63, 8);   // NossoNumero
+        mover(d, 83, r, 84, 3);   // portfolio
         por(d, 109, "06");
         mover(d, 153, r, 127, 13);  // value
         mover(d, 174, r, 148, 2);   // kind
@@ -103,11 +103,11 @@ QStringList responder104Cnab240(const QStringList& rem) {
         QString u(240, '0');
         mover(u, 1, p, 1, 8);
         por(u, 9, QString::number(++n).rightJustified(5, '0') + "U ");
-        mover(u, 18, p, 127, 15);   // interest
-        mover(u, 33, p, 151, 15);   // discount
-        mover(u, 48, p, 181, 15);   // rebate
-        mover(u, 63, p, 166, 15);   // IOF
-        mover(u, 146, p, 78, 8);    // credited on the due date
+        mover(u, 18, p, 127, 15);  // interest
+        mover(u, 33, p, 151, 15);  // discount
+        mover(u, 48, p, 181, 15);  // rebate
+        mover(u, 63, p, 166, 15);  // IOF
+        mover(u, 146, p, 78, 8);   // credited on the due date
         ret << u;
     }
     ret << rem[rem.size() - 2] << rem.last();

@@ -25,7 +25,7 @@ TEST_P(RemessaGabarito, MatchesTheGoldenFileByteForByte) {
     GetParam().lote(c);
     c.NomeArquivo = dir.filePath("remessa.rem");
     ASSERT_TRUE(c.GerarRemessa());
-    EXPECT_EQ(c.TipoMovimento, tmRemessa);  // the constructor's tmRetorno is no remittance
+    EXPECT_EQ(c.TipoMovimento, tmRemessa);   // the constructor's tmRetorno is no remittance
     EXPECT_EQ(c.Titulos.Count() > 0, true);  // the batch keeps its titles
 
     const QByteArray esperado = bytes(dados(GetParam().gabarito));
@@ -39,20 +39,21 @@ TEST_P(RemessaGabarito, MatchesTheGoldenFileByteForByte) {
         if (o[i] == e[i]) continue;
         int p = 0;
         while (p < std::min(o[i].size(), e[i].size()) && o[i][p] == e[i][p]) ++p;
-        ADD_FAILURE() << "line " << i + 1 << " differs from position " << p + 1 << "\n expected: "
-                      << e[i].mid(p, 40).toStdString() << "\n got:      " << o[i].mid(p, 40).toStdString();
+        ADD_FAILURE() << "line " << i + 1 << " differs from position " << p + 1
+                      << "\n expected: " << e[i].mid(p, 40).toStdString()
+                      << "\n got:      " << o[i].mid(p, 40).toStdString();
     }
     EXPECT_EQ(obtido, esperado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, RemessaGabarito,
-                         ::testing::Values(CasoGabarito{"remessa_341.rem", lote341},
-                                           CasoGabarito{"remessa_653.rem", lote653},
-                                           CasoGabarito{"remessa_104_240.rem", lote104Cnab240},
-                                           CasoGabarito{"remessa_104_400.rem", lote104Cnab400}),
-                         [](const auto& info) {
-                             return "b" + QString::fromLatin1(info.param.gabarito).section('.', 0, 0).remove("remessa_").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, RemessaGabarito,
+    ::testing::Values(CasoGabarito{"remessa_341.rem", lote341}, CasoGabarito{"remessa_653.rem", lote653},
+                      CasoGabarito{"remessa_104_240.rem", lote104Cnab240},
+                      CasoGabarito{"remessa_104_400.rem", lote104Cnab400}),
+    [](const auto& info) {
+        return "b" + QString::fromLatin1(info.param.gabarito).section('.', 0, 0).remove("remessa_").toStdString();
+    });
 
 TEST(Remessa, TestModeAndLayoutChoiceOfBank104) {
     QTemporaryDir dir;

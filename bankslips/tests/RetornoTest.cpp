@@ -66,9 +66,9 @@ TEST(Retorno, Bank341TitlesFromTheFixture) {
     EXPECT_EQ(b.NossoNumero, "00012345");
     EXPECT_EQ(b.TipoOcorrencia, toRetornoRegistroConfirmado);
     EXPECT_EQ(b.ValorDocumento, reais("99999,99"));
-    EXPECT_EQ(b.EspecieDocumento, edOutros);               // blank kind
-    EXPECT_EQ(b.ValorOutrosCreditos, reais("123,45"));     // "        12345", trimmed
-    EXPECT_FALSE(b.DataCredito.isValid());                 // "000000": no credit yet
+    EXPECT_EQ(b.EspecieDocumento, edOutros);            // blank kind
+    EXPECT_EQ(b.ValorOutrosCreditos, reais("123,45"));  // "        12345", trimmed
+    EXPECT_FALSE(b.DataCredito.isValid());              // "000000": no credit yet
 
     const TbsTitulo& d = c.Titulos[2];
     EXPECT_EQ(d.SeuNumero, " ABC                     ");  // as read, blanks kept
@@ -242,15 +242,22 @@ TEST(Retorno, HeaderChecksAndTheirMessages) {
         TLayoutArquivo layout;
     };
     const Caso casos[] = {
-        {"retorno_341.ret", 0, 0, "02RETORNO01COBRANCA", "%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400", laOutro},
+        {"retorno_341.ret", 0, 0, "02RETORNO01COBRANCA",
+         "%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400", laOutro},
         {"retorno_341.ret", 0, 1, "01", "%1 não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
-        {"retorno_341.ret", 0, 77, "999", "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
-        {"retorno_341.ret", 0, 77, " 41", "Processamento de arquivos remessa / retorno para o banco  41 não está disponível", laCNAB400},
-        {"retorno_341.ret", 0, 77, "001", "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA", laCNAB400},
-        {"retorno_341.ret", 0, 77, "994", "O processamento de arquivo retorno do banco 994 não está disponível", laCNAB400},
+        {"retorno_341.ret", 0, 77, "999",
+         "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
+        {"retorno_341.ret", 0, 77, " 41",
+         "Processamento de arquivos remessa / retorno para o banco  41 não está disponível", laCNAB400},
+        {"retorno_341.ret", 0, 77, "001",
+         "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA", laCNAB400},
+        {"retorno_341.ret", 0, 77, "994", "O processamento de arquivo retorno do banco 994 não está disponível",
+         laCNAB400},
         {"retorno_104_400.ret", 0, 12, "X", "%1 não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
-        {"retorno_104_240.ret", 0, 143, "1", "%1 não é um arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
-        {"retorno_104_240.ret", 0, 8, "1", "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
+        {"retorno_104_240.ret", 0, 143, "1", "%1 não é um arquivo de retorno de cobrança com layout CNAB240",
+         laCNAB240},
+        {"retorno_104_240.ret", 0, 8, "1",
+         "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
         {"retorno_104_240.ret", 1, 9, "R", "Este não é um lote de retorno de cobrança", laCNAB240},
         // A CNAB 240 header naming bank 341 reaches 341's reader, which reads 400 characters.
         {"retorno_104_240.ret", 0, 1, "341", "%1 não é um arquivo de retorno de cobrança", laCNAB240},
@@ -300,7 +307,8 @@ TEST(Retorno, ChecksOfTheBankReadersThemselves) {
                "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
     QStringList l240 = linhasFixture("retorno_104_240.ret");
     l240[0].replace(0, 3, "033");
-    esperaErro([&] { b104->LerRetorno(c, l240); }, "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
+    esperaErro([&] { b104->LerRetorno(c, l240); },
+               "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
     c.LayoutArquivo = laCNAB400;
     esperaErro([&] { b104->LerRetorno(c, {QString(399, ' '), "", ""}); }, "Tamanho de registro inválido: 399");
     EXPECT_EQ(c.LayoutArquivo, laOutro);
@@ -326,7 +334,8 @@ TEST(Retorno, MalformedRecordsGiveAClearErrorAndNoTitles) {
         {"retorno_104_400.ret", 3, 294, "310299", "Data inválida na linha 4, posições 294 a 299: \"310299\""},
         {"retorno_104_240.ret", 6, 82, "-", "Número inválido na linha 7, posições 82 a 96: \"-00000000000001\""},
         {"retorno_104_240.ret", 3, 146, "01132026", "Data inválida na linha 4, posições 146 a 153: \"01132026\""},
-        {"retorno_104_240.ret", 7, 239, nullptr, "Registro de tamanho inválido na linha 8: 239 caracteres (esperados 240)"},
+        {"retorno_104_240.ret", 7, 239, nullptr,
+         "Registro de tamanho inválido na linha 8: 239 caracteres (esperados 240)"},
         {"retorno_104_240.ret", 2, 14, "U", "Segmento U sem o segmento T do seu título na linha 3"},
         {"retorno_104_240.ret", 4, 14, "U", "Segmento U sem o segmento T do seu título na linha 5"},
     };
@@ -347,7 +356,8 @@ TEST(Retorno, MalformedRecordsGiveAClearErrorAndNoTitles) {
 
         // The bank readers alone do not hand back a partial list either.
         TbsCobranca direto;
-        const TbsBancoClasse* banco = ClasseBancoPorCodigo(QStringView(linhas[0]).mid(linhas[0].size() == 240 ? 0 : 76, 3));
+        const TbsBancoClasse* banco =
+            ClasseBancoPorCodigo(QStringView(linhas[0]).mid(linhas[0].size() == 240 ? 0 : 76, 3));
         EXPECT_THROW(banco->LerRetorno(direto, linhas), EbsErro);
         EXPECT_EQ(direto.Titulos.Count(), 0);
     }
@@ -358,6 +368,10 @@ TEST(Retorno, LinesOfAFile) {
     const QStringList l = cnab::DecodificarLinhas(QByteArray("a\r\nb\nc\rd\r\n\r\n\x80\xe7\x9c"));
     EXPECT_EQ(l, (QStringList{"a", "b", "c", "d", "", QString::fromUtf8("€çœ")}));
     EXPECT_EQ(cnab::DecodificarLinhas("x\r\n"), QStringList{"x"});
-    EXPECT_EQ(cnab::DecodificarLinhas(QByteArray("\xef\xbb\xbf" "ação\n", 10)), QStringList{QString::fromUtf8("ação")});
-    EXPECT_EQ(cnab::CodificarLinhas({QString::fromUtf8("€ç"), QString::fromUtf8("漢")}), QByteArray("\x80\xe7\r\n?\r\n"));
+    EXPECT_EQ(cnab::DecodificarLinhas(QByteArray("\xef\xbb\xbf"
+                                                 "ação\n",
+                                                 10)),
+              QStringList{QString::fromUtf8("ação")});
+    EXPECT_EQ(cnab::CodificarLinhas({QString::fromUtf8("€ç"), QString::fromUtf8("漢")}),
+              QByteArray("\x80\xe7\r\n?\r\n"));
 }
