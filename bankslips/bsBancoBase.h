@@ -13,7 +13,8 @@ namespace korva::bankslips {
 enum class TbsArquivoBanco {
     Ignora,       // does nothing and returns false
     Recusa,       // raises "... não está disponível para o banco NNN - Nome"
-    NaoPublicado  // the methods are not offered (the core raises its own message)
+    NaoPublicado, // the methods are not offered (the core raises its own message)
+    Proprio       // the class writes and reads files of its own (overrides both methods)
 };
 
 class TbsBancoBiblioteca : public TbsBancoClasse {

@@ -296,6 +296,17 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TbsTituloList Titulos;
+
+    // Remittance, return and batch report (bsCobrancaArquivos.cpp).
+    // Writes NomeArquivo through the first title's bank; the bank's answer.
+    bool GerarRemessa();
+    // Reads NomeArquivo through the bank named in its header; false for a file
+    // of fewer than three lines or a bank that reads nothing. On any error the
+    // batch is left without titles.
+    bool LerRetorno();
+    // The batch as a plain-text report; Relatorio is the same.
+    QStringList GerarRelatorio() const;
+    QStringList Relatorio() const { return GerarRelatorio(); }
 };
 
 }  // namespace korva::bankslips
