@@ -54,6 +54,20 @@ bool exists(Connection& c, const std::string& schema, const std::string& type, c
     return found;
 }
 
+// Sequences live in the layer's table of the second-writer file.
+bool sequenceExists(Connection& c, const std::string& qualified) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.impl().db, "SELECT 1 FROM korva_side.KORVA_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DbError(db::ora::kInternal, sqlite3_errmsg(c.impl().db));
+    }
+    sqlite3_bind_text(st, 1, qualified.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
 struct NativeColumn {
     std::string name, type, defaultValue;
 };
@@ -117,11 +131,7 @@ void apply(Connection& c, const std::string& statement) {
     const db::Translation tr = db::translate(statement, c.impl().catalog);
     using K = db::Translation::Kind;
     if (tr.kind == K::CreateSequence) {
-        try {
-            c.execute(statement);
-        } catch (const DbError& e) {
-            if (e.code() != 955) throw;  // already there
-        }
+        if (!sequenceExists(c, tr.sequence)) c.execute(statement);
         return;
     }
     if (tr.kind != K::Ddl) throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
