@@ -43,8 +43,9 @@ std::optional<std::string> askPassword(const QString& prompt) {
 std::optional<std::string> demoPassword() {
     const QByteArray fromSetting = qgetenv("KORVA_DEMO_PASSWORD");
     if (!fromSetting.isEmpty()) return fromSetting.toStdString();
-    return askPassword(QStringLiteral("Primeira execução: será criado o banco de demonstração.\n"
-                                      "Escolha a senha dos usuários ANA, BRUNO e CARLA:"));
+    return askPassword(
+        QStringLiteral("Primeira execução: será criado o banco de demonstração.\n"
+                       "Escolha a senha dos usuários ANA, BRUNO e CARLA:"));
 }
 
 }  // namespace
@@ -59,9 +60,10 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
         QStringLiteral("Stand-in host: opens the database, logs a user in and runs the purchase-order module."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("database"),
-                                 QStringLiteral("Database file (default: the demo database in the user's data folder)."),
-                                 QStringLiteral("[database]"));
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("Database file (default: the demo database in the user's data folder)."),
+        QStringLiteral("[database]"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Database user (default ANA)."),
                                   QStringLiteral("name"), QStringLiteral("ANA"));
     const QCommandLineOption language(QStringLiteral("language"),
@@ -109,8 +111,9 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
 }
 
 int runHost(const HostOptions& options) {
-    const std::string path =
-        options.database.isEmpty() ? hostdb::defaultDatabasePath() : QDir::current().absoluteFilePath(options.database).toStdString();
+    const std::string path = options.database.isEmpty()
+                                 ? hostdb::defaultDatabasePath()
+                                 : QDir::current().absoluteFilePath(options.database).toStdString();
     const std::string user = options.user.toUpper().toStdString();
 
     // Create or bring up to date.
@@ -129,7 +132,8 @@ int runHost(const HostOptions& options) {
             hostdb::upgradeDatabase(path);
         }
     } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("Não foi possível abrir o banco de dados:\n") + QString::fromStdString(e.what()), kCaption);
+        ui::error(QStringLiteral("Não foi possível abrir o banco de dados:\n") + QString::fromStdString(e.what()),
+                  kCaption);
         return kExitDatabase;
     }
 
@@ -165,7 +169,8 @@ int runHost(const HostOptions& options) {
     Module module;
     module.handle = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module.handle) {
-        ui::error(QStringLiteral("Não foi possível carregar o módulo %1:\n%2").arg(modulePath, QString::fromLocal8Bit(dlerror())),
+        ui::error(QStringLiteral("Não foi possível carregar o módulo %1:\n%2")
+                      .arg(modulePath, QString::fromLocal8Bit(dlerror())),
                   kCaption);
         return kExitModule;
     }
@@ -173,7 +178,8 @@ int runHost(const HostOptions& options) {
     auto exOrdemCompra = reinterpret_cast<ExOrdemCompraFn>(dlsym(module.handle, "Ex_F_OrdemCompra"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(module.handle, "LibExit"));
     if (!dbSync || !exOrdemCompra || !libExit) {
-        ui::error(QStringLiteral("O módulo %1 não exporta DBSync, Ex_F_OrdemCompra e LibExit.").arg(modulePath), kCaption);
+        ui::error(QStringLiteral("O módulo %1 não exporta DBSync, Ex_F_OrdemCompra e LibExit.").arg(modulePath),
+                  kCaption);
         return kExitModule;
     }
 

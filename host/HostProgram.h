@@ -11,12 +11,12 @@
 namespace korva::host {
 
 struct HostOptions {
-    QString database;      // database file; empty: the demo database under the user's data folder
+    QString database;  // database file; empty: the demo database under the user's data folder
     QString user = QStringLiteral("ANA");
-    int language = 1;      // 1 Portuguese, 2 Spanish, 3 English
-    int company = 1;       // DEFAULT COMPANY
+    int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;   // DEFAULT COMPANY
     bool modal = false;
-    QString module;        // the module library; empty: lib/libkorva_oc.so beside the program's folder
+    QString module;  // the module library; empty: lib/libkorva_oc.so beside the program's folder
 };
 
 // Exit codes of the host.

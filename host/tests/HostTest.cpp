@@ -117,8 +117,8 @@ TEST_F(HostTest, MissingModuleOrNoDemoPasswordEndWithTheirCodes) {
 
 TEST_F(HostTest, CommandLine) {
     int code = -1;
-    auto o = parseOptions({"korva-host", "--user", "carla", "--language", "3", "--modal", "--module", "/x/m.so", "a.db"},
-                          code);
+    auto o = parseOptions(
+        {"korva-host", "--user", "carla", "--language", "3", "--modal", "--module", "/x/m.so", "a.db"}, code);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->user, "CARLA");
     EXPECT_EQ(o->language, 3);

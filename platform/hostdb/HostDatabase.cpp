@@ -30,7 +30,8 @@ void prepare() {
 }  // namespace
 
 void createDemoDatabase(const std::string& path, const std::string& demoPassword) {
-    if (demoPassword.empty()) throw DbError(db::ora::kBadLogin, "a senha dos usuários de demonstração não pode ser vazia");
+    if (demoPassword.empty())
+        throw DbError(db::ora::kBadLogin, "a senha dos usuários de demonstração não pode ser vazia");
     if (databaseExists(path)) throw DbError(955, "o banco de dados já existe: " + path);
     prepare();
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());

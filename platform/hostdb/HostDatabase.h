@@ -27,12 +27,12 @@ void upgradeDatabase(const std::string& path);
 // Opens the database as `user`: ORA-01017 on a wrong user or password. The
 // connection is ready for the module: private tables created, NLS set and
 // `company` made the current company (KORVA.PKG_KORVA.SET_EMPRESA).
-std::unique_ptr<db::Connection> login(const std::string& path, const std::string& user,
-                                      const std::string& password, std::int64_t company);
+std::unique_ptr<db::Connection> login(const std::string& path, const std::string& user, const std::string& password,
+                                      std::int64_t company);
 
 // One connection parameter handed to the module.
 struct SessionParameter {
-    std::string name;   // "LANGUAGE", "USER NAME", ...
+    std::string name;  // "LANGUAGE", "USER NAME", ...
     std::string value;
 };
 

@@ -144,8 +144,10 @@ void apply(Connection& c, const std::string& statement) {
     } else if (head.rfind("CREATE INDEX", 0) == 0 || head.rfind("CREATE UNIQUE", 0) == 0) {
         if (!exists(c, t.schema, "index", t.name)) c.execute(statement);
     } else if (head.rfind("CREATE TABLE", 0) == 0 || head.rfind("CREATE TEMP", 0) == 0) {
-        if (exists(c, t.schema, "table", t.name)) addMissingColumns(c, t, tr.sql);
-        else c.execute(statement);
+        if (exists(c, t.schema, "table", t.name))
+            addMissingColumns(c, t, tr.sql);
+        else
+            c.execute(statement);
     } else {
         throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
     }
@@ -154,9 +156,8 @@ void apply(Connection& c, const std::string& statement) {
 }  // namespace
 
 const std::vector<std::string>& schemaFiles() {
-    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql",
-                                                "korva_rh.sql",  "korva_fin.sql", "korva_mat.sql",
-                                                "korva_pcp.sql", "korva_pec.sql"};
+    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql", "korva_rh.sql",
+                                                "korva_fin.sql", "korva_mat.sql", "korva_pcp.sql", "korva_pec.sql"};
     return files;
 }
 

@@ -54,8 +54,9 @@ Value permissaoEmpresa(CallContext& ctx, Args a) {
     if (a[0].isNull()) return 0;
     Connection& c = ctx.connection();
     if (c.user() == "KORVA") return 1;
-    Value v = c.queryValue("SELECT COUNT(*) FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = USER AND CODIGO_EMPRESA = :EMPRESA",
-                           {{"EMPRESA", a[0].toInt()}});
+    Value v =
+        c.queryValue("SELECT COUNT(*) FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = USER AND CODIGO_EMPRESA = :EMPRESA",
+                     {{"EMPRESA", a[0].toInt()}});
     return v.toInt() > 0 ? 1 : 0;
 }
 
@@ -109,10 +110,14 @@ nlohmann::json pendentes(CallContext& ctx) {
 
 nlohmann::json asJson(const Value& v) {
     switch (v.type()) {
-        case db::ValueType::Null: return nullptr;
-        case db::ValueType::DateTime: return {{"data", v.dateTimeValue().serial()}};
-        case db::ValueType::Text: return v.textValue();
-        default: return v.toDouble();
+        case db::ValueType::Null:
+            return nullptr;
+        case db::ValueType::DateTime:
+            return {{"data", v.dateTimeValue().serial()}};
+        case db::ValueType::Text:
+            return v.textValue();
+        default:
+            return v.toDouble();
     }
 }
 
@@ -148,8 +153,8 @@ Value zeraInconsistencia(CallContext& ctx, Args) {
 // ---- KORVA_PEC.PKG_ORDEM_COMPRA_GADO ----
 
 const char* descricao(const std::string& situacao) {
-    static const std::pair<const char*, const char*> names[] = {{"PE", "Pendente"}, {"FE", "Fechada"},
-                                                                {"AP", "Aprovada"}, {"RE", "Recebida"},
+    static const std::pair<const char*, const char*> names[] = {{"PE", "Pendente"},  {"FE", "Fechada"},
+                                                                {"AP", "Aprovada"},  {"RE", "Recebida"},
                                                                 {"AC", "Calculada"}, {"CA", "Cancelada"}};
     for (const auto& [code, name] : names)
         if (situacao == code) return name;
@@ -177,8 +182,8 @@ Value move(CallContext& ctx, const Value& id, const Move& mv) {
     if (id.isNull()) throw DbError(kNotFound, "Ordem de Compra não informada!");
     Connection& c = ctx.connection();
     const std::int64_t order = id.toInt();
-    db::Cursor cur = c.query("SELECT SITUACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
-                             {{"ID", order}});
+    db::Cursor cur =
+        c.query("SELECT SITUACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", {{"ID", order}});
     if (!cur.next()) throw DbError(kNotFound, "Ordem de Compra " + std::to_string(order) + " não encontrada!");
     const std::string situacao = cur.value(0).toText();
     cur.close();
@@ -199,14 +204,20 @@ Value move(CallContext& ctx, const Value& id, const Move& mv) {
 
 // Closing: only a pending order; the closing day and user are recorded.
 Value fechar(CallContext& ctx, Args a) {
-    return move(ctx, a[0], {.from = {"PE"}, .to = "FE", .refusal = "não pode ser fechada.",
-                            .also = "DATA_FECHAMENTO = TRUNC(SYSDATE), USUARIO_FECHAMENTO = USER"});
+    return move(ctx, a[0],
+                {.from = {"PE"},
+                 .to = "FE",
+                 .refusal = "não pode ser fechada.",
+                 .also = "DATA_FECHAMENTO = TRUNC(SYSDATE), USUARIO_FECHAMENTO = USER"});
 }
 
 // Undoing the close: only a closed order goes back to pending, without closing data.
 Value desfazerFechar(CallContext& ctx, Args a) {
-    return move(ctx, a[0], {.from = {"FE"}, .to = "PE", .refusal = "não pode ter o fechamento desfeito.",
-                            .also = "DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL"});
+    return move(ctx, a[0],
+                {.from = {"FE"},
+                 .to = "PE",
+                 .refusal = "não pode ter o fechamento desfeito.",
+                 .also = "DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL"});
 }
 
 // Cancelling: a pending, closed or approved order (the statuses whose windows
@@ -220,21 +231,29 @@ Value cancelar(CallContext& ctx, Args a) {
 // (the status it had before is not kept).
 Value desfazerCancelar(CallContext& ctx, Args a) {
     return move(ctx, a[0],
-                {.from = {"CA"}, .to = "PE", .refusal = "não pode ter o cancelamento desfeito.",
+                {.from = {"CA"},
+                 .to = "PE",
+                 .refusal = "não pode ter o cancelamento desfeito.",
                  .also = "DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL, DATA_APROVACAO = NULL, "
                          "USUARIO_APROVACAO = NULL"});
 }
 
 // Approving: only a closed order; the approval time and user are recorded.
 Value aprovar(CallContext& ctx, Args a) {
-    return move(ctx, a[0], {.from = {"FE"}, .to = "AP", .refusal = "não pode ser aprovada.",
-                            .also = "DATA_APROVACAO = SYSDATE, USUARIO_APROVACAO = USER"});
+    return move(ctx, a[0],
+                {.from = {"FE"},
+                 .to = "AP",
+                 .refusal = "não pode ser aprovada.",
+                 .also = "DATA_APROVACAO = SYSDATE, USUARIO_APROVACAO = USER"});
 }
 
 // Undoing the approval: only an approved order goes back to closed.
 Value desfazerAprovar(CallContext& ctx, Args a) {
-    return move(ctx, a[0], {.from = {"AP"}, .to = "FE", .refusal = "não pode ter a aprovação desfeita.",
-                            .also = "DATA_APROVACAO = NULL, USUARIO_APROVACAO = NULL"});
+    return move(ctx, a[0],
+                {.from = {"AP"},
+                 .to = "FE",
+                 .refusal = "não pode ter a aprovação desfeita.",
+                 .also = "DATA_APROVACAO = NULL, USUARIO_APROVACAO = NULL"});
 }
 
 // Calculating the settlement: only a received order. The settlement figures
@@ -289,8 +308,9 @@ Value distanciaPropriedadeRural(CallContext& ctx, Args a) {
     if (a[0].isNull() || a[1].isNull()) return 0;
     const std::string column = a[2].toText() == "A" ? "DISTANCIA_ASFALTO" : "DISTANCIA_TERRA";
     const Value v = ctx.connection().queryValue(
-        "SELECT NVL(" + column + ", 0) FROM KORVA_PEC.PROPRIEDADE_RURAL_DISTANCIA WHERE ID_PROPRIEDADE_RURAL = :P "
-        "AND CODIGO_EMPRESA = :E",
+        "SELECT NVL(" + column +
+            ", 0) FROM KORVA_PEC.PROPRIEDADE_RURAL_DISTANCIA WHERE ID_PROPRIEDADE_RURAL = :P "
+            "AND CODIGO_EMPRESA = :E",
         {{"P", a[0].toInt()}, {"E", a[1].toInt()}});
     return v.isNull() ? Value(0) : v;
 }
@@ -321,8 +341,12 @@ void anotarInconsistencia(Connection& connection, const Inconsistencia& row) {
 void registerStoredPackages() {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto proc = [](const char* name, db::RoutineFn fn, int n) { Routines::registerProcedure(name, std::move(fn), n, n); };
-        auto func = [](const char* name, db::RoutineFn fn, int n) { Routines::registerFunction(name, std::move(fn), n, n); };
+        auto proc = [](const char* name, db::RoutineFn fn, int n) {
+            Routines::registerProcedure(name, std::move(fn), n, n);
+        };
+        auto func = [](const char* name, db::RoutineFn fn, int n) {
+            Routines::registerFunction(name, std::move(fn), n, n);
+        };
         proc("KORVA.SET_NLS_PARAMETERS", setNlsParameters, 0);
         proc("KORVA.PKG_KORVA.SET_EMPRESA", setEmpresa, 1);
         func("KORVA.PKG_KORVA.GET_EMPRESA", getEmpresa, 0);

@@ -60,8 +60,8 @@ TEST_F(HostDatabaseTest, HandOverRowsArePrivateToTheConnectionAndNeverOnDisk) {
 }
 
 TEST_F(HostDatabaseTest, LoginChecksThePassword) {
-    for (auto [user, password] : {std::pair{"ANA", "pasto-verde-7731"}, std::pair{"ANA", ""},
-                                  std::pair{"NINGUEM", kDemoPassword}}) {
+    for (auto [user, password] :
+         {std::pair{"ANA", "pasto-verde-7731"}, std::pair{"ANA", ""}, std::pair{"NINGUEM", kDemoPassword}}) {
         try {
             login(path, user, password, 1);
             ADD_FAILURE() << user << " got in";
@@ -140,10 +140,11 @@ TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
         sqlite3_finalize(st);
     }
     // The shared audit routine's block writes its row there.
-    db->execute("begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
-                "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n"
-                " end;\nend;",
-                {{"form", "TF_OrdemCompra"}, {"action", "Altera"}, {"log", "teste"}});
+    db->execute(
+        "begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+        "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n"
+        " end;\nend;",
+        {{"form", "TF_OrdemCompra"}, {"action", "Altera"}, {"log", "teste"}});
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.LOG_KORVA WHERE FORM = 'TF_OrdemCompra'"), Value(1));
 }
 

@@ -33,7 +33,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("demo.db").toStdString();
         for (const char* suffix : {"", ".side"}) {
-            ASSERT_TRUE(QFile::copy(QString::fromStdString(masterPath() + suffix), QString::fromStdString(path + suffix)));
+            ASSERT_TRUE(
+                QFile::copy(QString::fromStdString(masterPath() + suffix), QString::fromStdString(path + suffix)));
         }
         db = login(path, "ANA", kDemoPassword, 1);
         db->setClock([this] { return clock; });

@@ -39,11 +39,11 @@ struct MoveCase {
 };
 
 TEST_F(StoredPackagesTest, StatusMovesFollowTheTableAndRefuseEveryOtherSource) {
-    const MoveCase moves[] = {{"FECHAR", "PE", "FE"},           {"DESFAZER_FECHAR", "FE", "PE"},
-                              {"CANCELAR", "PE", "CA"},         {"CANCELAR", "FE", "CA"},
-                              {"CANCELAR", "AP", "CA"},         {"DESFAZER_CANCELAR", "CA", "PE"},
-                              {"APROVAR", "FE", "AP"},          {"DESFAZER_APROVAR", "AP", "FE"},
-                              {"CALCULAR", "RE", "AC"},         {"DESFAZER_CALCULAR", "AC", "RE"}};
+    const MoveCase moves[] = {{"FECHAR", "PE", "FE"},   {"DESFAZER_FECHAR", "FE", "PE"},
+                              {"CANCELAR", "PE", "CA"}, {"CANCELAR", "FE", "CA"},
+                              {"CANCELAR", "AP", "CA"}, {"DESFAZER_CANCELAR", "CA", "PE"},
+                              {"APROVAR", "FE", "AP"},  {"DESFAZER_APROVAR", "AP", "FE"},
+                              {"CALCULAR", "RE", "AC"}, {"DESFAZER_CALCULAR", "AC", "RE"}};
     const char* statuses[] = {"PE", "FE", "AP", "RE", "AC", "CA"};
     for (const char* procedure : {"FECHAR", "DESFAZER_FECHAR", "CANCELAR", "DESFAZER_CANCELAR", "APROVAR",
                                   "DESFAZER_APROVAR", "CALCULAR", "DESFAZER_CALCULAR"}) {
@@ -90,7 +90,8 @@ TEST_F(StoredPackagesTest, ClosingAndApprovingRecordWhoAndWhenAndUndoingClearsIt
     call("DESFAZER_APROVAR", id);
     call("DESFAZER_FECHAR", id);
     EXPECT_TRUE(one("SELECT NVL(DATA_FECHAMENTO, DATA_APROVACAO) FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-                    "WHERE ID_ORDEM_COMPRA_GADO = :ID", p)
+                    "WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                    p)
                     .isNull());
 }
 
@@ -112,7 +113,7 @@ TEST_F(StoredPackagesTest, MovesCommitNothingAndRefuseAnUnknownOrder) {
 }
 
 TEST_F(StoredPackagesTest, DescricaoSituacaoNamesEveryStatus) {
-    const std::pair<const char*, const char*> cases[] = {{"PE", "Pendente"}, {"FE", "Fechada"},  {"AP", "Aprovada"},
+    const std::pair<const char*, const char*> cases[] = {{"PE", "Pendente"}, {"FE", "Fechada"},   {"AP", "Aprovada"},
                                                          {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
     for (const auto& [code, name] : cases)
         EXPECT_EQ(one("SELECT SUBSTR(KORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(:S), 1, 10) D FROM DUAL",
@@ -133,12 +134,14 @@ TEST_F(StoredPackagesTest, OnlyOneWithdrawsARight) {
     const Case cases[] = {{Value(), false}, {0, false}, {1, true}, {2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.debugString());
-        db->execute("UPDATE KORVA.PERMISSAO_USUARIO SET NO_INSERT = :V, NO_UPDATE = :V, NO_DELETE = :V "
-                    "WHERE USUARIO = 'ANA'",
-                    {{"V", c.stored}});
+        db->execute(
+            "UPDATE KORVA.PERMISSAO_USUARIO SET NO_INSERT = :V, NO_UPDATE = :V, NO_DELETE = :V "
+            "WHERE USUARIO = 'ANA'",
+            {{"V", c.stored}});
         db::Cursor cur = db->query(rights);
         ASSERT_TRUE(cur.next());
-        for (const char* col : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"}) EXPECT_EQ(cur.value(col).toInt() == 1, c.withdrawn);
+        for (const char* col : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
+            EXPECT_EQ(cur.value(col).toInt() == 1, c.withdrawn);
     }
     // A user without a row keeps every right.
     db->execute("DELETE FROM KORVA.PERMISSAO_USUARIO WHERE USUARIO = 'ANA'");
@@ -179,11 +182,14 @@ TEST_F(StoredPackagesTest, TheCompanyBelongsToTheConnection) {
 }
 
 TEST_F(StoredPackagesTest, InconsistenciesAreWrittenForTheSessionAndCleared) {
-    anotarInconsistencia(*db, {1, db::DateTime::fromParts(2025, 6, 9), 4711, "NE", "NF 123", "Conta contábil inexistente"});
-    anotarInconsistencia(*db, {1, db::DateTime::fromParts(2025, 6, 10), 4712, "TP", "Título 9", "Centro de custo inativo"});
+    anotarInconsistencia(*db,
+                         {1, db::DateTime::fromParts(2025, 6, 9), 4711, "NE", "NF 123", "Conta contábil inexistente"});
+    anotarInconsistencia(*db,
+                         {1, db::DateTime::fromParts(2025, 6, 10), 4712, "TP", "Título 9", "Centro de custo inativo"});
     db->execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    db::Cursor cur = db->query("select i.*, substr(i.descricao_erro, 1, 250) descricao "
-                               "from korva_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
+    db::Cursor cur = db->query(
+        "select i.*, substr(i.descricao_erro, 1, 250) descricao "
+        "from korva_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
     ASSERT_TRUE(cur.next());
     EXPECT_EQ(cur.value("CHAVE"), Value(4711));
     EXPECT_EQ(cur.value("DATA"), Value(db::DateTime::fromParts(2025, 6, 9)));
@@ -194,7 +200,9 @@ TEST_F(StoredPackagesTest, InconsistenciesAreWrittenForTheSessionAndCleared) {
     // Another session sees none of them.
     auto other = connect();
     EXPECT_EQ(other->queryValue("select count(*) from korva_fis.inconsistencia_contabilizacao"), Value(0));
-    db->execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    db->execute(
+        "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+        "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     EXPECT_EQ(one("select count(*) from korva_fis.inconsistencia_contabilizacao"), Value(0));
     // Recorded once: a second grava finds nothing pending.
     db->execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
@@ -203,9 +211,10 @@ TEST_F(StoredPackagesTest, InconsistenciesAreWrittenForTheSessionAndCleared) {
 
 TEST_F(StoredPackagesTest, SpeciesAndDueDateRelease) {
     const std::int64_t id = orderIn("RE");
-    db->execute("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
-                "ID_ESPECIE_GADO, QUANTIDADE) VALUES (KORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :ID, 1, 3)",
-                {{"ID", id}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE) VALUES (KORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :ID, 1, 3)",
+        {{"ID", id}});
     EXPECT_EQ(one("SELECT KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(:ID, NULL, NULL) FROM DUAL", {{"ID", id}}),
               Value("BOI, TOURO"));
 
@@ -218,11 +227,13 @@ TEST_F(StoredPackagesTest, SpeciesAndDueDateRelease) {
                        {"usuario_liberado", "ANA"},
                        {"data_vencimento", db::DateTime::fromParts(2025, 7, 1, 9, 30)}};
     EXPECT_EQ(one(q, p), Value(0));
-    db->execute("INSERT INTO KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR (CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, "
-                "USUARIO_LIBERADO, DATA_VENCIMENTO) VALUES (1, 101, 'A-17', 'BRUNO', NULL)");
+    db->execute(
+        "INSERT INTO KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR (CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, "
+        "USUARIO_LIBERADO, DATA_VENCIMENTO) VALUES (1, 101, 'A-17', 'BRUNO', NULL)");
     EXPECT_EQ(one(q, p), Value(0));  // released for another user
-    db->execute("UPDATE KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR SET USUARIO_LIBERADO = NULL, "
-                "DATA_VENCIMENTO = TO_DATE('01/07/2025', 'DD/MM/YYYY')");
+    db->execute(
+        "UPDATE KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR SET USUARIO_LIBERADO = NULL, "
+        "DATA_VENCIMENTO = TO_DATE('01/07/2025', 'DD/MM/YYYY')");
     EXPECT_EQ(one(q, p), Value(1));
 }
 
