@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -29,10 +30,19 @@ protected:
         qunsetenv("KORVA_DEMO_PASSWORD");
         qunsetenv("KORVA_STUB_WINDOW");
     }
+    // The calls the stub saw. Its unload is checked here: when the loader
+    // really unloaded it (sanitizer builds keep modules), that came last.
     QStringList calls() {
         QFile f(log);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        const qsizetype unloaded = lines.indexOf(QStringLiteral("unloaded"));
+        if (unloaded >= 0) {
+            EXPECT_EQ(unloaded, lines.size() - 1);
+            EXPECT_EQ(lines.value(unloaded - 1), "LibExit");
+            lines.removeAt(unloaded);
+        }
+        return lines;
     }
     QString dbPath() const { return options.database; }
 
@@ -50,14 +60,17 @@ TEST_F(HostTest, FirstRunCreatesTheDemoAndDrivesTheModuleInOrder) {
     EXPECT_EQ(ui.pending(), 0u);
 
     const QStringList c = calls();
-    ASSERT_EQ(c.size(), 4) << c.join('\n').toStdString();
+    ASSERT_EQ(c.size(), 3) << c.join('\n').toStdString();
     // The rows are there when DBSync runs, in order, the password among them.
     EXPECT_EQ(c[0], QStringLiteral("DBSync user=ANA [*BDE*LANGUAGE=2] [*BDE*USER NAME=ANA] [*BDE*SERVER NAME=%1] "
                                    "[*BDE*DEFAULT COMPANY=1] [*BDE*PASSWORD=%2]")
                         .arg(dbPath(), QString::fromUtf8(kSenha)));
     EXPECT_EQ(c[1], "Ex_F_OrdemCompra modal=0");
     EXPECT_EQ(c[2], "LibExit");
-    EXPECT_EQ(c[3], "unloaded");
+#if !defined(__SANITIZE_ADDRESS__)
+    // Unloaded once the host is done (the sanitizer runtime keeps modules loaded).
+    EXPECT_EQ(dlopen(KORVA_HOST_STUB, RTLD_NOW | RTLD_NOLOAD), nullptr);
+#endif
 
     // Reopened, not created again: the login now asks for the password.
     QFile::remove(log);
@@ -68,7 +81,7 @@ TEST_F(HostTest, FirstRunCreatesTheDemoAndDrivesTheModuleInOrder) {
     EXPECT_EQ(runHost(options), kExitOk);
     EXPECT_EQ(ui.calls.back().text, "Senha do usuário BRUNO:");
     const QStringList again = calls();
-    ASSERT_EQ(again.size(), 4);
+    ASSERT_EQ(again.size(), 3);
     EXPECT_TRUE(again[0].startsWith("DBSync user=BRUNO [*BDE*LANGUAGE=1]")) << again[0].toStdString();
     EXPECT_EQ(again[1], "Ex_F_OrdemCompra modal=1");
 }
@@ -86,7 +99,7 @@ TEST_F(HostTest, WrongPasswordNeverReachesTheModule) {
     EXPECT_EQ(runHost(options), kExitLogin);
     ui.answerInput(QStringLiteral("errada")).answer(ui::Button::Ok).answerInput(QString::fromUtf8(kSenha));
     EXPECT_EQ(runHost(options), kExitOk);
-    EXPECT_EQ(calls().size(), 4);
+    EXPECT_EQ(calls().size(), 3);
 }
 
 TEST_F(HostTest, DemoPasswordFromTheSettingAndTheEventLoopOfANonModalWindow) {
@@ -96,7 +109,7 @@ TEST_F(HostTest, DemoPasswordFromTheSettingAndTheEventLoopOfANonModalWindow) {
     EXPECT_EQ(runHost(options), kExitOk);
     EXPECT_EQ(ui.count(ui::Call::Input), 0);
     const QStringList c = calls();
-    ASSERT_EQ(c.size(), 5) << c.join('\n').toStdString();
+    ASSERT_EQ(c.size(), 4) << c.join('\n').toStdString();
     EXPECT_EQ(c[1], "Ex_F_OrdemCompra modal=0");
     EXPECT_EQ(c[2], "window closed");
     EXPECT_EQ(c[3], "LibExit");
