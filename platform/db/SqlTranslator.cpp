@@ -1399,6 +1399,12 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     const Node& first = s[sig[0]];
     if (isWord(first, "BEGIN") || isWord(first, "DECLARE")) {
         tr.kind = Translation::Kind::Block;
+        // The block's binds, so values bound to the statement reach its parts.
+        for (const Token& t : toks)
+            if (t.kind == TokenKind::Bind) {
+                std::string name = upper(t.text.substr(1));
+                if (std::find(tr.params.begin(), tr.params.end(), name) == tr.params.end()) tr.params.push_back(name);
+            }
         return tr;
     }
     size_t e = s.size();
