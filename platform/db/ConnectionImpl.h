@@ -1,0 +1,98 @@
+#pragma once
+// Internals shared by the connection, its functions and the block interpreter.
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "db/Connection.h"
+#include "db/SqlTranslator.h"
+
+namespace korva::db {
+
+struct Connection::Impl {
+    Connection* self = nullptr;
+    sqlite3* db = nullptr;    // main file with the second-writer file attached as korva_side
+    sqlite3* side = nullptr;  // own handle on the second-writer file: sequences commit on their own
+    std::string path;
+    std::string sidePath;
+    std::string user = "KORVA";
+    std::int64_t userId = 0;
+    std::function<DateTime()> clock;
+    std::map<std::string, Value> packageVars;
+    std::map<std::string, std::int64_t> currval;
+    Catalog catalog;
+    unsigned cacheCatalogGen = 0;
+    unsigned cacheRoutineGen = 0;
+    unsigned registeredRoutineGen = 0;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> cache;
+    bool explicitTx = false;
+    int savepointSeq = 0;
+    int blockDepth = 0;
+
+    ~Impl();
+
+    std::shared_ptr<const Translation> translation(std::string_view sql);
+    void ensureRoutines();
+    void reloadCatalog();
+    void exec(const char* sql);  // plain SQLite, throws DbError
+    [[noreturn]] void fail(int rc, sqlite3* handle = nullptr);
+
+    // Runs fn inside a savepoint when a transaction or block is open, so a
+    // failure undoes only this statement.
+    template <class F>
+    auto guarded(F&& fn) -> decltype(fn());
+
+    std::int64_t nextval(const std::string& qualified);
+    std::int64_t currvalOf(const std::string& qualified);
+    void createSequence(const std::string& qualified, std::int64_t start, std::int64_t increment);
+    void dropSequence(const std::string& qualified);
+
+    // Block interpreter entry (Block.cpp).
+    std::int64_t runBlock(const std::string& text, const Params& params);
+    // Commit/rollback requested by SQL text (inside or outside blocks).
+    void commitWork();
+    void rollbackWork();
+};
+
+// Converts SQLite's error text to a DbError ("ORA-nnnnn: ..." texts from our
+// functions keep their code).
+DbError errorFromSqlite(int rc, const char* message);
+
+// Registers the korva_* SQL functions on a handle (Functions.cpp).
+void registerFunctions(sqlite3* db, Connection::Impl* impl);
+void registerRoutine(sqlite3* db, const std::string& flatName, Connection::Impl* impl);
+
+// Values to and from SQLite.
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v);
+Value readValue(sqlite3_stmt* stmt, int index, const OracleType& type);
+Value fromSqlite(sqlite3_value* v);
+void resultValue(sqlite3_context* ctx, const Value& v);
+
+template <class F>
+auto Connection::Impl::guarded(F&& fn) -> decltype(fn()) {
+    if (!explicitTx && blockDepth == 0) return fn();
+    const std::string name = "korva_s" + std::to_string(++savepointSeq);
+    exec(("SAVEPOINT " + name).c_str());
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            exec(("RELEASE " + name).c_str());
+        } else {
+            auto r = fn();
+            exec(("RELEASE " + name).c_str());
+            return r;
+        }
+    } catch (...) {
+        // The savepoint is gone when the statement itself ended the transaction.
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+}  // namespace korva::db

@@ -1,0 +1,36 @@
+#pragma once
+// The stand-in's database users: names in upper case, passwords kept only as
+// salted PBKDF2-HMAC-SHA256 hashes. ALL_USERS (USERNAME, USER_ID, CREATED)
+// lists them; USER and UID give the connected one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::db {
+
+class Connection;
+
+struct UserInfo {
+    std::int64_t id = 0;
+    std::string name;
+};
+
+class Users {
+public:
+    // Creates a user (name upper-cased); returns its id. Throws ORA-01920
+    // when the name is taken. Runs on the given connection (the owner's).
+    static std::int64_t create(Connection& connection, std::string_view name, std::string_view password);
+    static void setPassword(Connection& connection, std::string_view name, std::string_view password);
+    static void drop(Connection& connection, std::string_view name);
+    // The user's id when the password matches, 0 otherwise.
+    static std::int64_t verify(Connection& connection, std::string_view name, std::string_view password);
+    static std::vector<UserInfo> list(Connection& connection);
+
+    // Key derivation parameters (written in each user row, so they can grow).
+    static constexpr int kIterations = 120000;
+    static constexpr int kSaltBytes = 16;
+    static constexpr int kHashBytes = 32;
+};
+
+}  // namespace korva::db
