@@ -7,5 +7,5 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/DatasetTests.cpp)
   # The model tests also put the model under the grid it serves.
   korva_add_test(korva_dataset_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DatasetTests.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/DatasetModelTests.cpp
-    LIBS korva_db korva_grid korva_ui)
+    LIBS korva_db korva_grid korva_report_db korva_ui)
 endif()

@@ -25,32 +25,47 @@ FieldType typeOf(const OracleType& t) {
     using K = OracleType::Kind;
     switch (t.kind) {
         case K::Varchar:
-        case K::Char: return FieldType::String;
-        case K::Clob: return FieldType::Memo;
-        case K::Blob: return FieldType::Blob;
+        case K::Char:
+            return FieldType::String;
+        case K::Clob:
+            return FieldType::Memo;
+        case K::Blob:
+            return FieldType::Blob;
         case K::Date:
-        case K::Timestamp: return FieldType::DateTime;
+        case K::Timestamp:
+            return FieldType::DateTime;
         case K::Number:
         case K::Float:
             switch (t.valueType()) {
-                case ValueType::Integer: return t.precision > 9 ? FieldType::LargeInt : FieldType::Integer;
-                case ValueType::Money: return FieldType::BCD;
-                default: return FieldType::Float;
+                case ValueType::Integer:
+                    return t.precision > 9 ? FieldType::LargeInt : FieldType::Integer;
+                case ValueType::Money:
+                    return FieldType::BCD;
+                default:
+                    return FieldType::Float;
             }
-        case K::Unknown: break;
+        case K::Unknown:
+            break;
     }
     return FieldType::Unknown;
 }
 
 FieldType typeOfValue(ValueType v) {
     switch (v) {
-        case ValueType::Integer: return FieldType::LargeInt;
-        case ValueType::Float: return FieldType::Float;
-        case ValueType::Money: return FieldType::BCD;
-        case ValueType::Text: return FieldType::String;
-        case ValueType::DateTime: return FieldType::DateTime;
-        case ValueType::Blob: return FieldType::Blob;
-        case ValueType::Null: break;
+        case ValueType::Integer:
+            return FieldType::LargeInt;
+        case ValueType::Float:
+            return FieldType::Float;
+        case ValueType::Money:
+            return FieldType::BCD;
+        case ValueType::Text:
+            return FieldType::String;
+        case ValueType::DateTime:
+            return FieldType::DateTime;
+        case ValueType::Blob:
+            return FieldType::Blob;
+        case ValueType::Null:
+            break;
     }
     return FieldType::Unknown;
 }
@@ -58,8 +73,10 @@ FieldType typeOfValue(ValueType v) {
 // Plain text of a value as a field shows it without a display format.
 std::string plainText(const Value& v) {
     switch (v.type()) {
-        case ValueType::Null: return {};
-        case ValueType::Float: return numberToText(v.floatValue());
+        case ValueType::Null:
+            return {};
+        case ValueType::Float:
+            return numberToText(v.floatValue());
         case ValueType::Money: {
             std::string s = v.moneyValue().format(4, false);
             while (s.back() == '0') s.pop_back();
@@ -70,7 +87,8 @@ std::string plainText(const Value& v) {
             const DateTime d = v.dateTimeValue();
             return d.toString(d != d.date());
         }
-        default: return v.toText();
+        default:
+            return v.toText();
     }
 }
 
@@ -79,8 +97,8 @@ std::string plainText(const Value& v) {
 }  // namespace
 
 const char* fieldTypeName(FieldType t) {
-    static const char* names[] = {"Unknown", "String",   "SmallInt", "Integer", "Word", "Float",    "Currency", "BCD",
-                                  "LargeInt", "Boolean", "Date",     "Time",    "DateTime", "Memo", "Blob"};
+    static const char* names[] = {"Unknown",  "String",  "SmallInt", "Integer", "Word",     "Float", "Currency", "BCD",
+                                  "LargeInt", "Boolean", "Date",     "Time",    "DateTime", "Memo",  "Blob"};
     return names[static_cast<int>(t)];
 }
 
@@ -171,15 +189,20 @@ QString Field::FormatValue(const db::Value& v) const {
 int Field::DisplayWidth() const {
     if (width_ >= 0) return width_;
     switch (type_) {
-        case FieldType::String: return size_ > 0 ? size_ : 20;
-        case FieldType::DateTime: return 18;
-        default: return 10;
+        case FieldType::String:
+            return size_ > 0 ? size_ : 20;
+        case FieldType::DateTime:
+            return 18;
+        default:
+            return 10;
     }
 }
 
 // ---- Dataset: setup ----
 
-Dataset::Dataset(QObject* parent) : QObject(parent) { sql_.onChange_ = [this] { sqlChanged(); }; }
+Dataset::Dataset(QObject* parent) : QObject(parent) {
+    sql_.onChange_ = [this] { sqlChanged(); };
+}
 
 Dataset::~Dataset() {
     listeners_.clear();
@@ -319,11 +342,21 @@ void Dataset::store(Cell& c, const Value& v) {
     c.type = v.type();
     c.len = 0;
     switch (v.type()) {
-        case ValueType::Null: c.i = 0; break;
-        case ValueType::Integer: c.i = v.intValue(); break;
-        case ValueType::Float: c.d = v.floatValue(); break;
-        case ValueType::Money: c.i = v.moneyValue().raw(); break;
-        case ValueType::DateTime: c.i = v.dateTimeValue().msecs(); break;
+        case ValueType::Null:
+            c.i = 0;
+            break;
+        case ValueType::Integer:
+            c.i = v.intValue();
+            break;
+        case ValueType::Float:
+            c.d = v.floatValue();
+            break;
+        case ValueType::Money:
+            c.i = v.moneyValue().raw();
+            break;
+        case ValueType::DateTime:
+            c.i = v.dateTimeValue().msecs();
+            break;
         case ValueType::Text: {
             const std::string& s = v.textValue();
             c.off = arena_.size();
@@ -340,13 +373,20 @@ void Dataset::store(Cell& c, const Value& v) {
 
 Value Dataset::load(const Cell& c) const {
     switch (c.type) {
-        case ValueType::Null: return {};
-        case ValueType::Integer: return Value(static_cast<long long>(c.i));
-        case ValueType::Float: return Value(c.d);
-        case ValueType::Money: return Value(korva::Money::fromRaw(c.i));
-        case ValueType::DateTime: return Value(DateTime::fromMsecs(c.i));
-        case ValueType::Text: return Value(std::string_view(arena_.data() + c.off, c.len));
-        case ValueType::Blob: return Value(blobs_[c.off]);
+        case ValueType::Null:
+            return {};
+        case ValueType::Integer:
+            return Value(static_cast<long long>(c.i));
+        case ValueType::Float:
+            return Value(c.d);
+        case ValueType::Money:
+            return Value(korva::Money::fromRaw(c.i));
+        case ValueType::DateTime:
+            return Value(DateTime::fromMsecs(c.i));
+        case ValueType::Text:
+            return Value(std::string_view(arena_.data() + c.off, c.len));
+        case ValueType::Blob:
+            return Value(blobs_[c.off]);
     }
     return {};
 }
@@ -459,13 +499,17 @@ Value Dataset::readField(int field) const {
     if (field < 0) fail("Campo desligado do dataset");
     if (field == validating_ && validatingValue_) return *validatingValue_;
     switch (state_) {
-        case DatasetState::Inactive: checkActive(); break;
+        case DatasetState::Inactive:
+            checkActive();
+            break;
         case DatasetState::CalcFields:
             if (calcTarget_ < 0) return buffer_[static_cast<std::size_t>(field)];
             return load(cell(static_cast<std::size_t>(calcTarget_), field));
         case DatasetState::Edit:
-        case DatasetState::Insert: return buffer_[static_cast<std::size_t>(field)];
-        case DatasetState::Browse: break;
+        case DatasetState::Insert:
+            return buffer_[static_cast<std::size_t>(field)];
+        case DatasetState::Browse:
+            break;
     }
     if (cur_ < 0) return {};
     return load(cell(curSlot(), field));
@@ -509,17 +553,21 @@ Value Dataset::coerce(const Value& v, const Field& f) const {
         case FieldType::Integer:
         case FieldType::Word:
         case FieldType::LargeInt:
-        case FieldType::Boolean: return Value(static_cast<long long>(v.toInt()));
+        case FieldType::Boolean:
+            return Value(static_cast<long long>(v.toInt()));
         case FieldType::Float:
             if (v.type() == ValueType::Integer || v.type() == ValueType::Float) return v;
             return Value(v.toDouble());
         case FieldType::Currency:
-        case FieldType::BCD: return Value(v.toMoney());
+        case FieldType::BCD:
+            return Value(v.toMoney());
         case FieldType::Date:
         case FieldType::Time:
-        case FieldType::DateTime: return Value(v.toDateTime());
+        case FieldType::DateTime:
+            return Value(v.toDateTime());
         case FieldType::Unknown:
-        case FieldType::Blob: break;
+        case FieldType::Blob:
+            break;
     }
     if (v.type() == ValueType::Text && v.textValue().empty()) return {};
     return v;
@@ -532,8 +580,10 @@ void Dataset::writeField(Field& f, const Value& v) {
     if (state_ == DatasetState::CalcFields) {
         if (f.kind_ != FieldKind::Calculated) fail("Campo '" + f.name_ + "' não pode ser modificado");
         const Value nv = coerce(v, f);
-        if (calcTarget_ < 0) buffer_[i] = nv;
-        else store(cell(static_cast<std::size_t>(calcTarget_), f.index_), nv);
+        if (calcTarget_ < 0)
+            buffer_[i] = nv;
+        else
+            store(cell(static_cast<std::size_t>(calcTarget_), f.index_), nv);
         return;
     }
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
@@ -564,8 +614,10 @@ void Dataset::calculate(std::int64_t slot) {
     const DatasetState saved = state_;
     const std::int64_t savedTarget = calcTarget_;
     for (int i = dataCount_; i < width_; ++i) {
-        if (slot < 0) buffer_[static_cast<std::size_t>(i)] = {};
-        else cell(static_cast<std::size_t>(slot), i) = Cell{};
+        if (slot < 0)
+            buffer_[static_cast<std::size_t>(i)] = {};
+        else
+            cell(static_cast<std::size_t>(slot), i) = Cell{};
     }
     state_ = DatasetState::CalcFields;
     calcTarget_ = slot;
@@ -658,7 +710,8 @@ bool Dataset::BookmarkValid(const Bookmark& b) const {
 void Dataset::GotoBookmark(const Bookmark& b) {
     checkActive();
     CheckBrowseMode();
-    const auto it = b.slot < 0 ? order_.end() : std::find(order_.begin(), order_.end(), static_cast<std::size_t>(b.slot));
+    const auto it =
+        b.slot < 0 ? order_.end() : std::find(order_.begin(), order_.end(), static_cast<std::size_t>(b.slot));
     if (it == order_.end()) fail("Registro não encontrado");
     const int row = static_cast<int>(it - order_.begin());
     if (row != cur_) MoveBy(row - cur_);
@@ -791,8 +844,10 @@ void Dataset::Edit() {
 void Dataset::CheckBrowseMode() {
     checkActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
-    if (modified_) Post();
-    else Cancel();
+    if (modified_)
+        Post();
+    else
+        Cancel();
 }
 
 void Dataset::markPending(std::size_t slot) {
@@ -815,10 +870,10 @@ public:
             if (p.binds[k].field >= 0) p.st.bind(static_cast<int>(k) + 1, values(p.binds[k].field, p.binds[k].old));
         const std::int64_t n = p.st.execute();
         if (!p.st.isBlock() && n != 1) {
-            const std::string what = std::string(p.name) + " statement of a cached update touched " + std::to_string(n) +
-                                     " rows instead of one";
-            throw DbError(n == 0 ? 1403 : 1422, (n == 0 ? "no data found (" : "exact fetch returns more than one row (") +
-                                                    what + ")");
+            const std::string what = std::string(p.name) + " statement of a cached update touched " +
+                                     std::to_string(n) + " rows instead of one";
+            throw DbError(n == 0 ? 1403 : 1422,
+                          (n == 0 ? "no data found (" : "exact fetch returns more than one row (") + what + ")");
         }
     }
 
@@ -869,7 +924,7 @@ private:
 
     void prepare(Prepared& p, UpdateStatus kind) {
         const UpdateSQL& u = ds_.updateSql_;
-        const SqlLines& lines = kind == UpdateStatus::Inserted ? u.InsertSQL()
+        const SqlLines& lines = kind == UpdateStatus::Inserted   ? u.InsertSQL()
                                 : kind == UpdateStatus::Modified ? u.ModifySQL()
                                                                  : u.DeleteSQL();
         p.name = kind == UpdateStatus::Inserted ? "insert" : kind == UpdateStatus::Modified ? "modify" : "delete";

@@ -383,7 +383,9 @@ private:
     void attachField(Field* f, int index);
 
     std::size_t newSlot();
-    Cell& cell(std::size_t slot, int field) { return cells_[slot * static_cast<std::size_t>(width_) + static_cast<std::size_t>(field)]; }
+    Cell& cell(std::size_t slot, int field) {
+        return cells_[slot * static_cast<std::size_t>(width_) + static_cast<std::size_t>(field)];
+    }
     const Cell& cell(std::size_t slot, int field) const {
         return cells_[slot * static_cast<std::size_t>(width_) + static_cast<std::size_t>(field)];
     }

@@ -28,18 +28,29 @@ void DatasetModel::onEvent(const DataEvent& e) {
             resetting_ = false;
             endResetModel();
             break;
-        case K::AboutToInsertRow: beginInsertRows({}, e.row, e.row); break;
-        case K::RowInserted: endInsertRows(); break;
-        case K::AboutToRemoveRow: beginRemoveRows({}, e.row, e.row); break;
-        case K::RowRemoved: endRemoveRows(); break;
+        case K::AboutToInsertRow:
+            beginInsertRows({}, e.row, e.row);
+            break;
+        case K::RowInserted:
+            endInsertRows();
+            break;
+        case K::AboutToRemoveRow:
+            beginRemoveRows({}, e.row, e.row);
+            break;
+        case K::RowRemoved:
+            endRemoveRows();
+            break;
         case K::RowChanged:
             if (e.row >= 0 && columns_ > 0) {
                 // Calculated fields follow any change of the row, so the whole row is repainted.
                 emit dataChanged(index(e.row, 0), index(e.row, columns_ - 1));
             }
             break;
-        case K::Scrolled: emit currentRowChanged(e.row); break;
-        case K::StateChanged: break;
+        case K::Scrolled:
+            emit currentRowChanged(e.row);
+            break;
+        case K::StateChanged:
+            break;
     }
 }
 
@@ -54,16 +65,21 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || !index.isValid() || index.column() >= ds_->FieldCount()) return {};
     const int row = index.row(), col = index.column();
     switch (role) {
-        case Qt::DisplayRole: return ds_->displayTextAt(row, col);
-        case Qt::EditRole: return ds_->valueAt(row, col).toQVariant();
+        case Qt::DisplayRole:
+            return ds_->displayTextAt(row, col);
+        case Qt::EditRole:
+            return ds_->valueAt(row, col).toQVariant();
         case Qt::TextAlignmentRole: {
             const Value v = ds_->valueAt(row, col);
             if (v.isNumber()) return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         }
-        case FieldTypeRole: return static_cast<int>(ds_->Fields(col).DataType());
-        case FieldNameRole: return QString::fromStdString(ds_->Fields(col).FieldName());
-        default: return {};
+        case FieldTypeRole:
+            return static_cast<int>(ds_->Fields(col).DataType());
+        case FieldNameRole:
+            return QString::fromStdString(ds_->Fields(col).FieldName());
+        default:
+            return {};
     }
 }
 
@@ -73,13 +89,20 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     const Field& f = ds_->Fields(section);
     switch (role) {
         case Qt::DisplayRole:
-        case FieldNameRole: return QString::fromStdString(f.FieldName());
-        case DisplayLabelRole: return QString::fromStdString(f.DisplayLabel());
-        case FieldTypeRole: return static_cast<int>(f.DataType());
-        case FieldVisibleRole: return f.Visible();
-        case DisplayFormatRole: return f.DisplayFormat();
-        case DisplayWidthRole: return f.DisplayWidth();
-        default: return {};
+        case FieldNameRole:
+            return QString::fromStdString(f.FieldName());
+        case DisplayLabelRole:
+            return QString::fromStdString(f.DisplayLabel());
+        case FieldTypeRole:
+            return static_cast<int>(f.DataType());
+        case FieldVisibleRole:
+            return f.Visible();
+        case DisplayFormatRole:
+            return f.DisplayFormat();
+        case DisplayWidthRole:
+            return f.DisplayWidth();
+        default:
+            return {};
     }
 }
 
