@@ -104,12 +104,15 @@ struct StatementImpl {
         if (stmt) sqlite3_finalize(stmt);
     }
 
+    // DML on the second-writer file's tables runs on the own handle there.
+    sqlite3* handle() const { return tr->kind == Translation::Kind::Dml && tr->sideTable ? conn->side : conn->db; }
+
     void prepareSqlite() {
         if (stmt || tr->sql.empty()) return;
-        int rc = sqlite3_prepare_v3(conn->db, tr->sql.c_str(), static_cast<int>(tr->sql.size()), SQLITE_PREPARE_PERSISTENT,
+        int rc = sqlite3_prepare_v3(handle(), tr->sql.c_str(), static_cast<int>(tr->sql.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
         if (rc != SQLITE_OK) {
-            DbError e = errorFromSqlite(rc, sqlite3_errmsg(conn->db));
+            DbError e = errorFromSqlite(rc, sqlite3_errmsg(handle()));
             stmt = nullptr;
             throw e;
         }
@@ -166,7 +169,7 @@ struct StatementImpl {
             sqlite3_reset(stmt);
             return false;
         }
-        DbError e = errorFromSqlite(rc, sqlite3_errmsg(conn->db));
+        DbError e = errorFromSqlite(rc, sqlite3_errmsg(handle()));
         sqlite3_reset(stmt);
         open = false;
         throw e;
@@ -241,11 +244,13 @@ std::int64_t Statement::execute() {
     }
     if (s.open) s.reset();
     s.applyBinds();
-    std::int64_t changes = c.guarded([&]() -> std::int64_t {
+    auto run = [&]() -> std::int64_t {
         while (s.step()) {
         }
-        return s.tr->kind == K::Dml ? sqlite3_changes64(c.db) : 0;
-    });
+        return s.tr->kind == K::Dml ? sqlite3_changes64(s.handle()) : 0;
+    };
+    // A statement on the second-writer file commits on its own.
+    std::int64_t changes = s.handle() == c.side ? run() : c.guarded(run);
     if (s.tr->kind == K::Ddl) {
         // A schema change invalidates every prepared statement and translation.
         c.reloadCatalog();
@@ -337,6 +342,7 @@ void Connection::Impl::ensureRoutines() {
         std::string flat = name;
         std::replace(flat.begin(), flat.end(), '.', '$');
         registerRoutine(db, flat, this);
+        registerRoutine(side, flat, this);
     }
     registeredRoutineGen = g;
 }
@@ -500,7 +506,14 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
         execOn(impl->db, attach.c_str());
     }
     execOn(impl->db, "PRAGMA korva_side.journal_mode=WAL");
+    {
+        // The own handle on the second-writer file reads the main file's tables too.
+        std::string attach = "ATTACH DATABASE " + sql::quoteLiteral(impl->path) + " AS korva_main";
+        execOn(impl->side, attach.c_str());
+        execOn(impl->side, "PRAGMA case_sensitive_like=ON");
+    }
     registerFunctions(impl->db, impl.get());
+    registerFunctions(impl->side, impl.get());
     // The one-row DUAL, the users and their public list.
     execOn(impl->db,
            "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"

@@ -182,6 +182,9 @@ DateTime parseDate(std::string_view t, std::string_view f, const DateTime& now) 
     };
     while (i < f.size()) {
         char c = f[i];
+        // Data that ends early leaves the remaining elements at their defaults.
+        skipSeparators();
+        if (p >= t.size()) break;
         if (startsWithCI(f, i, "FM") || startsWithCI(f, i, "FX")) { i += 2; continue; }
         if (startsWithCI(f, i, "YYYY") || startsWithCI(f, i, "RRRR")) { readInt(4, y); i += 4; continue; }
         if (startsWithCI(f, i, "YY") || startsWithCI(f, i, "RR")) {

@@ -159,6 +159,7 @@ bool startsOperandAfter(const Node& prev) {
 // removed (literals keep their case).
 std::string headingOf(const std::vector<Node>& s, size_t b, size_t e) {
     std::string r;
+    bool prevWord = false;
     std::function<void(const std::vector<Node>&, size_t, size_t)> walk = [&](const std::vector<Node>& v, size_t x,
                                                                              size_t y) {
         for (size_t i = x; i < y; ++i) {
@@ -166,13 +167,20 @@ std::string headingOf(const std::vector<Node>& s, size_t b, size_t e) {
             if (isTrivia(n)) continue;
             if (n.group) {
                 r += '(';
+                prevWord = false;
                 walk(n.kids, 0, n.kids.size());
                 r += ')';
+                prevWord = false;
             } else if (n.tok.kind == TokenKind::String || n.tok.kind == TokenKind::QuotedIdent) {
                 r += n.tok.kind == TokenKind::QuotedIdent ? sql::unquote(n.tok.text) : std::string(n.tok.text);
             } else {
+                bool word = n.tok.kind == TokenKind::Ident || n.tok.kind == TokenKind::Number;
+                if (word && prevWord) r += ' ';
                 r += upper(n.tok.text);
+                prevWord = word;
+                continue;
             }
+            prevWord = false;
         }
     };
     walk(s, b, e);
@@ -925,7 +933,12 @@ public:
                 !isOp(s[is[is.size() - 2]], ".")) {
                 size_t prev = is[is.size() - 2];
                 bool afterAs = isWord(s[prev], "AS");
-                if (afterAs || operandEnd(s, is[0], y) <= is.back()) {
+                const Node& pn = s[prev];
+                bool prevEndsOperand =
+                    pn.group || pn.tok.kind == TokenKind::String || pn.tok.kind == TokenKind::Number ||
+                    pn.tok.kind == TokenKind::Bind || pn.tok.kind == TokenKind::QuotedIdent ||
+                    (pn.tok.kind == TokenKind::Ident && (!isKeyword(pn) || pn.tok.isWord("END") || pn.tok.isWord("NULL")));
+                if (afterAs || prevEndsOperand) {
                     aliasQuoted = lastN.tok.kind == TokenKind::QuotedIdent;
                     alias = aliasQuoted ? sql::unquote(lastN.tok.text) : upper(lastN.tok.text);
                     exprEnd = afterAs ? prev : is.back();
@@ -1155,6 +1168,7 @@ public:
         Scope scope;
         Scope::Item it;
         it.table = tableName(nm, out);
+        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
         const TableInfo* t = cat_.table(it.table);
         if (t) it.cols = t->columns, it.known = true;
         scope.items.push_back(it);
@@ -1231,6 +1245,7 @@ public:
         Scope scope;
         Scope::Item it;
         it.table = tableName(nm, out);
+        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
         const TableInfo* t = cat_.table(it.table);
         if (t) it.cols = t->columns, it.known = true;
         scope.items.push_back(it);
@@ -1252,13 +1267,16 @@ public:
             for (size_t x = 0; x < a.size(); ++x) {
                 if (x) out += ",";
                 auto as = sigIdx(s, a[x].first, a[x].second);
-                if (as.size() >= 3 && isOp(s[as[1]], "=") && !s[as[0]].group) {
-                    std::string col = s[as[0]].tok.kind == TokenKind::QuotedIdent ? sql::unquote(s[as[0]].tok.text) : upper(s[as[0]].tok.text);
+                Name target = (!as.empty() && !s[as[0]].group) ? readName(s, as[0], a[x].second) : Name{};
+                size_t eq = target.parts.empty() ? a[x].second : nextSig(s, target.end, a[x].second);
+                if (!target.parts.empty() && target.parts.size() <= 2 && eq < a[x].second && isOp(s[eq], "=")) {
+                    // SQLite takes the bare column name: "I.PESO = ..." becomes "PESO = ...".
+                    std::string col = target.parts.back();
                     for (size_t y = a[x].first; y < as[0]; ++y) out += s[y].tok.text;
-                    out += ident(col, s[as[0]].tok.kind == TokenKind::QuotedIdent);
-                    for (size_t y = as[0] + 1; y < as[1]; ++y) out += s[y].tok.text;
+                    out += ident(col, target.quoted.back());
+                    for (size_t y = target.end; y < eq; ++y) out += s[y].tok.text;
                     out += "=";
-                    std::string v = expr(s, as[1] + 1, a[x].second, &scope);
+                    std::string v = expr(s, eq + 1, a[x].second, &scope);
                     const ColumnInfo* c = t ? t->find(col) : nullptr;
                     out += c ? coerce(v, c->type) : v;
                 } else {
@@ -1399,6 +1417,12 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     const Node& first = s[sig[0]];
     if (isWord(first, "BEGIN") || isWord(first, "DECLARE")) {
         tr.kind = Translation::Kind::Block;
+        // The block's bind names, so callers can see and bind them.
+        for (const auto& t : toks)
+            if (t.kind == TokenKind::Bind) {
+                std::string n = upper(t.text.substr(1));
+                if (std::find(tr.params.begin(), tr.params.end(), n) == tr.params.end()) tr.params.push_back(n);
+            }
         return tr;
     }
     size_t e = s.size();

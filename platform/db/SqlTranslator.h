@@ -83,9 +83,10 @@ struct Translation {
     std::string sequence;  // qualified, upper case
     std::int64_t sequenceStart = 1;
     std::int64_t sequenceIncrement = 1;
-    // CREATE TABLE goes to the second-writer file.
+    // CREATE TABLE goes to the second-writer file; DML on one of its tables
+    // runs on the connection's own handle on that file, in a short
+    // transaction of its own.
     bool sideTable = false;
-    // ROWNUM counters reset per execution are not needed: ROWNUM is a window.
 };
 
 // Translates one statement or block. Throws DbError (ORA-00900 naming the

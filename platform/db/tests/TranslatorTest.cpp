@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "db/Error.h"
+#include "db/SqlTokenizer.h"
+#include "db/SqlTranslator.h"
+
+using namespace korva::db;
+
+namespace {
+
+Translation tr(const std::string& sql) {
+    static Catalog cat;
+    return translate(sql, cat);
+}
+
+TEST(Tokenizer, KeepsLiteralsQuotedNamesAndComments) {
+    std::string text = "UPDATE /*PRG# 3362*/ t SET a = 'it''s: :x' -- :y\n WHERE \"Espécie\" = :Id /* Clausula WHERE */";
+    auto toks = sql::tokenize(text);
+    std::string joined;
+    std::vector<std::string> kinds;
+    for (const auto& t : toks) {
+        joined += t.text;
+        if (t.kind == sql::TokenKind::Comment || t.kind == sql::TokenKind::String || t.kind == sql::TokenKind::QuotedIdent ||
+            t.kind == sql::TokenKind::Bind)
+            kinds.emplace_back(t.text);
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"/*PRG# 3362*/", "'it''s: :x'", "-- :y", "\"Espécie\"", ":Id",
+                                               "/* Clausula WHERE */"}));
+}
+
+TEST(Translator, BindsByNameAndPosition) {
+    auto t = tr("SELECT 1 X FROM DUAL WHERE :ID_LOTE_ABATE = :id_lote_abate || ':nao' || :1 /* :nem */ AND 'a::b' = :Outro");
+    EXPECT_EQ(t.params, (std::vector<std::string>{"ID_LOTE_ABATE", "1", "OUTRO"}));
+    EXPECT_NE(t.sql.find("?1 = korva_cat(?1, ':nao', ?2) /* :nem */"), std::string::npos) << t.sql;
+    EXPECT_NE(t.sql.find("'a::b' = ?3"), std::string::npos) << t.sql;
+    // "::" is a literal colon: "::=" stands for ":=".
+    auto b = tr("SELECT 'x' FROM DUAL /*CRITERIO-A(R) WHERE a = ::p CRITERIO-A(R)*/");
+    EXPECT_TRUE(b.params.empty());
+}
+
+TEST(Translator, FlattensSchemasAndKeepsTags) {
+    auto t = tr("SELECT /*PRG# 3362*/ o.id FROM KORVA_PEC.ORDEM_COMPRA_GADO o, korva.dual\n/* Clausula WHERE */");
+    EXPECT_NE(t.sql.find("\"KORVA_PEC$ORDEM_COMPRA_GADO\" O, DUAL"), std::string::npos) << t.sql;
+    EXPECT_NE(t.sql.find("/*PRG# 3362*/"), std::string::npos);
+    EXPECT_NE(t.sql.find("/* Clausula WHERE */"), std::string::npos);
+    EXPECT_EQ(Catalog::flatten("korva_pec", "ordem"), "KORVA_PEC$ORDEM");
+}
+
+TEST(Translator, KindsAndRefusals) {
+    EXPECT_EQ(tr("BEGIN KORVA.SET_NLS_PARAMETERS; END;").kind, Translation::Kind::Block);
+    EXPECT_EQ(tr("  commit ").kind, Translation::Kind::Commit);
+    EXPECT_EQ(tr("delete korva.korva_session where name like '*BDE*%'").sql,
+              "DELETE FROM \"KORVA$KORVA_SESSION\" WHERE NAME LIKE '*BDE*%'");
+    auto seq = tr("CREATE SEQUENCE KORVA_PEC.SQ_X START WITH 10 INCREMENT BY 5 NOCACHE");
+    EXPECT_EQ(seq.kind, Translation::Kind::CreateSequence);
+    EXPECT_EQ(seq.sequence, "KORVA_PEC.SQ_X");
+    EXPECT_EQ(seq.sequenceStart, 10);
+    EXPECT_EQ(seq.sequenceIncrement, 5);
+    for (const char* bad : {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "SELECT (1 FROM DUAL",
+                            "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)", "SELECT x FROM t START WITH a = 1"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(tr(bad), DbError);
+    }
+}
+
+}  // namespace
