@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FieldType.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Value.h"
@@ -35,25 +36,7 @@ class Connection;
 class Cursor;
 class Dataset;
 
-// The field types, named and ordered as the grid's `korva::grid::FieldType`
-// (the item model reports them through its field-type role as that enum's int).
-enum class FieldType {
-    Unknown,
-    String,
-    SmallInt,
-    Integer,
-    Word,
-    Float,
-    Currency,
-    BCD,
-    LargeInt,
-    Boolean,
-    Date,
-    Time,
-    DateTime,
-    Memo,
-    Blob
-};
+using FieldType = korva::FieldType;
 
 enum class FieldKind { Data, Calculated };
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };

@@ -10,28 +10,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/FieldType.h"
+
 class QStyleOptionViewItem;
 
 namespace korva::grid {
 
-// The field types a column shows; the listing aligns its texts by them.
-enum class FieldType {
-    Unknown,
-    String,
-    SmallInt,
-    Integer,
-    Word,
-    Float,
-    Currency,
-    BCD,
-    LargeInt,
-    Boolean,
-    Date,
-    Time,
-    DateTime,
-    Memo,
-    Blob
-};
+using FieldType = korva::FieldType;
 
 enum class Summary { None, Sum, Count, Min, Max, Average };
 
