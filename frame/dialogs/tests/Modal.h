@@ -18,11 +18,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace korva::frame::teste {
 
-// Runs `passo` inside the running event loop as soon as `pronto` holds. A
-// condition that never holds closes the modal dialog after 5 s, so a failing
-// test ends instead of hanging.
-inline void Quando(std::function<bool()> pronto, std::function<void()> passo) {
-    auto* t = new QTimer;
+// Runs `passo` inside the running event loop as soon as `pronto` holds. The
+// step belongs to `dono` (the dialog): it never outlives it. A condition that
+// never holds closes the modal dialog after 5 s, so a failing test ends
+// instead of hanging.
+inline void Quando(QObject* dono, std::function<bool()> pronto, std::function<void()> passo) {
+    auto* t = new QTimer(dono);
     auto relogio = std::make_shared<QElapsedTimer>();
     relogio->start();
     t->setInterval(1);
@@ -41,9 +42,17 @@ inline void Quando(std::function<bool()> pronto, std::function<void()> passo) {
     t->start();
 }
 
+// Whether a step of `dono` is still waiting (call after the dialog closed).
+inline bool PassoPendente(QObject* dono) {
+    for (QTimer* t : dono->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->isActive()) return true;
+    return false;
+}
+
 // Once `d` is on screen and active (it has the keyboard).
 inline void QuandoAberto(QDialog* d, std::function<void()> passo) {
     Quando(
+        d,
         [d] {
             if (!d->isVisible()) return false;
             if (!d->isActiveWindow()) d->activateWindow();
