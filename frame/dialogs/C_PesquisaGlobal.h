@@ -53,7 +53,4 @@ private:
     void VinculaPalavra(const QString& texto);
 };
 
-// The module-wide instance (created by the load block).
-extern TF_PesquisaGlobal* F_PesquisaGlobal;
-
 }  // namespace korva::frame

@@ -24,6 +24,4 @@ protected:
     void Traduz() override;
 };
 
-extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
-
 }  // namespace korva::frame

@@ -9,7 +9,6 @@
 
 namespace korva::frame {
 
-TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 bool EhRowId(const QString& nome) { return nome.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 

@@ -32,7 +32,6 @@ protected:
     void ResultadoDaPesquisa();
 };
 
-extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
 // Whether a field is the ROWID column (any letter case).
 bool EhRowId(const QString& nome);

@@ -20,7 +20,6 @@
 
 namespace korva::frame {
 
-TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 constexpr int kColunasTexto = 9;

@@ -70,6 +70,4 @@ private:
     bool multipla_ = false;
 };
 
-extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
-
 }  // namespace korva::frame
