@@ -196,6 +196,7 @@ void TF_PesquisaGlobal5Report::MontaColunas() {
         DBGrid1->view()->resizeColumnsToContents();
     } else {
         h->setSectionResizeMode(QHeaderView::Stretch);
+        if (multipla_) h->setSectionResizeMode(0, QHeaderView::ResizeToContents);  // the check box stays narrow
     }
 }
 

@@ -14,6 +14,7 @@ namespace korva::frame {
 
 TF_AutenticaSenha::TF_AutenticaSenha(QWidget* parent) : TF_Single_Form5(parent) {
     setObjectName("F_AutenticaSenha");
+    resize(360, 150);
     auto* l = new QGridLayout(areaCliente());
     Label1 = new QLabel(areaCliente());
     Label1->setObjectName("Label1");
