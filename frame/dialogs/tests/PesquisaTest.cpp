@@ -13,6 +13,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "Excecoes.h"
+#include "db/SqlTokenizer.h"
 #include "tests/BancoTeste.h"
 #include "tests/Modal.h"
 #include "ui/ScriptedUi.h"
@@ -57,6 +58,36 @@ TEST(Predicado, WritesTheValueAsALiteralForEachOperator) {
     // Operators come from the list only.
     EXPECT_THROW(Predicado("= 1 OR 1 =", "x"), Erro);
     EXPECT_THROW(Predicado("", "x"), Erro);
+}
+
+// Whatever is typed, the condition line is the same tokens with one string
+// literal at the end whose content is the (trimmed, case-converted) value.
+TEST(Predicado, AnyTypedTextStaysInsideOneLiteral) {
+    namespace sql = korva::db::sql;
+    const QString pedacos[] = {"'", "''", "%", "_", "--", "/*", "*/", ";", "\"", "\\", " OR 1=1", "ã", ":x", "\n", "' || '"};
+    std::uint32_t semente = 12345;
+    auto proximo = [&] { return semente = semente * 1103515245u + 12345u; };
+    const QStringList operadores{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+    for (int caso = 0; caso < 2000; ++caso) {
+        QString valor;
+        for (int i = proximo() % 6; i >= 0; --i) valor += pedacos[proximo() % std::size(pedacos)];
+        const QString op = operadores[static_cast<int>(proximo() % operadores.size())];
+        const QString linha = LinhaCondicao("Descrição", ModoCaixa::Identico, op, valor);
+        const std::string texto = linha.toStdString();
+        std::vector<sql::Token> tokens;
+        for (const sql::Token& t : sql::tokenize(texto))
+            if (!t.is(sql::TokenKind::Space)) tokens.push_back(t);
+        ASSERT_GE(tokens.size(), 4u) << texto;
+        EXPECT_TRUE(tokens[0].isWord("WHERE")) << texto;
+        EXPECT_TRUE(tokens[1].is(sql::TokenKind::QuotedIdent)) << texto;
+        EXPECT_TRUE(tokens.back().is(sql::TokenKind::String)) << texto;
+        EXPECT_EQ(tokens.size(), 4u) << texto;  // WHERE, column, operator, literal
+        QString esperado = valor.trimmed();
+        if (op == "Contendo") esperado = '%' + esperado + '%';
+        if (op == "Iniciado") esperado += '%';
+        if (op == "Finalizado") esperado = '%' + esperado;
+        EXPECT_EQ(QString::fromStdString(sql::unquote(tokens.back().text)), esperado) << texto;
+    }
 }
 
 TEST(Predicado, CaseModesWrapTheQuotedColumnAndConvertTheValue) {
