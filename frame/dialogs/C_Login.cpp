@@ -145,8 +145,8 @@ void TCF_Login::B_OkClick() {
         conectou = true;
         current_user = Edit1->text();
         // User names are kept in capitals; the name may have been typed otherwise.
-        const db::Value id = ConexaoDataBase().queryValue("SELECT user_id id FROM all_users\nWHERE  username = :usuario ",
-                                                          {{"usuario", current_user.toUpper()}});
+        const db::Value id = ConexaoDataBase().queryValue(
+            "SELECT user_id id FROM all_users\nWHERE  username = :usuario ", {{"usuario", current_user.toUpper()}});
         codigo_user = id.isNull() ? 0 : static_cast<int>(id.toInt());
         accept();
     });

@@ -13,7 +13,6 @@
 
 namespace korva::frame {
 
-
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent, "F_PesquisaGlobal", 426, 336) {
     auto* painel = new QVBoxLayout(areaPainel);
     painel->setContentsMargins(0, 0, 0, 0);

@@ -8,7 +8,6 @@
 
 namespace korva::frame {
 
-
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : PesquisaComOperador(parent, "F_PesquisaGlobal2",
                           {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}) {

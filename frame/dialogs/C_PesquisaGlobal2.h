@@ -13,8 +13,7 @@ public:
     QToolButton* B_Pesquisa;
 
     // Column ResultField (1-based) of the chosen row; Null when cancelled.
-    korva::db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                          pgStyle Style);
+    korva::db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
     void B_PesquisaClick();
 
 protected:

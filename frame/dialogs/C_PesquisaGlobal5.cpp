@@ -9,7 +9,6 @@
 
 namespace korva::frame {
 
-
 bool EhRowId(const QString& nome) { return nome.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
@@ -63,7 +62,9 @@ void TF_PesquisaGlobal5::showEvent(QShowEvent* e) {
     }
 }
 
-void TF_PesquisaGlobal5::B_LocalizaClick() { Guardado([this] { Pesquisa(); }); }
+void TF_PesquisaGlobal5::B_LocalizaClick() {
+    Guardado([this] { Pesquisa(); });
+}
 
 void TF_PesquisaGlobal5::Pesquisa() {
     {

@@ -16,8 +16,8 @@ public:
     int Tag = 0;
 
     // Column ResultField (1-based, ROWID counted) of the chosen row; Null when cancelled.
-    korva::db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                          pgStyle Style, const QString& OrderField = QString());
+    korva::db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                          const QString& OrderField = QString());
     void B_LocalizaClick();
     void Word_SearchChange();
 
@@ -31,7 +31,6 @@ protected:
     // After a search: one row chooses it, several go to the first.
     void ResultadoDaPesquisa();
 };
-
 
 // Whether a field is the ROWID column (any letter case).
 bool EhRowId(const QString& nome);

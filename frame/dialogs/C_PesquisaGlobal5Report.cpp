@@ -20,7 +20,6 @@
 
 namespace korva::frame {
 
-
 namespace {
 constexpr int kColunasTexto = 9;
 const char* const kSel = "SEL";
@@ -275,9 +274,15 @@ void TF_PesquisaGlobal5Report::MarcaLinhas(Marca m) {
     Query->EnableControls();
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() { Guardado([this] { MarcaLinhas(Marca::Todos); }); }
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() { Guardado([this] { MarcaLinhas(Marca::Nenhum); }); }
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() { Guardado([this] { MarcaLinhas(Marca::Inverte); }); }
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
+    Guardado([this] { MarcaLinhas(Marca::Todos); });
+}
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
+    Guardado([this] { MarcaLinhas(Marca::Nenhum); });
+}
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
+    Guardado([this] { MarcaLinhas(Marca::Inverte); });
+}
 
 QStringList TF_PesquisaGlobal5Report::Resultado() {
     QStringList lista;
@@ -293,8 +298,7 @@ QStringList TF_PesquisaGlobal5Report::Resultado() {
             return lista;
         }
         for (int r = 0; r < Query->rowCount(); ++r)
-            if (Query->valueAt(r, 0).toInt() == 1)
-                lista << QString::fromStdString(Query->valueAt(r, coluna).toText());
+            if (Query->valueAt(r, 0).toInt() == 1) lista << QString::fromStdString(Query->valueAt(r, coluna).toText());
         return lista;
     }
     if (Query->IsEmpty()) return lista;

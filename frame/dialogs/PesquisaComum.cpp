@@ -105,8 +105,8 @@ QString TextoOrdenadoPorTitulo(const QString& texto, const QString& campo) {
     QString novo = base;
     if (!condicao.trimmed().isEmpty()) novo += " where " + condicao.trimmed();
     const QString nome = CampoEntreAspas(campo);
-    const QString direcao = s.contains(" order by " + nome + " ASC /* ORDER ASC */") ? " DESC /* ORDER DESC */"
-                                                                                    : " ASC /* ORDER ASC */";
+    const QString direcao =
+        s.contains(" order by " + nome + " ASC /* ORDER ASC */") ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */";
     if (ordem != nome) novo += " order by " + nome + direcao;
     return novo;
 }
@@ -273,8 +273,7 @@ void PesquisaBase::MontaColunas() {
         const QString nome = QString::fromStdString(f.FieldName());
         const QString rotulo = QString::fromStdString(f.DisplayLabel());
         const int caracteres = std::clamp(f.DisplayWidth(), 4, 40);
-        const int largura = std::max(fm.horizontalAdvance(QString(caracteres, 'x')),
-                                     fm.horizontalAdvance(rotulo) + 16);
+        const int largura = std::max(fm.horizontalAdvance(QString(caracteres, 'x')), fm.horizontalAdvance(rotulo) + 16);
         DBGrid1->addColumn({.name = nome,
                             .caption = rotulo,
                             .field = nome,
@@ -373,8 +372,8 @@ void PesquisaComOperador::Traduz() {
     RB_Identico->setText(tr("&Idêntico"));
 }
 
-db::Value PesquisaComOperador::AbrePesquisa(const QString& SQL, int resultField, int DefaultField,
-                                            int DefaultOperator, pgStyle Style, const QString& OrderField) {
+db::Value PesquisaComOperador::AbrePesquisa(const QString& SQL, int resultField, int DefaultField, int DefaultOperator,
+                                            pgStyle Style, const QString& OrderField) {
     Query->Close();
     db::SqlLines& sql = Query->SQL();
     sql.clear();

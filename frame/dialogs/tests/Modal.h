@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-
 #include <ostream>
 
 // Readable QStrings in failure messages.
@@ -62,8 +61,7 @@ inline void QuandoAberto(QDialog* d, std::function<void()> passo) {
 }
 
 inline void Tecla(QWidget* alvo, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
-                    key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
     QApplication::sendEvent(alvo, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(alvo, &release);

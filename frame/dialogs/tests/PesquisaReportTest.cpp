@@ -45,7 +45,8 @@ protected:
     }
     QStringList linhasVisiveis() {
         QStringList l;
-        for (int r = 0; r < d.Query->rowCount(); ++r) l << d.Query->valueAt(r, d.Query->FieldByName("ID_RACA").Index()).toQString();
+        for (int r = 0; r < d.Query->rowCount(); ++r)
+            l << d.Query->valueAt(r, d.Query->FieldByName("ID_RACA").Index()).toQString();
         return l;
     }
     void multipla(const QString& sqlTexto) {

@@ -54,7 +54,8 @@ TEST(Predicado, WritesTheValueAsALiteralForEachOperator) {
         {"Iniciado", "a''b", "LIKE 'a''''b%' "},
         {"=", "", "= '' "},
     };
-    for (const Caso& c : casos) EXPECT_EQ(Predicado(c.operador, c.valor), c.esperado) << c.operador << " " << c.valor.toStdString();
+    for (const Caso& c : casos)
+        EXPECT_EQ(Predicado(c.operador, c.valor), c.esperado) << c.operador << " " << c.valor.toStdString();
     // Operators come from the list only.
     EXPECT_THROW(Predicado("= 1 OR 1 =", "x"), Erro);
     EXPECT_THROW(Predicado("", "x"), Erro);
@@ -64,7 +65,8 @@ TEST(Predicado, WritesTheValueAsALiteralForEachOperator) {
 // literal at the end whose content is the (trimmed, case-converted) value.
 TEST(Predicado, AnyTypedTextStaysInsideOneLiteral) {
     namespace sql = korva::db::sql;
-    const QString pedacos[] = {"'", "''", "%", "_", "--", "/*", "*/", ";", "\"", "\\", " OR 1=1", "ã", ":x", "\n", "' || '"};
+    const QString pedacos[] = {"'",  "''", "%",       "_", "--", "/*", "*/",    ";",
+                               "\"", "\\", " OR 1=1", "ã", ":x", "\n", "' || '"};
     std::uint32_t semente = 12345;
     auto proximo = [&] { return semente = semente * 1103515245u + 12345u; };
     const QStringList operadores{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
@@ -104,7 +106,7 @@ TEST(ReescritaSql, ConditionAndSortSectionsReplaceEachOther) {
     TrocaCondicao(sql, "WHERE \"A\" = '1' ");
     TrocaCondicao(sql, "WHERE \"A\" = '2' ");  // the old condition goes
     OrdenaPorCampo(sql, "A");
-    OrdenaPorCampo(sql, "B");  // always ascending, by the last title clicked
+    OrdenaPorCampo(sql, "B");                  // always ascending, by the last title clicked
     TrocaCondicao(sql, "WHERE \"A\" = '3' ");  // the sort stays below the condition
     EXPECT_EQ(linhas(sql), (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */",
                                         "WHERE \"A\" = '3' ", "/* Clausula ORDER BY */", "ORDER BY \"B\""}));
@@ -242,7 +244,8 @@ TEST_F(Pesquisa, ATypedValueNeverChangesTheShapeOfTheQuery) {
 
 TEST_F(Pesquisa, FifthDialogHidesRowIdButCountsIt) {
     TF_PesquisaGlobal5 d;
-    const QString sql = "SELECT ID_RACA * 10 \"RowId\", ID_RACA \"Código\", DESCRICAO \"Descrição\" FROM KORVA_PEC.RACA";
+    const QString sql =
+        "SELECT ID_RACA * 10 \"RowId\", ID_RACA \"Código\", DESCRICAO \"Descrição\" FROM KORVA_PEC.RACA";
     QuandoAberto(&d, [&] {
         EXPECT_EQ(d.ComboBox1->currentText(), "Código");  // DefaultField 2 of the query
         QStringList lista;
@@ -276,7 +279,7 @@ TEST_F(Pesquisa, SortLinesAndTitleClicksOfTheFifthDialog) {
         d.B_Localiza->click();
         ASSERT_EQ(d.Query->RecordCount(), 3);
         emit d.DBGrid1->titleClicked(1);
-        emit d.DBGrid1->titleClicked(1);  // twice: still ascending
+        emit d.DBGrid1->titleClicked(1);       // twice: still ascending
         EXPECT_EQ(d.Query->RecordCount(), 3);  // the condition stays
         QStringList nomes;
         for (int r = 0; r < d.Query->rowCount(); ++r) nomes << d.Query->displayTextAt(r, 1);
