@@ -56,6 +56,8 @@ public:
     View viewKind() const { return kind_; }
 
     int addColumn(Column c);  // returns the column's index
+    // Drops every column (a window whose query changes shape lays them out again).
+    void clearColumns();
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const Column& column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
     int columnByName(const QString& name) const;
