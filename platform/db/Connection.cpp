@@ -481,6 +481,10 @@ sqlite3* openHandle(const std::string& path) {
     }
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, 5000);
+    // In Oracle a double-quoted word is always a name: an unknown one must be an
+    // error, never silently read as a text literal.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     return h;
 }
 

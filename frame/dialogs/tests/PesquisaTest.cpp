@@ -262,7 +262,7 @@ TEST_F(Pesquisa, FifthDialogHidesRowIdButCountsIt) {
         d.DBGrid1->setCurrentRow(1);
         d.B_OK->click();
     });
-    EXPECT_EQ(d.Open(sql, 1, 2, 1, pgWordSearch, " \"Descrição\" ").toInt(), 40);  // NELORE PO, by its RowId
+    EXPECT_EQ(d.Open(sql, 1, 2, 1, pgWordSearch, " Descrição ").toInt(), 40);  // NELORE PO, by its RowId
 }
 
 TEST_F(Pesquisa, SortLinesAndTitleClicksOfTheFifthDialog) {

@@ -173,6 +173,8 @@ TEST_F(Conformance, Errors) {
         {"SELECT CAST('abcdef' AS VARCHAR2(3)) FROM DUAL", 12899},
         {"SELECT * FROM KORVA_PEC.NAO_EXISTE", 942},
         {"SELECT NADA(1) FROM DUAL", 904},
+        {"SELECT \"NADA\" FROM DUAL", 904},
+        {"SELECT ID FROM KORVA_PEC.ITEM ORDER BY \"NADA\"", 904},
         {"SELECT KORVA.PKG_NADA.FUNCAO(1) FROM DUAL", 6550},
         {"SELECT a.x FROM t a, u b WHERE a.id = b.id(+)", 900},
         {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 900},
