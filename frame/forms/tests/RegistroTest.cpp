@@ -22,14 +22,10 @@ namespace {
 using korva::db::Dataset;
 using korva::db::Value;
 
-// A newer register of KORVA.T_BASE as a descendant writes one.
-class Registro5 : public TF_EntryGrid5 {
+// Keeps what a listing would show instead of opening the preview.
+template <class Base>
+class CaptaListagem : public Base {
 public:
-    Registro5() {
-        setWindowTitle(QStringLiteral("Cadastro de Teste"));
-        MainTable->SQL().add("SELECT ID, NOME, VALOR FROM KORVA.T_BASE");
-        UPD_MainTable.ModifySQL().add("UPDATE KORVA.T_BASE SET NOME = :NOME WHERE ID = :OLD_ID");
-    }
     void MostraListagem(TF_Relatorio_Default& r) override {
         listagens << typeid(r).name();
         titulos << r.QRLabel1.text;
@@ -37,17 +33,22 @@ public:
     QStringList listagens, titulos;
 };
 
-class Registro2 : public TF_EntryGrid2 {
+// A newer register of KORVA.T_BASE as a descendant writes one.
+class Registro5 : public CaptaListagem<TF_EntryGrid5> {
+public:
+    Registro5() {
+        setWindowTitle(QStringLiteral("Cadastro de Teste"));
+        MainTable->SQL().add("SELECT ID, NOME, VALOR FROM KORVA.T_BASE");
+        UPD_MainTable.ModifySQL().add("UPDATE KORVA.T_BASE SET NOME = :NOME WHERE ID = :OLD_ID");
+    }
+};
+
+class Registro2 : public CaptaListagem<TF_EntryGrid2> {
 public:
     explicit Registro2(Dataset& q) {
         setWindowTitle(QStringLiteral("Títulos"));
         MainTable = &q;
     }
-    void MostraListagem(TF_Relatorio_Default& r) override {
-        listagens << typeid(r).name();
-        titulos << r.QRLabel1.text;
-    }
-    QStringList listagens, titulos;
 };
 
 class Registros : public BasesTeste {
@@ -112,8 +113,8 @@ TEST_F(Registros, ButtonStatesOfTheNewerRegister) {
         bool vazio, semInsercao, semExclusao;
         bool novo, altera, exclui, imprime;
     } casos[] = {
-        {false, false, false, true, true, true, true},   {false, true, false, false, true, true, true},
-        {false, false, true, true, true, false, true},   {true, false, false, true, false, false, false},
+        {false, false, false, true, true, true, true},  {false, true, false, false, true, true, true},
+        {false, false, true, true, true, false, true},  {true, false, false, true, false, false, false},
         {true, true, true, false, false, false, false},
     };
     for (const Caso& c : casos) {
@@ -161,7 +162,8 @@ TEST_F(Registros, OlderRegisterButtons) {
         int ins, upd, del;
         bool novo, exclui;
         const char* altera;
-    } casos[] = {{0, 0, 0, true, true, "&Altera"}, {1, 1, 1, false, false, "&Visualiza"}, {0, 1, 0, true, true, "&Visualiza"}};
+    } casos[] = {
+        {0, 0, 0, true, true, "&Altera"}, {1, 1, 1, false, false, "&Visualiza"}, {0, 1, 0, true, true, "&Visualiza"}};
     for (const Caso& c : casos) {
         direitos["GET_NO_INSERT"] = c.ins;
         direitos["GET_NO_UPDATE"] = c.upd;
@@ -188,11 +190,13 @@ TEST_F(Registros, OlderSortWrapsOnceAndTogglesAscendingDescending) {
     r.show();
     const std::string original = q.SQL().text();
     r.OnCliqueTitulo(q, "NOME");
-    EXPECT_EQ(q.SQL().text(), "SELECT * FROM (" + original + ") X\n/* Clausula ORDER BY */\nORDER BY \"NOME\" ASC /* ORDER ASC */");
+    EXPECT_EQ(q.SQL().text(),
+              "SELECT * FROM (" + original + ") X\n/* Clausula ORDER BY */\nORDER BY \"NOME\" ASC /* ORDER ASC */");
     EXPECT_EQ(ids(q), (std::vector<long long>{3, 1, 2}));
     EXPECT_EQ(r.ULTIMO_ORDER_BY_Filtro, "\"NOME\"");
     r.OnCliqueTitulo(q, "NOME");
-    EXPECT_EQ(q.SQL().text(), "SELECT * FROM (" + original + ") X\n/* Clausula ORDER BY */\nORDER BY \"NOME\" DESC /* ORDER DESC */");
+    EXPECT_EQ(q.SQL().text(),
+              "SELECT * FROM (" + original + ") X\n/* Clausula ORDER BY */\nORDER BY \"NOME\" DESC /* ORDER DESC */");
     EXPECT_EQ(ids(q), (std::vector<long long>{2, 1, 3}));
     r.OnCliqueTitulo(q, "NOME");
     EXPECT_EQ(ids(q), (std::vector<long long>{3, 1, 2}));
@@ -200,7 +204,7 @@ TEST_F(Registros, OlderSortWrapsOnceAndTogglesAscendingDescending) {
     EXPECT_TRUE(q.SQL().text().ends_with("ORDER BY \"ID\" ASC /* ORDER ASC */"));
     const std::string texto = q.SQL().text();
     EXPECT_EQ(texto.find("SELECT * FROM ("), texto.rfind("SELECT * FROM ("));  // wrapped once
-    EXPECT_EQ(q.ParamByName("MINIMO").Value(), Value(0));  // parameters kept
+    EXPECT_EQ(q.ParamByName("MINIMO").Value(), Value(0));                      // parameters kept
     // Through the grid: the column's field and dataset.
     korva::db::DatasetModel modelo(&q);
     korva::grid::Grid grade;
@@ -223,7 +227,9 @@ TEST_F(Registros, NewerSortThroughTheGridKeepsOneSectionEach) {
     r.CliqueTitulo(&grade, 0);
     r.CliqueTitulo(&grade, 0);
     const korva::db::SqlLines& l = r.MainTable->SQL();
-    EXPECT_EQ(l.text(), "SELECT ID, NOME, VALOR FROM KORVA.T_BASE\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"");
+    EXPECT_EQ(
+        l.text(),
+        "SELECT ID, NOME, VALOR FROM KORVA.T_BASE\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"");
     EXPECT_TRUE(r.MainTable->Active());
     EXPECT_TRUE(r.B_Altera->isEnabled());
 }
