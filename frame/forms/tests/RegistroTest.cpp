@@ -282,7 +282,7 @@ public:
     }
     Dataset& Criterios() override { return criterios; }
     void Filtro(Dataset& tabela) override {
-        recebidas = static_cast<int>(criterios.RecordCount());
+        *recebidas = static_cast<int>(criterios.RecordCount());
         if (!ok) return;
         criterios.Append();
         criterios.Fields(1).SetValue("NOME");
@@ -296,7 +296,7 @@ public:
     bool OK() const override { return ok; }
     Dataset criterios;
     bool ok = true;
-    int recebidas = -1;
+    int* recebidas = nullptr;  // rows the dialog started with (kept by the test: the dialog is freed)
 };
 
 TEST_F(Registros, NewerFilterGoesThroughTheInstalledDialogAndKeepsItsCriteria) {
@@ -307,23 +307,23 @@ TEST_F(Registros, NewerFilterGoesThroughTheInstalledDialogAndKeepsItsCriteria) {
     EXPECT_EQ(r.MainTable->SQL().text(), antes);
     EXPECT_TRUE(erros.isEmpty());
 
-    FiltroCriteriosFalso* ultimo = nullptr;
+    int recebidas = -1;
     bool aceita = true;
     DefineFabricaFiltroCriterios([&](QWidget*) {
         auto d = std::make_unique<FiltroCriteriosFalso>();
         d->ok = aceita;
-        ultimo = d.get();
+        d->recebidas = &recebidas;
         return d;
     });
     r.Filtro1->trigger();
-    EXPECT_EQ(ultimo->recebidas, 0);
+    EXPECT_EQ(recebidas, 0);
     EXPECT_EQ(ids(*r.MainTable), std::vector<long long>{2});
     EXPECT_EQ(r.Q_Criterio_Filtro2->RecordCount(), 1);
     EXPECT_EQ(r.F_FiltroGlobal2, nullptr);
     // The next dialog starts with the stored row; a cancelled one leaves them.
     aceita = false;
     r.B_Filtro->click();
-    EXPECT_EQ(ultimo->recebidas, 1);
+    EXPECT_EQ(recebidas, 1);
     EXPECT_EQ(r.Q_Criterio_Filtro2->RecordCount(), 1);
     EXPECT_EQ(linhas(), 2);  // criteria never reach the database
     r.close();
