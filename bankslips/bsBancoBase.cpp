@@ -40,6 +40,27 @@ void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv) {
     DigitoModulo11P(b.view(), dv);
 }
 
+void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    campo.appendFormatar(cb.CodigoAgencia, 4);
+    campo.appendFormatar(t.Carteira, 2);
+    campo.appendFormatar(t.NossoNumero, 11);
+    campo.appendFormatar(cb.NumeroConta, 7);
+    campo.append('0');
+}
+
+void FormatarBoletoAgencia5(const TbsTitulo& t, const QString& dv, QString& AAgenciaCodigoCedente,
+                            QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    AAgenciaCodigoCedente =
+        F(cb.CodigoAgencia, 5) + "/" + F(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
+    ANossoNumero = F(cb.CodigoAgencia, 4) + F(cb.DigitoAgencia, 1) + "/" + F(t.Carteira, 3) + "/" +
+                   F(t.NossoNumero, 10) + "-" + dv;
+    ACarteira = F(t.Carteira, 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = cb.UsoBanco.trimmed();
+}
+
 QString CodigoCedenteLargo(const TbsTitulo& t) {
     const QString& c = t.Cedente.CodigoCedente;
     return F(c, c.size() > 7 ? static_cast<int>(c.size()) : 7);

@@ -13,7 +13,8 @@ namespace korva::bankslips {
 enum class TbsArquivoBanco {
     Ignora,       // does nothing and returns false
     Recusa,       // raises "... não está disponível para o banco NNN - Nome"
-    NaoPublicado  // the methods are not offered (the core raises its own message)
+    NaoPublicado, // the methods are not offered (the core raises its own message)
+    Proprio       // the class writes and reads files of its own (overrides both methods)
 };
 
 class TbsBancoBiblioteca : public TbsBancoClasse {
@@ -57,6 +58,11 @@ void DigitoAgenciaCarteira(const TbsTitulo& t, TbsTexto& dv);
 void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo);
 // Banks 329, 457 (nn = 11) and 094 (nn = 10): DigitoModulo11P(Carteira:2 + NossoNumero:nn).
 void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv);
+// Ag:4 + Carteira:2 + NossoNumero:11 + NumeroConta:7 + "0" (banks 329, 457; 237 without correspondent).
+void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo);
+// The slip boxes of banks 246 and 212.
+void FormatarBoletoAgencia5(const TbsTitulo& t, const QString& dv, QString& AAgenciaCodigoCedente,
+                            QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
 // CodigoCedente:w, w = 7 or the code's length when longer (banks 237, 329, 457, 094).
 QString CodigoCedenteLargo(const TbsTitulo& t);
 // The year "yy" that bank 237 with correspondent 422 prints in its own number.

@@ -13,9 +13,22 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco do Brasil SA"); }
 
+    // The bank's rule: no digit with a 7-digit agreement; with 4- and 6-digit
+    // agreements a result of 10 is printed "X"; other agreements as before.
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        const qsizetype convenio = t.Cedente.CodigoConvenio.size();
+        if (convenio == 7) return;
         TbsTexto nn;
-        nn.appendFormatar(t.NossoNumero, t.Cedente.CodigoConvenio.size() == 7 ? 17 : 11);
+        nn.appendFormatar(t.NossoNumero, 11);
+        if (convenio == 4 || convenio == 6) {
+            const int r = digitos::Mod11(nn.view(), 9, true);
+            if (r == 1) {
+                dv.append('X');
+            } else {
+                dv.appendDigito(r == 0 ? 0 : 11 - r);
+            }
+            return;
+        }
         dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
     }
 
@@ -33,12 +46,13 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" +
+                                ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, ce.CodigoConvenio.size() == 7 ? 17 : 11);
-        if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
+        if (cb.ImprimirDigitoBoleto == 1 && !dv.isEmpty()) ANossoNumero += "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");
         AUsoBanco = cb.UsoBanco.trimmed();

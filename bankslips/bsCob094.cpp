@@ -13,9 +13,7 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco FINAXIS"); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        DigitoCarteiraNossoNumero(t, 10, dv);
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoCarteiraNossoNumero(t, 10, dv); }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         campo.appendFormatar(t.Cedente.CodigoCedente, 12);
@@ -26,10 +24,11 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
+                                ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero.left(10), 10) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

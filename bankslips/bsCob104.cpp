@@ -38,34 +38,80 @@ void TbsBanco104::FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCede
                                  QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
     const TbsCedente& ce = t.Cedente;
-    AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.Cedente7posicoes ? 7 : 6) + "-" +
-                            ce.DigitoCodigoCedente;
+    AAgenciaCodigoCedente =
+        F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.Cedente7posicoes ? 7 : 6) + "-" + ce.DigitoCodigoCedente;
     ANossoNumero = F(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
     ACarteira = FB(t.Carteira, 2, true);
     switch (t.EspecieDocumento) {
-        case edApoliceSeguro: AEspecieDocumento = QStringLiteral("AP"); break;
-        case edCheque: AEspecieDocumento = QStringLiteral("CH"); break;
-        case edDuplicataMercantil: AEspecieDocumento = QStringLiteral("DM"); break;
-        case edDuplicataMercantialIndicacao: AEspecieDocumento = QStringLiteral("DMI"); break;
-        case edDuplicataRural: AEspecieDocumento = QStringLiteral("DR"); break;
-        case edDuplicataServico: AEspecieDocumento = QStringLiteral("DS"); break;
-        case edDuplicataServicoIndicacao: AEspecieDocumento = QStringLiteral("DSI"); break;
-        case edFatura: AEspecieDocumento = QStringLiteral("FAT"); break;
-        case edLetraCambio: AEspecieDocumento = QStringLiteral("LC"); break;
-        case edMensalidadeEscolar: AEspecieDocumento = QStringLiteral("ME"); break;
-        case edNotaCreditoComercial: AEspecieDocumento = QStringLiteral("NCC"); break;
-        case edNotaCreditoExportacao: AEspecieDocumento = QStringLiteral("NCE"); break;
-        case edNotaCreditoIndustrial: AEspecieDocumento = QStringLiteral("NCI"); break;
-        case edNotaCreditoRural: AEspecieDocumento = QStringLiteral("NCR"); break;
-        case edNotaDebito: AEspecieDocumento = QStringLiteral("ND"); break;
-        case edNotaPromissoria: AEspecieDocumento = QStringLiteral("NP"); break;
-        case edNotaPromissoriaRural: AEspecieDocumento = QStringLiteral("NPR"); break;
-        case edNotaSeguro: AEspecieDocumento = QStringLiteral("NS"); break;
-        case edParcelaConsorcio: AEspecieDocumento = QStringLiteral("PC"); break;
-        case edRecibo: AEspecieDocumento = QStringLiteral("RC"); break;
-        case edTriplicataMercantil: AEspecieDocumento = QStringLiteral("TM"); break;
-        case edTriplicataServico: AEspecieDocumento = QStringLiteral("TS"); break;
-        default: AEspecieDocumento.clear(); break;
+        case edApoliceSeguro:
+            AEspecieDocumento = QStringLiteral("AP");
+            break;
+        case edCheque:
+            AEspecieDocumento = QStringLiteral("CH");
+            break;
+        case edDuplicataMercantil:
+            AEspecieDocumento = QStringLiteral("DM");
+            break;
+        case edDuplicataMercantialIndicacao:
+            AEspecieDocumento = QStringLiteral("DMI");
+            break;
+        case edDuplicataRural:
+            AEspecieDocumento = QStringLiteral("DR");
+            break;
+        case edDuplicataServico:
+            AEspecieDocumento = QStringLiteral("DS");
+            break;
+        case edDuplicataServicoIndicacao:
+            AEspecieDocumento = QStringLiteral("DSI");
+            break;
+        case edFatura:
+            AEspecieDocumento = QStringLiteral("FAT");
+            break;
+        case edLetraCambio:
+            AEspecieDocumento = QStringLiteral("LC");
+            break;
+        case edMensalidadeEscolar:
+            AEspecieDocumento = QStringLiteral("ME");
+            break;
+        case edNotaCreditoComercial:
+            AEspecieDocumento = QStringLiteral("NCC");
+            break;
+        case edNotaCreditoExportacao:
+            AEspecieDocumento = QStringLiteral("NCE");
+            break;
+        case edNotaCreditoIndustrial:
+            AEspecieDocumento = QStringLiteral("NCI");
+            break;
+        case edNotaCreditoRural:
+            AEspecieDocumento = QStringLiteral("NCR");
+            break;
+        case edNotaDebito:
+            AEspecieDocumento = QStringLiteral("ND");
+            break;
+        case edNotaPromissoria:
+            AEspecieDocumento = QStringLiteral("NP");
+            break;
+        case edNotaPromissoriaRural:
+            AEspecieDocumento = QStringLiteral("NPR");
+            break;
+        case edNotaSeguro:
+            AEspecieDocumento = QStringLiteral("NS");
+            break;
+        case edParcelaConsorcio:
+            AEspecieDocumento = QStringLiteral("PC");
+            break;
+        case edRecibo:
+            AEspecieDocumento = QStringLiteral("RC");
+            break;
+        case edTriplicataMercantil:
+            AEspecieDocumento = QStringLiteral("TM");
+            break;
+        case edTriplicataServico:
+            AEspecieDocumento = QStringLiteral("TS");
+            break;
+        default:
+            AEspecieDocumento.clear();
+            break;
     }
     AUsoBanco = cb.UsoBanco.trimmed();
 }

@@ -7,13 +7,15 @@ namespace korva::bankslips {
 
 class TbsBanco104 final : public TbsBancoBiblioteca {
 public:
-    TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::NaoPublicado) {}
+    TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::Proprio) {}
 
     QString GetNomeBanco() const override;
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override;
+    bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
 };
 
 }  // namespace korva::bankslips

@@ -1,4 +1,4 @@
-// Bank 237: BRADESCO S.A..
+// Bank 237: BRADESCO S.A.
 #include "bankslips/bsBancoBase.h"
 
 namespace korva::bankslips {
@@ -58,11 +58,12 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         const QString& corr = cb.BancoCorrespondente;
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
+                                ce.DigitoCodigoCedente;
         AEspecieDocumento = QStringLiteral("DM");
         if (corr.isEmpty() && cb.NossoNumeroRegraPadrao == 1) {
             ANossoNumero = F(t.Carteira, 3) + "/" + F(t.NossoNumero.left(4), 4) + "/" + F(t.NossoNumero, 7) + "-" + dv;

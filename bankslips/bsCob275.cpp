@@ -1,4 +1,4 @@
-// Bank 275: Banco Real S.A..
+// Bank 275: Banco Real S.A.
 #include "bankslips/bsBancoBase.h"
 
 namespace korva::bankslips {
@@ -32,8 +32,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
         ANossoNumero = F(t.NossoNumero, 15) + "-" + dv;

@@ -7,19 +7,55 @@ using namespace regras;
 
 QString TbsBanco341::GetNomeBanco() const { return QStringLiteral("Banco Itaú S.A."); }
 
-// Modulo10(agency:4 + account:5 + portfolio:3 + own number:8).
+namespace {
+
+bool umaDe(std::string_view carteira, std::initializer_list<std::string_view> lista) {
+    for (std::string_view c : lista)
+        if (c == carteira) return true;
+    return false;
+}
+
+// Portfolios whose free field carries the beneficiary's own reference and
+// client code instead of agency and account (the bank's manual).
+bool carteiraComSeuNumero(std::string_view c) { return umaDe(c, {"107", "122", "142", "143", "196", "198"}); }
+
+// Portfolios whose own-number digit covers portfolio and own number only.
+bool carteiraSemAgenciaConta(std::string_view c) { return umaDe(c, {"126", "131", "145", "146", "150", "168"}); }
+
+}  // namespace
+
+// Modulo10(agency:4 + account:5 + portfolio:3 + own number:8); for the
+// portfolios of carteiraSemAgenciaConta, Modulo10(portfolio:3 + own number:8).
 void TbsBanco341::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    TbsTexto carteira;
+    carteira.appendFormatar(t.Carteira, 3);
     TbsTexto b;
-    b.appendFormatar(cb.CodigoAgencia, 4);
-    b.appendFormatar(cb.NumeroConta, 5);
-    b.appendFormatar(t.Carteira, 3);
+    if (!carteiraSemAgenciaConta(carteira.view())) {
+        b.appendFormatar(cb.CodigoAgencia, 4);
+        b.appendFormatar(cb.NumeroConta, 5);
+    }
+    b.append(carteira);
     b.appendFormatar(t.NossoNumero, 8);
     dv.appendDigito(digitos::Mod10(b.view()));
 }
 
 void TbsBanco341::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    TbsTexto carteira;
+    carteira.appendFormatar(t.Carteira, 3);
+    if (carteiraComSeuNumero(carteira.view())) {
+        // Portfolio:3 + own number:8 + SeuNumero:7 + client code:5 + Modulo10 of those 23 + "0".
+        TbsTexto b;
+        b.append(carteira);
+        b.appendFormatar(t.NossoNumero, 8);
+        b.appendFormatar(t.SeuNumero, 7);
+        b.appendFormatar(t.Cedente.CodigoCedente, 5);
+        campo.append(b);
+        campo.appendDigito(digitos::Mod10(b.view()));
+        campo.append('0');
+        return;
+    }
     campo.appendFormatar(t.Carteira, 3);
     campo.appendFormatar(t.NossoNumero, 8);
     DigitoNossoNumero(t, campo);

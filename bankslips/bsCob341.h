@@ -7,13 +7,15 @@ namespace korva::bankslips {
 
 class TbsBanco341 final : public TbsBancoBiblioteca {
 public:
-    TbsBanco341() : TbsBancoBiblioteca("341", TbsArquivoBanco::NaoPublicado) {}
+    TbsBanco341() : TbsBancoBiblioteca("341", TbsArquivoBanco::Proprio) {}
 
     QString GetNomeBanco() const override;
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override;
+    bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
 };
 
 }  // namespace korva::bankslips

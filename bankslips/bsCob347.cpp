@@ -33,20 +33,30 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "." + F(ce.CodigoCedente, 7) + "." +
                                 Modulo10(F(t.NossoNumero, 13) + F(cb.CodigoAgencia, 4) + F(ce.CodigoCedente, 7));
         ANossoNumero = F(t.NossoNumero, 13);
         ACarteira = FB(t.Carteira, 2, true);
         switch (t.EspecieDocumento) {
             case edDuplicataMercantil:
-            case edDuplicataMercantialIndicacao: AEspecieDocumento = QStringLiteral("01"); break;
+            case edDuplicataMercantialIndicacao:
+                AEspecieDocumento = QStringLiteral("01");
+                break;
             case edDuplicataServico:
-            case edDuplicataServicoIndicacao: AEspecieDocumento = QStringLiteral("08"); break;
-            case edNotaSeguro: AEspecieDocumento = QStringLiteral("03"); break;
-            case edRecibo: AEspecieDocumento = QStringLiteral("05"); break;
-            default: AEspecieDocumento.clear(); break;
+            case edDuplicataServicoIndicacao:
+                AEspecieDocumento = QStringLiteral("08");
+                break;
+            case edNotaSeguro:
+                AEspecieDocumento = QStringLiteral("03");
+                break;
+            case edRecibo:
+                AEspecieDocumento = QStringLiteral("05");
+                break;
+            default:
+                AEspecieDocumento.clear();
+                break;
         }
         AUsoBanco = cb.UsoBanco.trimmed();
     }

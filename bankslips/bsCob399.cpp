@@ -49,8 +49,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         (void)ACarteira;  // this bank leaves the portfolio box as handed in
         AEspecieDocumento.clear();
         if (t.CobrancaRegistrada != 1) return;

@@ -37,10 +37,11 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = FB(cb.CodigoAgencia, 4, false) + "-" + F(cb.DigitoAgencia, 1) + "/" + F(ce.CodigoCedente, 6) + "-" + F(ce.DigitoCodigoCedente, 1);
+        AAgenciaCodigoCedente = FB(cb.CodigoAgencia, 4, false) + "-" + F(cb.DigitoAgencia, 1) + "/" +
+                                F(ce.CodigoCedente, 6) + "-" + F(ce.DigitoCodigoCedente, 1);
         ANossoNumero = "1/" + F(t.NossoNumero, 10) + dv + "/" + Modulo11("1" + F(t.NossoNumero, 10) + dv, 9);
         ACarteira = FB(t.Carteira, 3, true);
         AEspecieDocumento = QStringLiteral("DM");

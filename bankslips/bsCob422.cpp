@@ -32,10 +32,11 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 5) + "/" + F(ce.CodigoCedente, 8) + "-" + F(ce.DigitoCodigoCedente, 1);
+        AAgenciaCodigoCedente =
+            F(cb.CodigoAgencia, 5) + "/" + F(ce.CodigoCedente, 8) + "-" + F(ce.DigitoCodigoCedente, 1);
         ANossoNumero = F(t.NossoNumero, 8) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -39,10 +39,10 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + " " + F(cb.TipoConta, 2) + "." + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
+        AAgenciaCodigoCedente =
+            F(cb.CodigoAgencia, 4) + " " + F(cb.TipoConta, 2) + "." + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
         ANossoNumero = F(t.NossoNumero, 7) + "-" + dv;
         ACarteira = QStringLiteral("CV");
         AEspecieDocumento = QStringLiteral("DM");

@@ -13,25 +13,17 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("UY3"); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        DigitoCarteiraNossoNumero(t, 11, dv);
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoCarteiraNossoNumero(t, 11, dv); }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        campo.appendFormatar(cb.CodigoAgencia, 4);
-        campo.appendFormatar(t.Carteira, 2);
-        campo.appendFormatar(t.NossoNumero, 11);
-        campo.appendFormatar(cb.NumeroConta, 7);
-        campo.append('0');
-    }
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteiraConta(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
+                                ce.DigitoCodigoCedente;
         ANossoNumero = F(t.Carteira, 2) + "/" + F(t.NossoNumero, 11) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

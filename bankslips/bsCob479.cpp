@@ -28,8 +28,8 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = cb.CodigoAgencia + "/" + ce.CodigoCedente;
         ANossoNumero = FB(t.NossoNumero, 14, false) + "-" + dv;

@@ -13,18 +13,14 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco Pine S/A"); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        DigitoAgenciaCarteira(t, dv);
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        CampoLivreAgenciaCarteira(t, campo);
-    }
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, 7);
         ANossoNumero = F(cb.CodigoAgencia, 4) + "/" + F(t.Carteira, 3) + "/" + F(t.NossoNumero, 10) + dv;

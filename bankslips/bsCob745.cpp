@@ -29,14 +29,16 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         (void)ACarteira;  // this bank leaves the portfolio box as handed in
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoConvenio.trimmed(), 9);
         ANossoNumero = F(t.NossoNumero, 10) + "-" + dv;
-        if (t.EspecieDocumento == edDuplicataMercantil) AEspecieDocumento = QStringLiteral("DM");
-        else if (t.EspecieDocumento == edDuplicataMercantialIndicacao) AEspecieDocumento = QStringLiteral("DMI");
+        if (t.EspecieDocumento == edDuplicataMercantil)
+            AEspecieDocumento = QStringLiteral("DM");
+        else if (t.EspecieDocumento == edDuplicataMercantialIndicacao)
+            AEspecieDocumento = QStringLiteral("DMI");
         AUsoBanco = cb.UsoBanco.trimmed();
     }
 };

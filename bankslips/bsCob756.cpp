@@ -41,22 +41,31 @@ public:
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
         campo.appendFormatar(t.Carteira, 1);
         campo.appendFormatar(cb.CodigoAgencia, 4);
-        campo.appendFormatar(t.Carteira, 2);
+        // The modality is its own input; without it, the portfolio as before.
+        campo.appendFormatar(
+            QStringView(cb.ModalidadeCobranca).trimmed().isEmpty() ? t.Carteira : cb.ModalidadeCobranca, 2);
         campo.appendFormatar(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
         campo.appendFormatar(t.Cedente.DigitoCodigoCedente, 1);
         campo.appendFormatar(t.NossoNumero, 7);
         TbsTexto dv;
         DigitoNossoNumero(t, dv);
         campo.appendFormatar(dv.toQString(), 1);
-        campo.appendFormatar(t.Parcela, 3, true, '0');
+        // The instalment is a number, zero-filled on the left ("1" is
+        // "001", not "100"); a single or unnumbered instalment is "001".
+        if (QStringView(t.Parcela).trimmed().isEmpty()) {
+            campo.append("001");
+        } else {
+            campo.appendFormatar(t.Parcela, 3);
+        }
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        [[maybe_unused]] const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        [[maybe_unused]] const TbsCedente& ce = t.Cedente;
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(RemoverZerosEsquerda(ce.CodigoCedente), 6) + ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente =
+            F(cb.CodigoAgencia, 4) + "/" + F(RemoverZerosEsquerda(ce.CodigoCedente), 6) + ce.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 7);
         if (cb.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + dv;
         ACarteira = F(t.Carteira, 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bankslips/bsBancoBase.h"
+#include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips {
@@ -52,6 +53,7 @@ void TbsContaBancaria::Assign(const TbsContaBancaria& o) {
     BoletoResponsabilidade = o.BoletoResponsabilidade;
     ImprimirDigitoBoleto = o.ImprimirDigitoBoleto;
     NossoNumeroRegraPadrao = o.NossoNumeroRegraPadrao;
+    ModalidadeCobranca = o.ModalidadeCobranca;
 }
 
 void TbsPessoa::Assign(const TbsPessoa& o) {
@@ -142,6 +144,16 @@ const TbsBancoClasse& classeDoTitulo(const TbsTitulo& t, TbsTexto& codigo) {
     return *classe;
 }
 
+// Whole cents, half a cent rounded away from zero (the database's rule).
+std::int64_t centavosArredondados(korva::Money valor) {
+    const std::int64_t raw = valor.raw();
+    std::int64_t c = raw / 100;
+    const std::int64_t resto = raw % 100;
+    if (resto >= 50) ++c;
+    if (resto <= -50) --c;
+    return c;
+}
+
 bool soDigitos(std::string_view s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -161,7 +173,7 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
 
     // The value field holds ten digits of cents; anything else would shift
     // the free field and give a code no bank reads.
-    const std::int64_t centavos = ValorDocumento.roundHalfAway(2).cents();
+    const std::int64_t centavos = centavosArredondados(ValorDocumento);
     if (centavos < 0 || centavos >= 10'000'000'000LL)
         throw EbsErro(QStringLiteral("O valor do documento %1 não cabe no código de barras do banco %2 "
                                      "(de 0,00 a 99.999.999,99)")
@@ -219,8 +231,10 @@ QString TbsTitulo::CalcularDigitoNossoNumero() const {
 }
 
 QString TbsTitulo::NossoNumeroImpresso() const {
-    if (Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) return NossoNumero + "-" + CalcularDigitoNossoNumero();
-    return NossoNumero;
+    if (Cedente.ContaBancaria.ImprimirDigitoBoleto != 1) return NossoNumero;
+    // Some own numbers have no check digit (bank 001 with 7-digit agreements).
+    const QString dv = CalcularDigitoNossoNumero();
+    return dv.isEmpty() ? NossoNumero : NossoNumero + "-" + dv;
 }
 
 TbsTextosBoleto TbsTitulo::TextosBoleto() const {
@@ -260,17 +274,20 @@ int TbsTituloList::Add(const TbsTitulo& titulo) {
 }
 
 void TbsTituloList::Insert(int indice, std::unique_ptr<TbsTitulo> titulo) {
-    if (indice < 0 || indice > Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice > Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     itens_.insert(itens_.begin() + indice, std::move(titulo));
 }
 
 TbsTitulo& TbsTituloList::Items(int indice) const {
-    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice >= Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     return *itens_[static_cast<size_t>(indice)];
 }
 
 void TbsTituloList::SetItem(int indice, std::unique_ptr<TbsTitulo> titulo) {
-    if (indice < 0 || indice >= Count()) throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
+    if (indice < 0 || indice >= Count())
+        throw EbsErro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice));
     auto& slot = itens_[static_cast<size_t>(indice)];
     if (slot.get() == titulo.get()) {
         (void)titulo.release();  // the same object: already owned here
@@ -289,6 +306,45 @@ int TbsTituloList::Remove(const TbsTitulo* titulo) {
     const int i = IndexOf(titulo);
     if (i >= 0) itens_.erase(itens_.begin() + i);
     return i;
+}
+
+namespace {
+
+// Two-stage read-ahead for batches: the title's own lines first, then (once
+// they are in cache) the texts most bank rules read. Without it a batch of
+// scattered titles waits on memory more than it computes.
+void anteciparTitulo(const TbsTitulo& t) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    __builtin_prefetch(&cb.Banco);
+    __builtin_prefetch(&cb.NumeroConta);
+    __builtin_prefetch(&t.Cedente.CodigoCedente);
+    __builtin_prefetch(&t.NossoNumero);
+    __builtin_prefetch(&t.DataVencimento);
+    __builtin_prefetch(&t.ValorDocumento);
+    __builtin_prefetch(&t.Parcela);
+}
+
+void anteciparTextos(const TbsTitulo& t) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    for (const QString* q : {&cb.CodigoAgencia, &cb.NumeroConta, &t.NossoNumero, &t.Carteira, &t.Cedente.CodigoCedente})
+        __builtin_prefetch(q->constData());
+}
+
+}  // namespace
+
+void TbsTituloList::GerarCodigosBarras(const std::function<void(int, const char*, const char*)>& entregar) const {
+    constexpr size_t kDistanciaTitulo = 16;
+    constexpr size_t kDistanciaTextos = 6;
+    const size_t n = itens_.size();
+    char codigo[44];
+    char linha[54];
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kDistanciaTitulo < n) anteciparTitulo(*itens_[i + kDistanciaTitulo]);
+        if (i + kDistanciaTextos < n) anteciparTextos(*itens_[i + kDistanciaTextos]);
+        itens_[i]->GerarCodigoBarras(codigo);
+        MontarLinhaDigitavel(codigo, linha);
+        entregar(static_cast<int>(i), codigo, linha);
+    }
 }
 
 void TbsTituloList::Delete(int indice) {

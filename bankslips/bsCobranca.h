@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -84,6 +85,9 @@ public:
     QString BoletoResponsabilidade;  // "S": instruction caption names the guarantor
     int ImprimirDigitoBoleto = 0;    // 1: own number printed with "-" and its digit
     int NossoNumeroRegraPadrao = 0;
+    // Bank 756: the collection modality of the agreement (free field 6-7).
+    // Empty: the portfolio's last two digits, as before this field existed.
+    QString ModalidadeCobranca;
 
     // Copies every member, correspondent fields included: they change the
     // bar code, so a copy without them would issue a different slip.
@@ -258,6 +262,12 @@ public:
     void Delete(int indice);
     void Clear() { itens_.clear(); }
 
+    // Bar code (44 characters) and typeable line (54) of every title in list
+    // order, handed to entregar(indice, codigo, linha) without building
+    // QStrings; over large batches it fetches the next titles' data ahead.
+    // Raises like TbsTitulo::CodigoBarra on the first title that fails.
+    void GerarCodigosBarras(const std::function<void(int, const char*, const char*)>& entregar) const;
+
     // First index from inicio on whose item is of class T (exato) or derives
     // from it; -1 when none.
     template <class T>
@@ -286,6 +296,17 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TbsTituloList Titulos;
+
+    // Remittance, return and batch report (bsCobrancaArquivos.cpp).
+    // Writes NomeArquivo through the first title's bank; the bank's answer.
+    bool GerarRemessa();
+    // Reads NomeArquivo through the bank named in its header; false for a file
+    // of fewer than three lines or a bank that reads nothing. On any error the
+    // batch is left without titles.
+    bool LerRetorno();
+    // The batch as a plain-text report; Relatorio is the same.
+    QStringList GerarRelatorio() const;
+    QStringList Relatorio() const { return GerarRelatorio(); }
 };
 
 }  // namespace korva::bankslips

@@ -77,7 +77,8 @@ void RegistrarClasseBanco(const QString& nomeClasse, const TbsFabricaBanco& fabr
 const TbsBancoClasse* ProcurarClasseBanco(const QString& nomeClasse) { return registro().porNome.value(nomeClasse); }
 
 const TbsBancoClasse* ClasseBancoPorCodigo(QStringView codigo3) {
-    if (codigo3.size() == 3 && std::all_of(codigo3.begin(), codigo3.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+    if (codigo3.size() == 3 &&
+        std::all_of(codigo3.begin(), codigo3.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
         return registro().porCodigo[static_cast<size_t>(codigo3.toInt())];
     return ProcurarClasseBanco(QStringLiteral("TbsBanco") + codigo3.toString());
 }
@@ -125,7 +126,8 @@ void RegistrarClasse(const char* nomeClasse, std::unique_ptr<TbsBancoClasse> cla
 const TbsBancoClasse* ClassePorCodigo(std::string_view c) {
     if (c.size() == 3 && c[0] >= '0' && c[0] <= '9' && c[1] >= '0' && c[1] <= '9' && c[2] >= '0' && c[2] <= '9')
         return registro().porCodigo[static_cast<size_t>((c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0'))];
-    return ProcurarClasseBanco(QStringLiteral("TbsBanco") + QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size())));
+    return ProcurarClasseBanco(QStringLiteral("TbsBanco") +
+                               QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size())));
 }
 
 void RegistrarBancosDaBiblioteca() {

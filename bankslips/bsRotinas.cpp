@@ -1,5 +1,6 @@
 #include "bankslips/bsRotinas.h"
 
+#include <array>
 #include <cstring>
 
 namespace korva::bankslips {
@@ -63,7 +64,10 @@ QString FormatarComMascara(const QString& mascara, const QString& texto) {
     if (aDireita) corpo.remove(0, 1);
 
     // Split the mask into data slots and literals.
-    struct Elemento { QChar c; bool literal; };
+    struct Elemento {
+        QChar c;
+        bool literal;
+    };
     std::vector<Elemento> elementos;
     int vagas = 0;
     for (qsizetype i = 0; i < corpo.size(); ++i) {
@@ -104,59 +108,54 @@ QString RemoverZerosEsquerda(const QString& texto) {
 
 // --- TbsTexto ------------------------------------------------------------
 
-void TbsTexto::append(char c) {
-    if (len_ < kCapacidade) {
-        buf_[len_++] = c;
-    } else {
-        overflow_ = true;
-    }
-}
-
-void TbsTexto::append(std::string_view s) {
-    const int cabe = std::min<int>(static_cast<int>(s.size()), kCapacidade - len_);
-    std::memcpy(buf_ + len_, s.data(), static_cast<size_t>(cabe));
-    len_ += cabe;
-    if (cabe < static_cast<int>(s.size())) overflow_ = true;
-}
-
 void TbsTexto::appendBruto(QStringView texto) {
     for (QChar c : texto) append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
 }
 
+namespace {
+
+// Formatar's per-character step for ASCII: upper-case, then printable
+// characters other than "?" stay and the rest become blanks.
+constexpr std::array<char, 128> kMapaAscii = [] {
+    std::array<char, 128> m{};
+    for (int c = 0; c < 128; ++c) {
+        int u = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        m[static_cast<size_t>(c)] = u >= 32 && u <= 126 && u != '?' ? static_cast<char>(u) : ' ';
+    }
+    return m;
+}();
+
+}  // namespace
+
 void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
     if (tamanho <= 0) return;
-    bool ascii = true;
-    for (QChar c : texto) {
-        if (c.unicode() >= 128) {
-            ascii = false;
-            break;
-        }
-    }
-    if (!ascii) {
-        append(Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento)).toLatin1().constData());
-        return;
-    }
-    // Same steps as Formatar, without building a QString.
-    const char fill = preenchimentoValido(preenchimento);
+    // Same steps as Formatar, without building a QString; other than ASCII
+    // text takes the QString form.
+    const char16_t* d = texto.utf16();
     qsizetype ini = 0;
     qsizetype fim = texto.size();
-    while (ini < fim && espacoAscii(texto[ini].unicode())) ++ini;
-    while (fim > ini && espacoAscii(texto[fim - 1].unicode())) --fim;
-    const qsizetype n = fim - ini;
-    const int faltam = std::max<int>(0, tamanho - static_cast<int>(n));
-    const auto put = [this](char16_t u) {
-        if (u >= 'a' && u <= 'z') u = static_cast<char16_t>(u - 'a' + 'A');
-        append(static_cast<char>(dobrar(u)));
-    };
-    if (alinharEsquerda) {
-        const qsizetype usar = std::min<qsizetype>(n, tamanho);
-        for (qsizetype i = 0; i < usar; ++i) put(texto[ini + i].unicode());
-        for (int i = 0; i < faltam; ++i) append(fill);
-    } else {
-        for (int i = 0; i < faltam; ++i) append(fill);
-        const qsizetype usar = std::min<qsizetype>(n, tamanho);
-        for (qsizetype i = fim - usar; i < fim; ++i) put(texto[i].unicode());
+    while (ini < fim && espacoAscii(d[ini])) ++ini;
+    while (fim > ini && espacoAscii(d[fim - 1])) --fim;
+    char16_t todos = 0;
+    for (qsizetype i = ini; i < fim; ++i) todos |= d[i];
+    if (todos >= 128 || len_ + tamanho > kCapacidade) {
+        const QString r = Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento));
+        for (QChar c : r) append(static_cast<char>(c.unicode()));
+        return;
     }
+    const char fill = preenchimentoValido(preenchimento);
+    const qsizetype n = fim - ini;
+    const int usar = static_cast<int>(std::min<qsizetype>(n, tamanho));
+    const int faltam = tamanho - usar;
+    char* p = buf_ + len_;
+    if (alinharEsquerda) {
+        for (int i = 0; i < usar; ++i) *p++ = kMapaAscii[d[ini + i]];
+        for (int i = 0; i < faltam; ++i) *p++ = fill;
+    } else {
+        for (int i = 0; i < faltam; ++i) *p++ = fill;
+        for (qsizetype i = fim - usar; i < fim; ++i) *p++ = kMapaAscii[d[i]];
+    }
+    len_ += tamanho;
 }
 
 // --- check digits --------------------------------------------------------
@@ -186,12 +185,14 @@ int somaPesosCiclicos(std::string_view d, int base) {
 }  // namespace
 
 int Mod10(std::string_view d) {
+    // Digit sums of the doubled digits.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int soma = 0;
-    int peso = 2;
+    bool dobra = true;
     for (size_t i = d.size(); i-- > 0;) {
-        const int p = valor(d[i]) * peso;
-        soma += p / 10 + p % 10;
-        peso = 3 - peso;
+        const int v = valor(d[i]);
+        soma += dobra ? kDobro[v] : v;
+        dobra = !dobra;
     }
     const int r = 10 - soma % 10;
     return r == 10 ? 0 : r;

@@ -44,7 +44,10 @@ class TbsTexto {
 public:
     static constexpr int kCapacidade = 96;
 
-    void clear() { len_ = 0; overflow_ = false; }
+    void clear() {
+        len_ = 0;
+        overflow_ = false;
+    }
     int size() const { return len_; }
     bool overflow() const { return overflow_; }
     const char* data() const { return buf_; }
@@ -52,8 +55,20 @@ public:
     char operator[](int i) const { return buf_[i]; }
     QString toQString() const { return QString::fromLatin1(buf_, len_); }
 
-    void append(char c);
-    void append(std::string_view s);
+    void append(char c) {
+        if (len_ < kCapacidade) {
+            buf_[len_++] = c;
+        } else {
+            overflow_ = true;
+        }
+    }
+    void append(std::string_view s) {
+        if (static_cast<int>(s.size()) <= kCapacidade - len_) {
+            for (char c : s) buf_[len_++] = c;
+        } else {
+            for (char c : s) append(c);
+        }
+    }
     void append(const TbsTexto& t) { append(t.view()); }
     // Appends a decimal digit 0-9.
     void appendDigito(int d) { append(static_cast<char>('0' + d)); }

@@ -13,7 +13,9 @@ function(korva_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # One variable only: a list here is split by gtest_discover_tests.
+    # korva_test_main picks the offscreen platform itself.
+    PROPERTIES ENVIRONMENT "KORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TEST_PREFIX "${name}.")
 endfunction()
 

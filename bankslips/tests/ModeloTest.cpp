@@ -33,7 +33,15 @@ TEST(Formatar, FitsFoldsAndPads) {
 }
 
 TEST(Formatar, FastPathMatchesQStringForm) {
-    const QString textos[] = {"", " 12 ", "abc", "1\t2", "ação 9", "x?y", "123456789012345", "\x7f" "1"};
+    const QString textos[] = {"",
+                              " 12 ",
+                              "abc",
+                              "1\t2",
+                              "ação 9",
+                              "x?y",
+                              "123456789012345",
+                              "\x7f"
+                              "1"};
     for (const QString& t : textos) {
         for (int n : {1, 3, 8, 20}) {
             for (bool esq : {false, true}) {

@@ -1,0 +1,126 @@
+#pragma once
+// Fixed-width records of the banks' collection files (CNAB 240 and 400): a
+// builder that writes a record field by field in position order, a reader of
+// one return record with the conversions the return files need, and the
+// file's lines on disk (single-byte code page, one record per line, CR LF).
+// Used by the core and by the bank units that have files (341, 653, 104).
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "bankslips/bsCobranca.h"
+
+namespace korva::bankslips::cnab {
+
+// One record being written. Fields are given with their 1-based positions as
+// the layouts list them; each must start right after the previous one, so a
+// slip in a layout table shows up as an error instead of a shifted file.
+class TbsRegistro {
+public:
+    explicit TbsRegistro(int tamanho);
+
+    // Right-aligned, zero-filled, rightmost characters kept (Formatar "0").
+    TbsRegistro& N(int ini, int fim, const QString& x);
+    // Left-aligned, blank-filled, leftmost characters kept (Formatar " ").
+    TbsRegistro& A(int ini, int fim, const QString& x);
+    // A fixed text of exactly the field's width.
+    TbsRegistro& X(int ini, int fim, QStringView texto);
+    TbsRegistro& Brancos(int ini, int fim);
+    TbsRegistro& Zeros(int ini, int fim);
+    // "ddMMyy" (width 6) or "ddMMyyyy" (width 8); a date not set is zeros.
+    TbsRegistro& Data(int ini, int fim, const QDate& data);
+    // The amount in whole cents (rounded half away from zero), zero-filled.
+    // A negative amount or one wider than the field stops the file: it would
+    // shift or corrupt the record.
+    TbsRegistro& Valor(int ini, int fim, korva::Money valor, const TbsTitulo& titulo);
+    // A whole number, zero-filled. A negative one or one wider than the field
+    // stops the file (cutting it would silently change it); the message names
+    // `oque` ("o prazo de protesto de 120 dias") and the title, when given.
+    TbsRegistro& Numero(int ini, int fim, qint64 numero, const QString& oque, const TbsTitulo* titulo = nullptr);
+    // A record or line count.
+    TbsRegistro& Sequencia(int ini, int fim, qint64 numero);
+
+    // The finished record; raises when it is not exactly its length.
+    QString Texto() const;
+
+private:
+    void campo(int ini, int fim, const QString& texto);
+
+    int tamanho_;
+    QString linha_;
+};
+
+// One record of a return file being read, with its 1-based line number for
+// the messages. Positions past the end of the line read as empty.
+class TbsLeitor {
+public:
+    TbsLeitor(QStringView linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
+
+    QStringView Campo(int ini, int fim) const;
+    QChar Caractere(int pos) const;
+    // The field as read, blanks kept.
+    QString Texto(int ini, int fim) const { return Campo(ini, fim).toString(); }
+    QString Aparado(int ini, int fim) const { return Campo(ini, fim).trimmed().toString(); }
+    // Decimal digits with optional blanks around them; anything else (an
+    // empty field included) raises naming the line and the positions.
+    qint64 Inteiro(int ini, int fim) const;
+    // A value field: its digits as cents.
+    korva::Money Valor(int ini, int fim) const { return korva::Money::fromCents(Inteiro(ini, fim)); }
+    // "ddmmyy" (two-digit years above 69 are 19xx, the others 20xx) or
+    // "ddmmyyyy". Blank or all zeros: no date (a null QDate). Anything else
+    // that is not a calendar date raises.
+    QDate Data(int ini, int fim) const;
+
+    int NumeroLinha() const { return numero_; }
+
+private:
+    [[noreturn]] void invalido(const char* oque, int ini, int fim) const;
+
+    QStringView linha_;
+    int numero_;
+};
+
+// Raises when the record is not exactly `tamanho` characters long.
+void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho);
+
+// Registration kind "01"/"02"/"03" of a person and back ("01" individual,
+// "02" company, anything else tiOutro).
+QString CodigoInscricao2(TTipoInscricao tipo);
+TTipoInscricao InscricaoDe2(QStringView codigo);
+
+// "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s".
+[[noreturn]] void OcorrenciaInvalida(const TbsTitulo& titulo);
+// "Não há títulos para gerar remessa".
+void ExigirTitulos(const TbsCobranca& cobranca);
+
+// --- the file on disk --------------------------------------------------------
+
+// Lines of a bank file in the system's single-byte code page (Windows-1252):
+// split at CR LF, LF or CR; a final line break adds no empty line; a UTF-8
+// byte-order mark makes the rest read as UTF-8.
+QStringList DecodificarLinhas(const QByteArray& dados);
+
+// A loaded file: its whole text, and its lines (decoded as above) pointing
+// into that text instead of holding a copy each, which keeps a file of a
+// hundred thousand records quick to load. The lines are valid while this
+// object lives; a line kept beyond it must be copied (mid(), toString()).
+struct TbsArquivoTexto {
+    QString texto;
+    QStringList linhas;
+};
+// Reads a file; raises when it cannot be read.
+TbsArquivoTexto LerArquivo(const QString& nomeArquivo);
+
+// Every line followed by CR LF, in Windows-1252 (other characters become "?").
+QByteArray CodificarLinhas(const QStringList& linhas);
+
+// What TbsCobranca::LerRetorno does once the file's lines are loaded.
+bool LerRetornoDasLinhas(TbsCobranca& cobranca, const QStringList& linhas);
+
+// Writes the lines, replacing the file only once all of it is written.
+void GravarLinhas(const QString& nomeArquivo, const QStringList& linhas);
+
+}  // namespace korva::bankslips::cnab

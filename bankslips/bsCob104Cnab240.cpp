@@ -1,0 +1,509 @@
+// Bank 104: the layout choice and the 240-character remittance and return.
+#include "bankslips/bsCnab.h"
+#include "bankslips/bsCob104.h"
+#include "bankslips/bsCob104Cnab.h"
+
+namespace korva::bankslips {
+
+bool TbsBanco104::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
+    switch (ACobranca.LayoutArquivo) {
+        case laCNAB240:
+            return cob104::GerarRemessaCnab240(ACobranca, Remessa);
+        case laCNAB400:
+            return cob104::GerarRemessaCnab400(ACobranca, Remessa);
+        default:
+            return false;
+    }
+}
+
+bool TbsBanco104::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
+    ACobranca.Titulos.Clear();
+    if (Retorno.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const qsizetype tamanho = Retorno[0].size();
+    if (tamanho == 240) {
+        ACobranca.LayoutArquivo = laCNAB240;
+        return cob104::LerRetornoCnab240(ACobranca, Retorno);
+    }
+    if (tamanho == 400) {
+        ACobranca.LayoutArquivo = laCNAB400;
+        return cob104::LerRetornoCnab400(ACobranca, Retorno);
+    }
+    ACobranca.LayoutArquivo = laOutro;
+    throw EbsErro(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+namespace cob104 {
+
+using cnab::TbsLeitor;
+using cnab::TbsRegistro;
+
+namespace {
+
+const QString kBanco = QString::fromLatin1(kCodigo);
+
+// "1" individual, "2" company, `outro` for anything else.
+QString inscricao1(TTipoInscricao t, const char* outro) {
+    switch (t) {
+        case tiPessoaFisica:
+            return QStringLiteral("1");
+        case tiPessoaJuridica:
+            return QStringLiteral("2");
+        default:
+            return QString::fromLatin1(outro);
+    }
+}
+
+TTipoInscricao inscricaoDe1(QChar c) {
+    if (c == QLatin1Char('1')) return tiPessoaFisica;
+    if (c == QLatin1Char('2')) return tiPessoaJuridica;
+    return tiOutro;
+}
+
+// Check digit of agency and account together.
+QString digitoAgenciaConta(const TbsContaBancaria& cb) {
+    return Modulo11(Formatar(cb.CodigoAgencia, 5, false, QChar('0')) + Formatar(cb.NumeroConta, 12, false, QChar('0')),
+                    9);
+}
+
+void exigirBanco(const TbsTitulo& t) {
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != kBanco)
+        throw EbsErro(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
+                          .arg(t.NossoNumero, kBanco, QString::fromUtf8(kNome)));
+}
+
+QString movimento(const TbsTitulo& t) {
+    switch (t.TipoOcorrencia) {
+        case toRemessaRegistrar:
+            return QStringLiteral("01");
+        case toRemessaBaixar:
+            return QStringLiteral("02");
+        case toRemessaConcederAbatimento:
+            return QStringLiteral("04");
+        case toRemessaCancelarAbatimento:
+            return QStringLiteral("05");
+        case toRemessaConcederDesconto:
+            return QStringLiteral("07");
+        case toRemessaCancelarDesconto:
+            return QStringLiteral("08");
+        case toRemessaAlterarVencimento:
+            return QStringLiteral("06");
+        case toRemessaProtestar:
+            return QStringLiteral("09");
+        case toRemessaCancelarInstrucaoProtesto:
+            return QStringLiteral("10");
+        case toRemessaDispensarJuros:
+        case toRemessaAlterarNomeEnderecoSacado:
+            return QStringLiteral("31");
+        default:
+            cnab::OcorrenciaInvalida(t);
+    }
+}
+
+QString emissao(const TbsTitulo& t) {
+    switch (t.EmissaoBoleto) {
+        case ebBancoEmite:
+            return QStringLiteral("11");
+        case ebClienteEmite:
+            return QStringLiteral("22");
+        case ebBancoReemite:
+            return QStringLiteral("41");
+        case ebBancoNaoReemite:
+            return QStringLiteral("52");
+    }
+    throw EbsErro(
+        QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
+            .arg(t.NossoNumero, t.SeuNumero));
+}
+
+QString especie(TEspecieDocumento e) {
+    switch (e) {
+        case edApoliceSeguro:
+            return QStringLiteral("20");
+        case edCheque:
+            return QStringLiteral("01");
+        case edDuplicataMercantil:
+            return QStringLiteral("02");
+        case edDuplicataMercantialIndicacao:
+            return QStringLiteral("03");
+        case edDuplicataRural:
+            return QStringLiteral("06");
+        case edDuplicataServico:
+            return QStringLiteral("04");
+        case edDuplicataServicoIndicacao:
+            return QStringLiteral("05");
+        case edFatura:
+            return QStringLiteral("18");
+        case edLetraCambio:
+            return QStringLiteral("07");
+        case edMensalidadeEscolar:
+            return QStringLiteral("21");
+        case edNotaCreditoComercial:
+            return QStringLiteral("08");
+        case edNotaCreditoExportacao:
+            return QStringLiteral("09");
+        case edNotaCreditoIndustrial:
+            return QStringLiteral("10");
+        case edNotaCreditoRural:
+            return QStringLiteral("11");
+        case edNotaDebito:
+            return QStringLiteral("19");
+        case edNotaPromissoria:
+            return QStringLiteral("12");
+        case edNotaPromissoriaRural:
+            return QStringLiteral("13");
+        case edNotaSeguro:
+            return QStringLiteral("16");
+        case edParcelaConsorcio:
+            return QStringLiteral("22");
+        case edRecibo:
+            return QStringLiteral("17");
+        case edTriplicataMercantil:
+            return QStringLiteral("14");
+        case edTriplicataServico:
+            return QStringLiteral("15");
+        default:
+            return QStringLiteral("99");
+    }
+}
+
+TTipoOcorrencia ocorrencia(qint64 codigo) {
+    switch (codigo) {
+        case 2:
+            return toRetornoRegistroConfirmado;
+        case 3:
+        case 30:
+            return toRetornoRegistroRecusado;
+        case 6:
+        case 17:
+            return toRetornoLiquidado;
+        case 9:
+            return toRetornoBaixado;
+        case 12:
+            return toRetornoRecebimentoInstrucaoConcederAbatimento;
+        case 13:
+            return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+        case 14:
+            return toRetornoRecebimentoInstrucaoAlterarVencimento;
+        case 19:
+            return toRetornoRecebimentoInstrucaoProtestar;
+        case 20:
+            return toRetornoRecebimentoInstrucaoSustarProtesto;
+        case 23:
+            return toRetornoEncaminhadoACartorio;
+        case 24:
+            return toRetornoRetiradoDeCartorio;
+        case 25:
+            return toRetornoProtestado;
+        case 26:
+            return toRetornoComandoRecusado;
+        case 27:
+            return toRetornoRecebimentoInstrucaoAlterarDados;
+        case 28:
+            return toRetornoDebitoTarifas;
+        case 36:
+            return toRetornoRecebimentoInstrucaoConcederDesconto;
+        case 37:
+            return toRetornoRecebimentoInstrucaoCancelarDesconto;
+        case 43:
+            return toRetornoProtestoOuSustacaoEstornado;
+        case 44:
+            return toRetornoBaixaOuLiquidacaoEstornada;
+        case 45:
+            return toRetornoDadosAlterados;
+        default:
+            return toRetornoOutrasOcorrencias;
+    }
+}
+
+// Days from the epoch of the file's dates; a date not set counts as the epoch.
+qint64 diaSerial(const QDate& d) {
+    static const QDate kEpoca(1899, 12, 30);
+    return d.isValid() ? kEpoca.daysTo(d) : 0;
+}
+
+QString ddmmaaaa(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000");
+}
+QString hhmmss(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("hhmmss")) : QStringLiteral("000000");
+}
+
+void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const QString mov = movimento(t);
+    TbsRegistro p(240);
+    p.X(1, 3, kBanco)
+        .X(4, 7, u"0001")
+        .X(8, 8, u"3")
+        .Sequencia(9, 13, sequencia)
+        .X(14, 14, u"P")
+        .Brancos(15, 15)
+        .X(16, 17, mov)
+        .N(18, 22, cb.CodigoAgencia)
+        .N(23, 23, cb.DigitoAgencia)
+        .N(24, 35, cb.NumeroConta)
+        .N(36, 36, cb.DigitoConta)
+        .X(37, 37, digitoAgenciaConta(cb))
+        .Brancos(38, 46)
+        .N(47, 57, t.NossoNumero)
+        .X(58, 60, u"111")
+        .X(61, 62, emissao(t))
+        .N(63, 73, t.SeuNumero)
+        .Brancos(74, 77)
+        .Data(78, 85, t.DataVencimento)
+        .Valor(86, 100, t.ValorDocumento, t)
+        .Zeros(101, 105)
+        .Brancos(106, 106)
+        .X(107, 108, especie(t.EspecieDocumento))
+        .X(109, 109, t.AceiteDocumento == adSim ? u"A" : u"N")
+        .Data(110, 117, t.DataDocumento);
+    if (t.ValorMoraJuros > korva::Money())
+        p.X(118, 118, u"1").Data(119, 126, t.DataMoraJuros).Valor(127, 141, t.ValorMoraJuros, t);
+    else
+        p.X(118, 118, u"4").Zeros(119, 126).Zeros(127, 141);
+    if (t.ValorDesconto > korva::Money())
+        p.X(142, 142, u"1").Data(143, 150, t.DataDesconto).Valor(151, 165, t.ValorDesconto, t);
+    else
+        p.X(142, 142, u"0").Zeros(143, 150).Zeros(151, 165);
+    p.Valor(166, 180, t.ValorIOF, t).Valor(181, 195, t.ValorAbatimento, t).A(196, 220, t.SeuNumero);
+
+    const qint64 vencimento = diaSerial(t.DataVencimento);
+    const qint64 protesto = diaSerial(t.DataProtesto);
+    if (vencimento >= protesto)
+        p.X(221, 223, u"300");
+    else
+        p.X(221, 221, u"1")
+            .Numero(222, 223, protesto - vencimento,
+                    QStringLiteral("o prazo de protesto de %1 dias").arg(protesto - vencimento), &t);
+    const qint64 baixa = diaSerial(t.DataBaixa);
+    if (vencimento >= baixa)
+        p.X(224, 227, u"2000");
+    else
+        p.X(224, 224, u"1")
+            .Numero(225, 227, baixa - vencimento, QStringLiteral("o prazo de baixa de %1 dias").arg(baixa - vencimento),
+                    &t);
+    r << p.X(228, 229, u"09").Brancos(230, 239).Brancos(240, 240).Texto();
+
+    const TbsEndereco& e = t.Sacado.Endereco;
+    r << TbsRegistro(240)
+             .X(1, 3, kBanco)
+             .X(4, 7, u"0001")
+             .X(8, 8, u"3")
+             .Sequencia(9, 13, sequencia + 1)
+             .X(14, 14, u"Q")
+             .Brancos(15, 15)
+             .X(16, 17, mov)
+             .X(18, 18, inscricao1(t.Sacado.TipoInscricao, "9"))
+             .N(19, 33, t.Sacado.NumeroCPFCGC)
+             .A(34, 73, t.Sacado.Nome)
+             .A(74, 113, e.Rua + " " + e.Numero + " " + e.Complemento)
+             .A(114, 128, e.Bairro)
+             .X(129, 136, Formatar(e.CEP, 8, true, QChar('0')))
+             .A(137, 151, e.Cidade)
+             .X(152, 153, Formatar(e.Estado, 2, false, QChar(' ')))
+             .X(154, 154, u"0")
+             .Zeros(155, 169)
+             .Brancos(170, 209)
+             .Brancos(210, 212)
+             .Brancos(213, 232)
+             .Brancos(233, 240)
+             .Texto();
+}
+
+}  // namespace
+
+bool GerarRemessaCnab240(TbsCobranca& c, QStringList& r) {
+    r.clear();
+    cnab::ExigirTitulos(c);
+    const TbsTitulo& p = c.Titulos[0];
+    exigirBanco(p);
+    const TbsCedente& ce = p.Cedente;
+    const TbsContaBancaria& cb = ce.ContaBancaria;
+
+    r << TbsRegistro(240)
+             .X(1, 3, kBanco)
+             .X(4, 7, u"0000")
+             .X(8, 8, u"0")
+             .Brancos(9, 17)
+             .X(18, 18, inscricao1(ce.TipoInscricao, "3"))
+             .N(19, 32, ce.NumeroCPFCGC)
+             .N(33, 48, ce.CodigoCedente)
+             .Brancos(49, 52)
+             .N(53, 57, cb.CodigoAgencia)
+             .N(58, 58, cb.DigitoAgencia)
+             .N(59, 70, cb.NumeroConta)
+             .N(71, 71, cb.DigitoConta)
+             .X(72, 72, digitoAgenciaConta(cb))
+             .A(73, 102, ce.Nome)
+             .A(103, 132, QStringLiteral("CAIXA ECONOMICA FEDERAL"))
+             .Brancos(133, 142)
+             .X(143, 143, u"1")
+             .X(144, 151, ddmmaaaa(c.DataArquivo))
+             .X(152, 157, hhmmss(c.DataArquivo))
+             .Numero(158, 163, c.NumeroArquivo, QStringLiteral("o número do arquivo %1").arg(c.NumeroArquivo))
+             .X(164, 166, u"030")
+             .Zeros(167, 171)
+             .Brancos(172, 191)
+             .A(192, 211, c.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString())
+             .Brancos(212, 240)
+             .Texto();
+
+    r << TbsRegistro(240)
+             .X(1, 3, kBanco)
+             .X(4, 7, u"0001")
+             .X(8, 8, u"1")
+             .X(9, 9, u"R")
+             .X(10, 11, u"01")
+             .X(12, 13, u"00")
+             .X(14, 16, u"020")
+             .Brancos(17, 17)
+             .X(18, 18, inscricao1(ce.TipoInscricao, "3"))
+             .N(19, 33, ce.NumeroCPFCGC)
+             .N(34, 49, ce.CodigoCedente)
+             .Brancos(50, 53)
+             .N(54, 58, cb.CodigoAgencia)
+             .N(59, 59, cb.DigitoAgencia)
+             .N(60, 71, cb.NumeroConta)
+             .N(72, 72, cb.DigitoConta)
+             .X(73, 73, digitoAgenciaConta(cb))
+             .A(74, 103, ce.Nome)
+             .Brancos(104, 143)
+             .Brancos(144, 183)
+             .Numero(184, 191, c.NumeroArquivo, QStringLiteral("o número do arquivo %1").arg(c.NumeroArquivo))
+             .X(192, 199, ddmmaaaa(c.DataArquivo))
+             .Brancos(200, 207)
+             .Brancos(208, 240)
+             .Texto();
+
+    for (int k = 0; k < c.Titulos.Count(); ++k) {
+        const TbsTitulo& t = c.Titulos[k];
+        exigirBanco(t);
+        segmentoP(r, t, 2 * k + 1);
+    }
+
+    const int titulos = c.Titulos.Count();
+    r << TbsRegistro(240)
+             .X(1, 3, kBanco)
+             .X(4, 7, u"0001")
+             .X(8, 8, u"5")
+             .Brancos(9, 17)
+             .Sequencia(18, 23, 2 * titulos + 2)
+             .Zeros(24, 29)
+             .Zeros(30, 46)
+             .Brancos(47, 69)
+             .Zeros(70, 75)
+             .Zeros(76, 92)
+             .Brancos(93, 123)
+             .Brancos(124, 240)
+             .Texto();
+    r << TbsRegistro(240)
+             .X(1, 3, kBanco)
+             .X(4, 7, u"9999")
+             .X(8, 8, u"9")
+             .Brancos(9, 17)
+             .X(18, 23, u"000001")
+             .Sequencia(24, 29, 2 * titulos + 4)
+             .Brancos(30, 35)
+             .Brancos(36, 240)
+             .Texto();
+    return true;
+}
+
+bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
+    c.Titulos.Clear();
+    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const QString& header = linhas[0];
+    if (header.size() < 143 || header[142] != QLatin1Char('2'))
+        throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+    if (QStringView(header).left(3) != kBanco)
+        throw EbsErro(
+            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+    if (header[7] != QLatin1Char('0'))
+        throw EbsErro(QStringLiteral(
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
+    cnab::ExigirTamanho(header, 1, 240);
+
+    // The beneficiary, copied into every title (plain copies: the per-record
+    // formatting of a full Assign costs more than the record itself).
+    TbsBanco banco;
+    banco.SetCodigo(kBanco);
+    const TbsLeitor h(header, 1);
+    const TTipoInscricao tipo = inscricaoDe1(h.Caractere(18));
+    const QString cpfCgc = h.Texto(19, 32), codigoCedente = h.Texto(33, 48), agencia = h.Texto(53, 57),
+                  digitoAgencia = h.Texto(58, 58), conta = h.Texto(59, 70), digitoConta = h.Texto(71, 71),
+                  nome = h.Aparado(73, 102);
+    const auto cedente = [&](TbsCedente& ce) {
+        TbsContaBancaria& cb = ce.ContaBancaria;
+        cb.Banco = banco;
+        ce.TipoInscricao = tipo;
+        ce.NumeroCPFCGC = cpfCgc;
+        ce.CodigoCedente = codigoCedente;
+        cb.CodigoAgencia = agencia;
+        cb.DigitoAgencia = digitoAgencia;
+        cb.NumeroConta = conta;
+        cb.DigitoConta = digitoConta;
+        ce.Nome = nome;
+    };
+
+    if (linhas.size() < 2 || QStringView(linhas[1]).mid(8, 3) != u"T01")
+        throw EbsErro(QStringLiteral("Este não é um lote de retorno de cobrança"));
+    cnab::ExigirTamanho(linhas[1], 2, 240);
+    const TbsLeitor lote(linhas[1], 2);
+    const QDate dataArquivo = lote.Data(192, 199);
+    const int numeroArquivo = static_cast<int>(lote.Inteiro(184, 191));
+
+    // Each T segment starts a title of its own; the U that follows it belongs
+    // to it. Nothing of one title is carried into the next.
+    TbsTituloList lidos;
+    std::unique_ptr<TbsTitulo> atual;
+    bool temU = false;
+    const auto fechar = [&] {
+        if (atual) lidos.Insert(lidos.Count(), std::move(atual));
+        atual.reset();
+    };
+    for (int i = 2; i <= linhas.size() - 3; ++i) {
+        const QString& linha = linhas[i];
+        const QChar segmento = linha.size() >= 14 ? linha[13] : QChar();
+        if (segmento != QLatin1Char('T') && segmento != QLatin1Char('U')) continue;
+        cnab::ExigirTamanho(linha, i + 1, 240);
+        const TbsLeitor l(linha, i + 1);
+        if (segmento == QLatin1Char('T')) {
+            fechar();
+            atual = std::make_unique<TbsTitulo>();
+            cedente(atual->Cedente);
+            temU = false;
+            atual->TipoOcorrencia = ocorrencia(l.Inteiro(16, 17));
+            atual->OcorrenciaOriginal = l.Texto(16, 17);
+            atual->NossoNumero = l.Texto(47, 56);
+            atual->SeuNumero = l.Texto(59, 69);
+            atual->DataVencimento = l.Data(74, 81);
+            atual->ValorDocumento = l.Valor(82, 96);
+            atual->Sacado.TipoInscricao = inscricaoDe1(l.Caractere(133));
+            atual->Sacado.NumeroCPFCGC = l.Texto(134, 148);
+            atual->Sacado.Nome = l.Aparado(149, 188);
+            atual->ValorDespesaCobranca = l.Valor(199, 213);
+            atual->MotivoRejeicaoComando = l.Texto(214, 223);
+        } else {
+            if (!atual || temU)
+                throw EbsErro(QStringLiteral("Segmento U sem o segmento T do seu título na linha %1").arg(i + 1));
+            temU = true;
+            atual->ValorMoraJuros = l.Valor(18, 32);
+            atual->ValorDesconto = l.Valor(33, 47);
+            atual->ValorAbatimento = l.Valor(48, 62);
+            atual->ValorIOF = l.Valor(63, 77);
+            atual->ValorOutrasDespesas = l.Valor(108, 122);
+            atual->ValorOutrosCreditos = l.Valor(123, 137);
+            atual->DataCredito = l.Data(146, 153);
+        }
+    }
+    fechar();
+
+    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
+    c.NumeroArquivo = numeroArquivo;
+    c.Titulos = std::move(lidos);
+    return true;
+}
+
+}  // namespace cob104
+
+}  // namespace korva::bankslips

@@ -1,0 +1,318 @@
+// Bank 341: the 400-character remittance and return files (shared with 653).
+#include "bankslips/bsCob341Cnab400.h"
+
+#include "bankslips/bsCnab.h"
+#include "bankslips/bsCob341.h"
+
+namespace korva::bankslips {
+
+bool TbsBanco341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
+    return cnab400_341::GerarRemessa(*this, ACobranca, Remessa);
+}
+
+bool TbsBanco341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
+    return cnab400_341::LerRetorno(*this, ACobranca, Retorno);
+}
+
+namespace cnab400_341 {
+
+using cnab::TbsLeitor;
+using cnab::TbsRegistro;
+
+namespace {
+
+QString comando(const TbsTitulo& t) {
+    switch (t.TipoOcorrencia) {
+        case toRemessaRegistrar:
+            return QStringLiteral("01");
+        case toRemessaBaixar:
+            return QStringLiteral("02");
+        case toRemessaConcederAbatimento:
+            return QStringLiteral("04");
+        case toRemessaCancelarAbatimento:
+            return QStringLiteral("05");
+        case toRemessaAlterarVencimento:
+            return QStringLiteral("06");
+        case toRemessaProtestar:
+            return QStringLiteral("09");
+        case toRemessaCancelarInstrucaoProtesto:
+            return QStringLiteral("18");
+        case toRemessaDispensarJuros:
+            return QStringLiteral("47");
+        case toRemessaAlterarNumeroControle:
+            return QStringLiteral("08");
+        default:
+            cnab::OcorrenciaInvalida(t);
+    }
+}
+
+QString especie(TEspecieDocumento e) {
+    switch (e) {
+        case edContrato:
+            return QStringLiteral("06");
+        case edCosseguros:
+            return QStringLiteral("07");
+        case edDuplicataMercantil:
+        case edDuplicataMercantialIndicacao:
+            return QStringLiteral("01");
+        case edDuplicataServico:
+        case edDuplicataServicoIndicacao:
+            return QStringLiteral("08");
+        case edLetraCambio:
+            return QStringLiteral("09");
+        case edMensalidadeEscolar:
+            return QStringLiteral("04");
+        case edNotaDebito:
+            return QStringLiteral("13");
+        case edNotaPromissoria:
+        case edNotaPromissoriaRural:
+            return QStringLiteral("02");
+        case edNotaSeguro:
+            return QStringLiteral("03");
+        case edRecibo:
+            return QStringLiteral("05");
+        default:
+            return QStringLiteral("99");
+    }
+}
+
+TTipoOcorrencia ocorrencia(qint64 codigo) {
+    switch (codigo) {
+        case 2:
+            return toRetornoRegistroConfirmado;
+        case 3:
+            return toRetornoRegistroRecusado;
+        case 6:
+        case 8:
+            return toRetornoLiquidado;
+        case 9:
+            return toRetornoBaixado;
+        case 11:
+            return toRetornoTituloEmSer;
+        case 12:
+            return toRetornoAbatimentoConcedido;
+        case 13:
+            return toRetornoAbatimentoCancelado;
+        case 14:
+            return toRetornoVencimentoAlterado;
+        case 16:
+        case 17:
+            return toRetornoComandoRecusado;
+        case 19:
+            return toRetornoRecebimentoInstrucaoProtestar;
+        case 20:
+            return toRetornoRecebimentoInstrucaoSustarProtesto;
+        case 23:
+            return toRetornoEncaminhadoACartorio;
+        case 32:
+            return toRetornoProtestado;
+        case 34:
+        case 45:
+            return toRetornoDespesasProtesto;
+        case 35:
+        case 46:
+            return toRetornoDespesasSustacaoProtesto;
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 33:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 48:
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+            return toRetornoDebitoTarifas;
+        default:
+            return toRetornoOutrasOcorrencias;
+    }
+}
+
+TEspecieDocumento especieRetorno(qint64 codigo) {
+    switch (codigo) {
+        case 1:
+            return edDuplicataMercantil;
+        case 2:
+            return edNotaPromissoria;
+        case 3:
+            return edNotaSeguro;
+        case 4:
+            return edMensalidadeEscolar;
+        case 5:
+            return edRecibo;
+        case 6:
+            return edContrato;
+        case 7:
+            return edCosseguros;
+        case 8:
+            return edDuplicataServico;
+        case 9:
+            return edLetraCambio;
+        case 13:
+            return edNotaDebito;
+        default:
+            return edOutros;
+    }
+}
+
+QString enderecoSacado(const TbsTitulo& t) {
+    const TbsEndereco& e = t.Sacado.Endereco;
+    return e.Rua + " " + e.Numero + " " + e.Complemento;
+}
+
+}  // namespace
+
+bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& remessa) {
+    remessa.clear();
+    cnab::ExigirTitulos(c);
+    const QString codigo = banco.Codigo();
+
+    const TbsTitulo& p = c.Titulos[0];
+    const TbsContaBancaria& pc = p.Cedente.ContaBancaria;
+    remessa << TbsRegistro(400)
+                   .X(1, 11, u"01REMESSA01")
+                   .A(12, 26, QStringLiteral("COBRANCA"))
+                   .N(27, 30, pc.CodigoAgencia)
+                   .X(31, 32, u"00")
+                   .N(33, 37, pc.NumeroConta)
+                   .A(38, 38, pc.DigitoConta)
+                   .Brancos(39, 46)
+                   .A(47, 76, p.Cedente.Nome)
+                   .N(77, 79, pc.Banco.Codigo())
+                   .A(80, 94, pc.Banco.Nome())
+                   .Data(95, 100, c.DataArquivo.date())
+                   .Brancos(101, 394)
+                   .X(395, 400, u"000001")
+                   .Texto();
+
+    for (int i = 0; i < c.Titulos.Count(); ++i) {
+        const TbsTitulo& t = c.Titulos[i];
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        if (CodigoBancoFormatado(cb.Banco.Codigo()) != codigo)
+            throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
+        const TbsEndereco& e = t.Sacado.Endereco;
+        remessa << TbsRegistro(400)
+                       .X(1, 1, u"1")
+                       .N(2, 3, cnab::CodigoInscricao2(t.Cedente.TipoInscricao))
+                       .N(4, 17, t.Cedente.NumeroCPFCGC)
+                       .N(18, 21, cb.CodigoAgencia)
+                       .X(22, 23, u"00")
+                       .N(24, 28, cb.NumeroConta)
+                       .A(29, 29, cb.DigitoConta)
+                       .Brancos(30, 37)
+                       .A(38, 62, t.SeuNumero)
+                       .N(63, 70, t.NossoNumero)
+                       .Zeros(71, 83)
+                       .N(84, 86, t.Carteira)
+                       .Brancos(87, 107)
+                       .X(108, 108, u"I")
+                       .X(109, 110, comando(t))
+                       .A(111, 120, t.NumeroDocumento)
+                       .Data(121, 126, t.DataVencimento)
+                       .Valor(127, 139, t.ValorDocumento, t)
+                       .N(140, 142, cb.Banco.Codigo())
+                       .Zeros(143, 147)
+                       .X(148, 149, especie(t.EspecieDocumento))
+                       .X(150, 150, t.AceiteDocumento == adSim ? u"A" : u"N")
+                       .Data(151, 156, t.DataDocumento)
+                       .Brancos(157, 160)
+                       .Valor(161, 173, t.ValorMoraJuros, t)
+                       .Data(174, 179, t.DataDesconto)
+                       .Valor(180, 192, t.ValorDesconto, t)
+                       .Valor(193, 205, t.ValorIOF, t)
+                       .Valor(206, 218, t.ValorAbatimento, t)
+                       .N(219, 220, cnab::CodigoInscricao2(t.Sacado.TipoInscricao))
+                       .N(221, 234, t.Sacado.NumeroCPFCGC)
+                       .A(235, 264, t.Sacado.Nome)
+                       .Brancos(265, 274)
+                       .A(275, 314, enderecoSacado(t))
+                       .A(315, 326, e.Bairro)
+                       .X(327, 334, Formatar(e.CEP, 8, true, QChar('0')))
+                       .A(335, 349, e.Cidade)
+                       .X(350, 351, Formatar(e.Estado, 2, false, QChar(' ')))
+                       .Brancos(352, 394)
+                       .Sequencia(395, 400, i + 2)
+                       .Texto();
+    }
+
+    remessa << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
+    return true;
+}
+
+bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringList& linhas) {
+    c.Titulos.Clear();
+    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const QString codigo = banco.Codigo();
+    const QString& header = linhas[0];
+    if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
+    if (QStringView(header).mid(76, 3) != codigo)
+        throw EbsErro(
+            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
+    cnab::ExigirTamanho(header, 1, 400);
+
+    const TbsLeitor h(header, 1);
+    const QString nomeCedente = h.Aparado(47, 76);
+    const QDate dataArquivo = h.Data(95, 100);
+    const int numeroArquivo = static_cast<int>(h.Inteiro(109, 113));
+
+    TbsTituloList lidos;
+    TbsBanco bancoCedente;
+    bancoCedente.SetCodigo(codigo);
+    for (int i = 1; i < linhas.size() - 1; ++i) {
+        const QString& linha = linhas[i];
+        if (!linha.startsWith(QLatin1Char('1'))) continue;
+        cnab::ExigirTamanho(linha, i + 1, 400);
+        const TbsLeitor l(linha, i + 1);
+        auto t = std::make_unique<TbsTitulo>();
+        TbsCedente& ce = t->Cedente;
+        TbsContaBancaria& cb = ce.ContaBancaria;
+        ce.Nome = nomeCedente;
+        cb.Banco = bancoCedente;  // a plain copy: no formatting per record
+        ce.TipoInscricao = cnab::InscricaoDe2(l.Campo(2, 3));
+        ce.NumeroCPFCGC = l.Texto(4, 17);
+        cb.CodigoAgencia = l.Texto(18, 21);
+        cb.NumeroConta = l.Texto(24, 28);
+        ce.CodigoCedente = cb.NumeroConta;
+        cb.DigitoConta = l.Texto(29, 29);
+        ce.DigitoCodigoCedente = cb.DigitoConta;
+        t->SeuNumero = l.Texto(38, 62);
+        t->NossoNumero = l.Texto(63, 70);
+        t->Carteira = l.Texto(83, 85);
+        t->TipoOcorrencia = ocorrencia(l.Inteiro(109, 110));
+        t->OcorrenciaOriginal = l.Texto(109, 110);
+        t->ValorDocumento = l.Valor(153, 165);
+        t->EspecieDocumento = l.Campo(174, 175).trimmed().isEmpty() ? edOutros : especieRetorno(l.Inteiro(174, 175));
+        t->ValorDespesaCobranca = l.Valor(176, 188);
+        t->ValorIOF = l.Valor(215, 227);
+        t->ValorAbatimento = l.Valor(228, 240);
+        t->ValorDesconto = l.Valor(241, 253);
+        t->ValorMoraJuros = l.Valor(267, 279);
+        t->ValorOutrosCreditos = l.Valor(280, 292);
+        t->DataCredito = l.Data(296, 301);
+        t->Sacado.Nome = l.Texto(325, 354);
+        t->Sacado.TipoInscricao = tiOutro;
+        lidos.Insert(lidos.Count(), std::move(t));
+    }
+
+    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
+    c.NumeroArquivo = numeroArquivo;
+    c.Titulos = std::move(lidos);
+    return true;
+}
+
+}  // namespace cnab400_341
+
+}  // namespace korva::bankslips

@@ -1,0 +1,14 @@
+#pragma once
+// The 400-character collection file of bank 341, which bank 653 shares: the
+// two differ only in the bank code and name they write and expect.
+#include "bankslips/bsBancoBase.h"
+
+namespace korva::bankslips::cnab400_341 {
+
+// Header, one detail per title, trailer. Clears Remessa first; true.
+bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, QStringList& Remessa);
+// Replaces the batch's titles with one per detail record; true. The titles
+// change only when the whole file has been read.
+bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, const QStringList& Retorno);
+
+}  // namespace korva::bankslips::cnab400_341
