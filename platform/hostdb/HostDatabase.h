@@ -1,0 +1,44 @@
+#pragma once
+// What the host program does with its database: create it (schema, error
+// texts, demo data), bring an older one up to date, log a user in and hand
+// the connection parameters over to the module.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Connection.h"
+
+namespace korva::hostdb {
+
+// The demo database under the user's data folder (AppDataLocation).
+std::string defaultDatabasePath();
+bool databaseExists(const std::string& path);
+
+// Creates a new database at `path` (its folder too) with the schema, the error
+// texts and the demo data; the demo users get `demoPassword`, which is stored
+// only as a salted hash. Refuses an empty password and an existing file.
+void createDemoDatabase(const std::string& path, const std::string& demoPassword);
+
+// Adds what a database made by an older build lacks (tables, columns,
+// sequences, views, error texts).
+void upgradeDatabase(const std::string& path);
+
+// Opens the database as `user`: ORA-01017 on a wrong user or password. The
+// connection is ready for the module: private tables created, NLS set and
+// `company` made the current company (KORVA.PKG_KORVA.SET_EMPRESA).
+std::unique_ptr<db::Connection> login(const std::string& path, const std::string& user, const std::string& password,
+                                      std::int64_t company);
+
+// One connection parameter handed to the module.
+struct SessionParameter {
+    std::string name;  // "LANGUAGE", "USER NAME", ...
+    std::string value;
+};
+
+// Replaces the connection's "*BDE*" rows of korva.korva_session by one row per
+// parameter ("*BDE*" + name, value, position from 1), in the connection's
+// private table only.
+void writeHandOver(db::Connection& connection, const std::vector<SessionParameter>& parameters);
+
+}  // namespace korva::hostdb

@@ -1,0 +1,203 @@
+#include "hostdb/Schema.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <stdexcept>
+
+#include "db/Connection.h"
+#include "db/ConnectionImpl.h"
+#include "db/SqlTokenizer.h"
+#include "db/SqlTranslator.h"
+
+namespace korva::hostdb {
+
+namespace {
+
+using db::Connection;
+using db::DbError;
+
+// Qualified names of the tables kept in the second-writer file.
+const std::vector<std::string>& sideTables() {
+    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG"};
+    return tables;
+}
+
+QByteArray readResource(const std::string& file) {
+    QFile f(QStringLiteral(":/korva/hostdb/") + QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema file missing: " + file);
+    return f.readAll();
+}
+
+// Plain SQLite on the connection's handle, for what the Oracle dialect has no
+// words for (catalog look-ups, ALTER TABLE ADD COLUMN, pragmas).
+void native(Connection& c, const std::string& sqlText) {
+    char* err = nullptr;
+    if (sqlite3_exec(c.impl().db, sqlText.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw DbError(db::ora::kInternal, m + " (" + sqlText + ")");
+    }
+}
+
+bool exists(Connection& c, const std::string& schema, const std::string& type, const std::string& name) {
+    sqlite3_stmt* st = nullptr;
+    const std::string q = "SELECT 1 FROM " + schema + ".sqlite_schema WHERE type = ?1 AND name = ?2 COLLATE NOCASE";
+    if (sqlite3_prepare_v2(c.impl().db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, type.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// Sequences live in the layer's table of the second-writer file.
+bool sequenceExists(Connection& c, const std::string& qualified) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.impl().db, "SELECT 1 FROM korva_side.KORVA_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DbError(db::ora::kInternal, sqlite3_errmsg(c.impl().db));
+    }
+    sqlite3_bind_text(st, 1, qualified.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+struct NativeColumn {
+    std::string name, type, defaultValue;
+};
+
+std::vector<NativeColumn> columnsOf(Connection& c, const std::string& schema, const std::string& table) {
+    std::vector<NativeColumn> cols;
+    sqlite3_stmt* st = nullptr;
+    const std::string q = "PRAGMA " + schema + ".table_info(\"" + table + "\")";
+    if (sqlite3_prepare_v2(c.impl().db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return cols;
+    }
+    auto text = [&](int i) {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) cols.push_back({text(1), text(2), text(4)});
+    sqlite3_finalize(st);
+    return cols;
+}
+
+// The object a translated CREATE names: schema ("main", "korva_side",
+// "temp") and the flattened name, the first quoted identifier.
+struct Target {
+    std::string schema = "main";
+    std::string name;
+};
+
+Target targetOf(const std::string& translated) {
+    Target t;
+    const size_t q1 = translated.find('"');
+    const size_t q2 = q1 == std::string::npos ? q1 : translated.find('"', q1 + 1);
+    if (q2 == std::string::npos) throw DbError(db::ora::kInvalidSql, "schema statement without a name: " + translated);
+    t.name = translated.substr(q1 + 1, q2 - q1 - 1);
+    if (translated.compare(0, q1, "CREATE TABLE korva_side.") == 0) t.schema = "korva_side";
+    if (translated.rfind("CREATE TEMP", 0) == 0) t.schema = "temp";
+    return t;
+}
+
+// Adds the columns a table's definition has and the stored table lacks: the
+// definition is built once more as an empty scratch table, and each missing
+// column is added with its declared type and default.
+void addMissingColumns(Connection& c, const Target& t, const std::string& translated) {
+    const size_t open = translated.find('(');
+    native(c, "DROP TABLE IF EXISTS temp.korva_probe");
+    native(c, "CREATE TEMP TABLE korva_probe " + translated.substr(open));
+    const auto wanted = columnsOf(c, "temp", "korva_probe");
+    native(c, "DROP TABLE temp.korva_probe");
+    const auto have = columnsOf(c, t.schema, t.name);
+    for (const auto& col : wanted) {
+        bool present = false;
+        for (const auto& h : have) present = present || db::sql::upper(h.name) == db::sql::upper(col.name);
+        if (present) continue;
+        std::string add = "ALTER TABLE " + t.schema + ".\"" + t.name + "\" ADD COLUMN " + col.name + " " + col.type;
+        if (!col.defaultValue.empty()) add += " DEFAULT " + col.defaultValue;
+        native(c, add);
+    }
+}
+
+void apply(Connection& c, const std::string& statement) {
+    const db::Translation tr = db::translate(statement, c.impl().catalog);
+    using K = db::Translation::Kind;
+    if (tr.kind == K::CreateSequence) {
+        if (!sequenceExists(c, tr.sequence)) c.execute(statement);
+        return;
+    }
+    if (tr.kind != K::Ddl) throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
+    const Target t = targetOf(tr.sql);
+    const std::string head = db::sql::upper(tr.sql.substr(0, 20));
+    if (head.rfind("CREATE VIEW", 0) == 0) {
+        // Views hold no data: rebuilt every time, so a changed definition lands.
+        if (exists(c, t.schema, "view", t.name)) native(c, "DROP VIEW " + t.schema + ".\"" + t.name + "\"");
+        c.execute(statement);
+    } else if (head.rfind("CREATE INDEX", 0) == 0 || head.rfind("CREATE UNIQUE", 0) == 0) {
+        if (!exists(c, t.schema, "index", t.name)) c.execute(statement);
+    } else if (head.rfind("CREATE TABLE", 0) == 0 || head.rfind("CREATE TEMP", 0) == 0) {
+        if (exists(c, t.schema, "table", t.name))
+            addMissingColumns(c, t, tr.sql);
+        else
+            c.execute(statement);
+    } else {
+        throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& schemaFiles() {
+    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql", "korva_rh.sql",
+                                                "korva_fin.sql", "korva_mat.sql", "korva_pcp.sql", "korva_pec.sql"};
+    return files;
+}
+
+std::vector<std::string> schemaStatements(const std::string& file) {
+    const QByteArray text = readResource(file);
+    const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
+    std::vector<std::string> out;
+    size_t start = 0;
+    bool meaningful = false;
+    auto flush = [&](size_t end) {
+        if (meaningful) out.emplace_back(all.substr(start, end - start));
+        meaningful = false;
+    };
+    for (const auto& tok : db::sql::tokenize(all)) {
+        if (tok.isOp(";")) {
+            flush(tok.offset);
+            start = tok.offset + 1;
+        } else if (tok.kind != db::sql::TokenKind::Space && tok.kind != db::sql::TokenKind::Comment) {
+            if (!meaningful) start = tok.offset;
+            meaningful = true;
+        }
+    }
+    flush(all.size());
+    return out;
+}
+
+void declareSideTables() {
+    for (const auto& t : sideTables()) Connection::declareSideTable(t);
+}
+
+void ensureSchema(Connection& owner) {
+    for (const auto& file : schemaFiles())
+        for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+    owner.impl().reloadCatalog();
+}
+
+void openSession(Connection& connection) {
+    // Private rows stay in memory: the hand-over table carries the password.
+    native(connection, "PRAGMA temp_store = MEMORY");
+    for (const auto& statement : schemaStatements("session.sql")) apply(connection, statement);
+}
+
+}  // namespace korva::hostdb

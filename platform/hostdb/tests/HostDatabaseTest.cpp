@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "db/ConnectionImpl.h"
+#include "hostdb/Schema.h"
+#include "hostdb/tests/HostDbFixture.h"
+
+namespace korva::hostdb::test {
+namespace {
+
+using db::DbError;
+using db::Value;
+
+class HostDatabaseTest : public HostDbFixture {
+protected:
+    // Every byte the database keeps on disk: main file, second-writer file and their journals.
+    QByteArray diskBytes() {
+        QByteArray all;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".side", ".side-wal", ".side-shm"}) {
+            QFile f(QString::fromStdString(path + suffix));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    }
+};
+
+TEST_F(HostDatabaseTest, HandOverRowsArePrivateToTheConnectionAndNeverOnDisk) {
+    const std::string secret = "Senha-Do-Host-93x7";
+    writeHandOver(*db, {{"LANGUAGE", "2"},
+                        {"USER NAME", "ANA"},
+                        {"SERVER NAME", path},
+                        {"DEFAULT COMPANY", "1"},
+                        {"PASSWORD", secret}});
+    db->execute("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 0)");
+
+    // The module's own read, in order of n_value.
+    db::Cursor cur = db->query("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+    std::vector<std::string> lines;
+    while (cur.next()) lines.push_back(cur.value("NAME").toText() + "=" + cur.value("C_VALUE").toText());
+    EXPECT_EQ(lines, (std::vector<std::string>{"*BDE*LANGUAGE=2", "*BDE*USER NAME=ANA", "*BDE*SERVER NAME=" + path,
+                                               "*BDE*DEFAULT COMPANY=1", "*BDE*PASSWORD=" + secret}));
+
+    // A second connection to the same file sees an empty table.
+    auto other = connect("BRUNO");
+    EXPECT_EQ(other->queryValue("select count(*) from korva.korva_session"), Value(0));
+
+    // Checkpoint everything the connections wrote, then look at the files.
+    sqlite3_wal_checkpoint_v2(db->impl().db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    EXPECT_FALSE(diskBytes().contains(QByteArray::fromStdString(secret)));
+    EXPECT_FALSE(diskBytes().contains(QByteArray(kDemoPassword)));
+
+    // Writing again replaces the earlier parameter rows only.
+    writeHandOver(*db, {{"LANGUAGE", "3"}});
+    EXPECT_EQ(one("select count(*) from korva.korva_session where name like '*BDE*%'"), Value(1));
+    EXPECT_EQ(one("select count(*) from korva.korva_session where name = 'OUTRO'"), Value(1));
+    db->execute("delete korva.korva_session where name like '*BDE*%'");
+    EXPECT_EQ(one("select count(*) from korva.korva_session"), Value(1));
+}
+
+TEST_F(HostDatabaseTest, LoginChecksThePassword) {
+    for (auto [user, password] :
+         {std::pair{"ANA", "pasto-verde-7731"}, std::pair{"ANA", ""}, std::pair{"NINGUEM", kDemoPassword}}) {
+        try {
+            login(path, user, password, 1);
+            ADD_FAILURE() << user << " got in";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), db::ora::kBadLogin);
+        }
+    }
+    auto bruno = connect("bruno");
+    EXPECT_EQ(bruno->queryValue("select user from dual"), Value("BRUNO"));
+    EXPECT_THROW(login(dir.filePath("nao-existe.db").toStdString(), "ANA", kDemoPassword, 1), DbError);
+    EXPECT_FALSE(databaseExists(dir.filePath("nao-existe.db").toStdString()));
+}
+
+TEST_F(HostDatabaseTest, TheDemoIsCreatedOnceAndReopenedAsItWas) {
+    // Every status has an order; the demo users and their rights are there.
+    for (const char* s : {"PE", "FE", "AP", "RE", "AC", "CA"})
+        EXPECT_GE(one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = :S AND TIPO_REGISTRO = 'C'",
+                      {{"S", s}})
+                      .toInt(),
+                  1)
+            << s;
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.PERMISSAO_APROVACAO WHERE USUARIO = 'ANA'"), Value(2));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.CONFIG_KORVA"), Value(1));
+    const Value orders = one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO");
+
+    EXPECT_THROW(createDemoDatabase(path, kDemoPassword), DbError);
+    db.reset();
+    upgradeDatabase(path);
+    db = connect();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO"), orders);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.CONFIG_KORVA"), Value(1));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.MENSAGEM_ERRO WHERE CODIGO_ERRO = 1476"), Value(1));
+    // New orders take keys after the demo's.
+    EXPECT_GT(one("SELECT KORVA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL FROM DUAL").toInt(), orders.toInt());
+}
+
+TEST_F(HostDatabaseTest, EmptyDemoPasswordIsRefused) {
+    EXPECT_THROW(createDemoDatabase(dir.filePath("outro.db").toStdString(), ""), DbError);
+}
+
+TEST_F(HostDatabaseTest, UpgradeAddsWhatAnOlderDatabaseLacks) {
+    db.reset();
+    {
+        auto owner = db::Connection::openAsOwner(path);
+        sqlite3* h = owner->impl().db;
+        ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    upgradeDatabase(path);
+    db = connect();
+    db::Cursor cur = db->query("SELECT DATA_VALIDADE FROM KORVA_PEC.ORDEM_COMPRA_GADO");
+    EXPECT_TRUE(cur.columnType(0).isDate());
+    cur.close();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ESPECIE_GADO"), Value(0));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_VEN.V_ENTIDADE WHERE CODIGO_ENTIDADE = 101"), Value(1));
+}
+
+TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
+    db::Cursor cur = db->query("SELECT DATA_ABATE, VALOR_TOTAL, SITUACAO, CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO");
+    EXPECT_TRUE(cur.columnType(0).isDate());
+    EXPECT_EQ(cur.columnType(1).declared, "NUMBER(15,2)");
+    EXPECT_EQ(cur.columnType(2).declared, "VARCHAR2(2)");
+    EXPECT_EQ(cur.columnType(3).valueType(), db::ValueType::Integer);
+    cur.close();
+    sqlite3* h = db->impl().db;
+    for (const char* table : {"KORVA$LOG_KORVA", "KORVA_MAT$INTEGRACAO_LOG"}) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT 1 FROM korva_side.sqlite_schema WHERE name = ?1", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW) << table;
+        sqlite3_finalize(st);
+    }
+    // The shared audit routine's block writes its row there.
+    db->execute(
+        "begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+        "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n"
+        " end;\nend;",
+        {{"form", "TF_OrdemCompra"}, {"action", "Altera"}, {"log", "teste"}});
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.LOG_KORVA WHERE FORM = 'TF_OrdemCompra'"), Value(1));
+}
+
+TEST_F(HostDatabaseTest, EverySchemaStatementIsOneStatement) {
+    for (const auto& file : schemaFiles()) {
+        const auto statements = schemaStatements(file);
+        EXPECT_FALSE(statements.empty()) << file;
+        for (const auto& s : statements) EXPECT_EQ(s.find(';'), std::string::npos) << s;
+    }
+}
+
+}  // namespace
+}  // namespace korva::hostdb::test
