@@ -64,8 +64,7 @@ void CarregaModulo() {
 
 QString CopiaParametrosSessao(korva::db::Connection& conexao) {
     QStringList linhas;
-    korva::db::Cursor c =
-        conexao.query("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+    korva::db::Cursor c = conexao.query("select * from korva.korva_session where name like '*BDE*%' order by n_value");
     while (c.next()) {
         QString nome = c.value("name").toQString();
         nome.remove(QLatin1String("*BDE*"), Qt::CaseSensitive);

@@ -76,10 +76,12 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 
 void TF_ProcessarContabilizacaoInconsistencia::Traduz() {
     TF_Single_Form5::Traduz();
-    setWindowTitle(QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis"));
+    setWindowTitle(
+        QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis"));
     if (!B_Imprime) return;
     B_Imprime->setText(QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "&Imprime"));
-    B_Imprime->setToolTip(QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Imprimir o relatório"));
+    B_Imprime->setToolTip(
+        QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Imprimir o relatório"));
 }
 
 int TF_ProcessarContabilizacaoInconsistencia::Reabre() {

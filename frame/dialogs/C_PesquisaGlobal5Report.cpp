@@ -2,6 +2,8 @@
 
 namespace korva::frame {
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent) { setObjectName("F_PesquisaGlobal5Report"); }
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent) {
+    setObjectName("F_PesquisaGlobal5Report");
+}
 
 }  // namespace korva::frame

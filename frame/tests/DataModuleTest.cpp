@@ -38,7 +38,9 @@ TEST_F(DataModule, OwnLoginRunsTheAfterConnectStepsWithTheDefaultCompany) {
     struct {
         const char* parametro;
         const char* empresa;
-    } casos[] = {{"DEFAULT COMPANY=3", "EMPRESA 3"}, {"DEFAULT COMPANY=", "EMPRESA 1"}, {nullptr, "EMPRESA 1"},
+    } casos[] = {{"DEFAULT COMPANY=3", "EMPRESA 3"},
+                 {"DEFAULT COMPANY=", "EMPRESA 1"},
+                 {nullptr, "EMPRESA 1"},
                  {"DEFAULT COMPANY=x", "EMPRESA 1"}};
     for (const auto& c : casos) {
         TDataModule_Library dm;
