@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Excecoes.h"
+#include "db/Dataset.h"
 #include "db/Error.h"
 
 namespace korva::frame {
@@ -334,7 +335,7 @@ qsizetype ultimaLinhaCom(const QStringList& l, const QString& marcador) {
 void OrdenaSQL(QStringList& Linhas, const QString& Campo) {
     const bool temWhere = Linhas.join('\n').contains(MarcadorWhere);
     const qsizetype o = ultimaLinhaCom(Linhas, MarcadorOrderBy);
-    if (o >= 0) Linhas.erase(Linhas.begin() + o, Linhas.end());
+    if (o > 0) Linhas.erase(Linhas.begin() + o, Linhas.end());
     if (!temWhere) Linhas << MarcadorWhere;
     Linhas << MarcadorOrderBy << "ORDER BY " + CampoEntreAspas(Campo);
 }
@@ -350,6 +351,30 @@ void FiltraSQL(QStringList& Linhas, const QStringList& Condicao) {
     if (w >= 0) Linhas.erase(Linhas.begin() + w, Linhas.end());
     // The marker stays even without a condition, so a later sort adds no second one.
     Linhas << MarcadorWhere << Condicao << ordem;
+}
+
+bool RegistroAlterado(const korva::db::Dataset* Query) {
+    using korva::db::DatasetState;
+    using korva::db::ValueType;
+    if (!Query || !Query->Active() || Query->IsEmpty()) return false;
+    const DatasetState estado = Query->State();
+    if (estado != DatasetState::Edit && estado != DatasetState::Insert) return false;
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        const korva::db::Field& f = Query->Fields(i);
+        if (f.Kind() != korva::db::FieldKind::Data) continue;
+        const Value novo = f.NewValue();
+        if (estado == DatasetState::Insert) {
+            if (!novo.isNull()) return true;
+            continue;
+        }
+        const Value antigo = f.OldValue();
+        if (novo.type() == ValueType::Blob || antigo.type() == ValueType::Blob) {
+            if (!(novo == antigo)) return true;
+        } else if (novo.toText() != antigo.toText()) {  // Null reads as ''
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace korva::frame

@@ -15,6 +15,10 @@
 #include "db/OracleType.h"
 #include "db/Value.h"
 
+namespace korva::db {
+class Dataset;
+}
+
 namespace korva::frame {
 
 using korva::db::Value;
@@ -116,11 +120,18 @@ QString NomeEstacao();
 // "true"/"1"), else SeFalso.
 Value IIfVariant(const Value& Condicao, const Value& SeVerdadeiro, const Value& SeFalso);
 
+// Whether the current record holds a change: in edit state a field whose new
+// value prints unlike its old one, in insert state a field that is not Null, in
+// either a blob that differs from what was read. False for a missing, closed
+// or empty query and in browse state.
+bool RegistroAlterado(const korva::db::Dataset* Query);
+
 // Sort and filter sections of a browse query, marked by these comment lines.
 inline const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
-// Title-click sort: drops the previous ORDER BY section, adds the WHERE marker
+// Title-click sort: drops the previous ORDER BY section (a marker on the
+// first line is not a section: the statement starts there), adds the WHERE marker
 // when the text has none, then the ORDER BY marker and "ORDER BY "Field"".
 void OrdenaSQL(QStringList& Linhas, const QString& Campo);
 // Filter: replaces the WHERE section (the last WHERE marker and what follows

@@ -844,6 +844,7 @@ void Dataset::Edit() {
 void Dataset::CheckBrowseMode() {
     checkActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+    notify(DataEvent::Kind::UpdateRecord, cur_);  // a control's pending input counts as a change
     if (modified_)
         Post();
     else
@@ -962,6 +963,7 @@ void Dataset::applyOne(Applier& a, std::size_t slot) {
 void Dataset::Post() {
     checkActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+    notify(DataEvent::Kind::UpdateRecord, cur_);
     fire(BeforePost);
     for (Field* f : fields_)
         if (f->required_ && f->kind_ == FieldKind::Data && buffer_[static_cast<std::size_t>(f->index_)].isNull())
@@ -1159,7 +1161,7 @@ void Dataset::removeListener(int id) { listeners_.erase(id); }
 
 void Dataset::notify(DataEvent::Kind kind, int row, int field) {
     if (disabled_ > 0) {
-        missed_ = true;
+        if (kind != DataEvent::Kind::UpdateRecord) missed_ = true;  // nothing to show again for it
         return;
     }
     if (listeners_.empty()) return;

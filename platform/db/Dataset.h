@@ -238,6 +238,7 @@ struct DataEvent {
         RowChanged,  // a field of the row, or the whole row (field -1)
         Scrolled,    // the current row moved
         StateChanged,
+        UpdateRecord,  // about to post: bound controls write their pending input
     };
     Kind kind;
     int row = -1;

@@ -50,6 +50,7 @@ void DatasetModel::onEvent(const DataEvent& e) {
             emit currentRowChanged(e.row);
             break;
         case K::StateChanged:
+        case K::UpdateRecord:
             break;
     }
 }

@@ -1,0 +1,136 @@
+#include "forms/RegistroBase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <memory>
+
+#include "Guarda.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
+#include "forms/DireitosEscrita.h"
+#include "forms/FormasComuns.h"
+#include "grid/Grid.h"
+#include "shared/RotinasBanco.h"
+
+namespace korva::frame {
+
+RegistroBase::RegistroBase(QWidget* parent, Geracao g)
+    : FormularioBase(parent, g == Geracao::G5 ? RegraEnter::MemoSai : RegraEnter::SempreProximo, false),
+      geracao_(g) {
+    const bool g5 = g == Geracao::G5;
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    B_Novo = BotaoBarra(this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+    B_Altera = BotaoBarra(this, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                          QStringLiteral("Altera o registro corrente"));
+    B_Exclui = BotaoBarra(this, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                          QStringLiteral("Exclui o registro corrente"));
+    if (g5) {
+        BotaoBarra(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
+        BotaoBarra(this, QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
+                   QStringLiteral("Localiza um registro"))
+            ->hide();
+    }
+    B_Filtro = BotaoBarra(this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+    B_Print = BotaoBarra(this, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                         QStringLiteral("Imprime relatório de conferência"));
+    B_Sair = BotaoBarra(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                        g5 ? QStringLiteral("Fechar a janela") : QStringLiteral("Fechar a tela"));
+    if (!g5) B_Print->setEnabled(false);
+
+    PopupMenu1 = MenuDoFormulario(this, QStringLiteral("PopupMenu1"));
+    Novo1 = ItemMenu(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Altera1 = ItemMenu(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                       QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = ItemMenu(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    N1 = SeparadorMenu(PopupMenu1, QStringLiteral("N1"));
+    Filtro1 = ItemMenu(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+                       QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = ItemMenu(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    N2 = SeparadorMenu(PopupMenu1, QStringLiteral("N2"));
+    Sair1 = ItemMenu(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    if (!g5) {
+        SeparadorMenu(PopupMenu1, QStringLiteral("N3"));
+        PopupMenu1->addAction(QStringLiteral("Permissões"))->setObjectName(QStringLiteral("Permisses1"));
+    }
+
+    connect(B_Novo, &QToolButton::clicked, this, Protegido([this] { B_NovoClick(); }));
+    connect(B_Altera, &QToolButton::clicked, this, Protegido([this] { B_AlteraClick(); }));
+    connect(B_Exclui, &QToolButton::clicked, this, Protegido([this] { B_ExcluiClick(); }));
+    connect(B_Filtro, &QToolButton::clicked, this, Protegido([this] { B_FiltroClick(); }));
+    connect(B_Print, &QToolButton::clicked, this, Protegido([this] { B_PrintClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, Protegido([this] { B_SairClick(); }));
+    connect(Novo1, &QAction::triggered, this, Protegido([this] { Novo1Click(); }));
+    connect(Altera1, &QAction::triggered, this, Protegido([this] { Altera1Click(); }));
+    connect(Exclui1, &QAction::triggered, this, Protegido([this] { Exclui1Click(); }));
+    connect(Filtro1, &QAction::triggered, this, Protegido([this] { Filtro1Click(); }));
+    connect(Imprime1, &QAction::triggered, this, Protegido([this] { Imprime1Click(); }));
+    connect(Sair1, &QAction::triggered, this, Protegido([this] { Sair1Click(); }));
+
+    // FormCreate: from now on the audit routine may write.
+    AtivaFlagAuditoria();
+}
+
+RegistroBase::~RegistroBase() {
+    // FormDestroy
+    if (MainTable) MainTable->Close();
+}
+
+void RegistroBase::LeDireitos() {
+    const DireitosEscrita d = LeDireitosEscrita();
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
+}
+
+void RegistroBase::B_PrintClick() {
+    korva::grid::Grid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grade) return;
+    // Freed on every way out, also when building or previewing fails.
+    std::unique_ptr<TF_Relatorio_Default> relatorio;
+    if (geracao_ == Geracao::G2 && grade == Grid) {
+        auto r = std::make_unique<TF_Listagem>();
+        r->CriaRelatorio(*grade);
+        relatorio = std::move(r);
+    } else {
+        auto r = std::make_unique<TF_Listagem5>();
+        if (grade == Grid)
+            r->CriaRelatorioGrade(*grade);
+        else
+            r->CriaRelatorio(*grade);
+        relatorio = std::move(r);
+    }
+    relatorio->QRLabel1.text = PrefixoListagem() + windowTitle();
+    MostraListagem(*relatorio);
+}
+
+void RegistroBase::MostraListagem(TF_Relatorio_Default& relatorio) { relatorio.Visualiza(this); }
+
+void RegistroBase::B_SairClick() { close(); }
+void RegistroBase::Novo1Click() { B_Novo->click(); }
+void RegistroBase::Altera1Click() { B_Altera->click(); }
+void RegistroBase::Exclui1Click() { B_Exclui->click(); }
+void RegistroBase::Filtro1Click() { B_Filtro->click(); }
+void RegistroBase::Imprime1Click() { B_Print->click(); }
+void RegistroBase::Sair1Click() { B_Sair->click(); }
+
+void RegistroBase::closeEvent(QCloseEvent* e) {
+    Protege([&] { FormClose(); });
+    e->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void RegistroBase::keyPressEvent(QKeyEvent* e) {
+    // A register has no Esc command (a dialog would close on it).
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) return e->ignore();
+    FormularioBase::keyPressEvent(e);
+}
+
+void RegistroBase::reject() { close(); }
+
+}  // namespace korva::frame

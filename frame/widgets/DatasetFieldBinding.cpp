@@ -1,0 +1,96 @@
+#include "widgets/DatasetFieldBinding.h"
+
+namespace korva::widgets {
+
+using korva::db::DataEvent;
+using korva::db::DatasetState;
+
+DatasetFieldBinding::DatasetFieldBinding(korva::db::Dataset& dataset, const QString& fieldName, QObject* parent)
+    : FieldBinding(parent), ds_(&dataset), fieldName_(fieldName), name_(fieldName.toStdString()) {
+    listener_ = dataset.addListener([this](const DataEvent& e) { onEvent(e); });
+    connect(&dataset, &QObject::destroyed, this, [this] {
+        listener_ = 0;
+        emit stateChanged();
+        emit dataChanged();
+    });
+}
+
+DatasetFieldBinding::~DatasetFieldBinding() {
+    if (ds_ && listener_) ds_->removeListener(listener_);
+}
+
+korva::db::Field* DatasetFieldBinding::field() const {
+    if (!ds_ || !ds_->Active()) return nullptr;
+    return ds_->FindField(name_);
+}
+
+bool DatasetFieldBinding::isActive() const { return ds_ && ds_->Active(); }
+
+bool DatasetFieldBinding::isReadOnly() const {
+    const korva::db::Field* f = field();
+    return !f || f->ReadOnly() || f->Kind() == korva::db::FieldKind::Calculated;
+}
+
+bool DatasetFieldBinding::isEditing() const {
+    return ds_ && (ds_->State() == DatasetState::Edit || ds_->State() == DatasetState::Insert);
+}
+
+bool DatasetFieldBinding::edit() {
+    if (!isActive() || isReadOnly()) return false;
+    if (isEditing()) return true;
+    try {
+        ds_->Edit();  // an empty dataset starts a new record, as the library's data links do
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    return isEditing();
+}
+
+QVariant DatasetFieldBinding::value() const {
+    const korva::db::Field* f = field();
+    if (!f || ds_->IsEmpty()) return {};
+    return f->Value().toQVariant();
+}
+
+void DatasetFieldBinding::setValue(const QVariant& value) {
+    korva::db::Field* f = field();
+    if (!f) throw korva::db::DatasetError("Campo '" + name_ + "' não encontrado");
+    f->SetValue(korva::db::Value::fromQVariant(value));
+}
+
+void DatasetFieldBinding::setText(const QString& text) {
+    // The field converts text itself (decimal comma, "dd/mm/yyyy"); '' is Null.
+    korva::db::Field* f = field();
+    if (!f) throw korva::db::DatasetError("Campo '" + name_ + "' não encontrado");
+    f->SetValue(text.isEmpty() ? korva::db::Value() : korva::db::Value(text));
+}
+
+void DatasetFieldBinding::onEvent(const DataEvent& e) {
+    switch (e.kind) {
+        case DataEvent::Kind::Reset:
+            emit stateChanged();
+            emit dataChanged();
+            break;
+        case DataEvent::Kind::RowChanged:
+            if (ds_ && e.row == ds_->currentRow()) {
+                const korva::db::Field* f = field();
+                if (e.field < 0 || (f && f->Index() == e.field)) emit dataChanged();
+            }
+            break;
+        case DataEvent::Kind::Scrolled:
+        case DataEvent::Kind::RowRemoved:
+            emit dataChanged();
+            break;
+        case DataEvent::Kind::StateChanged:
+            emit stateChanged();
+            break;
+        case DataEvent::Kind::UpdateRecord:
+            emit updateRecord();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace korva::widgets
