@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "Excecoes.h"
 #include "Guarda.h"
@@ -325,37 +324,5 @@ void TF_FiltroGlobal::B_OKClick() {
 }
 
 void TF_FiltroGlobal::B_CancelaClick() { reject(); }
-
-namespace {
-
-bool filtra2(Dataset& tabela, EstadoFiltro2& estado, const QString* condicao) {
-    const QString antes = sqlDe(tabela);
-    auto d = std::make_unique<TF_FiltroGlobal>();
-    d->SQL_MAINTABLE = estado.SQL_INICIAL_Filtro;
-    d->MemoWhere->setPlainText(estado.ULTIMO_CRITERIO_Filtro);
-    d->CONDICAO_EXTRA = condicao ? *condicao : estado.ULTIMA_CONDICAO_EXTRA;
-    d->DefineOrdemTextoVirgulas(estado.ULTIMO_ORDER_BY_Filtro);
-    const QString novo = d->Filtro(tabela, condicao != nullptr);
-    const std::vector<ParametroFiltro> parametros = d->ParametersValues;
-    if (novo.compare(antes, Qt::CaseInsensitive) == 0) return false;
-    estado.ULTIMO_CRITERIO_Filtro = d->MemoWhere->toPlainText();
-    estado.ULTIMO_ORDER_BY_Filtro = d->OrdemTextoVirgulas();
-    if (condicao) estado.ULTIMA_CONDICAO_EXTRA = d->CONDICAO_EXTRA;
-    d.reset();
-    tabela.Close();
-    tabela.SQL().setText(novo.toStdString());
-    for (const ParametroFiltro& p : parametros)
-        if (korva::db::Param* q = tabela.FindParam(p.nome.toStdString())) q->SetValue(p.valor);
-    tabela.Open();
-    return true;
-}
-
-}  // namespace
-
-bool FiltraRegistro2(Dataset& MainTableFiltro, EstadoFiltro2& estado) { return filtra2(MainTableFiltro, estado, nullptr); }
-
-bool AplicaFiltroRegistro2(Dataset& MainTableFiltro, EstadoFiltro2& estado, const QString& Condicao) {
-    return filtra2(MainTableFiltro, estado, &Condicao);
-}
 
 }  // namespace korva::frame

@@ -4,10 +4,7 @@
 // the operator buttons append pieces with values written as literals) and a
 // sort order from the query's fields; OK tests "SELECT * FROM ( statement ) X
 // where ..." and returns it.
-//
-// A register wires it in one call each: FiltraRegistro2(MainTableFiltro, estado)
-// from B_FiltroClick, AplicaFiltroRegistro2(MainTableFiltro, estado, Condicao)
-// from AplicaFiltro.
+// The registers reach it through the seam installed by InstalaDialogosFiltro.
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -80,17 +77,5 @@ private:
     QString campoSelecionado() const;
     QString formata(const QString& texto) const;
 };
-
-// What an older register keeps of its filters.
-struct EstadoFiltro2 {
-    QString SQL_INICIAL_Filtro;
-    QString ULTIMO_CRITERIO_Filtro;
-    QString ULTIMO_ORDER_BY_Filtro;
-    QString ULTIMA_CONDICAO_EXTRA;
-};
-// The older register's filter action (dialog shown); true when the query changed.
-bool FiltraRegistro2(korva::db::Dataset& MainTableFiltro, EstadoFiltro2& estado);
-// The last filter again with an extra condition, without the dialog.
-bool AplicaFiltroRegistro2(korva::db::Dataset& MainTableFiltro, EstadoFiltro2& estado, const QString& Condicao);
 
 }  // namespace korva::frame

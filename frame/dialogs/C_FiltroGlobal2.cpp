@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "Excecoes.h"
 #include "Guarda.h"
@@ -71,19 +70,6 @@ void PreparaCriterios(Dataset& q) {
     q.UpdateObject().ModifySQL().setText("/* inserido para permitir alterar */");
     q.UpdateObject().InsertSQL().setText("/* inserido para permitir inserir */");
     q.UpdateObject().DeleteSQL().setText("/* inserido para permitir excluir */");
-}
-
-void CopiaCriterios(Dataset& origem, Dataset& destino) {
-    destino.Close();
-    destino.Open();
-    if (!origem.Active()) return;
-    origem.CheckBrowseMode();
-    for (origem.First(); !origem.Eof(); origem.Next()) {
-        destino.Append();
-        for (int i = 0; i < origem.FieldCount() && i < destino.FieldCount(); ++i)
-            destino.Fields(i).SetValue(origem.Fields(i).Value());
-        destino.Post();
-    }
 }
 
 QStringList OperadoresFiltro() {
@@ -422,14 +408,6 @@ void TF_FiltroGlobal2::AplicaCriterios(Dataset& MTable) {
     defineParametros(MTable, ParametersValues);
     MTable.Open();
     OK = true;
-}
-
-bool FiltraRegistro5(QWidget* owner, Dataset& MainTable, Dataset& Q_Criterio_Filtro2) {
-    auto dialogo = std::make_unique<TF_FiltroGlobal2>(owner);
-    CopiaCriterios(Q_Criterio_Filtro2, *dialogo->Q_Criterio);
-    dialogo->Filtro(MainTable);
-    if (dialogo->OK) CopiaCriterios(*dialogo->Q_Criterio, Q_Criterio_Filtro2);
-    return dialogo->OK;
 }
 
 }  // namespace korva::frame

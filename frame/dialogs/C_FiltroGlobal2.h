@@ -4,8 +4,7 @@
 // on OK the rows become the query's WHERE section between the module's
 // marker comments, the statement is tested, and the register's query is
 // rewritten and reopened with its sort kept.
-//
-// A register wires it in one call: FiltraRegistro5(this, *MainTable, *Q_Criterio_Filtro2).
+// The registers reach it through the seam installed by InstalaDialogosFiltro.
 #include <QDialog>
 #include <QStringList>
 #include <vector>
@@ -25,9 +24,6 @@ namespace korva::frame {
 // with comment-only update statements, so rows live in the cache only.
 // The register's store of criteria and the dialog's own rows are both made so.
 void PreparaCriterios(korva::db::Dataset& q);
-// Replaces the rows of `destino` (reopened, so emptied) by copies of the rows
-// of `origem`, field by position.
-void CopiaCriterios(korva::db::Dataset& origem, korva::db::Dataset& destino);
 
 // The operators of the criteria rows, as the operator combo lists them.
 QStringList OperadoresFiltro();
@@ -92,10 +88,5 @@ private:
     bool mostrando_ = false;
     int ouvinte_ = 0;
 };
-
-// The generation-5 register's filter action: the dialog over the register's
-// stored criteria; the criteria are stored back only when a filter applied.
-// True when the register's query was rewritten.
-bool FiltraRegistro5(QWidget* owner, korva::db::Dataset& MainTable, korva::db::Dataset& Q_Criterio_Filtro2);
 
 }  // namespace korva::frame

@@ -163,40 +163,4 @@ TEST_F(FiltroGlobal, ARefusedConditionKeepsTheDialogOpenAndCancelReturnsTheCurre
     EXPECT_EQ(ui.messages().size(), 1);
 }
 
-TEST_F(FiltroGlobal, TheOlderRegisterFiltersThroughTheDialog) {
-    tabela.SQL().setText("SELECT CODIGO, NOME, VALOR FROM KORVA_PEC.PESSOA WHERE VALOR < :LIMITE");
-    tabela.ParamByName("LIMITE").SetValue(15);
-    tabela.Open();
-    EstadoFiltro2 estado;
-    estado.SQL_INICIAL_Filtro = QString::fromStdString(tabela.SQL().text());
-    estado.ULTIMO_ORDER_BY_Filtro = "\"NOME\"";  // a title click sorted by NOME
-
-    QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<TF_FiltroGlobal*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(f);
-        EXPECT_EQ(f->ListFieldOrderSelect->item(0)->text(), "NOME");
-        f->MemoWhere->setPlainText("CODIGO <> '02'");
-        f->B_OK->click();
-    });
-    EXPECT_TRUE(FiltraRegistro2(tabela, estado));
-    EXPECT_EQ(nomes(), (QStringList{"D'AVILA", "JOAO"}));
-    EXPECT_EQ(estado.ULTIMO_CRITERIO_Filtro, "CODIGO <> '02'");
-    EXPECT_EQ(estado.ULTIMO_ORDER_BY_Filtro, "NOME");
-
-    // Cancelled: nothing changes.
-    const std::string antes = tabela.SQL().text();
-    QTimer::singleShot(0, [&] { qobject_cast<TF_FiltroGlobal*>(QApplication::activeModalWidget())->B_Cancela->click(); });
-    EXPECT_FALSE(FiltraRegistro2(tabela, estado));
-    EXPECT_EQ(tabela.SQL().text(), antes);
-    EXPECT_TRUE(tabela.Active());
-
-    // The last filter again with an extra condition, no dialog.
-    EXPECT_TRUE(AplicaFiltroRegistro2(tabela, estado, "VALOR > 10"));
-    EXPECT_EQ(nomes(), QStringList{"D'AVILA"});
-    EXPECT_EQ(estado.ULTIMA_CONDICAO_EXTRA, "VALOR > 10");
-    EXPECT_THROW(AplicaFiltroRegistro2(tabela, estado, "VALOR >"), korva::Abort);
-    EXPECT_EQ(nomes(), QStringList{"D'AVILA"});
-    EXPECT_EQ(estado.ULTIMA_CONDICAO_EXTRA, "VALOR > 10");
-}
-
 }  // namespace
