@@ -108,7 +108,12 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
     auto* cabecalho = new QFrame(this);
     cabecalho->setObjectName("Panel1");
     auto* lc = new QGridLayout(cabecalho);
-    lc->addWidget(new QLabel(QStringLiteral("Critério de Seleção"), cabecalho), 0, 0, 1, 3);
+    lc->addWidget(new QLabel(QStringLiteral("Critério de Seleção"), cabecalho), 0, 0, 1, 4);
+    // Column titles over the panels' controls (connector, field, operator, values).
+    lc->setColumnMinimumWidth(0, 56);
+    lc->setColumnMinimumWidth(1, 186);
+    lc->setColumnMinimumWidth(2, 116);
+    lc->setColumnStretch(3, 1);
     lc->addWidget(new QLabel(QStringLiteral("Campo"), cabecalho), 1, 1);
     lc->addWidget(new QLabel(QStringLiteral("Operador"), cabecalho), 1, 2);
     lc->addWidget(new QLabel(QStringLiteral("Valor"), cabecalho), 1, 3);

@@ -9,6 +9,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "CriterioFiltro.h"
 #include "Excecoes.h"
 
 namespace korva::frame {
@@ -20,21 +21,14 @@ namespace {
 enum class Celula { Texto, Numero, Logico, Data, Nada };
 
 Celula celulaDe(FieldType t) {
-    switch (t) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::LargeInt: return Celula::Numero;
-        case FieldType::Boolean: return Celula::Logico;
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::DateTime: return Celula::Data;
-        case FieldType::Blob: return Celula::Nada;
-        default: return Celula::Texto;
+    if (t == FieldType::Boolean) return Celula::Logico;
+    if (t == FieldType::Blob) return Celula::Nada;
+    switch (ClasseDoCampo(t)) {
+        case ClasseCampo::Numero: return Celula::Numero;
+        case ClasseCampo::Data: return Celula::Data;
+        case ClasseCampo::Texto: break;
     }
+    return Celula::Texto;
 }
 
 // libxlsxwriter's own error text.
