@@ -14,6 +14,7 @@
 #include "InstalaFiltros.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_Relatorio_Default.h"
 #include "db/Connection.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -95,6 +96,8 @@ void DBSync(void* dbHandle) {
     } catch (...) {
         // A failing audit connection is a failing audit insert: ignored.
     }
+    // Listings print the current company's logo, read from the database.
+    TF_Relatorio_Default::setCarregadorLogo([] { return LogotipoEmpresa(); });
     bool ok = false;
     int idioma = db->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     if (!ok) idioma = 1;

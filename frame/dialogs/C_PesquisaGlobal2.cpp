@@ -1,7 +1,68 @@
 #include "C_PesquisaGlobal2.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+
 namespace korva::frame {
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent) { setObjectName("F_PesquisaGlobal2"); }
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : PesquisaComOperador(parent, "F_PesquisaGlobal2",
+                          {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}) {
+    B_Pesquisa = new QToolButton(areaPainel);
+    B_Pesquisa->setObjectName("B_Pesquisa");
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QHBoxLayout*>(areaPainel->layout()->itemAt(0)->layout())->addWidget(B_Pesquisa);
+    botaoPesquisa = B_Pesquisa;
+    connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    Traduz();
+    InstalaTeclas();
+}
+
+void TF_PesquisaGlobal2::Traduz() {
+    PesquisaComOperador::Traduz();
+    B_Pesquisa->setText(tr("&Pesquisar"));
+}
+
+db::Value TF_PesquisaGlobal2::Open(const QString& SQL, int resultField, int DefaultField, int DefaultOperator,
+                                   pgStyle Style) {
+    return AbrePesquisa(SQL, resultField, DefaultField, DefaultOperator, Style, QString());
+}
+
+void TF_PesquisaGlobal2::showEvent(QShowEvent* e) {
+    PesquisaComOperador::showEvent(e);
+    if (!e->spontaneous() && Word_Search->isVisibleTo(this) && Word_Search->isEnabled()) Word_Search->setFocus();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick() {
+    Guardado([this] { Pesquisa(); });
+}
+
+void TF_PesquisaGlobal2::Pesquisa() {
+    Ampulheta a;
+    AplicaCondicao();
+}
+
+bool TF_PesquisaGlobal2::Tecla(QWidget* foco, int key) {
+    if (key == Qt::Key_F3) {
+        if (Localizar1->isEnabled()) Guardado([this] { Pesquisa(); });
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        B_CancelaClick();
+        return true;
+    }
+    if (ehDoPainel(foco)) {
+        PesquisaEFocaGrade();
+        return true;
+    }
+    if (ehDaGrade(foco)) {
+        B_OKClick();
+        return true;
+    }
+    return false;
+}
 
 }  // namespace korva::frame

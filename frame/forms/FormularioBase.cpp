@@ -13,6 +13,7 @@
 
 #include "Guarda.h"
 #include "grid/Grid.h"
+#include "widgets/Controls.h"
 
 namespace korva::frame {
 
@@ -31,7 +32,13 @@ bool dentroDaGradePlataforma(const QWidget* w) {
 ClassificadorControles& classificador() {
     static ClassificadorControles c{
         [](const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); },
-        [](const QWidget* w) { return qobject_cast<const QTableView*>(w) && !dentroDaGradePlataforma(w); }};
+        // The grid platform's views and its stand-in class are not data grids of
+        // the class library: Enter leaves them like any other control.
+        [](const QWidget* w) {
+            return qobject_cast<const korva::widgets::DBGrid*>(w) ||
+                   (qobject_cast<const QTableView*>(w) && !qobject_cast<const korva::widgets::CxGrid*>(w) &&
+                    !dentroDaGradePlataforma(w));
+        }};
     return c;
 }
 

@@ -304,6 +304,8 @@ Value Cursor::value(int index) const {
     return readValue(impl_->stmt, index, impl_->colTypes[static_cast<size_t>(index)]);
 }
 
+sqlite3_stmt* CursorAccess::statement(const Cursor& c) { return c.impl_ && c.impl_->open ? c.impl_->stmt : nullptr; }
+
 Value Cursor::value(std::string_view name) const {
     int i = columnIndex(name);
     if (i < 0) throw DbError(ora::kInvalidIdentifier, "\"" + sql::upper(name) + "\": invalid identifier");

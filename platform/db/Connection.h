@@ -75,6 +75,7 @@ public:
 
 private:
     friend class Statement;
+    friend struct CursorAccess;  // bulk readers inside this library (ConnectionImpl.h)
     explicit Cursor(std::shared_ptr<StatementImpl> impl);
     std::shared_ptr<StatementImpl> impl_;
 };

@@ -65,6 +65,12 @@ DbError errorFromSqlite(int rc, const char* message);
 void registerFunctions(sqlite3* db, Connection::Impl* impl);
 void registerRoutine(sqlite3* db, const std::string& flatName, Connection::Impl* impl);
 
+// The SQLite statement behind an open cursor, for readers inside this library
+// that store values without building a Value each (the dataset's fetch).
+struct CursorAccess {
+    static sqlite3_stmt* statement(const Cursor& c);
+};
+
 // Values to and from SQLite.
 void bindValue(sqlite3_stmt* stmt, int index, const Value& v);
 Value readValue(sqlite3_stmt* stmt, int index, const OracleType& type);

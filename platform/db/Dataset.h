@@ -23,9 +23,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FieldType.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Value.h"
+
+struct sqlite3_stmt;
 
 namespace korva::db {
 
@@ -33,25 +36,7 @@ class Connection;
 class Cursor;
 class Dataset;
 
-// The field types, named and ordered as the grid's `korva::grid::FieldType`
-// (the item model reports them through its field-type role as that enum's int).
-enum class FieldType {
-    Unknown,
-    String,
-    SmallInt,
-    Integer,
-    Word,
-    Float,
-    Currency,
-    BCD,
-    LargeInt,
-    Boolean,
-    Date,
-    Time,
-    DateTime,
-    Memo,
-    Blob
-};
+using FieldType = korva::FieldType;
 
 enum class FieldKind { Data, Calculated };
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
@@ -392,6 +377,7 @@ private:
     }
     void store(Cell& c, const Value& v);
     Value load(const Cell& c) const;
+    void fetch(Cell& cl, sqlite3_stmt* st, int i, ValueType type, const Cursor& c);
     std::size_t curSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     Value oldValueOf(std::size_t slot, int field) const;
 

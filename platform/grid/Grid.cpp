@@ -220,6 +220,11 @@ int Grid::addColumn(Column c) {
     return columnCount() - 1;
 }
 
+void Grid::clearColumns() {
+    columns_.clear();
+    rebuild();
+}
+
 int Grid::columnByName(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i)
         if (columns_[static_cast<std::size_t>(i)].name == name) return i;

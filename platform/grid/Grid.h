@@ -10,28 +10,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/FieldType.h"
+
 class QStyleOptionViewItem;
 
 namespace korva::grid {
 
-// The field types a column shows; the listing aligns its texts by them.
-enum class FieldType {
-    Unknown,
-    String,
-    SmallInt,
-    Integer,
-    Word,
-    Float,
-    Currency,
-    BCD,
-    LargeInt,
-    Boolean,
-    Date,
-    Time,
-    DateTime,
-    Memo,
-    Blob
-};
+using FieldType = korva::FieldType;
 
 enum class Summary { None, Sum, Count, Min, Max, Average };
 
@@ -71,6 +56,8 @@ public:
     View viewKind() const { return kind_; }
 
     int addColumn(Column c);  // returns the column's index
+    // Drops every column (a window whose query changes shape lays them out again).
+    void clearColumns();
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const Column& column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
     int columnByName(const QString& name) const;

@@ -133,7 +133,7 @@ Value gravaInconsistencia(CallContext& ctx, Args) {
     for (const auto& row : pendentes(ctx)) {
         ctx.connection().execute(
             "INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
-            "DESCRICAO_ERRO) VALUES (:EMPRESA, :DATA, :CHAVE, :ESPECIE, :DOCUMENTO, :DESCRICAO)",
+            "DESCRICAO_ERRO, USUARIO) VALUES (:EMPRESA, :DATA, :CHAVE, :ESPECIE, :DOCUMENTO, :DESCRICAO, USER)",
             {{"EMPRESA", fromJson(row.at(0))},
              {"DATA", fromJson(row.at(1))},
              {"CHAVE", fromJson(row.at(2))},

@@ -81,16 +81,8 @@ TEST_F(ModelFixture, AmountsShowWithDecimalCommaAndSortAsNumbers) {
     EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
 }
 
-TEST_F(ModelFixture, FieldTypesAreTheGridsFieldTypes) {
+TEST_F(ModelFixture, ReportsFieldTypesThroughItsRole) {
     using G = korva::grid::FieldType;
-    const std::pair<FieldType, G> same[] = {
-        {FieldType::Unknown, G::Unknown},   {FieldType::String, G::String}, {FieldType::SmallInt, G::SmallInt},
-        {FieldType::Integer, G::Integer},   {FieldType::Word, G::Word},     {FieldType::Float, G::Float},
-        {FieldType::Currency, G::Currency}, {FieldType::BCD, G::BCD},       {FieldType::LargeInt, G::LargeInt},
-        {FieldType::Boolean, G::Boolean},   {FieldType::Date, G::Date},     {FieldType::Time, G::Time},
-        {FieldType::DateTime, G::DateTime}, {FieldType::Memo, G::Memo},     {FieldType::Blob, G::Blob},
-    };
-    for (auto [ours, grids] : same) EXPECT_EQ(static_cast<int>(ours), static_cast<int>(grids)) << fieldTypeName(ours);
     const int role = DatasetModel::FieldTypeRole;
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, role).toInt(), static_cast<int>(G::DateTime));
     EXPECT_EQ(model.index(0, 2).data(role).toInt(), static_cast<int>(G::BCD));

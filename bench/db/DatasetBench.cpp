@@ -1,0 +1,142 @@
+// The dataset's speed, run by hand:
+//   build/bench/db/bench_dataset
+// Opening (reading every value into the dataset) 100,000 rows against raw
+// sqlite3 stepping the same translated statement; 10,000 cached inserts posted
+// and applied in one transaction.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "db/Dataset.h"
+
+using namespace korva::db;
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kSelect = "SELECT ID, SITUACAO, VALOR, EMISSAO, PECUARISTA FROM KORVA_FIN.TITULO_BENCH";
+
+struct Db {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> conn;
+    Db() {
+        conn = Connection::openAsOwner(dir.filePath("dataset.db").toStdString());
+        conn->execute(
+            "CREATE TABLE KORVA_FIN.TITULO_BENCH (ID NUMBER(10), SITUACAO VARCHAR2(2), VALOR NUMBER(14,2), "
+            "EMISSAO DATE, PECUARISTA VARCHAR2(60))");
+        conn->execute("CREATE TABLE KORVA_FIN.TITULO_NOVO (ID NUMBER(10), VALOR NUMBER(14,2), OBS VARCHAR2(60))");
+        conn->startTransaction();
+        Statement ins = conn->prepare("INSERT INTO KORVA_FIN.TITULO_BENCH VALUES (:1, :2, :3, :4, :5)");
+        for (int i = 0; i < kRows; ++i) {
+            ins.bind(1, i);
+            ins.bind(2, i % 3 ? "PE" : "AP");
+            ins.bind(3, korva::Money::fromCents(i * 1234));
+            ins.bind(4, DateTime::fromParts(2024, 1, 1).addDays(i % 700));
+            ins.bind(5, "Agropecuária Santa Helena do Boi Gordo " + std::to_string(i));
+            ins.execute();
+        }
+        conn->commit();
+    }
+};
+
+Db& db() {
+    static Db d;
+    return d;
+}
+
+void BM_DatasetOpen100k(benchmark::State& state) {
+    Dataset q;
+    q.SetConnection(db().conn.get());
+    q.SQL().add(kSelect);
+    for (auto _ : state) {
+        q.Open();
+        state.counters["rows"] = q.RecordCount();
+        state.PauseTiming();
+        q.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DatasetOpen100k)->Unit(benchmark::kMillisecond);
+
+// Opening and then walking every record, reading every field.
+void BM_DatasetOpenAndWalk100k(benchmark::State& state) {
+    Dataset q;
+    q.SetConnection(db().conn.get());
+    q.SQL().add(kSelect);
+    for (auto _ : state) {
+        q.Open();
+        const int n = q.FieldCount();
+        for (q.First(); !q.Eof(); q.Next())
+            for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.Fields(i).Value());
+        state.PauseTiming();
+        q.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DatasetOpenAndWalk100k)->Unit(benchmark::kMillisecond);
+
+// The same statement as the dataset runs (the translator's text), stepped by
+// hand, every column read in its storage type.
+void BM_RawSqliteSameStatement100k(benchmark::State& state) {
+    const std::string sql = db().conn->prepare(kSelect).translatedSql();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(db().conn->path().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+        std::int64_t n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
+            ++n;
+        }
+        sqlite3_finalize(st);
+        state.counters["rows"] = static_cast<double>(n);
+    }
+    sqlite3_close(h);
+}
+BENCHMARK(BM_RawSqliteSameStatement100k)->Unit(benchmark::kMillisecond);
+
+// 10,000 appended and posted records, then applied in one transaction.
+// Counter "apply_ms": the apply and commit alone.
+void BM_CachedInserts10kApplied(benchmark::State& state) {
+    Connection& c = *db().conn;
+    Dataset q;
+    q.SetConnection(&c);
+    q.SetCachedUpdates(true);
+    q.SQL().add("SELECT ID, VALOR, OBS FROM KORVA_FIN.TITULO_NOVO WHERE 1 = 0");
+    q.UpdateObject().InsertSQL().add("INSERT INTO KORVA_FIN.TITULO_NOVO (ID, VALOR, OBS) VALUES (:ID, :VALOR, :OBS)");
+    double applyMs = 0;
+    for (auto _ : state) {
+        q.Open();
+        Field& id = q.FieldByName("ID");
+        Field& valor = q.FieldByName("VALOR");
+        Field& obs = q.FieldByName("OBS");
+        for (int i = 0; i < 10000; ++i) {
+            q.Append();
+            id.SetValue(i);
+            valor.SetValue(korva::Money::fromCents(i * 10));
+            obs.SetValue("adiantamento de compra de gado");
+            q.Post();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        c.startTransaction();
+        q.ApplyUpdates();
+        c.commit();
+        q.CommitUpdates();
+        applyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        q.Close();
+        c.execute("DELETE FROM KORVA_FIN.TITULO_NOVO");
+        state.ResumeTiming();
+    }
+    state.counters["apply_ms"] = applyMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CachedInserts10kApplied)->Unit(benchmark::kMillisecond);
+
+}  // namespace
