@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QTranslator>
 
 #include "Excecoes.h"
 #include "db/Connection.h"
+#include "forms/Idioma.h"
 
 namespace korva::frame {
 
@@ -113,6 +115,8 @@ QString GridLocalizer::text(const QString& key, const QString& builtIn) const {
 TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
     setObjectName("DataModule_Library");
     siLangDispatcher_Main = new LanguageDispatcher(this);
+    // The base forms' translated messages follow this dispatcher.
+    DefineFonteIdioma([d = QPointer<LanguageDispatcher>(siLangDispatcher_Main)] { return d ? d->activeLanguage() : 1; });
     Database1 = new Database(this);
     cxLocalizer = new GridLocalizer(this);
     cxLocalizer->setObjectName("cxLocalizer");

@@ -106,7 +106,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
     tabela.Edit();
     const int n = std::min(tabela.FieldCount(), consulta.FieldCount());
     for (int i = 0; i < n; ++i)
-        if (tabela.Fields(i).Kind() == korva::db::FieldKind::Data) tabela.Fields(i).SetValue(consulta.Fields(i).Value());
+        if (tabela.Fields(i).Kind() == korva::db::FieldKind::Data)
+            tabela.Fields(i).SetValue(consulta.Fields(i).Value());
     tabela.ApplyUpdates();
     tabela.CommitUpdates();
 }

@@ -5,8 +5,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "db/Dataset.h"
 #include "Guarda.h"
+#include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/Idioma.h"
@@ -25,8 +25,7 @@ korva::db::Dataset* novaConsulta(QObject* dono, const char* nome) {
 }  // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
-    : RegistroBase(parent, Geracao::G5),
-      UPD_MainTable((MainTable = novaConsulta(this, "MainTable"))->UpdateObject()) {
+    : RegistroBase(parent, Geracao::G5), UPD_MainTable((MainTable = novaConsulta(this, "MainTable"))->UpdateObject()) {
     setObjectName(QStringLiteral("F_EntryGrid5"));
     B_Localiza = findChild<QToolButton*>(QStringLiteral("B_Localiza"));
     B_Pesquisa_Principal = findChild<QToolButton*>(QStringLiteral("B_Pesquisa_Principal"));
@@ -39,9 +38,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     MainTable->AfterDelete = [this](korva::db::Dataset&) { MainTableAfterDelete(); };
 
     Q_Criterio_Filtro2 = novaConsulta(this, "Q_Criterio_Filtro2");
-    for (const char* linha : {"select  rpad(' ',2) conector, ", "        rpad(' ',30) campo,",
-                              "        rpad(' ',15) operador,", "        rpad(' ',40) valor1,",
-                              "        rpad(' ',40) valor2", "        from dual", "        where 1 = 0"})
+    for (const char* linha :
+         {"select  rpad(' ',2) conector, ", "        rpad(' ',30) campo,", "        rpad(' ',15) operador,",
+          "        rpad(' ',40) valor1,", "        rpad(' ',40) valor2", "        from dual", "        where 1 = 0"})
         Q_Criterio_Filtro2->SQL().add(linha);
     // Upd_Criterio: rows are appended and posted in memory and never reach the database.
     Q_Criterio_Filtro2->UpdateObject().ModifySQL().add("/* inserido para permitir alterar */");

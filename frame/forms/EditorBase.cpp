@@ -28,6 +28,27 @@ namespace {
 
 constexpr int mrYes = 6;
 
+// Runs `passos` in a transaction (one the caller started is joined, and then
+// committed too). On error: rolled back, `desfaz` run, the original error re-raised.
+template <class Passos, class Desfaz>
+void emTransacao(korva::db::Connection& db, Passos&& passos, Desfaz&& desfaz) {
+    if (!db.inTransaction()) db.startTransaction();
+    try {
+        passos();
+        if (db.inTransaction()) db.commit();
+    } catch (...) {
+        try {
+            if (db.inTransaction()) db.rollback();
+        } catch (...) {
+        }
+        try {
+            desfaz();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 bool editando(const korva::db::Dataset* ds) {
     return ds && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
 }
@@ -41,8 +62,9 @@ EditorBase::EditorBase(QWidget* parent, Geracao g)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     if (g5) adicionaNaBarra(SeparadorBarra(this, QStringLiteral("Template_Separator1")));
-    B_Novo = BotaoBarra(this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                        g5 ? QStringLiteral("Gravar e inserir um registro") : QStringLiteral("Grava e insere um novo registro"));
+    B_Novo = BotaoBarra(
+        this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+        g5 ? QStringLiteral("Gravar e inserir um registro") : QStringLiteral("Grava e insere um novo registro"));
     B_Grava = BotaoBarra(this, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
                          g5 ? QStringLiteral("Gravar e fechar a tela") : QStringLiteral("Grava e fecha a tela"));
     if (g5) adicionaNaBarra(SeparadorBarra(this, QStringLiteral("Template_Separator2")));
@@ -51,7 +73,8 @@ EditorBase::EditorBase(QWidget* parent, Geracao g)
 
     PopupMenu1 = MenuDoFormulario(this, QStringLiteral("PopupMenu1"));
     Novo1 = ItemMenu(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-    Grava1 = ItemMenu(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Grava1 = ItemMenu(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = SeparadorMenu(PopupMenu1, QStringLiteral("N1"));
     Sair1 = ItemMenu(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
 
@@ -65,8 +88,8 @@ EditorBase::EditorBase(QWidget* parent, Geracao g)
         return a;
     };
     Adiciona1 = item2("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
-    Modifica1 = item2("Modifica1", "&Modifica",
-                      g5 ? QKeySequence(Qt::Key_Return) : QKeySequence(Qt::ALT | Qt::Key_Return));
+    Modifica1 =
+        item2("Modifica1", "&Modifica", g5 ? QKeySequence(Qt::Key_Return) : QKeySequence(Qt::ALT | Qt::Key_Return));
     Exclui1 = item2("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     connect(B_Novo, &QToolButton::clicked, this, Protegido([this] { B_NovoClick(); }));
@@ -243,49 +266,28 @@ void EditorBase::Cancela() { MainTable->CancelUpdates(); }
 
 void EditorBase::Grava() {
     if (geracao_ == Geracao::G2) ExecutaOnExit();
-    korva::db::Connection& db = MainTable->Database();
-    if (!db.inTransaction()) db.startTransaction();  // a transaction the caller started is joined
-    try {
-        MainTable->Post();
-        MainTable->ApplyUpdates();
-        OnCommit(false);
-        if (db.inTransaction()) db.commit();
-    } catch (...) {
-        // Back to editing with the user's input; the original error goes on.
-        try {
-            if (db.inTransaction()) db.rollback();
-        } catch (...) {
-        }
-        try {
-            Altera();
-        } catch (...) {
-        }
-        throw;
-    }
+    emTransacao(
+        MainTable->Database(),
+        [&] {
+            MainTable->Post();
+            MainTable->ApplyUpdates();
+            OnCommit(false);
+        },
+        [&] { Altera(); });  // back to editing with the user's input
     MainTable->CommitUpdates();
 }
 
 void EditorBase::excluiRegistro(korva::db::Dataset& MTable, int resposta) {
     if (resposta != mrYes) return;
     MainTable = &MTable;
-    korva::db::Connection& db = MTable.Database();
-    if (!db.inTransaction()) db.startTransaction();
-    try {
-        MTable.Delete();
-        MTable.ApplyUpdates();
-        OnCommit(true);
-        if (db.inTransaction()) db.commit();
-    } catch (...) {
-        try {
-            if (db.inTransaction()) db.rollback();
-        } catch (...) {
-        }
-        try {
-            Cancela();  // every cached change goes: the deleted row comes back
-        } catch (...) {
-        }
-        throw;
-    }
+    emTransacao(
+        MTable.Database(),
+        [&] {
+            MTable.Delete();
+            MTable.ApplyUpdates();
+            OnCommit(true);
+        },
+        [&] { Cancela(); });  // every cached change goes: the deleted row comes back
     MTable.CommitUpdates();
 }
 

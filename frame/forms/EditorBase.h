@@ -31,7 +31,7 @@ struct TSavedObject {
     QString SavedClass;  // "TSpeedButton", "TMenuItem" or "TDBGrid"
     bool Enabled = false;
     bool ReadOnly = false;
-    bool OnShow = false;  // entry 0: whether the form's show handler was attached
+    bool OnShow = false;                       // entry 0: whether the form's show handler was attached
     QAbstractItemView::EditTriggers Gatilhos;  // a grid's edit triggers behind ReadOnly
 };
 
@@ -132,8 +132,8 @@ private:
 
     Geracao geracao_;
     bool onShowLigado_ = true;
-    bool visualizacao_ = false;     // opened by AlteraRegistro without the update right
-    bool novoSemDireito_ = false;   // B_Novo/Novo1 disabled for the insert right
+    bool visualizacao_ = false;    // opened by AlteraRegistro without the update right
+    bool novoSemDireito_ = false;  // B_Novo/Novo1 disabled for the insert right
 };
 
 }  // namespace korva::frame

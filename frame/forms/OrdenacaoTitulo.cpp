@@ -44,8 +44,9 @@ QString OrdenaTitulo2(korva::db::Dataset& ds, const QString& campo) {
     Ampulheta a;
     const QString f = CampoEntreAspas(campo);
     QString texto = QString::fromStdString(ds.SQL().text());
-    const QString direcao = texto.contains("ORDER BY " + f + " ASC /* ORDER ASC */") ? QStringLiteral(" DESC /* ORDER DESC */")
-                                                                                   : QStringLiteral(" ASC /* ORDER ASC */");
+    const QString direcao = texto.contains("ORDER BY " + f + " ASC /* ORDER ASC */")
+                                ? QStringLiteral(" DESC /* ORDER DESC */")
+                                : QStringLiteral(" ASC /* ORDER ASC */");
     const qsizetype marca = texto.indexOf(MarcadorOrderBy);
     if (marca >= 0)
         texto.truncate(marca);

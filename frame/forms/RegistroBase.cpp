@@ -18,23 +18,25 @@
 namespace korva::frame {
 
 RegistroBase::RegistroBase(QWidget* parent, Geracao g)
-    : FormularioBase(parent, g == Geracao::G5 ? RegraEnter::MemoSai : RegraEnter::SempreProximo, false),
-      geracao_(g) {
+    : FormularioBase(parent, g == Geracao::G5 ? RegraEnter::MemoSai : RegraEnter::SempreProximo, false), geracao_(g) {
     const bool g5 = g == Geracao::G5;
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    B_Novo = BotaoBarra(this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+    B_Novo =
+        BotaoBarra(this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
     B_Altera = BotaoBarra(this, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
                           QStringLiteral("Altera o registro corrente"));
     B_Exclui = BotaoBarra(this, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
                           QStringLiteral("Exclui o registro corrente"));
     if (g5) {
-        BotaoBarra(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
+        BotaoBarra(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                   QStringLiteral("Localiza um registro"));
         BotaoBarra(this, QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
                    QStringLiteral("Localiza um registro"))
             ->hide();
     }
-    B_Filtro = BotaoBarra(this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+    B_Filtro =
+        BotaoBarra(this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
     B_Print = BotaoBarra(this, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
                          QStringLiteral("Imprime relatório de conferência"));
     B_Sair = BotaoBarra(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
@@ -53,7 +55,8 @@ RegistroBase::RegistroBase(QWidget* parent, Geracao g)
     Imprime1 = ItemMenu(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     N2 = SeparadorMenu(PopupMenu1, QStringLiteral("N2"));
-    Sair1 = ItemMenu(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    Sair1 = ItemMenu(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                     QKeySequence(Qt::ALT | Qt::Key_F4));
     if (!g5) {
         SeparadorMenu(PopupMenu1, QStringLiteral("N3"));
         PopupMenu1->addAction(QStringLiteral("Permissões"))->setObjectName(QStringLiteral("Permisses1"));

@@ -371,8 +371,10 @@ TEST_F(Editor5, ExcluiRegistroAsksOrTakesTheGivenAnswer) {
         std::optional<Button> resposta;
         bool exclui;
     } casos[] = {
-        {true, 0, Button::Yes, true},  {true, 6, Button::No, false},  // asking: the answer decides, not Retorno
-        {false, 6, std::nullopt, true}, {false, 7, std::nullopt, false},
+        {true, 0, Button::Yes, true},
+        {true, 6, Button::No, false},  // asking: the answer decides, not Retorno
+        {false, 6, std::nullopt, true},
+        {false, 7, std::nullopt, false},
     };
     for (const Caso& c : casos) {
         sql("DELETE FROM KORVA.T_BASE");
@@ -431,8 +433,9 @@ TEST_F(Editor5, TitleClickSortsTheGridDatasetAscending) {
     Editor<TF_DetailGrid5> ed(q);
     ed.CliqueTitulo(q, "VALOR");
     ed.CliqueTitulo(q, "NOME");
-    EXPECT_EQ(q.SQL().text(),
-              "SELECT ID, NOME, VALOR FROM KORVA.T_BASE\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"");
+    EXPECT_EQ(
+        q.SQL().text(),
+        "SELECT ID, NOME, VALOR FROM KORVA.T_BASE\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"");
     ASSERT_TRUE(q.Active());
     EXPECT_EQ(q.FieldByName("NOME").AsString(), "AAA");
 }
@@ -460,7 +463,7 @@ TEST_F(Editor5, BoundEditFollowsTheRowAndWritesItsInputBeforeAPost) {
     QTest::keyClicks(&e, "X");  // typing puts the dataset into edit state
     EXPECT_EQ(q.State(), DatasetState::Edit);
     EXPECT_TRUE(RegistroAlterado(&q) == false);  // not written yet: the control still holds it
-    q.Post();                                     // the control writes before the post
+    q.Post();                                    // the control writes before the post
     EXPECT_EQ(q.FieldByName("NOME").AsString(), "BETAX");
     EXPECT_TRUE(q.UpdatesPending());
     q.CancelUpdates();
