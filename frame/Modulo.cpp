@@ -11,6 +11,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "Guarda.h"
+#include "InstalaFiltros.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_Relatorio_Default.h"
@@ -60,6 +61,7 @@ void CarregaModulo() {
     DataModule_Library = new TDataModule_Library;
     g_shortDateFormat = QStringLiteral("dd/mm/yyyy");
     ReiniciaFlagAuditoria();
+    InstalaDialogosFiltro();  // the registers' Filter button opens the filter dialogs
     g_carregado = true;
 }
 

@@ -1,0 +1,98 @@
+#include "U_RelatorioExportar.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "Excecoes.h"
+#include "Guarda.h"
+#include "forms/C_Print_Form5.h"
+#include "ui/UiService.h"
+
+namespace korva::frame {
+
+QString CaminhoPdf(const QString& digitado) {
+    return digitado.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? digitado : digitado + ".pdf";
+}
+
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Single_Form5(parent) {
+    setObjectName("F_RelatorioExportar");
+    setWindowTitle(QStringLiteral("Exportar"));
+    auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(nome);
+        b->setText(texto);
+        b->setToolTip(dica);
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        adicionaNaBarra(b);
+        return b;
+    };
+    B_Localiza = botao("B_Localiza", QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
+    b_detalhe = botao("b_detalhe", QStringLiteral("&Detalhes"), QStringLiteral("Exibir detalhes do item selecionado"));
+    b_detalhe->hide();
+    b_imprime = botao("b_imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir os dados da consulta"));
+    b_imprime->hide();
+    connect(B_Localiza, &QToolButton::clicked, this, Protegido([this] { B_LocalizaClick(); }));
+
+    auto* l = new QGridLayout(areaCliente());
+    l->addWidget(new QLabel(QStringLiteral("Formato"), areaCliente()), 0, 0);
+    cxComboFormaExportar = new QComboBox(areaCliente());
+    cxComboFormaExportar->setObjectName("cxComboFormaExportar");
+    cxComboFormaExportar->addItems({"Excel", "PDF"});
+    l->addWidget(cxComboFormaExportar, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Caminho"), areaCliente()), 1, 0);
+    caminho = new QLineEdit(areaCliente());
+    caminho->setObjectName("caminho");
+    caminho->setMinimumWidth(320);
+    l->addWidget(caminho, 1, 1);
+    b_arquivo = new QToolButton(areaCliente());
+    b_arquivo->setObjectName("b_arquivo");
+    b_arquivo->setText(QStringLiteral("..."));
+    l->addWidget(b_arquivo, 1, 2);
+    connect(b_arquivo, &QToolButton::clicked, this, Protegido([this] { b_arquivoClick(); }));
+
+    exportador_ = std::make_unique<TF_Print_Form5>();
+    exportador_->hide();
+}
+
+TF_RelatorioExportar::~TF_RelatorioExportar() = default;
+
+void TF_RelatorioExportar::FormShow() {
+    TF_Single_Form5::FormShow();
+    cxComboFormaExportar->setCurrentText("Excel");
+}
+
+void TF_RelatorioExportar::b_arquivoClick() {
+    // The default extension follows the chosen format, so a PDF is not named ".xlsx.pdf".
+    const bool pdf = cxComboFormaExportar->currentText() == "PDF";
+    const auto nome = korva::ui::service().saveFileName(
+        QStringLiteral("Salvar"), caminho->text(),
+        pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
+    if (!nome || nome->isEmpty()) return;
+    QString arquivo = *nome;
+    if (QFileInfo(arquivo).suffix().isEmpty()) arquivo += pdf ? ".pdf" : ".xlsx";
+    caminho->setText(arquivo);
+}
+
+void TF_RelatorioExportar::B_LocalizaClick() {
+    if (QWidget* foco = focusWidget()) foco->clearFocus();
+    const QString arquivo = caminho->text().trimmed();
+    if (arquivo.isEmpty()) {
+        korva::ui::info(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        caminho->setFocus();
+        return;
+    }
+    if (cxComboFormaExportar->currentText() == "PDF") {
+        if (!ppRelatorio) throw Erro("Não há relatório para exportar.");
+        exportador_->exportar_pdf(*ppRelatorio, CaminhoPdf(arquivo));
+    } else {
+        if (!Q_Registro) throw Erro("Não há dados para exportar.");
+        exportador_->exportar_excel2(*Q_Registro, arquivo);
+    }
+}
+
+}  // namespace korva::frame
