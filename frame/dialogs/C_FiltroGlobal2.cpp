@@ -386,13 +386,14 @@ void TF_FiltroGlobal2::AplicaCriterios(Dataset& MTable) {
     if (ParametersValues.empty()) ParametersValues = ParametrosDe(MTable);
     QStringList L = linhasDe(MTable);
     QStringList K;
+    // A marker on the very first line is not taken as one.
     const qsizetype o = ultimaLinhaCom(L, MarcadorOrderBy);
-    if (o >= 0) {
+    if (o > 0) {
         K = L.mid(o);
         L.erase(L.begin() + o, L.end());
     }
     const qsizetype w = ultimaLinhaCom(L, MarcadorWhere);
-    if (w >= 0) L.erase(L.begin() + w, L.end());
+    if (w > 0) L.erase(L.begin() + w, L.end());
     const QStringList secao = SecaoWhere(MTable);
     L << secao;
 

@@ -342,13 +342,14 @@ void OrdenaSQL(QStringList& Linhas, const QString& Campo) {
 
 void FiltraSQL(QStringList& Linhas, const QStringList& Condicao) {
     QStringList ordem;
+    // A marker on the very first line is not taken as one, as in OrdenaSQL.
     const qsizetype o = ultimaLinhaCom(Linhas, MarcadorOrderBy);
-    if (o >= 0) {
+    if (o > 0) {
         ordem = Linhas.mid(o);
         Linhas.erase(Linhas.begin() + o, Linhas.end());
     }
     const qsizetype w = ultimaLinhaCom(Linhas, MarcadorWhere);
-    if (w >= 0) Linhas.erase(Linhas.begin() + w, Linhas.end());
+    if (w > 0) Linhas.erase(Linhas.begin() + w, Linhas.end());
     // The marker stays even without a condition, so a later sort adds no second one.
     Linhas << MarcadorWhere << Condicao << ordem;
 }
