@@ -9,6 +9,7 @@
 
 #include "Excecoes.h"
 #include "db/Connection.h"
+#include "db/Dataset.h"
 #include "forms/Idioma.h"
 
 namespace korva::frame {
@@ -19,7 +20,13 @@ namespace db = korva::db;
 
 Database::Database(QObject* parent) : QObject(parent) { setObjectName("Database1"); }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    try {
+        close();
+    } catch (...) {
+        // A dataset's close handler failed while the module shuts down: nothing to tell.
+    }
+}
 
 void Database::attach(db::Connection* c) {
     connection_ = c;
@@ -49,6 +56,8 @@ void Database::open(const std::string& path, const std::string& user, const std:
 }
 
 void Database::close() {
+    // Its datasets close first, as they would lose their connection.
+    db::Dataset::CloseAll(DatabaseName.toStdString());
     detachHandle();
     own_.reset();
 }
@@ -116,7 +125,8 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
     setObjectName("DataModule_Library");
     siLangDispatcher_Main = new LanguageDispatcher(this);
     // The base forms' translated messages follow this dispatcher.
-    DefineFonteIdioma([d = QPointer<LanguageDispatcher>(siLangDispatcher_Main)] { return d ? d->activeLanguage() : 1; });
+    DefineFonteIdioma(
+        [d = QPointer<LanguageDispatcher>(siLangDispatcher_Main)] { return d ? d->activeLanguage() : 1; });
     Database1 = new Database(this);
     cxLocalizer = new GridLocalizer(this);
     cxLocalizer->setObjectName("cxLocalizer");

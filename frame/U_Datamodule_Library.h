@@ -38,6 +38,7 @@ public:
     void* handle() const;
     // Logs in on its own and runs the after-connect steps.
     void open(const std::string& path, const std::string& user, const std::string& password);
+    // Closes every dataset opened on its database name, then lets go of the connection.
     void close();
     bool connected() const { return connection_ != nullptr; }
     korva::db::Connection* connection() const { return connection_; }

@@ -18,25 +18,13 @@ QString CaminhoPdf(const QString& digitado) {
     return digitado.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? digitado : digitado + ".pdf";
 }
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Single_Form5(parent) {
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent) {
     setObjectName("F_RelatorioExportar");
     setWindowTitle(QStringLiteral("Exportar"));
-    auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(nome);
-        b->setText(texto);
-        b->setToolTip(dica);
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        adicionaNaBarra(b);
-        return b;
-    };
-    B_Localiza = botao("B_Localiza", QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
-    b_detalhe = botao("b_detalhe", QStringLiteral("&Detalhes"), QStringLiteral("Exibir detalhes do item selecionado"));
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
     b_detalhe->hide();
-    b_imprime = botao("b_imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir os dados da consulta"));
     b_imprime->hide();
-    connect(B_Localiza, &QToolButton::clicked, this, Protegido([this] { B_LocalizaClick(); }));
 
     auto* l = new QGridLayout(areaCliente());
     l->addWidget(new QLabel(QStringLiteral("Formato"), areaCliente()), 0, 0);
@@ -62,16 +50,16 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Single_Form5(pa
 TF_RelatorioExportar::~TF_RelatorioExportar() = default;
 
 void TF_RelatorioExportar::FormShow() {
-    TF_Single_Form5::FormShow();
+    TF_Consult_Form5::FormShow();
     cxComboFormaExportar->setCurrentText("Excel");
 }
 
 void TF_RelatorioExportar::b_arquivoClick() {
     // The default extension follows the chosen format, so a PDF is not named ".xlsx.pdf".
     const bool pdf = cxComboFormaExportar->currentText() == "PDF";
-    const auto nome = korva::ui::service().saveFileName(
-        QStringLiteral("Salvar"), caminho->text(),
-        pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
+    const auto nome =
+        korva::ui::service().saveFileName(QStringLiteral("Salvar"), caminho->text(),
+                                          pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
     if (!nome || nome->isEmpty()) return;
     QString arquivo = *nome;
     if (QFileInfo(arquivo).suffix().isEmpty()) arquivo += pdf ? ".pdf" : ".xlsx";
@@ -79,7 +67,7 @@ void TF_RelatorioExportar::b_arquivoClick() {
 }
 
 void TF_RelatorioExportar::B_LocalizaClick() {
-    if (QWidget* foco = focusWidget()) foco->clearFocus();
+    TF_Consult_Form5::B_LocalizaClick();
     const QString arquivo = caminho->text().trimmed();
     if (arquivo.isEmpty()) {
         korva::ui::info(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));

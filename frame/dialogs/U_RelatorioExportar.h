@@ -1,12 +1,12 @@
 #pragma once
 // TF_RelatorioExportar: the "Exportar" dialog. The user picks the format
 // (Excel or PDF) and the path; "&Salvar" runs the export of a hidden report
-// window. Built on the single form with the consult window's buttons (find
-// re-captioned "&Salvar", detail and print hidden).
+// window. A consult window whose find button is re-captioned "&Salvar"
+// (detail and print hidden).
 #include <memory>
 
 #include "db/Dataset.h"
-#include "forms/C_Form5.h"
+#include "forms/C_Consult_Form5.h"
 #include "report/Report.h"
 
 class QComboBox;
@@ -17,15 +17,12 @@ namespace korva::frame {
 
 class TF_Print_Form5;
 
-class TF_RelatorioExportar : public TF_Single_Form5 {
+class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
     ~TF_RelatorioExportar() override;
 
-    QToolButton* B_Localiza;
-    QToolButton* b_detalhe;
-    QToolButton* b_imprime;
     QComboBox* cxComboFormaExportar;
     QLineEdit* caminho;
     QToolButton* b_arquivo;
@@ -35,7 +32,7 @@ public:
     int NumeroTotalColunas = 0;  // not used by this dialog
 
     void b_arquivoClick();
-    void B_LocalizaClick();
+    void B_LocalizaClick() override;
     TF_Print_Form5* exportador() const { return exportador_.get(); }
 
 protected:

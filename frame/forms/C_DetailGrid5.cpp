@@ -16,11 +16,7 @@ void TF_DetailGrid5::ExcluiRegistro(korva::db::Dataset& MTable, bool Pergunta, i
     excluiRegistro(MTable, resposta);
 }
 
-void TF_DetailGrid5::CliqueTitulo(korva::grid::Grid* grade, int coluna) {
-    korva::db::Dataset* ds = nullptr;
-    QString campo;
-    if (grade && CampoDaColuna(*grade, coluna, ds, campo)) OrdenaTitulo5(*ds, campo);
-}
+void TF_DetailGrid5::CliqueTitulo(korva::grid::Grid* grade, int coluna) { OrdenaTituloGrade5(grade, coluna); }
 
 void TF_DetailGrid5::CliqueTitulo(korva::db::Dataset& ds, const QString& campo) { OrdenaTitulo5(ds, campo); }
 

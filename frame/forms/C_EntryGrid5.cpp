@@ -77,15 +77,9 @@ void TF_EntryGrid5::MainTableAfterOpen() { Ativa_Desativa_Botoes(); }
 void TF_EntryGrid5::MainTableAfterPost() { Ativa_Desativa_Botoes(); }
 void TF_EntryGrid5::MainTableAfterDelete() { Ativa_Desativa_Botoes(); }
 
-void TF_EntryGrid5::B_LocalizaClick() {
-    if (QWidget* f = focusWidget()) f->clearFocus();
-}
+void TF_EntryGrid5::B_LocalizaClick() { LimpaControleAtivo(); }
 
-void TF_EntryGrid5::CliqueTitulo(korva::grid::Grid* grade, int coluna) {
-    korva::db::Dataset* ds = nullptr;
-    QString campo;
-    if (grade && CampoDaColuna(*grade, coluna, ds, campo)) OrdenaTitulo5(*ds, campo);
-}
+void TF_EntryGrid5::CliqueTitulo(korva::grid::Grid* grade, int coluna) { OrdenaTituloGrade5(grade, coluna); }
 
 void TF_EntryGrid5::CliqueTitulo(korva::db::Dataset& ds, const QString& campo) { OrdenaTitulo5(ds, campo); }
 

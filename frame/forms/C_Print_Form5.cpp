@@ -14,6 +14,7 @@
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/UiService.h"
+#include "widgets/PrintDialog.h"
 
 namespace korva::frame {
 
@@ -60,6 +61,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : FormularioBase(parent, RegraEn
     B_Envia->hide();
     B_Sair = botaoBarra(this, "B_Sair");
     connect(B_Sair, &QToolButton::clicked, this, Protegido([this] { B_SairClick(); }));
+    PrintDialog1 = new korva::widgets::PrintDialog(this);
+    PrintDialog1->setObjectName("PrintDialog1");
+    PrintDialog1->PageNumbers = true;
     Traduz();
     FormCreate();
 }
@@ -91,11 +95,11 @@ void TF_Print_Form5::Traduz() {
 void TF_Print_Form5::B_SairClick() { close(); }
 void TF_Print_Form5::ToolButton6Click() { close(); }
 
-void TF_Print_Form5::B_ConfiguraClick() { korva::ui::service().choosePrinter(korva::ui::PrintSetup{}); }
+void TF_Print_Form5::B_ConfiguraClick() { PrintDialog1->Execute(); }
 
 void TF_Print_Form5::executaGuardado(const std::function<void(QObject*)>& handler, QObject* sender) {
     // A pending edit is written to its field before the report reads it.
-    if (QWidget* foco = focusWidget()) foco->clearFocus();
+    LimpaControleAtivo();
     if (BotaoClicado) throw korva::Abort();
     BotaoClicado = true;
     struct Libera {

@@ -17,6 +17,10 @@
 
 class QToolButton;
 
+namespace korva::widgets {
+class PrintDialog;
+}
+
 namespace korva::frame {
 
 class TF_Print_Form5 : public FormularioBase {
@@ -29,6 +33,8 @@ public:
     QToolButton* B_Exportar;
     QToolButton* B_Envia;
     QToolButton* B_Sair;
+    // The print dialog, page range enabled.
+    korva::widgets::PrintDialog* PrintDialog1;
 
     // A preview or print handler is running.
     bool BotaoClicado = false;
@@ -66,8 +72,7 @@ public:
     // The report to a PDF file; asks before overwriting.
     void exportar_pdf(korva::report::Report& ppRelatorio, const QString& caminho);
     // The export dialog over these three.
-    void exportar_relatorio(korva::db::Dataset* Q_Registro, korva::report::Report* ppRelatorio,
-                            int NumeroTotalColunas);
+    void exportar_relatorio(korva::db::Dataset* Q_Registro, korva::report::Report* ppRelatorio, int NumeroTotalColunas);
     // Opens a written spreadsheet with its program, or says it cannot.
     void AbrePlanilha(const QString& caminho);
 

@@ -61,7 +61,7 @@ EditorBase::EditorBase(QWidget* parent, Geracao g)
     setObjectName(g5 ? QStringLiteral("F_DetailGrid5") : QStringLiteral("F_DetailGrid2"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    if (g5) adicionaNaBarra(SeparadorBarra(this, QStringLiteral("Template_Separator1")));
+    if (g5) adicionaNaBarra(EspacoBarra(this, QStringLiteral("Template_Separator1")));
     B_Novo = BotaoBarra(
         this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
         g5 ? QStringLiteral("Gravar e inserir um registro") : QStringLiteral("Grava e insere um novo registro"));

@@ -30,6 +30,13 @@ QWidget* SeparadorBarra(FormularioBase* form, const QString& nome) {
     return s;
 }
 
+QWidget* EspacoBarra(FormularioBase* form, const QString& nome) {
+    auto* s = new QWidget(form->ToolBar1);
+    s->setObjectName(nome);
+    s->setFixedWidth(8);
+    return s;
+}
+
 QMenu* MenuDoFormulario(FormularioBase* form, const QString& nome) {
     auto* m = new QMenu(form);
     m->setObjectName(nome);

@@ -18,8 +18,10 @@ class FormularioBase;
 
 // A speed button (text only, flat) appended to the form's ToolBar1.
 QToolButton* BotaoBarra(FormularioBase* form, const QString& nome, const QString& texto, const QString& dica);
-// A divider for ToolBar1 (not added).
+// A divider for ToolBar1 (not added): a vertical line.
 QWidget* SeparadorBarra(FormularioBase* form, const QString& nome);
+// A separator for ToolBar1 (not added): a blank gap, no line.
+QWidget* EspacoBarra(FormularioBase* form, const QString& nome);
 // The form's popup menu (opened by a right click on the form).
 QMenu* MenuDoFormulario(FormularioBase* form, const QString& nome);
 // A menu item whose shortcut works while the menu is closed.

@@ -150,6 +150,10 @@ void FormularioBase::adicionaNaBarra(QWidget* w) {
     barra_->insertWidget(barra_->count() - 1, w);
 }
 
+void FormularioBase::LimpaControleAtivo() {
+    if (QWidget* foco = focusWidget()) foco->clearFocus();
+}
+
 void FormularioBase::FormShow() { g_formularioAtual = objectName(); }
 void FormularioBase::Traduz() {}
 

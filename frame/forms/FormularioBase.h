@@ -56,6 +56,10 @@ public:
 
     RegraEnter regraEnter() const { return regra_; }
 
+    // The form's active control set to none: the focused control loses the
+    // focus, so a data-aware control writes its pending input into its field.
+    void LimpaControleAtivo();
+
 protected:
     FormularioBase(QWidget* parent, RegraEnter regra, bool separador);
 

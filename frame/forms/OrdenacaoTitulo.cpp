@@ -40,6 +40,12 @@ void OrdenaTitulo5(korva::db::Dataset& ds, const QString& campo) {
     ds.Open();
 }
 
+void OrdenaTituloGrade5(const korva::grid::Grid* grade, int coluna) {
+    korva::db::Dataset* ds = nullptr;
+    QString campo;
+    if (grade && CampoDaColuna(*grade, coluna, ds, campo)) OrdenaTitulo5(*ds, campo);
+}
+
 QString OrdenaTitulo2(korva::db::Dataset& ds, const QString& campo) {
     Ampulheta a;
     const QString f = CampoEntreAspas(campo);

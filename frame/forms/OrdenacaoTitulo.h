@@ -16,6 +16,9 @@ namespace korva::frame {
 
 // Newer generation: always ascending; a later click replaces the order.
 void OrdenaTitulo5(korva::db::Dataset& ds, const QString& campo);
+// The same for a clicked title of a grid: nothing when the column shows no
+// dataset field.
+void OrdenaTituloGrade5(const korva::grid::Grid* grade, int coluna);
 
 // Older generation: the first sort wraps the statement once in
 // "SELECT * FROM (...) X"; a click on the column already ascending sorts it

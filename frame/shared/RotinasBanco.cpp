@@ -270,6 +270,32 @@ void SubstituiTextoSQL(QStringList& Linhas, const QString& Antigo, const QString
     for (QString& l : Linhas) l = SubstituiTexto(l, Antigo, Novo);
 }
 
+void SubstituiTextoSQL(korva::db::Dataset& Query, const QString& Antigo, const QString& Novo) {
+    korva::db::SqlLines& sql = Query.SQL();
+    for (int i = 0; i < sql.count(); ++i)
+        sql.set(i, SubstituiTexto(QString::fromStdString(sql[i]), Antigo, Novo).toStdString());
+}
+
+void AlternaBlocosSQL(korva::db::Dataset& Query, const QStringList& Nomes, bool Ativa) {
+    QString texto = QString::fromStdString(Query.SQL().text());
+    AlternaBlocosSQL(texto, Nomes, Ativa);
+    Query.SQL().setText(texto.toStdString());
+}
+
+std::unique_ptr<korva::db::Dataset> AbreConsulta(const QString& SQL) {
+    auto q = std::make_unique<korva::db::Dataset>();
+    q->SetDatabaseName("data_base");
+    q->SQL().clear();
+    q->SQL().add(SQL.toStdString());
+    q->Open();
+    return q;
+}
+
+korva::db::Dataset& AbreConsulta(std::unique_ptr<korva::db::Dataset>& Query, const QString& SQL) {
+    Query = AbreConsulta(SQL);
+    return *Query;
+}
+
 void AlternaBlocosSQL(QString& Sql, const QStringList& Nomes, bool Ativa) {
     for (const QString& nome : Nomes) {
         const QString inicioOn = "/*" + nome + "(I)*/", fimOn = "/*" + nome + "(F)*/";

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -105,12 +106,22 @@ void InsereClausulaIn(int Chave, T Valor) = delete;
 QString SubstituiTexto(const QString& Texto, const QString& Antigo, const QString& Novo);
 // SubstituiTexto on each line (an occurrence split across lines is not found).
 void SubstituiTextoSQL(QStringList& Linhas, const QString& Antigo, const QString& Novo);
+// The same on a query's SQL, which closes it; parameter values stay.
+void SubstituiTextoSQL(korva::db::Dataset& Query, const QString& Antigo, const QString& Novo);
 
 // Switches the named optional blocks "/*NAME(I)*/ ... /*NAME(F)*/" of a SQL
 // text off (one comment "/*NAME(R) ... NAME(R)*/", colons doubled inside) or
 // back on. Every occurrence of each block is switched; a block already in the
 // requested state is left alone.
 void AlternaBlocosSQL(QString& Sql, const QStringList& Nomes, bool Ativa);
+// The same on a query's whole SQL text, which closes it; parameter values stay.
+void AlternaBlocosSQL(korva::db::Dataset& Query, const QStringList& Nomes, bool Ativa);
+
+// A new query on "Data_Base" with SQL as its only line, open. Errors of the
+// open pass through (the query is then freed). The second form puts the new
+// query into Query (freeing the one it held) only once it is open.
+std::unique_ptr<korva::db::Dataset> AbreConsulta(const QString& SQL);
+korva::db::Dataset& AbreConsulta(std::unique_ptr<korva::db::Dataset>& Query, const QString& SQL);
 
 // The user's workstation: the remote-desktop client name when usable, else
 // the computer's name; in capitals.

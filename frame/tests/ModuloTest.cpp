@@ -13,6 +13,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_OrdemCompra.h"
+#include "db/Dataset.h"
 #include "tests/BancoTeste.h"
 #include "tests/Modal.h"
 #include "ui/ScriptedUi.h"
@@ -162,6 +163,39 @@ TEST_F(Modulo, AfterDBSyncAnExceptionInAHandlerReachesTheErrorDialog) {
     QObject::connect(&b, &QToolButton::clicked, Protegido([] { throw Erro("Lote sem pesagem"); }));
     b.click();
     EXPECT_EQ(mostrado, "Atenção: Lote sem pesagem");
+}
+
+TEST_F(Modulo, DBSyncClosesTheDatasetsOpenOnDataBaseFirst) {
+    sql("CREATE TABLE KORVA_PEC.LOTE (ID NUMBER(5))");
+    sql("INSERT INTO KORVA_PEC.LOTE VALUES (1)");
+    DBSync(dono->handle());
+    auto abre = [](const char* nome, korva::db::Connection* direta = nullptr) {
+        auto q = std::make_unique<korva::db::Dataset>();
+        q->SetDatabaseName(nome);
+        q->SetConnection(direta);
+        q->SQL().add("SELECT ID FROM KORVA_PEC.LOTE");
+        q->Open();
+        return q;
+    };
+    auto noBanco = abre("Data_Base");
+    auto outraGrafia = abre("DATA_BASE");
+    auto direta = abre("", dono.get());  // not on the name
+    korva::db::Connection::registerName("Outro_Banco", dono.get());
+    auto outroNome = abre("Outro_Banco");
+    int fechamentos = 0;
+    noBanco->AfterClose = [&](korva::db::Dataset&) { ++fechamentos; };
+    DBSync(dono->handle());
+    EXPECT_FALSE(noBanco->Active());
+    EXPECT_FALSE(outraGrafia->Active());
+    EXPECT_EQ(fechamentos, 1);
+    EXPECT_TRUE(direta->Active());
+    EXPECT_TRUE(outroNome->Active());
+    noBanco->Open();  // the connection is there again
+    EXPECT_EQ(noBanco->RecordCount(), 1);
+    korva::db::Connection::unregisterName("Outro_Banco");
+    LibExit();  // freeing the data module closes its datasets too
+    EXPECT_FALSE(noBanco->Active());
+    EXPECT_EQ(fechamentos, 2);
 }
 
 }  // namespace

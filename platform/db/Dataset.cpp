@@ -200,6 +200,30 @@ int Field::DisplayWidth() const {
 
 // ---- Dataset: setup ----
 
+namespace {
+// The open datasets that found their connection by name, for CloseAll.
+std::vector<Dataset*>& openByName() {
+    static std::vector<Dataset*> v;
+    return v;
+}
+}  // namespace
+
+void Dataset::CloseAll(std::string_view databaseName) {
+    const std::string up = upperOf(databaseName);
+    // Closing runs events that may open or close others: take one at a time.
+    for (;;) {
+        auto& v = openByName();
+        auto it = std::find_if(v.begin(), v.end(), [&](const Dataset* d) { return d->openedOn_ == up; });
+        if (it == v.end()) return;
+        Dataset* d = *it;
+        d->Close();
+        if (!d->openedOn_.empty()) {  // a close handler reopened it: let it go rather than loop
+            std::erase(v, d);
+            d->openedOn_.clear();
+        }
+    }
+}
+
 Dataset::Dataset(QObject* parent) : QObject(parent) {
     sql_.onChange_ = [this] { sqlChanged(); };
 }
@@ -514,6 +538,10 @@ void Dataset::Open() {
     cur_ = order_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = order_.empty();
+    if (!connection_) {
+        openedOn_ = upperOf(databaseName_);
+        openByName().push_back(this);
+    }
     notify(DataEvent::Kind::Reset);
     notify(DataEvent::Kind::StateChanged, cur_);
     notify(DataEvent::Kind::Scrolled, cur_);
@@ -527,6 +555,10 @@ void Dataset::Close() {
     notify(DataEvent::Kind::AboutToReset);
     clearRows();
     state_ = DatasetState::Inactive;
+    if (!openedOn_.empty()) {
+        std::erase(openByName(), this);
+        openedOn_.clear();
+    }
     notify(DataEvent::Kind::Reset);
     notify(DataEvent::Kind::StateChanged);
     fire(AfterClose);

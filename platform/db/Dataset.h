@@ -245,6 +245,10 @@ public:
     void SetConnection(Connection* c) { connection_ = c; }
     // The connection in use; throws when the name is not registered.
     Connection& Database() const;
+    // Closes every open dataset that found its connection by this database
+    // name (any letter case), as closing the named connection component does.
+    // A dataset given its connection directly is not on the name.
+    static void CloseAll(std::string_view databaseName);
 
     SqlLines& SQL() { return sql_; }
     const SqlLines& SQL() const { return sql_; }
@@ -399,6 +403,7 @@ private:
 
     std::string databaseName_;
     Connection* connection_ = nullptr;
+    std::string openedOn_;  // upper-case database name while open through it, else empty
     SqlLines sql_;
     std::vector<std::unique_ptr<Param>> params_;
     std::map<std::string, Value> kept_;  // last value of every parameter, by upper-case name

@@ -197,11 +197,21 @@ void Grid::setModel(QAbstractItemModel* model) {
     view_->setModel(proxy);
     if (old && old->parent() == this) old->deleteLater();
     auto refresh = [this] { refreshFooter(); };
+    // A reset or a change of columns (a query opened after the grid was laid
+    // out, or reopened by a sort) makes new header sections: the grid's order,
+    // widths (as the user left them) and hidden columns are laid out again.
+    auto guarda = [this] { keepWidths(); };
+    auto refaz = [this] { rebuild(); };
     if (model_) {
         modelConnections_.push_back(connect(model_, &QAbstractItemModel::dataChanged, this, refresh));
         modelConnections_.push_back(connect(model_, &QAbstractItemModel::rowsInserted, this, refresh));
         modelConnections_.push_back(connect(model_, &QAbstractItemModel::rowsRemoved, this, refresh));
-        modelConnections_.push_back(connect(model_, &QAbstractItemModel::modelReset, this, refresh));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, guarda));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::modelReset, this, refaz));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::columnsAboutToBeInserted, this, guarda));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::columnsAboutToBeRemoved, this, guarda));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::columnsInserted, this, refaz));
+        modelConnections_.push_back(connect(model_, &QAbstractItemModel::columnsRemoved, this, refaz));
         modelConnections_.push_back(connect(model_, &QAbstractItemModel::layoutChanged, this, refresh));
     }
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -285,6 +295,13 @@ int Grid::columnOfSection(int section) const {
     for (int i = 0; i < columnCount(); ++i)
         if (modelColumnOf(columns_[static_cast<std::size_t>(i)]) == section) return i;
     return -1;
+}
+
+void Grid::keepWidths() {
+    for (Column& c : columns_) {
+        const int s = modelColumnOf(c);
+        if (s >= 0 && !view_->isColumnHidden(s) && view_->columnWidth(s) > 0) c.width = view_->columnWidth(s);
+    }
 }
 
 void Grid::rebuild() {

@@ -89,6 +89,8 @@ protected:
 private:
     friend class GridDelegate;
     void rebuild();
+    // The widths on screen back into the columns, before the sections go.
+    void keepWidths();
     void refreshFooter();
     int modelColumnOf(const Column& c) const;
     int columnOfSection(int section) const;

@@ -212,6 +212,12 @@ TEST_F(Exportacao, TheExportDialogAppendsPdfOnlyWhenMissing) {
     d.ppRelatorio = &r;
     d.Q_Registro = &q;
     d.show();
+    EXPECT_EQ(d.windowTitle(), "Exportar");
+    EXPECT_EQ(d.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(d.B_Localiza->toolTip(), "Salvar");
+    for (QToolButton* b : {d.b_detalhe, d.b_imprime, d.b_grafico})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    EXPECT_TRUE(d.B_Sair->isVisible());
     EXPECT_EQ(d.cxComboFormaExportar->currentText(), "Excel");
     d.B_Localiza->click();
     EXPECT_EQ(ui.lastMessage(), "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");

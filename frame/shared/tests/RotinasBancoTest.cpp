@@ -4,6 +4,7 @@
 #include <QSysInfo>
 
 #include "Excecoes.h"
+#include "db/Dataset.h"
 #include "db/Error.h"
 #include "shared/RotinasBanco.h"
 #include "tests/BancoTeste.h"
@@ -367,6 +368,70 @@ TEST_F(RotinasBanco, SortFilterSortLeavesOneWhereAndOneOrderBySection) {
     FiltraSQL(q, {});  // no filter: the marker stays, the sort too
     EXPECT_EQ(q.mid(3), QStringList({MarcadorWhere, MarcadorOrderBy, "ORDER BY \"ID\""}));
     EXPECT_EQ(CampoEntreAspas("A\"B"), "\"A\"\"B\"");
+}
+
+TEST_F(RotinasBanco, AbreConsultaOpensOnDataBaseAndLetsErrorsThrough) {
+    sql("CREATE TABLE KORVA_PEC.LOTE (ID NUMBER(5), NOME VARCHAR2(10))");
+    sql("INSERT INTO KORVA_PEC.LOTE VALUES (7, 'SETE')");
+    struct Caso {
+        const char* sql;
+        int linhas;  // -1: the open fails
+    } casos[] = {{"SELECT ID, NOME FROM KORVA_PEC.LOTE", 1},
+                 {"SELECT ID FROM KORVA_PEC.LOTE WHERE ID > 7", 0},
+                 {"SELECT ID FROM KORVA_PEC.NAO_EXISTE", -1}};
+    for (const Caso& c : casos) {
+        if (c.linhas < 0) {
+            EXPECT_THROW(AbreConsulta(c.sql), DbError) << c.sql;
+            continue;
+        }
+        std::unique_ptr<korva::db::Dataset> q = AbreConsulta(c.sql);
+        EXPECT_TRUE(q->Active()) << c.sql;
+        EXPECT_EQ(q->RecordCount(), c.linhas) << c.sql;
+        EXPECT_EQ(q->SQL().count(), 1);
+        EXPECT_EQ(&q->Database(), dono.get());  // "data_base" finds "Data_Base"
+        EXPECT_EQ(q->parent(), nullptr);
+    }
+    // The second form replaces the caller's query only once the new one is open.
+    std::unique_ptr<korva::db::Dataset> q;
+    korva::db::Dataset& aberta = AbreConsulta(q, "SELECT NOME FROM KORVA_PEC.LOTE");
+    EXPECT_EQ(&aberta, q.get());
+    EXPECT_EQ(q->FieldByName("NOME").AsString(), "SETE");
+    korva::db::Dataset* antiga = q.get();
+    EXPECT_THROW(AbreConsulta(q, "SELECT X FROM KORVA_PEC.LOTE"), DbError);
+    EXPECT_EQ(q.get(), antiga);
+    korva::db::Connection::unregisterName("Data_Base");
+    EXPECT_THROW(AbreConsulta("SELECT 1 FROM DUAL"), DbError);
+}
+
+TEST_F(RotinasBanco, SqlRewritesOnAQueryCloseItAndKeepItsParameters) {
+    sql("CREATE TABLE KORVA_PEC.LOTE (ID NUMBER(5), EMPRESA NUMBER(5))");
+    sql("INSERT INTO KORVA_PEC.LOTE VALUES (1, 1)");
+    sql("INSERT INTO KORVA_PEC.LOTE VALUES (2, 2)");
+    korva::db::Dataset q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().add("SELECT ID FROM KORVA_PEC.LOTE WHERE 1 = 1");
+    q.SQL().add("/*EMP(I)*/ AND EMPRESA = :EMPRESA /*EMP(F)*/");
+    q.SQL().add("ORDER BY #ORDEM#");
+    q.ParamByName("EMPRESA").SetValue(2);
+    SubstituiTextoSQL(q, "#ORDEM#", "ID DESC");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    AlternaBlocosSQL(q, {"EMP"}, false);
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.SQL().count(), 3);
+    EXPECT_EQ(q.SQL()[1], "/*EMP(R) AND EMPRESA = ::EMPRESA EMP(R)*/");
+    EXPECT_EQ(q.FindParam("EMPRESA"), nullptr);  // inside the comment: no parameter
+    q.Open();
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 2);  // both rows, the larger first
+    EXPECT_EQ(q.RecordCount(), 2);
+    AlternaBlocosSQL(q, {"EMP"}, true);
+    EXPECT_EQ(q.SQL()[1], "/*EMP(I)*/ AND EMPRESA = :EMPRESA /*EMP(F)*/");
+    EXPECT_EQ(q.ParamByName("EMPRESA").Value(), Value(2));  // its value came back with it
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    SubstituiTextoSQL(q, "ID DESC", "ID");
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.SQL()[2], "ORDER BY ID");
 }
 
 }  // namespace

@@ -170,3 +170,59 @@ TEST_F(GridFixture, BandedViewGroupsColumnsUnderCaptions) {
     EXPECT_EQ(banded.bandCaption(valores), "Valores");
     EXPECT_EQ(banded.column(1).band, valores);
 }
+
+namespace {
+// A query's model: opening or reopening resets it, columns and rows at once.
+class Consulta : public QAbstractTableModel {
+public:
+    void abre(QStringList campos, int linhas) {
+        beginResetModel();
+        campos_ = std::move(campos);
+        linhas_ = linhas;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return linhas_; }
+    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(campos_.size()); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(campos_[i.column()] + QString::number(i.row())) : QVariant();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(campos_[s]) : QVariant();
+    }
+
+private:
+    QStringList campos_;
+    int linhas_ = 0;
+};
+}  // namespace
+
+TEST(GridLayout, ColumnsLaidOutBeforeTheModelHasThemApplyOnceItDoesAndKeepTheUsersWidths) {
+    // A query grid is laid out while its query is still closed (no columns).
+    Consulta model;
+    Grid grid;
+    grid.setModel(&model);
+    grid.addColumn({.name = "colNome", .field = "NOME", .width = 150});
+    grid.addColumn({.name = "colCodigo", .field = "CODIGO", .width = 50});
+    grid.addColumn({.name = "colObs", .field = "OBS", .visible = false});
+    auto abre = [&] { model.abre({"CODIGO", "NOME", "OBS", "EXTRA"}, 2); };
+    abre();
+    QTableView* v = grid.view();
+    QHeaderView* h = v->horizontalHeader();
+    EXPECT_EQ(h->logicalIndex(0), 1);  // NOME first, then CODIGO
+    EXPECT_EQ(h->logicalIndex(1), 0);
+    EXPECT_EQ(v->columnWidth(1), 150);
+    EXPECT_EQ(v->columnWidth(0), 50);
+    EXPECT_TRUE(v->isColumnHidden(2));  // hidden by the grid
+    EXPECT_TRUE(v->isColumnHidden(3));  // not a column of the grid
+    v->setColumnWidth(1, 210);          // the user widens NOME, then the query reopens
+    abre();
+    EXPECT_EQ(v->columnWidth(1), 210);
+    EXPECT_EQ(grid.currentColumnWidth(0), 210);
+    EXPECT_EQ(h->logicalIndex(0), 1);
+    EXPECT_TRUE(v->isColumnHidden(2));
+    EXPECT_TRUE(v->isColumnHidden(3));
+    model.abre({}, 0);  // closed: nothing to lay out, the widths stay with the grid
+    abre();
+    EXPECT_EQ(v->columnWidth(1), 210);
+    EXPECT_EQ(v->columnWidth(0), 50);
+}
