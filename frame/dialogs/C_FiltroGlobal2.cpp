@@ -41,12 +41,6 @@ void defineParametros(Dataset& q, const std::vector<ParametroFiltro>& p) {
         q.Params(i).SetValue(p[static_cast<std::size_t>(i)].valor);
 }
 
-qsizetype ultimaLinhaCom(const QStringList& l, const QString& marcador) {
-    for (qsizetype i = l.size() - 1; i >= 0; --i)
-        if (l[i].contains(marcador)) return i;
-    return -1;
-}
-
 QString texto(const Dataset& q, const char* campo) { return q.FieldByName(campo).Value().toQString().trimmed(); }
 
 QToolButton* botao(QWidget* pai, const char* nome, const QString& titulo) {
@@ -385,15 +379,7 @@ QStringList TF_FiltroGlobal2::SecaoWhere(Dataset& MTable) {
 void TF_FiltroGlobal2::AplicaCriterios(Dataset& MTable) {
     if (ParametersValues.empty()) ParametersValues = ParametrosDe(MTable);
     QStringList L = linhasDe(MTable);
-    QStringList K;
-    // A marker on the very first line is not taken as one.
-    const qsizetype o = ultimaLinhaCom(L, MarcadorOrderBy);
-    if (o > 0) {
-        K = L.mid(o);
-        L.erase(L.begin() + o, L.end());
-    }
-    const qsizetype w = ultimaLinhaCom(L, MarcadorWhere);
-    if (w > 0) L.erase(L.begin() + w, L.end());
+    const QStringList K = CortaSecoesSQL(L);
     const QStringList secao = SecaoWhere(MTable);
     L << secao;
 

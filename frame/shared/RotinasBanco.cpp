@@ -366,7 +366,7 @@ void OrdenaSQL(QStringList& Linhas, const QString& Campo) {
     Linhas << MarcadorOrderBy << "ORDER BY " + CampoEntreAspas(Campo);
 }
 
-void FiltraSQL(QStringList& Linhas, const QStringList& Condicao) {
+QStringList CortaSecoesSQL(QStringList& Linhas) {
     QStringList ordem;
     // A marker on the very first line is not taken as one, as in OrdenaSQL.
     const qsizetype o = ultimaLinhaCom(Linhas, MarcadorOrderBy);
@@ -376,6 +376,11 @@ void FiltraSQL(QStringList& Linhas, const QStringList& Condicao) {
     }
     const qsizetype w = ultimaLinhaCom(Linhas, MarcadorWhere);
     if (w > 0) Linhas.erase(Linhas.begin() + w, Linhas.end());
+    return ordem;
+}
+
+void FiltraSQL(QStringList& Linhas, const QStringList& Condicao) {
+    const QStringList ordem = CortaSecoesSQL(Linhas);
     // The marker stays even without a condition, so a later sort adds no second one.
     Linhas << MarcadorWhere << Condicao << ordem;
 }

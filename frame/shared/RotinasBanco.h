@@ -149,6 +149,10 @@ void OrdenaSQL(QStringList& Linhas, const QString& Campo);
 // it up to the sort section) by the marker and the condition lines, keeping
 // the sort section after it. An empty condition removes the filter.
 void FiltraSQL(QStringList& Linhas, const QStringList& Condicao);
+// Cuts the sort section (from the last ORDER BY marker) and then the WHERE
+// section (from the last WHERE marker) off the text and returns the sort
+// section. A marker on the first line is not a section, as in OrdenaSQL.
+QStringList CortaSecoesSQL(QStringList& Linhas);
 // A field name in double quotes, inner quotes doubled.
 QString CampoEntreAspas(const QString& Campo);
 
