@@ -38,15 +38,9 @@ QString dataSql(const QString& texto, const QString& mensagemData) {
 }  // namespace
 
 ClasseCampo ClasseDoCampo(FieldType tipo) {
+    // A boolean field is compared as the number it is stored as.
+    if (isNumeric(tipo) || tipo == FieldType::Boolean) return ClasseCampo::Numero;
     switch (tipo) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::LargeInt:
-        case FieldType::Boolean: return ClasseCampo::Numero;
         case FieldType::Date:
         case FieldType::Time:
         case FieldType::DateTime: return ClasseCampo::Data;

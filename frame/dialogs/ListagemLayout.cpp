@@ -9,15 +9,8 @@ using korva::grid::FieldType;
 namespace {
 
 bool alinhaADireita(FieldType t, OrigemListagem origem) {
+    if (korva::isNumeric(t)) return true;
     switch (t) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::LargeInt:
-            return true;
         case FieldType::String:
         case FieldType::DateTime:
             // the views' rule also right-aligns texts and date-times

@@ -21,4 +21,18 @@ enum class FieldType {
     Blob
 };
 
+// The number types: a listing right-aligns them. Boolean is not one of them.
+inline constexpr bool isNumeric(FieldType t) {
+    switch (t) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+        case FieldType::LargeInt: return true;
+        default: return false;
+    }
+}
+
 }  // namespace korva
