@@ -11,12 +11,7 @@ namespace korva::frame {
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : PesquisaComOperador(parent, "F_PesquisaGlobal2",
                           {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}) {
-    B_Pesquisa = new QToolButton(areaPainel);
-    B_Pesquisa->setObjectName("B_Pesquisa");
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    static_cast<QHBoxLayout*>(areaPainel->layout()->itemAt(0)->layout())->addWidget(B_Pesquisa);
-    botaoPesquisa = B_Pesquisa;
-    connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    B_Pesquisa = CriaBotaoPesquisa("B_Pesquisa", [this] { B_PesquisaClick(); });
     Traduz();
     InstalaTeclas();
 }
@@ -46,14 +41,7 @@ void TF_PesquisaGlobal2::Pesquisa() {
 }
 
 bool TF_PesquisaGlobal2::Tecla(QWidget* foco, int key) {
-    if (key == Qt::Key_F3) {
-        if (Localizar1->isEnabled()) Guardado([this] { Pesquisa(); });
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        B_CancelaClick();
-        return true;
-    }
+    if (TeclaDeMenu(key)) return true;
     if (ehDoPainel(foco)) {
         PesquisaEFocaGrade();
         return true;

@@ -14,13 +14,8 @@ bool EhRowId(const QString& nome) { return nome.compare(QLatin1String("ROWID"), 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : PesquisaComOperador(parent, "F_PesquisaGlobal5",
                           {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}) {
-    B_Localiza = new QToolButton(areaPainel);
-    B_Localiza->setObjectName("B_Localiza");
-    B_Localiza->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    B_Localiza = CriaBotaoPesquisa("B_Localiza", [this] { B_LocalizaClick(); });
     B_Localiza->setEnabled(false);
-    static_cast<QHBoxLayout*>(areaPainel->layout()->itemAt(0)->layout())->addWidget(B_Localiza);
-    botaoPesquisa = B_Localiza;
-    connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
     Traduz();
     InstalaTeclas();
@@ -84,14 +79,7 @@ void TF_PesquisaGlobal5::ResultadoDaPesquisa() {
 }
 
 bool TF_PesquisaGlobal5::Tecla(QWidget* foco, int key) {
-    if (key == Qt::Key_F3) {
-        if (Localizar1->isEnabled()) Guardado([this] { Pesquisa(); });
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        B_CancelaClick();
-        return true;
-    }
+    if (TeclaDeMenu(key)) return true;
     if (foco == Word_Search) {
         PesquisaEFocaGrade();
         return true;

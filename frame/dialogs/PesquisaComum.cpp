@@ -359,6 +359,28 @@ PesquisaComOperador::PesquisaComOperador(QWidget* parent, const QString& nome, c
     grade->addLayout(linha2);
 }
 
+QToolButton* PesquisaComOperador::CriaBotaoPesquisa(const char* nome, std::function<void()> clique) {
+    auto* b = new QToolButton(areaPainel);
+    b->setObjectName(nome);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QHBoxLayout*>(areaPainel->layout()->itemAt(0)->layout())->addWidget(b);
+    botaoPesquisa = b;
+    connect(b, &QToolButton::clicked, this, std::move(clique));
+    return b;
+}
+
+bool PesquisaComOperador::TeclaDeMenu(int key) {
+    if (key == Qt::Key_F3) {
+        if (Localizar1->isEnabled()) Guardado([this] { Pesquisa(); });
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        B_CancelaClick();
+        return true;
+    }
+    return false;
+}
+
 ModoCaixa PesquisaComOperador::Modo() const {
     if (RB_Minusculas->isChecked()) return ModoCaixa::Minusculas;
     if (RB_Identico->isChecked()) return ModoCaixa::Identico;

@@ -4,6 +4,7 @@
 // WHERE and ORDER BY sections, and the window skeleton (tool bar, query, grid,
 // search panel, context menu, modal run returning one column or Null).
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -158,6 +159,11 @@ protected:
     ModoCaixa Modo() const;
     void TituloClicado(const QString& campo) override;
     void Traduz() override;
+    // The search button at the end of the panel's first row; it becomes
+    // botaoPesquisa and a click runs `clique`.
+    QToolButton* CriaBotaoPesquisa(const char* nome, std::function<void()> clique);
+    // F3 searches (while "Localizar" is on) and Esc cancels; true for either key.
+    bool TeclaDeMenu(int key);
 
     QToolButton* botaoPesquisa = nullptr;
     QStringList operadores_;
