@@ -1154,6 +1154,29 @@ public:
         return v;
     }
 
+    // The target table of an INSERT, UPDATE or DELETE: its name goes to out and
+    // it becomes the statement's only scope item (with its columns when known).
+    const TableInfo* targetTable(const Name& nm, std::string& out, Scope& scope) {
+        Scope::Item it;
+        it.table = tableName(nm, out);
+        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
+        const TableInfo* t = cat_.table(it.table);
+        if (t) it.cols = t->columns, it.known = true;
+        scope.items.push_back(it);
+        return t;
+    }
+
+    // An alias after the target table (s[j] is the next significant node) is
+    // written as "AS ALIAS"; i moves past it. False when there is none.
+    bool targetAlias(const std::vector<Node>& s, size_t& i, size_t j, size_t e, std::string& out, Scope& scope) {
+        if (j >= e || s[j].group || s[j].tok.kind != TokenKind::Ident || isKeyword(s[j])) return false;
+        for (; i < j; ++i) out += s[i].tok.text;
+        scope.items.back().alias = upper(s[j].tok.text);
+        out += "AS " + scope.items.back().alias;
+        i = j + 1;
+        return true;
+    }
+
     std::string insert(const std::vector<Node>& s, size_t b, size_t e) {
         auto sig = sigIdx(s, b, e);
         // INSERT INTO name [alias] [(cols)] VALUES (...) | SELECT ...
@@ -1166,22 +1189,11 @@ public:
         Name nm = readName(s, i, e);
         if (nm.parts.empty()) unsupported("this form of INSERT");
         Scope scope;
-        Scope::Item it;
-        it.table = tableName(nm, out);
-        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
-        const TableInfo* t = cat_.table(it.table);
-        if (t) it.cols = t->columns, it.known = true;
-        scope.items.push_back(it);
+        const TableInfo* t = targetTable(nm, out, scope);
         i = nm.end;
         std::vector<std::string> cols;
         size_t j = nextSig(s, i, e);
-        if (j < e && !s[j].group && s[j].tok.kind == TokenKind::Ident && !isKeyword(s[j])) {
-            for (; i < j; ++i) out += s[i].tok.text;
-            out += "AS " + upper(s[j].tok.text);
-            scope.items.back().alias = upper(s[j].tok.text);
-            i = j + 1;
-            j = nextSig(s, i, e);
-        }
+        if (targetAlias(s, i, j, e, out, scope)) j = nextSig(s, i, e);
         if (j < e && s[j].group) {
             for (; i < j; ++i) out += s[i].tok.text;
             for (const auto& kid : s[j].kids)
@@ -1243,20 +1255,10 @@ public:
         Name nm = readName(s, i, e);
         if (nm.parts.empty()) unsupported(isDelete ? "this form of DELETE" : "this form of UPDATE");
         Scope scope;
-        Scope::Item it;
-        it.table = tableName(nm, out);
-        if (cat_.isSideTable(it.table)) tr_.sideTable = true;
-        const TableInfo* t = cat_.table(it.table);
-        if (t) it.cols = t->columns, it.known = true;
-        scope.items.push_back(it);
+        const TableInfo* t = targetTable(nm, out, scope);
         i = nm.end;
         j = nextSig(s, i, e);
-        if (j < e && !s[j].group && (s[j].tok.kind == TokenKind::Ident && !isKeyword(s[j]))) {
-            for (; i < j; ++i) out += s[i].tok.text;
-            scope.items.back().alias = upper(s[j].tok.text);
-            out += "AS " + scope.items.back().alias;
-            i = j + 1;
-        }
+        targetAlias(s, i, j, e, out, scope);
         size_t where = findWord(s, i, e, "WHERE");
         if (!isDelete) {
             size_t set = findWord(s, i, e, "SET");
