@@ -10,33 +10,23 @@
 #include "Excecoes.h"
 #include "db/Dataset.h"
 #include "shared/RotinasBanco.h"
-#include "tests/BancoTeste.h"
+#include "PessoaTeste.h"
+#include "tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
 using korva::db::Dataset;
+using korva::frame::teste::kBase;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
-const char* const kBase = "SELECT CODIGO, NOME, VALOR, NASCIMENTO FROM KORVA_PEC.PESSOA";
-
-class FiltroGlobal2 : public teste::BancoTeste {
+class FiltroGlobal2 : public teste::PessoaTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
-        sql("CREATE TABLE KORVA_PEC.PESSOA (CODIGO VARCHAR2(5), NOME VARCHAR2(40), VALOR NUMBER(12,2), "
-            "NASCIMENTO DATE)");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('01', 'JOAO', 5, TO_DATE('01/02/2024','DD/MM/YYYY'))");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('02', 'JOSE', 20, TO_DATE('15/03/2024','DD/MM/YYYY'))");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('03', 'MARIA', 12.5, NULL)");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('04', 'D''AVILA', 1, TO_DATE('20/12/2023','DD/MM/YYYY'))");
-        tabela.SetDatabaseName("Data_Base");
-        tabela.SQL().add(kBase);
-        tabela.Open();
+        criaPessoas({"INSERT INTO KORVA_PEC.PESSOA VALUES ('03', 'MARIA', 12.5, NULL)",
+                     "INSERT INTO KORVA_PEC.PESSOA VALUES ('04', 'D''AVILA', 1, TO_DATE('20/12/2023','DD/MM/YYYY'))"});
         dialogo = std::make_unique<TF_FiltroGlobal2>();
     }
 
@@ -57,14 +47,7 @@ protected:
         return l;
     }
 
-    QStringList nomes() {
-        QStringList n;
-        for (tabela.First(); !tabela.Eof(); tabela.Next()) n << tabela.FieldByName("NOME").Value().toQString();
-        return n;
-    }
 
-    korva::ui::ScriptedUi ui;
-    Dataset tabela;
     std::unique_ptr<TF_FiltroGlobal2> dialogo;
 };
 

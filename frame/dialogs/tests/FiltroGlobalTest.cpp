@@ -9,33 +9,23 @@
 #include "C_FiltroGlobal.h"
 #include "Excecoes.h"
 #include "db/Dataset.h"
-#include "tests/BancoTeste.h"
+#include "PessoaTeste.h"
+#include "tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 #include "widgets/Controls.h"
 
 using namespace korva::frame;
 using korva::db::Dataset;
+using korva::frame::teste::kBase;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
-const QString kBase = "SELECT CODIGO, NOME, VALOR, NASCIMENTO FROM KORVA_PEC.PESSOA";
-
-class FiltroGlobal : public teste::BancoTeste {
+class FiltroGlobal : public teste::PessoaTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
-        sql("CREATE TABLE KORVA_PEC.PESSOA (CODIGO VARCHAR2(5), NOME VARCHAR2(40), VALOR NUMBER(12,2), "
-            "NASCIMENTO DATE)");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('01', 'JOAO', 5, TO_DATE('01/02/2024','DD/MM/YYYY'))");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('02', 'JOSE', 20, TO_DATE('15/03/2024','DD/MM/YYYY'))");
-        sql("INSERT INTO KORVA_PEC.PESSOA VALUES ('03', 'D''AVILA', 12.5, NULL)");
-        tabela.SetDatabaseName("Data_Base");
-        tabela.SQL().setText(kBase.toStdString());
-        tabela.Open();
+        criaPessoas({"INSERT INTO KORVA_PEC.PESSOA VALUES ('03', 'D''AVILA', 12.5, NULL)"});
         d.SQL_MAINTABLE = kBase;
     }
 
@@ -50,14 +40,7 @@ protected:
         l->setCurrentItem(itens[0]);
     }
     QToolButton* botao(const char* nome) { return d.findChild<QToolButton*>(nome); }
-    QStringList nomes() {
-        QStringList n;
-        for (tabela.First(); !tabela.Eof(); tabela.Next()) n << tabela.FieldByName("NOME").Value().toQString();
-        return n;
-    }
 
-    korva::ui::ScriptedUi ui;
-    Dataset tabela;
     TF_FiltroGlobal d;
 };
 

@@ -12,8 +12,7 @@
 #include <memory>
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/QStringPrint.h"
 
 namespace korva::frame::teste {
 

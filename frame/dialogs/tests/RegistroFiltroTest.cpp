@@ -13,13 +13,11 @@
 #include "forms/C_EntryGrid5.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/tests/BasesTeste.h"
+#include "tests/QStringPrint.h"
 #include "widgets/Controls.h"
 
 using namespace korva::frame;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

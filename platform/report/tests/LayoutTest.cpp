@@ -9,10 +9,7 @@ using namespace korva::report::testing;
 TEST(Layout, DetailLinesFillPagesAndFootersCountThem) {
     korva::ui::ScriptedUi ui;
     ui.clock = QDateTime(QDate(2025, 7, 4), QTime(8, 30));
-    auto src = numberedRows(60);
-    Report r;
-    buildSimple(r, &src);
-    const Document d = layout(r);
+    const Document d = simpleReportOf60();
     ASSERT_EQ(d.pageCount(), 3);  // 24 + 24 + 12
     const auto t = texts(d);
     EXPECT_EQ(find(t, "Linha 24")->page, 1);

@@ -35,10 +35,7 @@ QString pdfInfo(const QString& path, const QString& key) {
 TEST(Pdf, ThreePageReportHasThreeA4PagesWithItsTexts) {
     korva::ui::ScriptedUi ui;
     ui.clock = QDateTime(QDate(2025, 7, 4), QTime(8, 30));
-    auto src = numberedRows(60);
-    Report r;
-    buildSimple(r, &src);
-    const Document d = layout(r);
+    const Document d = simpleReportOf60();
     QTemporaryDir dir;
     const QString path = dir.filePath("relatorio.pdf");
     ASSERT_TRUE(writePdf(d, path));
@@ -84,10 +81,7 @@ TEST(Pdf, UnwritablePathIsReportedNotSwallowed) {
 
 TEST(Print, ChosenPageRangeIsPrinted) {
     korva::ui::ScriptedUi ui;
-    auto src = numberedRows(60);
-    Report r;
-    buildSimple(r, &src);
-    const Document d = layout(r);
+    const Document d = simpleReportOf60();
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -100,11 +94,8 @@ TEST(Print, ChosenPageRangeIsPrinted) {
 TEST(Print, CancelledPrintDialogPrintsNothing) {
     korva::ui::ScriptedUi ui;
     ui.answerPrinter(std::nullopt);
-    auto src = numberedRows(60);
-    Report r;
-    buildSimple(r, &src);
     QString error;
-    EXPECT_FALSE(print(layout(r), &error));
+    EXPECT_FALSE(print(simpleReportOf60(), &error));
     EXPECT_EQ(ui.count(korva::ui::Call::Print), 1);
     EXPECT_TRUE(error.isEmpty());
 }

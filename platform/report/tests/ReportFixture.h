@@ -31,6 +31,15 @@ inline void buildSimple(Report& r, RowSource* src) {
     r.pageFooter.addSystem(SystemVar::PageNofM, {140, 0, 50, 10}, QStringLiteral("Página %1 de %2"));
 }
 
+// The simple report over 60 numbered rows laid out: three pages (24 + 24 + 12
+// lines). The print date comes from the caller's user-interface clock.
+inline Document simpleReportOf60() {
+    auto src = numberedRows(60);
+    Report r;
+    buildSimple(r, &src);
+    return layout(r);
+}
+
 struct Placed {
     int page;
     double top;
