@@ -4,11 +4,8 @@
 // sqlite3 stepping the same translated statement; 10,000 cached inserts posted
 // and applied in one transaction.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QTemporaryDir>
-
-#include "db/Connection.h"
+#include "BenchDb.h"
 #include "db/Dataset.h"
 
 using namespace korva::db;
@@ -18,31 +15,20 @@ namespace {
 constexpr int kRows = 100000;
 const char* kSelect = "SELECT ID, SITUACAO, VALOR, EMISSAO, PECUARISTA FROM KORVA_FIN.TITULO_BENCH";
 
-struct Db {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    Db() {
-        conn = Connection::openAsOwner(dir.filePath("dataset.db").toStdString());
-        conn->execute(
-            "CREATE TABLE KORVA_FIN.TITULO_BENCH (ID NUMBER(10), SITUACAO VARCHAR2(2), VALOR NUMBER(14,2), "
-            "EMISSAO DATE, PECUARISTA VARCHAR2(60))");
-        conn->execute("CREATE TABLE KORVA_FIN.TITULO_NOVO (ID NUMBER(10), VALOR NUMBER(14,2), OBS VARCHAR2(60))");
-        conn->startTransaction();
-        Statement ins = conn->prepare("INSERT INTO KORVA_FIN.TITULO_BENCH VALUES (:1, :2, :3, :4, :5)");
-        for (int i = 0; i < kRows; ++i) {
-            ins.bind(1, i);
-            ins.bind(2, i % 3 ? "PE" : "AP");
-            ins.bind(3, korva::Money::fromCents(i * 1234));
-            ins.bind(4, DateTime::fromParts(2024, 1, 1).addDays(i % 700));
-            ins.bind(5, "Agropecuária Santa Helena do Boi Gordo " + std::to_string(i));
-            ins.execute();
-        }
-        conn->commit();
-    }
-};
+using Db = korva::db::bench::BenchDb;
 
 Db& db() {
-    static Db d;
+    static Db d("dataset.db",
+                {"CREATE TABLE KORVA_FIN.TITULO_BENCH (ID NUMBER(10), SITUACAO VARCHAR2(2), VALOR NUMBER(14,2), "
+                 "EMISSAO DATE, PECUARISTA VARCHAR2(60))",
+                 "CREATE TABLE KORVA_FIN.TITULO_NOVO (ID NUMBER(10), VALOR NUMBER(14,2), OBS VARCHAR2(60))"},
+                "INSERT INTO KORVA_FIN.TITULO_BENCH VALUES (:1, :2, :3, :4, :5)", kRows, [](Statement& ins, int i) {
+                    ins.bind(1, i);
+                    ins.bind(2, i % 3 ? "PE" : "AP");
+                    ins.bind(3, korva::Money::fromCents(i * 1234));
+                    ins.bind(4, DateTime::fromParts(2024, 1, 1).addDays(i % 700));
+                    ins.bind(5, "Agropecuária Santa Helena do Boi Gordo " + std::to_string(i));
+                });
     return d;
 }
 
@@ -80,25 +66,8 @@ BENCHMARK(BM_DatasetOpenAndWalk100k)->Unit(benchmark::kMillisecond);
 // The same statement as the dataset runs (the translator's text), stepped by
 // hand, every column read in its storage type.
 void BM_RawSqliteSameStatement100k(benchmark::State& state) {
-    const std::string sql = db().conn->prepare(kSelect).translatedSql();
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(db().conn->path().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-        std::int64_t n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 2));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        state.counters["rows"] = static_cast<double>(n);
-    }
-    sqlite3_close(h);
+    korva::db::bench::stepRawSqlite<SQLITE_INTEGER, SQLITE_TEXT, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT>(
+        state, db().conn->path(), db().conn->prepare(kSelect).translatedSql());
 }
 BENCHMARK(BM_RawSqliteSameStatement100k)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,8 @@
 // connection's cursor against raw sqlite3 on the same file.
 // (Room for the dataset's read benchmark beside these.)
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QTemporaryDir>
-
-#include "db/Connection.h"
+#include "BenchDb.h"
 #include "db/ConnectionImpl.h"
 
 using namespace korva::db;
@@ -18,29 +15,19 @@ const char* kBrowse =
     "DECODE(O.SITUACAO, 'PE', 'Pendente', 'FE', 'Fechada', 'Outra') \"Situação\" "
     "FROM KORVA_PEC.ORDEM_BENCH O WHERE O.ID_ORDEM > :ID ORDER BY O.ID_ORDEM";
 
-struct Db {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    Db() {
-        conn = Connection::openAsOwner(dir.filePath("bench.db").toStdString());
-        conn->execute("CREATE TABLE KORVA_PEC.ORDEM_BENCH (ID_ORDEM NUMBER(10), SITUACAO VARCHAR2(2), PESO NUMBER(12,2), "
-                      "DATA DATE, NOME VARCHAR2(40))");
-        conn->startTransaction();
-        Statement ins = conn->prepare("INSERT INTO KORVA_PEC.ORDEM_BENCH VALUES (:1, :2, :3, :4, :5)");
-        for (int i = 0; i < 100000; ++i) {
-            ins.bind(1, i);
-            ins.bind(2, i % 2 ? "PE" : "FE");
-            ins.bind(3, korva::Money::fromCents(i * 7));
-            ins.bind(4, DateTime::fromParts(2024, 1, 1).addDays(i % 365));
-            ins.bind(5, "Fazenda Boa Vista");
-            ins.execute();
-        }
-        conn->commit();
-    }
-};
+using Db = korva::db::bench::BenchDb;
 
 Db& db() {
-    static Db d;
+    static Db d("bench.db",
+                {"CREATE TABLE KORVA_PEC.ORDEM_BENCH (ID_ORDEM NUMBER(10), SITUACAO VARCHAR2(2), PESO NUMBER(12,2), "
+                 "DATA DATE, NOME VARCHAR2(40))"},
+                "INSERT INTO KORVA_PEC.ORDEM_BENCH VALUES (:1, :2, :3, :4, :5)", 100000, [](Statement& ins, int i) {
+                    ins.bind(1, i);
+                    ins.bind(2, i % 2 ? "PE" : "FE");
+                    ins.bind(3, korva::Money::fromCents(i * 7));
+                    ins.bind(4, DateTime::fromParts(2024, 1, 1).addDays(i % 365));
+                    ins.bind(5, "Fazenda Boa Vista");
+                });
     return d;
 }
 
@@ -78,24 +65,8 @@ void BM_ReadCursor(benchmark::State& state) {
 BENCHMARK(BM_ReadCursor)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRawSqlite(benchmark::State& state) {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(db().conn->path().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT ID_ORDEM, SITUACAO, PESO, DATA, NOME FROM \"KORVA_PEC$ORDEM_BENCH\"", -1, &st, nullptr);
-        std::int64_t n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        state.counters["rows"] = static_cast<double>(n);
-    }
-    sqlite3_close(h);
+    korva::db::bench::stepRawSqlite<SQLITE_INTEGER, SQLITE_TEXT, SQLITE_FLOAT, SQLITE_FLOAT, SQLITE_TEXT>(
+        state, db().conn->path(), "SELECT ID_ORDEM, SITUACAO, PESO, DATA, NOME FROM \"KORVA_PEC$ORDEM_BENCH\"");
 }
 BENCHMARK(BM_ReadRawSqlite)->Unit(benchmark::kMillisecond);
 
