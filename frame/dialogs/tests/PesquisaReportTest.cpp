@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "C_PesquisaGlobal5Report.h"
-#include "tests/BancoTeste.h"
+#include "RacaTeste.h"
 #include "tests/Modal.h"
 #include "ui/ScriptedUi.h"
 
@@ -21,16 +21,11 @@ using korva::db::Value;
 
 namespace {
 
-class PesquisaReport : public BancoTeste {
+class PesquisaReport : public RacaTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
-        sql("CREATE TABLE KORVA_PEC.RACA (ID_RACA NUMBER(10), DESCRICAO VARCHAR2(40), ATIVO NUMBER(1))");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (1, 'NELORE', 1)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (2, 'ANGUS', 1)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (3, 'BRAHMAN', 0)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (4, 'NELORE PO', 1)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (5, NULL, 1)");
+        criaRacas("(3, 'BRAHMAN', 0)", {"INSERT INTO KORVA_PEC.RACA VALUES (5, NULL, 1)"});
     }
     // Once the search of the showing ran.
     void Abre(std::function<void()> passo) {

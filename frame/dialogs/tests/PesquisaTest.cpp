@@ -14,7 +14,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "Excecoes.h"
 #include "db/SqlTokenizer.h"
-#include "tests/BancoTeste.h"
+#include "RacaTeste.h"
 #include "tests/Modal.h"
 #include "ui/ScriptedUi.h"
 
@@ -134,15 +134,11 @@ TEST(ReescritaSql, TitleSortOfTheFirstDialogTogglesTheDirection) {
 
 // ---------------------------------------------------------------------------
 
-class Pesquisa : public BancoTeste {
+class Pesquisa : public RacaTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
-        sql("CREATE TABLE KORVA_PEC.RACA (ID_RACA NUMBER(10), DESCRICAO VARCHAR2(40), ATIVO NUMBER(1))");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (1, 'NELORE', 1)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (2, 'ANGUS', 1)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (3, 'O''BRIEN', 0)");
-        sql("INSERT INTO KORVA_PEC.RACA VALUES (4, 'NELORE PO', 1)");
+        criaRacas("(3, 'O''BRIEN', 0)");
     }
     const QString racas = "SELECT ID_RACA \"Código\", DESCRICAO \"Descrição\" FROM KORVA_PEC.RACA";
     korva::ui::ScriptedUi ui;
