@@ -4,9 +4,9 @@
 // WHERE and ORDER BY sections, and the window skeleton (tool bar, query, grid,
 // search panel, context menu, modal run returning one column or Null).
 #include <QDialog>
-#include <functional>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"

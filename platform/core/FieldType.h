@@ -30,8 +30,10 @@ inline constexpr bool isNumeric(FieldType t) {
         case FieldType::Float:
         case FieldType::Currency:
         case FieldType::BCD:
-        case FieldType::LargeInt: return true;
-        default: return false;
+        case FieldType::LargeInt:
+            return true;
+        default:
+            return false;
     }
 }
 
