@@ -40,6 +40,15 @@ void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv) {
     DigitoModulo11P(b.view(), dv);
 }
 
+void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    TbsTexto b;
+    b.appendFormatar(t.NossoNumero, 15);
+    b.appendFormatar(cb.CodigoAgencia, 4);
+    b.appendFormatar(cb.NumeroConta, 7);
+    dv.appendDigito(digitos::Mod10(b.view()));
+}
+
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
     campo.appendFormatar(cb.CodigoAgencia, 4);
@@ -74,3 +83,31 @@ QString AnoNossoNumero(const TbsTitulo& t) {
 }
 
 }  // namespace korva::bankslips::regras
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+void TbsBancoAgenciaCarteira::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
+    DigitoAgenciaCarteira(t, dv);
+}
+
+void TbsBancoAgenciaCarteira::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
+    CampoLivreAgenciaCarteira(t, campo);
+}
+
+void TbsBancoAgencia5::FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                                      QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const {
+    FormatarBoletoAgencia5(t, CalcularDigitoNossoNumero(t), AAgenciaCodigoCedente, ANossoNumero, ACarteira,
+                           AEspecieDocumento, AUsoBanco);
+}
+
+void TbsBancoCarteiraConta::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
+    DigitoCarteiraNossoNumero(t, 11, dv);
+}
+
+void TbsBancoCarteiraConta::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
+    CampoLivreAgenciaCarteiraConta(t, campo);
+}
+
+}  // namespace korva::bankslips
