@@ -410,14 +410,11 @@ bool GerarRemessaCnab240(TbsCobranca& c, QStringList& r) {
 }
 
 bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
-    c.Titulos.Clear();
-    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    cnab::IniciarRetorno(c, linhas);
     const QString& header = linhas[0];
     if (header.size() < 143 || header[142] != QLatin1Char('2'))
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-    if (QStringView(header).left(3) != kBanco)
-        throw EbsErro(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+    cnab::ExigirBancoRetorno(QStringView(header).left(3), kBanco, QString::fromUtf8(kNome));
     if (header[7] != QLatin1Char('0'))
         throw EbsErro(QStringLiteral(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
@@ -498,9 +495,7 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     }
     fechar();
 
-    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
-    c.NumeroArquivo = numeroArquivo;
-    c.Titulos = std::move(lidos);
+    cnab::ConcluirRetorno(c, dataArquivo, numeroArquivo, std::move(lidos));
     return true;
 }
 
