@@ -1,36 +1,9 @@
-// Bank 104: the layout choice and the 240-character remittance and return.
+// Bank 104: the 240-character remittance and return.
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob104.h"
 #include "bankslips/bsCob104Cnab.h"
+#include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips {
-
-bool TbsBanco104::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
-    switch (ACobranca.LayoutArquivo) {
-        case laCNAB240:
-            return cob104::GerarRemessaCnab240(ACobranca, Remessa);
-        case laCNAB400:
-            return cob104::GerarRemessaCnab400(ACobranca, Remessa);
-        default:
-            return false;
-    }
-}
-
-bool TbsBanco104::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
-    ACobranca.Titulos.Clear();
-    if (Retorno.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Retorno[0].size();
-    if (tamanho == 240) {
-        ACobranca.LayoutArquivo = laCNAB240;
-        return cob104::LerRetornoCnab240(ACobranca, Retorno);
-    }
-    if (tamanho == 400) {
-        ACobranca.LayoutArquivo = laCNAB400;
-        return cob104::LerRetornoCnab400(ACobranca, Retorno);
-    }
-    ACobranca.LayoutArquivo = laOutro;
-    throw EbsErro(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
-}
 
 namespace cob104 {
 

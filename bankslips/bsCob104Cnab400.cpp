@@ -1,7 +1,7 @@
 // Bank 104: the 400-character remittance and return.
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob104.h"
 #include "bankslips/bsCob104Cnab.h"
+#include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips::cob104 {
 

@@ -2,15 +2,14 @@
 #include "bankslips/bsCob341Cnab400.h"
 
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob341.h"
 
 namespace korva::bankslips {
 
-bool TbsBanco341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
+bool TbsBancoArquivos341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
     return cnab400_341::GerarRemessa(*this, ACobranca, Remessa);
 }
 
-bool TbsBanco341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
+bool TbsBancoArquivos341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
     return cnab400_341::LerRetorno(*this, ACobranca, Retorno);
 }
 
