@@ -1,5 +1,7 @@
 #include "bankslips/bsCnab.h"
 
+#include "bankslips/bsRegistro.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -162,6 +164,15 @@ TTipoInscricao InscricaoDe2(QStringView codigo) {
     if (codigo == u"01") return tiPessoaFisica;
     if (codigo == u"02") return tiPessoaJuridica;
     return tiOutro;
+}
+
+void ExigirBancoTitulo(const TbsTitulo& t, const QString& codigo, const QString& nome) {
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+        throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
+}
+
+QString Trailer400(int titulos) {
+    return TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, titulos + 2).Texto();
 }
 
 void OcorrenciaInvalida(const TbsTitulo& t) {

@@ -91,6 +91,12 @@ void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho);
 QString CodigoInscricao2(TTipoInscricao tipo);
 TTipoInscricao InscricaoDe2(QStringView codigo);
 
+// Raises "Titulo não pertence ao banco NNN - Nome" unless the title's bank is
+// `codigo` (the 400-character remittances of 104 and 341/653).
+void ExigirBancoTitulo(const TbsTitulo& titulo, const QString& codigo, const QString& nome);
+// The trailer of a 400-character remittance of `titulos` titles (one header
+// record before them).
+QString Trailer400(int titulos);
 // "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s".
 [[noreturn]] void OcorrenciaInvalida(const TbsTitulo& titulo);
 // "Não há títulos para gerar remessa".

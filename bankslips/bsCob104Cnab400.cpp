@@ -86,11 +86,11 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
              .X(395, 400, u"000001")
              .Texto();
 
+    const QString nome = QString::fromUtf8(kNome);
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        if (CodigoBancoFormatado(cb.Banco.Codigo()) != kBanco)
-            throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+        cnab::ExigirBancoTitulo(t, kBanco, nome);
         const TbsEndereco& e = t.Sacado.Endereco;
         r << TbsRegistro(400)
                  .X(1, 1, u"1")
@@ -139,7 +139,7 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
                  .Sequencia(395, 400, i + 2)
                  .Texto();
     }
-    r << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
+    r << cnab::Trailer400(c.Titulos.Count());
     return true;
 }
 

@@ -196,11 +196,11 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                    .X(395, 400, u"000001")
                    .Texto();
 
+    const QString nome = banco.GetNomeBanco();
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        if (CodigoBancoFormatado(cb.Banco.Codigo()) != codigo)
-            throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
+        cnab::ExigirBancoTitulo(t, codigo, nome);
         const TbsEndereco& e = t.Sacado.Endereco;
         remessa << TbsRegistro(400)
                        .X(1, 1, u"1")
@@ -246,7 +246,7 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                        .Texto();
     }
 
-    remessa << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
+    remessa << cnab::Trailer400(c.Titulos.Count());
     return true;
 }
 
