@@ -49,6 +49,16 @@ void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv) {
     dv.appendDigito(digitos::Mod10(b.view()));
 }
 
+void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsTexto& campo) {
+    TbsTexto b;
+    b.appendFormatar(t.NossoNumero, 13);
+    b.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    b.appendFormatar(conta, 7);
+    campo.append(b.view().substr(13));
+    campo.appendDigito(digitos::Mod10(b.view()));
+    campo.append(b.view().substr(0, 13));
+}
+
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
     campo.appendFormatar(cb.CodigoAgencia, 4);

@@ -90,6 +90,9 @@ void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo);
 void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv);
 // Banks 275, 356: Modulo10(NossoNumero:15 + Ag:4 + NumeroConta:7).
 void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv);
+// Banks 347 (conta = CodigoCedente) and 356 (conta = NumeroConta): Ag:4 +
+// conta:7 + Modulo10(NossoNumero:13 + Ag:4 + conta:7) + NossoNumero:13.
+void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsTexto& campo);
 // Ag:4 + Carteira:2 + NossoNumero:11 + NumeroConta:7 + "0" (banks 329, 457; 237 without correspondent).
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo);
 // The slip boxes of banks 246 and 212.
