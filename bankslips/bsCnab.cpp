@@ -1,10 +1,10 @@
 #include "bankslips/bsCnab.h"
 
-#include "bankslips/bsRegistro.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips::cnab {
 

@@ -61,6 +61,22 @@ TTipoOcorrencia ocorrencia(qint64 codigo) {
     }
 }
 
+// The rest of a detail record.
+void detalhe(const TbsLeitor& l, TbsTitulo& t) {
+    TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    cb.NumeroConta = l.Texto(22, 32);
+    cb.DigitoConta = l.Texto(33, 33);
+    t.NossoNumero = l.Texto(63, 72);
+    t.TipoOcorrencia = ocorrencia(l.Inteiro(80, 82));
+    t.MotivoRejeicaoComando = l.Texto(80, 82);
+    t.OcorrenciaOriginal = t.MotivoRejeicaoComando;
+    t.Carteira = l.Texto(107, 108);
+    t.ValorDocumento = l.Valor(153, 165);
+    cnab::LerValores400(l, t);
+    t.DataCredito = l.Data(294, 299);
+    t.Sacado.Nome = l.Texto(325, 354);
+}
+
 }  // namespace
 
 // Every title goes as a registration ("01"), of kind "09", not accepted, with
@@ -144,22 +160,12 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
 }
 
 bool LerRetornoCnab400(TbsCobranca& c, const QStringList& linhas) {
-    static const cnab::TbsRetorno400 k{
-        kBanco, QString::fromUtf8(kNome), QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
-        390, 394, [](const TbsLeitor& l, TbsTitulo& t) {
-            TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-            cb.NumeroConta = l.Texto(22, 32);
-            cb.DigitoConta = l.Texto(33, 33);
-            t.NossoNumero = l.Texto(63, 72);
-            t.TipoOcorrencia = ocorrencia(l.Inteiro(80, 82));
-            t.MotivoRejeicaoComando = l.Texto(80, 82);
-            t.OcorrenciaOriginal = t.MotivoRejeicaoComando;
-            t.Carteira = l.Texto(107, 108);
-            t.ValorDocumento = l.Valor(153, 165);
-            cnab::LerValores400(l, t);
-            t.DataCredito = l.Data(294, 299);
-            t.Sacado.Nome = l.Texto(325, 354);
-        }};
+    static const cnab::TbsRetorno400 k{kBanco,
+                                       QString::fromUtf8(kNome),
+                                       QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
+                                       390,
+                                       394,
+                                       detalhe};
     return cnab::LerRetorno400(c, linhas, k);
 }
 

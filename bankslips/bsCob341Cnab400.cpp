@@ -171,6 +171,26 @@ QString enderecoSacado(const TbsTitulo& t) {
     return e.Rua + " " + e.Numero + " " + e.Complemento;
 }
 
+// The rest of a detail record.
+void detalhe(const TbsLeitor& l, TbsTitulo& t) {
+    TbsCedente& ce = t.Cedente;
+    TbsContaBancaria& cb = ce.ContaBancaria;
+    cb.NumeroConta = l.Texto(24, 28);
+    ce.CodigoCedente = cb.NumeroConta;
+    cb.DigitoConta = l.Texto(29, 29);
+    ce.DigitoCodigoCedente = cb.DigitoConta;
+    t.NossoNumero = l.Texto(63, 70);
+    t.Carteira = l.Texto(83, 85);
+    t.TipoOcorrencia = ocorrencia(l.Inteiro(109, 110));
+    t.OcorrenciaOriginal = l.Texto(109, 110);
+    t.ValorDocumento = l.Valor(153, 165);
+    t.EspecieDocumento = l.Campo(174, 175).trimmed().isEmpty() ? edOutros : especieRetorno(l.Inteiro(174, 175));
+    cnab::LerValores400(l, t);
+    t.DataCredito = l.Data(296, 301);
+    t.Sacado.Nome = l.Texto(325, 354);
+    t.Sacado.TipoInscricao = tiOutro;
+}
+
 }  // namespace
 
 bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& remessa) {
@@ -251,28 +271,9 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
 }
 
 bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringList& linhas) {
-    const cnab::TbsRetorno400 b{banco.Codigo(), banco.GetNomeBanco(),
-                                QStringLiteral(" não é um arquivo de retorno de cobrança"), 109, 113,
-                                [](const TbsLeitor& l, TbsTitulo& t) {
-                                    TbsCedente& ce = t.Cedente;
-                                    TbsContaBancaria& cb = ce.ContaBancaria;
-                                    cb.NumeroConta = l.Texto(24, 28);
-                                    ce.CodigoCedente = cb.NumeroConta;
-                                    cb.DigitoConta = l.Texto(29, 29);
-                                    ce.DigitoCodigoCedente = cb.DigitoConta;
-                                    t.NossoNumero = l.Texto(63, 70);
-                                    t.Carteira = l.Texto(83, 85);
-                                    t.TipoOcorrencia = ocorrencia(l.Inteiro(109, 110));
-                                    t.OcorrenciaOriginal = l.Texto(109, 110);
-                                    t.ValorDocumento = l.Valor(153, 165);
-                                    t.EspecieDocumento = l.Campo(174, 175).trimmed().isEmpty()
-                                                             ? edOutros
-                                                             : especieRetorno(l.Inteiro(174, 175));
-                                    cnab::LerValores400(l, t);
-                                    t.DataCredito = l.Data(296, 301);
-                                    t.Sacado.Nome = l.Texto(325, 354);
-                                    t.Sacado.TipoInscricao = tiOutro;
-                                }};
+    const cnab::TbsRetorno400 b{
+        banco.Codigo(), banco.GetNomeBanco(), QStringLiteral(" não é um arquivo de retorno de cobrança"), 109, 113,
+        detalhe};
     return cnab::LerRetorno400(c, linhas, b);
 }
 

@@ -3,10 +3,9 @@
 // messages and the check of an EbsErro's exact message.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QString>
 #include <QStringList>
+#include <ostream>
 
 #include "bankslips/bsCobranca.h"
 
