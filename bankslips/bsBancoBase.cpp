@@ -40,6 +40,25 @@ void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv) {
     DigitoModulo11P(b.view(), dv);
 }
 
+void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv) {
+    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    TbsTexto b;
+    b.appendFormatar(t.NossoNumero, 15);
+    b.appendFormatar(cb.CodigoAgencia, 4);
+    b.appendFormatar(cb.NumeroConta, 7);
+    dv.appendDigito(digitos::Mod10(b.view()));
+}
+
+void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsTexto& campo) {
+    TbsTexto b;
+    b.appendFormatar(t.NossoNumero, 13);
+    b.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    b.appendFormatar(conta, 7);
+    campo.append(b.view().substr(13));
+    campo.appendDigito(digitos::Mod10(b.view()));
+    campo.append(b.view().substr(0, 13));
+}
+
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
     const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
     campo.appendFormatar(cb.CodigoAgencia, 4);
@@ -74,3 +93,31 @@ QString AnoNossoNumero(const TbsTitulo& t) {
 }
 
 }  // namespace korva::bankslips::regras
+
+namespace korva::bankslips {
+
+using namespace regras;
+
+void TbsBancoAgenciaCarteira::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
+    DigitoAgenciaCarteira(t, dv);
+}
+
+void TbsBancoAgenciaCarteira::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
+    CampoLivreAgenciaCarteira(t, campo);
+}
+
+void TbsBancoAgencia5::FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                                      QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const {
+    FormatarBoletoAgencia5(t, CalcularDigitoNossoNumero(t), AAgenciaCodigoCedente, ANossoNumero, ACarteira,
+                           AEspecieDocumento, AUsoBanco);
+}
+
+void TbsBancoCarteiraConta::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
+    DigitoCarteiraNossoNumero(t, 11, dv);
+}
+
+void TbsBancoCarteiraConta::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
+    CampoLivreAgenciaCarteiraConta(t, campo);
+}
+
+}  // namespace korva::bankslips

@@ -32,6 +32,36 @@ private:
     TbsArquivoBanco arquivo_;
 };
 
+// Banks 707, 246, 212, 643, 224, 604: own number digit and free field by
+// agency and portfolio (regras::DigitoAgenciaCarteira, CampoLivreAgenciaCarteira).
+class TbsBancoAgenciaCarteira : public TbsBancoBiblioteca {
+public:
+    using TbsBancoBiblioteca::TbsBancoBiblioteca;
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
+};
+
+// Banks 246 and 212: the above with the five-digit agency slip boxes
+// (regras::FormatarBoletoAgencia5).
+class TbsBancoAgencia5 : public TbsBancoAgenciaCarteira {
+public:
+    using TbsBancoAgenciaCarteira::TbsBancoAgenciaCarteira;
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override;
+};
+
+// Banks 329 and 457: digit of Carteira:2 + NossoNumero:11 and the free field
+// regras::CampoLivreAgenciaCarteiraConta.
+class TbsBancoCarteiraConta : public TbsBancoBiblioteca {
+public:
+    using TbsBancoBiblioteca::TbsBancoBiblioteca;
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override;
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override;
+};
+
 namespace detail {
 
 // Registers one library class (used by the bank units' registration functions).
@@ -58,6 +88,11 @@ void DigitoAgenciaCarteira(const TbsTitulo& t, TbsTexto& dv);
 void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo);
 // Banks 329, 457 (nn = 11) and 094 (nn = 10): DigitoModulo11P(Carteira:2 + NossoNumero:nn).
 void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv);
+// Banks 275, 356: Modulo10(NossoNumero:15 + Ag:4 + NumeroConta:7).
+void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv);
+// Banks 347 (conta = CodigoCedente) and 356 (conta = NumeroConta): Ag:4 +
+// conta:7 + Modulo10(NossoNumero:13 + Ag:4 + conta:7) + NossoNumero:13.
+void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsTexto& campo);
 // Ag:4 + Carteira:2 + NossoNumero:11 + NumeroConta:7 + "0" (banks 329, 457; 237 without correspondent).
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo);
 // The slip boxes of banks 246 and 212.

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "bankslips/bsRegistro.h"
+
 namespace korva::bankslips::cnab {
 
 // --- writing a record ----------------------------------------------------------
@@ -164,6 +166,15 @@ TTipoInscricao InscricaoDe2(QStringView codigo) {
     return tiOutro;
 }
 
+void ExigirBancoTitulo(const TbsTitulo& t, const QString& codigo, const QString& nome) {
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+        throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
+}
+
+QString Trailer400(int titulos) {
+    return TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, titulos + 2).Texto();
+}
+
 void OcorrenciaInvalida(const TbsTitulo& t) {
     throw EbsErro(QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
                       .arg(t.NossoNumero, t.SeuNumero));
@@ -174,6 +185,68 @@ void ExigirTitulos(const TbsCobranca& cobranca) {
 }
 
 // --- the file on disk ----------------------------------------------------------------
+
+void IniciarRetorno(TbsCobranca& c, const QStringList& linhas) {
+    c.Titulos.Clear();
+    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+}
+
+void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString& nome) {
+    if (campo != codigo)
+        throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
+}
+
+void ConcluirRetorno(TbsCobranca& c, const QDate& dataArquivo, int numeroArquivo, TbsTituloList lidos) {
+    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
+    c.NumeroArquivo = numeroArquivo;
+    c.Titulos = std::move(lidos);
+}
+
+bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno400& b) {
+    IniciarRetorno(c, linhas);
+    const QString& header = linhas[0];
+    if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA"))) throw EbsErro(c.NomeArquivo + b.naoERetorno);
+    ExigirBancoRetorno(QStringView(header).mid(76, 3), b.codigo, b.nome);
+    ExigirTamanho(header, 1, 400);
+
+    const TbsLeitor h(header, 1);
+    const QString nomeCedente = h.Aparado(47, 76);
+    const QDate dataArquivo = h.Data(95, 100);
+    const int numeroArquivo = static_cast<int>(h.Inteiro(b.numeroArquivoIni, b.numeroArquivoFim));
+
+    TbsTituloList lidos;
+    TbsBanco banco;
+    banco.SetCodigo(b.codigo);
+    for (int i = 1; i < linhas.size() - 1; ++i) {
+        const QString& linha = linhas[i];
+        if (!linha.startsWith(QLatin1Char('1'))) continue;
+        ExigirTamanho(linha, i + 1, 400);
+        const TbsLeitor l(linha, i + 1);
+        auto t = std::make_unique<TbsTitulo>();
+        TbsCedente& ce = t->Cedente;
+        TbsContaBancaria& cb = ce.ContaBancaria;
+        ce.Nome = nomeCedente;
+        cb.Banco = banco;  // a plain copy: no formatting per record
+        ce.TipoInscricao = InscricaoDe2(l.Campo(2, 3));
+        ce.NumeroCPFCGC = l.Texto(4, 17);
+        cb.CodigoAgencia = l.Texto(18, 21);
+        t->SeuNumero = l.Texto(38, 62);
+        b.lerDetalhe(l, *t);
+        lidos.Insert(lidos.Count(), std::move(t));
+    }
+
+    ConcluirRetorno(c, dataArquivo, numeroArquivo, std::move(lidos));
+    return true;
+}
+
+void LerValores400(const TbsLeitor& l, TbsTitulo& t) {
+    t.ValorDespesaCobranca = l.Valor(176, 188);
+    t.ValorIOF = l.Valor(215, 227);
+    t.ValorAbatimento = l.Valor(228, 240);
+    t.ValorDesconto = l.Valor(241, 253);
+    t.ValorMoraJuros = l.Valor(267, 279);
+    t.ValorOutrosCreditos = l.Valor(280, 292);
+}
 
 namespace {
 

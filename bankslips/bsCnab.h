@@ -91,10 +91,49 @@ void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho);
 QString CodigoInscricao2(TTipoInscricao tipo);
 TTipoInscricao InscricaoDe2(QStringView codigo);
 
+// Raises "Titulo não pertence ao banco NNN - Nome" unless the title's bank is
+// `codigo` (the 400-character remittances of 104 and 341/653).
+void ExigirBancoTitulo(const TbsTitulo& titulo, const QString& codigo, const QString& nome);
+// The trailer of a 400-character remittance of `titulos` titles (one header
+// record before them).
+QString Trailer400(int titulos);
 // "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s".
 [[noreturn]] void OcorrenciaInvalida(const TbsTitulo& titulo);
 // "Não há títulos para gerar remessa".
 void ExigirTitulos(const TbsCobranca& cobranca);
+
+// --- reading a return --------------------------------------------------------
+
+// Empties the batch's titles; raises "O retorno está vazio. ..." when the file
+// has no lines.
+void IniciarRetorno(TbsCobranca& cobranca, const QStringList& linhas);
+// Raises "Este não é um retorno de cobrança do banco NNN - Nome" unless the
+// header's bank field reads `codigo`.
+void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString& nome);
+// Hands the titles read to the batch with the file's date and number: the
+// batch changes only once the whole file has been read.
+void ConcluirRetorno(TbsCobranca& cobranca, const QDate& dataArquivo, int numeroArquivo, TbsTituloList lidos);
+
+// The 400-character returns of banks 104 and 341 (and 653): a header
+// "02RETORNO01COBRANCA" with the bank at 77-79, the assignor's name at 47-76
+// and the file's date at 95-100; one title per detail record ("1") whose
+// assignor, registration, agency and "seu número" sit at the same places.
+// What differs per bank is given here.
+struct TbsRetorno400 {
+    QString codigo;
+    QString nome;
+    // Said after the file name when the header is not a return's.
+    QString naoERetorno;
+    // Where the header holds the file's number.
+    int numeroArquivoIni;
+    int numeroArquivoFim;
+    // The rest of a detail record.
+    void (*lerDetalhe)(const TbsLeitor& l, TbsTitulo& t);
+};
+bool LerRetorno400(TbsCobranca& cobranca, const QStringList& linhas, const TbsRetorno400& banco);
+// The charges, IOF, rebate, discount, interest and other credits (176-292),
+// read in that order.
+void LerValores400(const TbsLeitor& l, TbsTitulo& t);
 
 // --- the file on disk --------------------------------------------------------
 

@@ -1,120 +1,158 @@
-// Bank 104: Caixa Econômica Federal.
-#include "bankslips/bsCob104.h"
+// Bank 104: Caixa Econômica Federal. Its two file layouts live in units of
+// their own (bsCob104Cnab240.cpp, bsCob104Cnab400.cpp).
+#include "bankslips/bsBancoBase.h"
+#include "bankslips/bsCnab.h"
+#include "bankslips/bsCob104Cnab.h"
 
 namespace korva::bankslips {
 
 using namespace regras;
 
-QString TbsBanco104::GetNomeBanco() const { return QStringLiteral("Caixa Econ. Federal"); }
+namespace {
 
-void TbsBanco104::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
-    TbsTexto nn;
-    nn.appendFormatar(t.NossoNumero, 17);
-    dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
-}
+class TbsBanco104 final : public TbsBancoBiblioteca {
+public:
+    TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::Proprio) {}
 
-// Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
-void TbsBanco104::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
-    TbsTexto n;
-    n.appendFormatar(t.NossoNumero, 17);
-    const std::string_view nn = n.view();
-    TbsTexto b;
-    if (t.Cedente.Cedente7posicoes) {
-        b.appendFormatar(t.Cedente.CodigoCedente, 7);
-    } else {
-        b.appendFormatar(t.Cedente.CodigoCedente, 6);
-        b.appendFormatar(t.Cedente.DigitoCodigoCedente, 1);
+    QString GetNomeBanco() const override { return QStringLiteral("Caixa Econ. Federal"); }
+
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
+        TbsTexto nn;
+        nn.appendFormatar(t.NossoNumero, 17);
+        dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
     }
-    b.append(nn.substr(2, 3));
-    b.append(nn[0]);
-    b.append(nn.substr(5, 3));
-    b.append(nn[1]);
-    b.append(nn.substr(8, 9));
-    campo.append(b);
-    campo.appendDigito(digitos::Mod11(b.view(), 9, false));
-}
 
-void TbsBanco104::FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
-                                 QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-    const TbsCedente& ce = t.Cedente;
-    AAgenciaCodigoCedente =
-        F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.Cedente7posicoes ? 7 : 6) + "-" + ce.DigitoCodigoCedente;
-    ANossoNumero = F(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
-    ACarteira = FB(t.Carteira, 2, true);
-    switch (t.EspecieDocumento) {
-        case edApoliceSeguro:
-            AEspecieDocumento = QStringLiteral("AP");
-            break;
-        case edCheque:
-            AEspecieDocumento = QStringLiteral("CH");
-            break;
-        case edDuplicataMercantil:
-            AEspecieDocumento = QStringLiteral("DM");
-            break;
-        case edDuplicataMercantialIndicacao:
-            AEspecieDocumento = QStringLiteral("DMI");
-            break;
-        case edDuplicataRural:
-            AEspecieDocumento = QStringLiteral("DR");
-            break;
-        case edDuplicataServico:
-            AEspecieDocumento = QStringLiteral("DS");
-            break;
-        case edDuplicataServicoIndicacao:
-            AEspecieDocumento = QStringLiteral("DSI");
-            break;
-        case edFatura:
-            AEspecieDocumento = QStringLiteral("FAT");
-            break;
-        case edLetraCambio:
-            AEspecieDocumento = QStringLiteral("LC");
-            break;
-        case edMensalidadeEscolar:
-            AEspecieDocumento = QStringLiteral("ME");
-            break;
-        case edNotaCreditoComercial:
-            AEspecieDocumento = QStringLiteral("NCC");
-            break;
-        case edNotaCreditoExportacao:
-            AEspecieDocumento = QStringLiteral("NCE");
-            break;
-        case edNotaCreditoIndustrial:
-            AEspecieDocumento = QStringLiteral("NCI");
-            break;
-        case edNotaCreditoRural:
-            AEspecieDocumento = QStringLiteral("NCR");
-            break;
-        case edNotaDebito:
-            AEspecieDocumento = QStringLiteral("ND");
-            break;
-        case edNotaPromissoria:
-            AEspecieDocumento = QStringLiteral("NP");
-            break;
-        case edNotaPromissoriaRural:
-            AEspecieDocumento = QStringLiteral("NPR");
-            break;
-        case edNotaSeguro:
-            AEspecieDocumento = QStringLiteral("NS");
-            break;
-        case edParcelaConsorcio:
-            AEspecieDocumento = QStringLiteral("PC");
-            break;
-        case edRecibo:
-            AEspecieDocumento = QStringLiteral("RC");
-            break;
-        case edTriplicataMercantil:
-            AEspecieDocumento = QStringLiteral("TM");
-            break;
-        case edTriplicataServico:
-            AEspecieDocumento = QStringLiteral("TS");
-            break;
-        default:
-            AEspecieDocumento.clear();
-            break;
+    // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        TbsTexto n;
+        n.appendFormatar(t.NossoNumero, 17);
+        const std::string_view nn = n.view();
+        TbsTexto b;
+        if (t.Cedente.Cedente7posicoes) {
+            b.appendFormatar(t.Cedente.CodigoCedente, 7);
+        } else {
+            b.appendFormatar(t.Cedente.CodigoCedente, 6);
+            b.appendFormatar(t.Cedente.DigitoCodigoCedente, 1);
+        }
+        b.append(nn.substr(2, 3));
+        b.append(nn[0]);
+        b.append(nn.substr(5, 3));
+        b.append(nn[1]);
+        b.append(nn.substr(8, 9));
+        campo.append(b);
+        campo.appendDigito(digitos::Mod11(b.view(), 9, false));
     }
-    AUsoBanco = cb.UsoBanco.trimmed();
-}
+
+    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
+                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
+        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsCedente& ce = t.Cedente;
+        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.Cedente7posicoes ? 7 : 6) + "-" +
+                                ce.DigitoCodigoCedente;
+        ANossoNumero = F(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
+        ACarteira = FB(t.Carteira, 2, true);
+        switch (t.EspecieDocumento) {
+            case edApoliceSeguro:
+                AEspecieDocumento = QStringLiteral("AP");
+                break;
+            case edCheque:
+                AEspecieDocumento = QStringLiteral("CH");
+                break;
+            case edDuplicataMercantil:
+                AEspecieDocumento = QStringLiteral("DM");
+                break;
+            case edDuplicataMercantialIndicacao:
+                AEspecieDocumento = QStringLiteral("DMI");
+                break;
+            case edDuplicataRural:
+                AEspecieDocumento = QStringLiteral("DR");
+                break;
+            case edDuplicataServico:
+                AEspecieDocumento = QStringLiteral("DS");
+                break;
+            case edDuplicataServicoIndicacao:
+                AEspecieDocumento = QStringLiteral("DSI");
+                break;
+            case edFatura:
+                AEspecieDocumento = QStringLiteral("FAT");
+                break;
+            case edLetraCambio:
+                AEspecieDocumento = QStringLiteral("LC");
+                break;
+            case edMensalidadeEscolar:
+                AEspecieDocumento = QStringLiteral("ME");
+                break;
+            case edNotaCreditoComercial:
+                AEspecieDocumento = QStringLiteral("NCC");
+                break;
+            case edNotaCreditoExportacao:
+                AEspecieDocumento = QStringLiteral("NCE");
+                break;
+            case edNotaCreditoIndustrial:
+                AEspecieDocumento = QStringLiteral("NCI");
+                break;
+            case edNotaCreditoRural:
+                AEspecieDocumento = QStringLiteral("NCR");
+                break;
+            case edNotaDebito:
+                AEspecieDocumento = QStringLiteral("ND");
+                break;
+            case edNotaPromissoria:
+                AEspecieDocumento = QStringLiteral("NP");
+                break;
+            case edNotaPromissoriaRural:
+                AEspecieDocumento = QStringLiteral("NPR");
+                break;
+            case edNotaSeguro:
+                AEspecieDocumento = QStringLiteral("NS");
+                break;
+            case edParcelaConsorcio:
+                AEspecieDocumento = QStringLiteral("PC");
+                break;
+            case edRecibo:
+                AEspecieDocumento = QStringLiteral("RC");
+                break;
+            case edTriplicataMercantil:
+                AEspecieDocumento = QStringLiteral("TM");
+                break;
+            case edTriplicataServico:
+                AEspecieDocumento = QStringLiteral("TS");
+                break;
+            default:
+                AEspecieDocumento.clear();
+                break;
+        }
+        AUsoBanco = cb.UsoBanco.trimmed();
+    }
+
+    bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override {
+        switch (ACobranca.LayoutArquivo) {
+            case laCNAB240:
+                return cob104::GerarRemessaCnab240(ACobranca, Remessa);
+            case laCNAB400:
+                return cob104::GerarRemessaCnab400(ACobranca, Remessa);
+            default:
+                return false;
+        }
+    }
+
+    bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override {
+        cnab::IniciarRetorno(ACobranca, Retorno);
+        const qsizetype tamanho = Retorno[0].size();
+        if (tamanho == 240) {
+            ACobranca.LayoutArquivo = laCNAB240;
+            return cob104::LerRetornoCnab240(ACobranca, Retorno);
+        }
+        if (tamanho == 400) {
+            ACobranca.LayoutArquivo = laCNAB400;
+            return cob104::LerRetornoCnab400(ACobranca, Retorno);
+        }
+        ACobranca.LayoutArquivo = laOutro;
+        throw EbsErro(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+    }
+};
+
+}  // namespace
 
 void RegistrarBanco104() { detail::RegistrarClasse("TbsBanco104", std::make_unique<TbsBanco104>()); }
 

@@ -1,36 +1,9 @@
-// Bank 104: the layout choice and the 240-character remittance and return.
+// Bank 104: the 240-character remittance and return.
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob104.h"
 #include "bankslips/bsCob104Cnab.h"
+#include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips {
-
-bool TbsBanco104::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
-    switch (ACobranca.LayoutArquivo) {
-        case laCNAB240:
-            return cob104::GerarRemessaCnab240(ACobranca, Remessa);
-        case laCNAB400:
-            return cob104::GerarRemessaCnab400(ACobranca, Remessa);
-        default:
-            return false;
-    }
-}
-
-bool TbsBanco104::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
-    ACobranca.Titulos.Clear();
-    if (Retorno.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Retorno[0].size();
-    if (tamanho == 240) {
-        ACobranca.LayoutArquivo = laCNAB240;
-        return cob104::LerRetornoCnab240(ACobranca, Retorno);
-    }
-    if (tamanho == 400) {
-        ACobranca.LayoutArquivo = laCNAB400;
-        return cob104::LerRetornoCnab400(ACobranca, Retorno);
-    }
-    ACobranca.LayoutArquivo = laOutro;
-    throw EbsErro(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
-}
 
 namespace cob104 {
 
@@ -410,14 +383,11 @@ bool GerarRemessaCnab240(TbsCobranca& c, QStringList& r) {
 }
 
 bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
-    c.Titulos.Clear();
-    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    cnab::IniciarRetorno(c, linhas);
     const QString& header = linhas[0];
     if (header.size() < 143 || header[142] != QLatin1Char('2'))
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-    if (QStringView(header).left(3) != kBanco)
-        throw EbsErro(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+    cnab::ExigirBancoRetorno(QStringView(header).left(3), kBanco, QString::fromUtf8(kNome));
     if (header[7] != QLatin1Char('0'))
         throw EbsErro(QStringLiteral(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
@@ -498,9 +468,7 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     }
     fechar();
 
-    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
-    c.NumeroArquivo = numeroArquivo;
-    c.Titulos = std::move(lidos);
+    cnab::ConcluirRetorno(c, dataArquivo, numeroArquivo, std::move(lidos));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Bank 104: the 400-character remittance and return.
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob104.h"
 #include "bankslips/bsCob104Cnab.h"
+#include "bankslips/bsRegistro.h"
 
 namespace korva::bankslips::cob104 {
 
@@ -61,6 +61,22 @@ TTipoOcorrencia ocorrencia(qint64 codigo) {
     }
 }
 
+// The rest of a detail record.
+void detalhe(const TbsLeitor& l, TbsTitulo& t) {
+    TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    cb.NumeroConta = l.Texto(22, 32);
+    cb.DigitoConta = l.Texto(33, 33);
+    t.NossoNumero = l.Texto(63, 72);
+    t.TipoOcorrencia = ocorrencia(l.Inteiro(80, 82));
+    t.MotivoRejeicaoComando = l.Texto(80, 82);
+    t.OcorrenciaOriginal = t.MotivoRejeicaoComando;
+    t.Carteira = l.Texto(107, 108);
+    t.ValorDocumento = l.Valor(153, 165);
+    cnab::LerValores400(l, t);
+    t.DataCredito = l.Data(294, 299);
+    t.Sacado.Nome = l.Texto(325, 354);
+}
+
 }  // namespace
 
 // Every title goes as a registration ("01"), of kind "09", not accepted, with
@@ -86,11 +102,11 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
              .X(395, 400, u"000001")
              .Texto();
 
+    const QString nome = QString::fromUtf8(kNome);
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        if (CodigoBancoFormatado(cb.Banco.Codigo()) != kBanco)
-            throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
+        cnab::ExigirBancoTitulo(t, kBanco, nome);
         const TbsEndereco& e = t.Sacado.Endereco;
         r << TbsRegistro(400)
                  .X(1, 1, u"1")
@@ -139,66 +155,18 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
                  .Sequencia(395, 400, i + 2)
                  .Texto();
     }
-    r << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
+    r << cnab::Trailer400(c.Titulos.Count());
     return true;
 }
 
 bool LerRetornoCnab400(TbsCobranca& c, const QStringList& linhas) {
-    c.Titulos.Clear();
-    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString& header = linhas[0];
-    if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-        throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (QStringView(header).mid(76, 3) != kBanco)
-        throw EbsErro(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kBanco, QString::fromUtf8(kNome)));
-    cnab::ExigirTamanho(header, 1, 400);
-
-    const TbsLeitor h(header, 1);
-    const QString nomeCedente = h.Aparado(47, 76);
-    const QDate dataArquivo = h.Data(95, 100);
-    const int numeroArquivo = static_cast<int>(h.Inteiro(390, 394));
-
-    TbsTituloList lidos;
-    TbsBanco banco;
-    banco.SetCodigo(kBanco);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& linha = linhas[i];
-        if (!linha.startsWith(QLatin1Char('1'))) continue;
-        cnab::ExigirTamanho(linha, i + 1, 400);
-        const TbsLeitor l(linha, i + 1);
-        auto t = std::make_unique<TbsTitulo>();
-        TbsCedente& ce = t->Cedente;
-        TbsContaBancaria& cb = ce.ContaBancaria;
-        ce.Nome = nomeCedente;
-        cb.Banco = banco;  // a plain copy: no formatting per record
-        ce.TipoInscricao = cnab::InscricaoDe2(l.Campo(2, 3));
-        ce.NumeroCPFCGC = l.Texto(4, 17);
-        cb.CodigoAgencia = l.Texto(18, 21);
-        cb.NumeroConta = l.Texto(22, 32);
-        cb.DigitoConta = l.Texto(33, 33);
-        t->SeuNumero = l.Texto(38, 62);
-        t->NossoNumero = l.Texto(63, 72);
-        t->TipoOcorrencia = ocorrencia(l.Inteiro(80, 82));
-        t->MotivoRejeicaoComando = l.Texto(80, 82);
-        t->OcorrenciaOriginal = t->MotivoRejeicaoComando;
-        t->Carteira = l.Texto(107, 108);
-        t->ValorDocumento = l.Valor(153, 165);
-        t->ValorDespesaCobranca = l.Valor(176, 188);
-        t->ValorIOF = l.Valor(215, 227);
-        t->ValorAbatimento = l.Valor(228, 240);
-        t->ValorDesconto = l.Valor(241, 253);
-        t->ValorMoraJuros = l.Valor(267, 279);
-        t->ValorOutrosCreditos = l.Valor(280, 292);
-        t->DataCredito = l.Data(294, 299);
-        t->Sacado.Nome = l.Texto(325, 354);
-        lidos.Insert(lidos.Count(), std::move(t));
-    }
-
-    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
-    c.NumeroArquivo = numeroArquivo;
-    c.Titulos = std::move(lidos);
-    return true;
+    static const cnab::TbsRetorno400 k{kBanco,
+                                       QString::fromUtf8(kNome),
+                                       QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
+                                       390,
+                                       394,
+                                       detalhe};
+    return cnab::LerRetorno400(c, linhas, k);
 }
 
 }  // namespace korva::bankslips::cob104

@@ -3,25 +3,13 @@
 
 namespace korva::bankslips {
 
-using namespace regras;
-
 namespace {
 
-class TbsBanco212 final : public TbsBancoBiblioteca {
+class TbsBanco212 final : public TbsBancoAgencia5 {
 public:
-    TbsBanco212() : TbsBancoBiblioteca("212", TbsArquivoBanco::Recusa) {}
+    TbsBanco212() : TbsBancoAgencia5("212", TbsArquivoBanco::Recusa) {}
 
     QString GetNomeBanco() const override { return QStringLiteral(" Banco Original S/A"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
-
-    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
-                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        FormatarBoletoAgencia5(t, CalcularDigitoNossoNumero(t), AAgenciaCodigoCedente, ANossoNumero, ACarteira,
-                               AEspecieDocumento, AUsoBanco);
-    }
 };
 
 }  // namespace

@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco224 final : public TbsBancoBiblioteca {
+class TbsBanco224 final : public TbsBancoAgenciaCarteira {
 public:
-    TbsBanco224() : TbsBancoBiblioteca("224", TbsArquivoBanco::Ignora) {}
+    TbsBanco224() : TbsBancoAgenciaCarteira("224", TbsArquivoBanco::Ignora) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("BANCO FIBRA"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

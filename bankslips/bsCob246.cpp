@@ -3,25 +3,13 @@
 
 namespace korva::bankslips {
 
-using namespace regras;
-
 namespace {
 
-class TbsBanco246 final : public TbsBancoBiblioteca {
+class TbsBanco246 final : public TbsBancoAgencia5 {
 public:
-    TbsBanco246() : TbsBancoBiblioteca("246", TbsArquivoBanco::Recusa) {}
+    TbsBanco246() : TbsBancoAgencia5("246", TbsArquivoBanco::Recusa) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("ABC do Brasil"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
-
-    void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
-                        QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        FormatarBoletoAgencia5(t, CalcularDigitoNossoNumero(t), AAgenciaCodigoCedente, ANossoNumero, ACarteira,
-                               AEspecieDocumento, AUsoBanco);
-    }
 };
 
 }  // namespace

@@ -13,14 +13,7 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco Real S.A."); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        TbsTexto b;
-        b.appendFormatar(t.NossoNumero, 15);
-        b.appendFormatar(cb.CodigoAgencia, 4);
-        b.appendFormatar(cb.NumeroConta, 7);
-        dv.appendDigito(digitos::Mod10(b.view()));
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoNossoNumeroAgenciaConta(t, dv); }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;

@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco329 final : public TbsBancoBiblioteca {
+class TbsBanco329 final : public TbsBancoCarteiraConta {
 public:
-    TbsBanco329() : TbsBancoBiblioteca("329", TbsArquivoBanco::Ignora) {}
+    TbsBanco329() : TbsBancoCarteiraConta("329", TbsArquivoBanco::Ignora) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("QI SCD"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoCarteiraNossoNumero(t, 11, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteiraConta(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

@@ -2,15 +2,14 @@
 #include "bankslips/bsCob341Cnab400.h"
 
 #include "bankslips/bsCnab.h"
-#include "bankslips/bsCob341.h"
 
 namespace korva::bankslips {
 
-bool TbsBanco341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
+bool TbsBancoArquivos341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const {
     return cnab400_341::GerarRemessa(*this, ACobranca, Remessa);
 }
 
-bool TbsBanco341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
+bool TbsBancoArquivos341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
     return cnab400_341::LerRetorno(*this, ACobranca, Retorno);
 }
 
@@ -172,6 +171,26 @@ QString enderecoSacado(const TbsTitulo& t) {
     return e.Rua + " " + e.Numero + " " + e.Complemento;
 }
 
+// The rest of a detail record.
+void detalhe(const TbsLeitor& l, TbsTitulo& t) {
+    TbsCedente& ce = t.Cedente;
+    TbsContaBancaria& cb = ce.ContaBancaria;
+    cb.NumeroConta = l.Texto(24, 28);
+    ce.CodigoCedente = cb.NumeroConta;
+    cb.DigitoConta = l.Texto(29, 29);
+    ce.DigitoCodigoCedente = cb.DigitoConta;
+    t.NossoNumero = l.Texto(63, 70);
+    t.Carteira = l.Texto(83, 85);
+    t.TipoOcorrencia = ocorrencia(l.Inteiro(109, 110));
+    t.OcorrenciaOriginal = l.Texto(109, 110);
+    t.ValorDocumento = l.Valor(153, 165);
+    t.EspecieDocumento = l.Campo(174, 175).trimmed().isEmpty() ? edOutros : especieRetorno(l.Inteiro(174, 175));
+    cnab::LerValores400(l, t);
+    t.DataCredito = l.Data(296, 301);
+    t.Sacado.Nome = l.Texto(325, 354);
+    t.Sacado.TipoInscricao = tiOutro;
+}
+
 }  // namespace
 
 bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& remessa) {
@@ -197,11 +216,11 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                    .X(395, 400, u"000001")
                    .Texto();
 
+    const QString nome = banco.GetNomeBanco();
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
         const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        if (CodigoBancoFormatado(cb.Banco.Codigo()) != codigo)
-            throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
+        cnab::ExigirBancoTitulo(t, codigo, nome);
         const TbsEndereco& e = t.Sacado.Endereco;
         remessa << TbsRegistro(400)
                        .X(1, 1, u"1")
@@ -247,70 +266,15 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                        .Texto();
     }
 
-    remessa << TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, c.Titulos.Count() + 2).Texto();
+    remessa << cnab::Trailer400(c.Titulos.Count());
     return true;
 }
 
 bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringList& linhas) {
-    c.Titulos.Clear();
-    if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString codigo = banco.Codigo();
-    const QString& header = linhas[0];
-    if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-        throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (QStringView(header).mid(76, 3) != codigo)
-        throw EbsErro(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, banco.GetNomeBanco()));
-    cnab::ExigirTamanho(header, 1, 400);
-
-    const TbsLeitor h(header, 1);
-    const QString nomeCedente = h.Aparado(47, 76);
-    const QDate dataArquivo = h.Data(95, 100);
-    const int numeroArquivo = static_cast<int>(h.Inteiro(109, 113));
-
-    TbsTituloList lidos;
-    TbsBanco bancoCedente;
-    bancoCedente.SetCodigo(codigo);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& linha = linhas[i];
-        if (!linha.startsWith(QLatin1Char('1'))) continue;
-        cnab::ExigirTamanho(linha, i + 1, 400);
-        const TbsLeitor l(linha, i + 1);
-        auto t = std::make_unique<TbsTitulo>();
-        TbsCedente& ce = t->Cedente;
-        TbsContaBancaria& cb = ce.ContaBancaria;
-        ce.Nome = nomeCedente;
-        cb.Banco = bancoCedente;  // a plain copy: no formatting per record
-        ce.TipoInscricao = cnab::InscricaoDe2(l.Campo(2, 3));
-        ce.NumeroCPFCGC = l.Texto(4, 17);
-        cb.CodigoAgencia = l.Texto(18, 21);
-        cb.NumeroConta = l.Texto(24, 28);
-        ce.CodigoCedente = cb.NumeroConta;
-        cb.DigitoConta = l.Texto(29, 29);
-        ce.DigitoCodigoCedente = cb.DigitoConta;
-        t->SeuNumero = l.Texto(38, 62);
-        t->NossoNumero = l.Texto(63, 70);
-        t->Carteira = l.Texto(83, 85);
-        t->TipoOcorrencia = ocorrencia(l.Inteiro(109, 110));
-        t->OcorrenciaOriginal = l.Texto(109, 110);
-        t->ValorDocumento = l.Valor(153, 165);
-        t->EspecieDocumento = l.Campo(174, 175).trimmed().isEmpty() ? edOutros : especieRetorno(l.Inteiro(174, 175));
-        t->ValorDespesaCobranca = l.Valor(176, 188);
-        t->ValorIOF = l.Valor(215, 227);
-        t->ValorAbatimento = l.Valor(228, 240);
-        t->ValorDesconto = l.Valor(241, 253);
-        t->ValorMoraJuros = l.Valor(267, 279);
-        t->ValorOutrosCreditos = l.Valor(280, 292);
-        t->DataCredito = l.Data(296, 301);
-        t->Sacado.Nome = l.Texto(325, 354);
-        t->Sacado.TipoInscricao = tiOutro;
-        lidos.Insert(lidos.Count(), std::move(t));
-    }
-
-    c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
-    c.NumeroArquivo = numeroArquivo;
-    c.Titulos = std::move(lidos);
-    return true;
+    const cnab::TbsRetorno400 b{
+        banco.Codigo(), banco.GetNomeBanco(), QStringLiteral(" não é um arquivo de retorno de cobrança"), 109, 113,
+        detalhe};
+    return cnab::LerRetorno400(c, linhas, b);
 }
 
 }  // namespace cnab400_341

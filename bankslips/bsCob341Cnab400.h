@@ -12,3 +12,16 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, QStri
 bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, const QStringList& Retorno);
 
 }  // namespace korva::bankslips::cnab400_341
+
+namespace korva::bankslips {
+
+// A library bank whose remittance and return are these files (341 and 653).
+class TbsBancoArquivos341 : public TbsBancoBiblioteca {
+public:
+    explicit TbsBancoArquivos341(const char* codigo) : TbsBancoBiblioteca(codigo, TbsArquivoBanco::Proprio) {}
+
+    bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
+};
+
+}  // namespace korva::bankslips

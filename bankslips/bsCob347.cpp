@@ -21,14 +21,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        TbsTexto b;
-        b.appendFormatar(t.NossoNumero, 13);
-        b.appendFormatar(cb.CodigoAgencia, 4);
-        b.appendFormatar(t.Cedente.CodigoCedente, 7);
-        campo.append(b.view().substr(13));
-        campo.appendDigito(digitos::Mod10(b.view()));
-        campo.append(b.view().substr(0, 13));
+        CampoLivreAgenciaContaDigito(t, t.Cedente.CodigoCedente, campo);
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,

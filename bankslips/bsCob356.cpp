@@ -13,24 +13,10 @@ public:
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco Real ABN AMRO"); }
 
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        TbsTexto b;
-        b.appendFormatar(t.NossoNumero, 15);
-        b.appendFormatar(cb.CodigoAgencia, 4);
-        b.appendFormatar(cb.NumeroConta, 7);
-        dv.appendDigito(digitos::Mod10(b.view()));
-    }
+    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoNossoNumeroAgenciaConta(t, dv); }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
-        TbsTexto b;
-        b.appendFormatar(t.NossoNumero, 13);
-        b.appendFormatar(cb.CodigoAgencia, 4);
-        b.appendFormatar(cb.NumeroConta, 7);
-        campo.append(b.view().substr(13));
-        campo.appendDigito(digitos::Mod10(b.view()));
-        campo.append(b.view().substr(0, 13));
+        CampoLivreAgenciaContaDigito(t, t.Cedente.ContaBancaria.NumeroConta, campo);
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,

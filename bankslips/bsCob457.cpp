@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco457 final : public TbsBancoBiblioteca {
+class TbsBanco457 final : public TbsBancoCarteiraConta {
 public:
-    TbsBanco457() : TbsBancoBiblioteca("457", TbsArquivoBanco::Ignora) {}
+    TbsBanco457() : TbsBancoCarteiraConta("457", TbsArquivoBanco::Ignora) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("UY3"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoCarteiraNossoNumero(t, 11, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteiraConta(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco604 final : public TbsBancoBiblioteca {
+class TbsBanco604 final : public TbsBancoAgenciaCarteira {
 public:
-    TbsBanco604() : TbsBancoBiblioteca("604", TbsArquivoBanco::Recusa) {}
+    TbsBanco604() : TbsBancoAgenciaCarteira("604", TbsArquivoBanco::Recusa) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("BANCO INDUSTRIAL DO BRASIL"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco643 final : public TbsBancoBiblioteca {
+class TbsBanco643 final : public TbsBancoAgenciaCarteira {
 public:
-    TbsBanco643() : TbsBancoBiblioteca("643", TbsArquivoBanco::Recusa) {}
+    TbsBanco643() : TbsBancoAgenciaCarteira("643", TbsArquivoBanco::Recusa) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("Banco Pine S/A"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

@@ -7,15 +7,11 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco707 final : public TbsBancoBiblioteca {
+class TbsBanco707 final : public TbsBancoAgenciaCarteira {
 public:
-    TbsBanco707() : TbsBancoBiblioteca("707", TbsArquivoBanco::Ignora) {}
+    TbsBanco707() : TbsBancoAgenciaCarteira("707", TbsArquivoBanco::Ignora) {}
 
     QString GetNomeBanco() const override { return QStringLiteral("DAYCOVAL"); }
-
-    void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoAgenciaCarteira(t, dv); }
-
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivreAgenciaCarteira(t, campo); }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {

@@ -7,10 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "TesteApoio.h"
 #include "bankslips/bsCobranca.h"
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace korva::bankslips::teste {
 
@@ -40,17 +38,6 @@ inline QByteArray juntarCRLF(const QStringList& linhas) {
     QByteArray b;
     for (const QString& l : linhas) b += l.toLatin1() + "\r\n";
     return b;
-}
-
-// Expects the call to raise EbsErro with exactly this message.
-template <class F>
-void esperaErro(F&& f, const QString& mensagem) {
-    try {
-        f();
-        ADD_FAILURE() << "no error; expected: " << mensagem.toStdString();
-    } catch (const EbsErro& e) {
-        EXPECT_EQ(e.mensagem(), mensagem);
-    }
 }
 
 inline korva::Money reais(const char* texto) { return *korva::Money::parse(texto); }

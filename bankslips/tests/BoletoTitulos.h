@@ -1,15 +1,8 @@
 #pragma once
 // Titles for the slip-form tests: one complete title per bank, with the
 // values the expected texts below are worked out from.
-#include <ostream>
-
+#include "TesteApoio.h"
 #include "bankslips/bsCobranca.h"
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace korva::bankslips::teste {
 

@@ -1,25 +1,13 @@
 // Data model, text routines and the bank registry.
 #include <gtest/gtest.h>
 
+#include "TesteApoio.h"
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
 
 using namespace korva::bankslips;
 
-namespace {
-
-// Expects the call to raise EbsErro with exactly this message.
-template <class F>
-void esperaErro(F&& f, const QString& mensagem) {
-    try {
-        f();
-        ADD_FAILURE() << "no error; expected: " << mensagem.toStdString();
-    } catch (const EbsErro& e) {
-        EXPECT_EQ(e.mensagem(), mensagem);
-    }
-}
-
-}  // namespace
+using korva::bankslips::teste::esperaErro;
 
 TEST(Formatar, FitsFoldsAndPads) {
     EXPECT_EQ(Formatar("ação", 6, true, 'X'), "ACAOXX");
