@@ -16,6 +16,8 @@
 #include "db/Dataset.h"
 #include "tests/BancoTeste.h"
 #include "tests/Modal.h"
+#include "hostdb/Schema.h"
+#include "hostdb/StoredPackages.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
@@ -29,6 +31,9 @@ protected:
     void SetUp() override {
         BancoTeste::SetUp();
         korva::db::Connection::unregisterName("Data_Base");  // DBSync registers it
+        // The register reads the host's tables when it opens.
+        korva::hostdb::registerStoredPackages();
+        korva::hostdb::ensureSchema(*dono);
         sql("CREATE TABLE KORVA.KORVA_SESSION (NAME VARCHAR2(60), C_VALUE VARCHAR2(200), N_VALUE NUMBER(5), "
             "OUTRA VARCHAR2(10))");
         korva::purchase::InicializaU_OrdemCompra();

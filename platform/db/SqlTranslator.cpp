@@ -348,7 +348,7 @@ public:
     // ---- binds ----
 
     std::string bind(const Token& t) {
-        std::string name = upper(t.text.substr(1));
+        std::string name = upper(bindName(t));
         auto it = std::find(tr_.params.begin(), tr_.params.end(), name);
         size_t idx;
         if (it == tr_.params.end()) {
@@ -1422,7 +1422,7 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         // The block's bind names, so callers can see and bind them.
         for (const auto& t : toks)
             if (t.kind == TokenKind::Bind) {
-                std::string n = upper(t.text.substr(1));
+                std::string n = upper(bindName(t));
                 if (std::find(tr.params.begin(), tr.params.end(), n) == tr.params.end()) tr.params.push_back(n);
             }
         return tr;

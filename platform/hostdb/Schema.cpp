@@ -9,6 +9,7 @@
 #include "db/ConnectionImpl.h"
 #include "db/SqlTokenizer.h"
 #include "db/SqlTranslator.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -157,7 +158,7 @@ void apply(Connection& c, const std::string& statement) {
 
 const std::vector<std::string>& schemaFiles() {
     static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql", "korva_rh.sql",
-                                                "korva_fin.sql", "korva_mat.sql", "korva_pcp.sql", "korva_pec.sql"};
+                                                "korva_fin.sql", "korva_mat.sql", "korva_pcp.sql", "korva_pec.sql", "korva_pec_ordem.sql"};
     return files;
 }
 
@@ -191,6 +192,7 @@ void declareSideTables() {
 void ensureSchema(Connection& owner) {
     for (const auto& file : schemaFiles())
         for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+    ensureOrderKeys(owner);
     owner.impl().reloadCatalog();
 }
 
