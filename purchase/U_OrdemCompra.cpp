@@ -228,6 +228,7 @@ void TF_OrdemCompra::ReposicionarCalendario() {
     QDate base = cxDatePeriodo->isEmpty() ? korva::ui::today() : cxDatePeriodo->date();
     DBPeriodSource1->setPeriod(base.addDays(-14), base.addDays(14));
     DBPlanner2->setFirstVisibleColumn(14);
+    DBPlanner2->setToday(korva::ui::today());
 }
 
 void TF_OrdemCompra::B_LocalizaClick() {

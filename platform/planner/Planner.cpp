@@ -144,14 +144,13 @@ void Planner::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const QRect all = viewport()->rect();
     p.fillRect(all, QColor(0xFA, 0xFA, 0xFA));
-    const QDate today = QDate::currentDate();
     for (int c = first_; c < columnCount(); ++c) {
         const QRect col = columnRect(c);
         if (col.left() > all.right()) break;
         const QDate d = columnDate(c);
         if (d.dayOfWeek() >= 6) p.fillRect(col.adjusted(0, headerHeight_, 0, 0), QColor(0xF0, 0xF0, 0xF4));
         const QRect head(col.x(), 0, col.width(), headerHeight_);
-        p.fillRect(head, d == today ? QColor(0xFF, 0xF4, 0xC8) : QColor(0xE4, 0xE8, 0xEE));
+        p.fillRect(head, d == today_ ? QColor(0xFF, 0xF4, 0xC8) : QColor(0xE4, 0xE8, 0xEE));
         p.setPen(QColor(0x30, 0x30, 0x30));
         p.drawText(head, Qt::AlignCenter, dayName(d) + QLatin1Char('\n') + d.toString(QStringLiteral("dd/MM/yyyy")));
         p.setPen(QColor(0xC8, 0xC8, 0xD0));

@@ -61,6 +61,12 @@ public:
     // lines.
     static QString itemHtml(const QString& text);
 
+    // The day the header marks as today (none by default: the owner reads its clock).
+    void setToday(const QDate& d) {
+        today_ = d;
+        viewport()->update();
+    }
+
     int columnWidth() const { return columnWidth_; }
     int rowHeight() const { return rowHeight_; }
     int headerHeight() const { return headerHeight_; }
@@ -84,7 +90,7 @@ private:
     void updateScrollBars();
     int topRow() const;
 
-    QDate start_, end_;
+    QDate start_, end_, today_;
     int first_ = 0;
     QVector<PlannerItem> items_;
     int columnWidth_ = 170;
