@@ -1,4 +1,4 @@
-#include "Modulo.h"
+#include "frame/Modulo.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "Guarda.h"
-#include "InstalaFiltros.h"
-#include "U_Datamodule_Library.h"
-#include "U_Erro.h"
-#include "U_Relatorio_Default.h"
+#include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal2.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/C_PesquisaGlobal5Report.h"
+#include "frame/Guarda.h"
+#include "dialogs/InstalaFiltros.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Erro.h"
+#include "dialogs/U_Relatorio_Default.h"
 #include "db/Connection.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"

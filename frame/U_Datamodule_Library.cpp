@@ -1,4 +1,4 @@
-#include "U_Datamodule_Library.h"
+#include "frame/U_Datamodule_Library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "forms/Idioma.h"

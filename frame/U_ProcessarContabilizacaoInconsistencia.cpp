@@ -1,12 +1,12 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
-#include "RelatorioInconsistencia.h"
+#include "frame/Guarda.h"
+#include "dialogs/RelatorioInconsistencia.h"
 #include "grid/Grid.h"
 #include "report/RowSource.h"
 #include "shared/RotinasBanco.h"

@@ -1,4 +1,4 @@
-#include "HostProgram.h"
+#include "host/HostProgram.h"
 
 #include <dlfcn.h>
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "TesteApoio.h"
+#include "bankslips/tests/TesteApoio.h"
 #include "bankslips/bsCobranca.h"
 
 namespace korva::bankslips::teste {

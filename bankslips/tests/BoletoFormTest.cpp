@@ -3,7 +3,7 @@
 // model, without rendering.
 #include <gtest/gtest.h>
 
-#include "BoletoTitulos.h"
+#include "bankslips/tests/BoletoTitulos.h"
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsPreencherBoleto.h"
 

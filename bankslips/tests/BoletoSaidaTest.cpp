@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "BoletoTitulos.h"
+#include "bankslips/tests/BoletoTitulos.h"
 #include "bankslips/bsPintorBoleto.h"
 #include "bankslips/bsPreencherBoleto.h"
 #include "bankslips/bsSaidaBoleto.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Titles for the slip-form tests: one complete title per bank, with the
 // values the expected texts below are worked out from.
-#include "TesteApoio.h"
+#include "bankslips/tests/TesteApoio.h"
 #include "bankslips/bsCobranca.h"
 
 namespace korva::bankslips::teste {

@@ -1,7 +1,7 @@
 // Data model, text routines and the bank registry.
 #include <gtest/gtest.h>
 
-#include "TesteApoio.h"
+#include "bankslips/tests/TesteApoio.h"
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
 

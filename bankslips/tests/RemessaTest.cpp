@@ -1,6 +1,6 @@
 // Remittance files: byte-for-byte against golden files typed from the
 // layouts, and the errors that stop a file.
-#include "ArquivosApoio.h"
+#include "bankslips/tests/ArquivosApoio.h"
 #include "bankslips/bsRegistro.h"
 
 using namespace korva::bankslips;

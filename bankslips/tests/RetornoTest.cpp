@@ -1,6 +1,6 @@
 // Return files: fixtures typed from the layouts (data/retorno_*.ret), the
 // header checks with their messages, and malformed files.
-#include "ArquivosApoio.h"
+#include "bankslips/tests/ArquivosApoio.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsRegistro.h"
 

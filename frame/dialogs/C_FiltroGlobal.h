@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "CriterioFiltro.h"
+#include "dialogs/CriterioFiltro.h"
 #include "db/Dataset.h"
 
 class QCheckBox;

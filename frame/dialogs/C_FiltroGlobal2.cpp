@@ -1,4 +1,4 @@
-#include "C_FiltroGlobal2.h"
+#include "dialogs/C_FiltroGlobal2.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

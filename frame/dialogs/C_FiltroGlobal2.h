@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "CriterioFiltro.h"
+#include "dialogs/CriterioFiltro.h"
 #include "db/Dataset.h"
 
 class QComboBox;

@@ -1,9 +1,9 @@
-#include "CriterioFiltro.h"
+#include "dialogs/CriterioFiltro.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {

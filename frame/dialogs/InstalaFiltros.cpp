@@ -1,9 +1,9 @@
-#include "InstalaFiltros.h"
+#include "dialogs/InstalaFiltros.h"
 
 #include <memory>
 
-#include "C_FiltroGlobal.h"
-#include "C_FiltroGlobal2.h"
+#include "dialogs/C_FiltroGlobal.h"
+#include "dialogs/C_FiltroGlobal2.h"
 #include "forms/FiltroRegistro.h"
 #include "widgets/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "ListagemLayout.h"
+#include "dialogs/ListagemLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Planilha.h"
+#include "dialogs/Planilha.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,8 @@
 #include <vector>
 #include <xlsxwriter.h>
 
-#include "CriterioFiltro.h"
-#include "Excecoes.h"
+#include "dialogs/CriterioFiltro.h"
+#include "frame/Excecoes.h"
 
 namespace korva::frame {
 

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "forms/FormasComuns.h"
 #include "forms/OrdenacaoTitulo.h"
 #include "grid/Grid.h"

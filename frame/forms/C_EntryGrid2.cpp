@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "db/Dataset.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/OrdenacaoTitulo.h"

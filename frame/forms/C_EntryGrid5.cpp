@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "forms/FiltroRegistro.h"

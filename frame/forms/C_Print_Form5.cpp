@@ -6,11 +6,11 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Planilha.h"
-#include "U_Preview.h"
-#include "U_RelatorioExportar.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "dialogs/Planilha.h"
+#include "dialogs/U_Preview.h"
+#include "dialogs/U_RelatorioExportar.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/UiService.h"

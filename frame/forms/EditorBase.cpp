@@ -8,8 +8,8 @@
 #include <optional>
 #include <typeinfo>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "db/Dataset.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"

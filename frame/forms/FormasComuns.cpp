@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "forms/FormularioBase.h"
 #include "widgets/Controls.h"
 

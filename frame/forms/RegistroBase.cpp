@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Guarda.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
+#include "frame/Guarda.h"
+#include "dialogs/U_Listagem.h"
+#include "dialogs/U_Listagem5.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"
 #include "grid/Grid.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "forms/FormularioBase.h"
 
 namespace korva::frame {

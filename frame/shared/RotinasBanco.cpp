@@ -5,7 +5,7 @@
 #include <QSysInfo>
 #include <memory>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
 

@@ -5,14 +5,14 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "U_Erro.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/U_Erro.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/Error.h"
 #include "grid/Grid.h"
-#include "tests/BancoTeste.h"
-#include "tests/Modal.h"
+#include "frame/tests/BancoTeste.h"
+#include "frame/tests/Modal.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

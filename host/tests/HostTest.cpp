@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "HostProgram.h"
+#include "host/HostProgram.h"
 #include "hostdb/HostDatabase.h"
 #include "ui/ScriptedUi.h"
 

@@ -1,12 +1,12 @@
-#include "Layout.h"
+#include "report/Layout.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
 #include <map>
 
-#include "DisplayFormat.h"
-#include "Render.h"
-#include "RowSource.h"
+#include "report/DisplayFormat.h"
+#include "report/Render.h"
+#include "report/RowSource.h"
 #include "ui/UiService.h"
 
 namespace korva::report {

@@ -1,4 +1,4 @@
-#include "ScriptedUi.h"
+#include "ui/ScriptedUi.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 // prompts and dialogs answer "cancelled", and the clock reads `clock`.
 // An answer of the wrong kind for the call that takes it throws
 // std::logic_error, so a script that drifts from the code fails loudly.
-#include "UiService.h"
+#include "ui/UiService.h"
 
 #include <deque>
 #include <functional>

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "C_FiltroGlobal2.h"
-#include "Excecoes.h"
+#include "dialogs/C_FiltroGlobal2.h"
+#include "frame/Excecoes.h"
 #include "db/Dataset.h"
 #include "shared/RotinasBanco.h"
-#include "PessoaTeste.h"
-#include "tests/QStringPrint.h"
+#include "dialogs/tests/PessoaTeste.h"
+#include "frame/tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

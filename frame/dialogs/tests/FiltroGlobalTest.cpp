@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "C_FiltroGlobal.h"
-#include "Excecoes.h"
+#include "dialogs/C_FiltroGlobal.h"
+#include "frame/Excecoes.h"
 #include "db/Dataset.h"
-#include "PessoaTeste.h"
-#include "tests/QStringPrint.h"
+#include "dialogs/tests/PessoaTeste.h"
+#include "frame/tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 #include "widgets/Controls.h"
 

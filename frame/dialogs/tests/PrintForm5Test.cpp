@@ -12,12 +12,12 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "Excecoes.h"
-#include "U_RelatorioExportar.h"
+#include "frame/Excecoes.h"
+#include "dialogs/U_RelatorioExportar.h"
 #include "db/Dataset.h"
 #include "forms/C_Print_Form5.h"
 #include "report/RowSource.h"
-#include "tests/BancoTeste.h"
+#include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "BasesTeste.h"
-#include "Excecoes.h"
+#include "forms/tests/BasesTeste.h"
+#include "frame/Excecoes.h"
 #include "db/Error.h"
 #include "forms/C_DetailGrid2.h"
 #include "forms/C_DetailGrid5.h"

@@ -4,10 +4,10 @@
 #include <QToolButton>
 #include <typeinfo>
 
-#include "BasesTeste.h"
-#include "Excecoes.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
+#include "forms/tests/BasesTeste.h"
+#include "frame/Excecoes.h"
+#include "dialogs/U_Listagem.h"
+#include "dialogs/U_Listagem5.h"
 #include "db/DatasetModel.h"
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_EntryGrid5.h"

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "forms/C_Form.h"
 #include "forms/C_Form5.h"
 #include "ui/ScriptedUi.h"

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "BasesTeste.h"
+#include "forms/tests/BasesTeste.h"
 #include "db/DatasetModel.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_DetailGrid5.h"

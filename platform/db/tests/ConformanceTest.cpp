@@ -3,7 +3,7 @@
 // "dd/mm/yyyy", decimal comma), not what our code happens to print.
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 #include "db/Routines.h"
 
 using namespace korva::db;

@@ -3,7 +3,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 #include "db/DatasetModel.h"
 #include "grid/Grid.h"
 #include "report/DatasetRowSource.h"

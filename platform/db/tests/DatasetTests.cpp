@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 #include "db/Dataset.h"
 
 using namespace korva::db;

@@ -1,7 +1,7 @@
 // Transactions, the second writer, sequences, blocks, routines and users.
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 #include "db/Routines.h"
 #include "db/Users.h"
 

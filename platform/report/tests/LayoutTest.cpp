@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ReportFixture.h"
+#include "report/tests/ReportFixture.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::report;

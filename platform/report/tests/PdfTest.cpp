@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "ReportFixture.h"
+#include "report/tests/ReportFixture.h"
 #include "report/Render.h"
 #include "ui/ScriptedUi.h"
 
