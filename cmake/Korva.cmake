@@ -7,7 +7,8 @@ function(korva_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  if(NOT "korva_test_main" IN_LIST T_LIBS AND NOT "GTest::gtest_main" IN_LIST T_LIBS)
+  if(NOT "korva_test_main" IN_LIST T_LIBS AND NOT "korva_test_main_gui" IN_LIST T_LIBS
+     AND NOT "GTest::gtest_main" IN_LIST T_LIBS)
     target_link_libraries(${name} PRIVATE korva_test_main)
   endif()
   gtest_discover_tests(${name}

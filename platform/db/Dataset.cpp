@@ -7,7 +7,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
 #include "db/SqlTokenizer.h"
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 namespace korva::db {
 
@@ -183,7 +183,7 @@ QString Field::FormatValue(const db::Value& v) const {
     if (v.isNull()) return {};
     const QString plain = QString::fromStdString(plainText(v));
     if (displayFormat_.isEmpty() || v.type() == ValueType::Text || v.type() == ValueType::Blob) return plain;
-    return korva::report::formatValue(v.toQVariant(), displayFormat_, plain);
+    return korva::format::formatValue(v.toQVariant(), displayFormat_, plain);
 }
 
 int Field::DisplayWidth() const {

@@ -9,12 +9,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 namespace korva::grid {
 
 QString cellText(const Column& c, const QVariant& value, const QString& text) {
-    return korva::report::formatValue(value, c.displayFormat, text);
+    return korva::format::formatValue(value, c.displayFormat, text);
 }
 
 // Captions, alignment, display formats and check boxes of the grid's columns,
@@ -371,7 +371,7 @@ QString Grid::footerText(int column) const {
     const QVariant v = footerValue(column);
     const Column& c = columns_[static_cast<std::size_t>(column)];
     if (!v.isValid()) return {};
-    return korva::report::formatValue(v, c.footerFormat.isEmpty() ? QStringLiteral("#,0.##") : c.footerFormat,
+    return korva::format::formatValue(v, c.footerFormat.isEmpty() ? QStringLiteral("#,0.##") : c.footerFormat,
                                       v.toString());
 }
 

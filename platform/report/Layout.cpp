@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 #include "report/Render.h"
 #include "report/RowSource.h"
 #include "ui/UiService.h"
@@ -16,6 +16,11 @@ double textHeight(const QString& text, const Font& font, double widthMm, int fla
     const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * kUnitsPerMm, 1e7), flags, text);
     return br.height() / kUnitsPerMm;
 }
+
+using korva::format::formatDateTime;
+using korva::format::formatFloat;
+using korva::format::formatValue;
+using korva::format::isNumber;
 
 namespace {
 

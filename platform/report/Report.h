@@ -37,7 +37,7 @@ struct Element {
     QRectF rect;     // mm, relative to the band; a line runs from topLeft to bottomRight
     QString text;    // caption of a label, fixed text of a memo
     QString field;   // data field of a field, memo or calculation
-    QString format;  // display format (DisplayFormat.h)
+    QString format;  // display format (format/DisplayFormat.h)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     Font font;
     bool visible = true;
