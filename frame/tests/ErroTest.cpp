@@ -7,6 +7,7 @@
 
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "db/Dataset.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/Error.h"
@@ -133,7 +134,7 @@ TEST_F(ErroDialogo, AccountingErrorShowsThisSessionsInconsistenciesAndClearsThem
         auto* j = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
         ASSERT_TRUE(j);
         EXPECT_EQ(j->windowTitle(), "Inconsistências Contábeis");
-        linhasVistas = j->Q_Inconsistencia->rowCount();
+        linhasVistas = j->Q_Inconsistencia->RecordCount();
         periodo = j->sPeriodoContabil;
         empresa = j->sEmpresaContabil;
         rodape = j->cxGrid1->footerText(0);
