@@ -12,6 +12,7 @@
 #include "dialogs/C_PesquisaGlobal5Report.h"
 #include "frame/Guarda.h"
 #include "dialogs/InstalaFiltros.h"
+#include "dialogs/InstalaSaidas.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
 #include "dialogs/U_Relatorio_Default.h"
@@ -62,6 +63,7 @@ void CarregaModulo() {
     g_shortDateFormat = QStringLiteral("dd/mm/yyyy");
     ReiniciaFlagAuditoria();
     InstalaDialogosFiltro();  // the registers' Filter button opens the filter dialogs
+    InstalaDialogosSaida();   // listings, preview and exports of the base forms
     g_carregado = true;
 }
 

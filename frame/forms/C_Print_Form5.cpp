@@ -8,9 +8,7 @@
 
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
-#include "dialogs/Planilha.h"
-#include "dialogs/U_Preview.h"
-#include "dialogs/U_RelatorioExportar.h"
+#include "forms/SaidasFormulario.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/UiService.h"
@@ -113,8 +111,7 @@ void TF_Print_Form5::ExecutaVisualizaFilho() { executaGuardado(EventoVisualizaFi
 void TF_Print_Form5::ExecutaImprimeFilho() { executaGuardado(EventoImprimeFilho, B_Imprime); }
 
 void TF_Print_Form5::Preview(QObject*, korva::report::Report& Report) {
-    auto preview = std::make_unique<TF_Preview>();
-    preview->Execute(Report);
+    Saidas().visualiza(Report);
 }
 
 void TF_Print_Form5::exportar_excel(korva::db::Dataset& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
@@ -124,7 +121,7 @@ void TF_Print_Form5::exportar_excel(korva::db::Dataset& Q_Registro, const QStrin
         OpcoesPlanilha o;
         o.colunas = NumeroTotalColunas;
         o.cabecalhoSemLinhas = false;
-        EscrevePlanilha(Q_Registro, caminho, o);
+        Saidas().planilha(Q_Registro, caminho, o);
     }
     korva::ui::info(ExportadoComSucesso);
 }
@@ -135,7 +132,7 @@ void TF_Print_Form5::exportar_excel2(korva::db::Dataset& Q_Registro, const QStri
         if (!PodeGravarArquivo(caminho)) return;
         OpcoesPlanilha o;
         o.nomeAba = QStringLiteral("Relatório");
-        EscrevePlanilha(Q_Registro, caminho, o);
+        Saidas().planilha(Q_Registro, caminho, o);
         korva::ui::Message m;
         m.caption = QStringLiteral(".:: Processo Concluído ::.");
         m.text = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
@@ -160,11 +157,7 @@ void TF_Print_Form5::exportar_pdf(korva::report::Report& relatorio, const QStrin
 
 void TF_Print_Form5::exportar_relatorio(korva::db::Dataset* Q_Registro, korva::report::Report* relatorio,
                                         int NumeroTotalColunas) {
-    auto dialogo = std::make_unique<TF_RelatorioExportar>();
-    dialogo->Q_Registro = Q_Registro;
-    dialogo->ppRelatorio = relatorio;
-    dialogo->NumeroTotalColunas = NumeroTotalColunas;
-    dialogo->exec();
+    Saidas().exporta(Q_Registro, relatorio, NumeroTotalColunas);
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& caminho) {

@@ -7,13 +7,18 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <cmath>
 
 #include "frame/Excecoes.h"
+#include "dialogs/InstalaSaidas.h"
+#include "dialogs/U_Listagem.h"
+#include "dialogs/U_Listagem5.h"
 #include "dialogs/U_RelatorioExportar.h"
+#include "grid/Grid.h"
 #include "db/Dataset.h"
 #include "forms/C_Print_Form5.h"
 #include "report/RowSource.h"
@@ -73,6 +78,7 @@ class Exportacao : public teste::BancoTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
+        InstalaDialogosSaida();
         sql("CREATE TABLE KORVA_PEC.ANIMAL (CODIGO VARCHAR2(5), DESCRICAO_DO_ANIMAL VARCHAR2(40), VALOR NUMBER(12,2), "
             "CABECAS NUMBER(5), DATA DATE, OBS VARCHAR2(10))");
         sql("INSERT INTO KORVA_PEC.ANIMAL VALUES ('0012', 'BOI GORDO DA FAZENDA BOA VISTA', 1234.5, 12, "
@@ -287,3 +293,30 @@ TEST(PrintForm5, ADoubleClickOnPreviewRunsItOnce) {
 }
 
 }  // namespace
+
+// The register bases ask for a listing by kind; the installed seam answers
+// with the older listing only for an older register's plain grid.
+TEST(SaidasInstaladas, EachKindOfGridGetsItsListing) {
+    InstalaDialogosSaida();
+    QStandardItemModel modelo(1, 1);
+    modelo.setHorizontalHeaderLabels({"NOME"});
+    korva::grid::Grid grade;
+    grade.setModel(&modelo);
+    korva::grid::Column c;
+    c.field = QStringLiteral("NOME");
+    grade.addColumn(c);
+    const struct {
+        ModeloListagem modelo;
+        const char* classe;
+    } casos[] = {{ModeloListagem::Grade2, typeid(TF_Listagem).name()},
+                 {ModeloListagem::Grade5, typeid(TF_Listagem5).name()},
+                 {ModeloListagem::Tabela5, typeid(TF_Listagem5).name()}};
+    for (const auto& caso : casos) {
+        std::unique_ptr<ListagemRegistro> l = Saidas().listagem(caso.modelo, grade);
+        l->DefineTitulo("Listagem X");
+        TF_Relatorio_Default* r = RelatorioDaListagem(*l);
+        ASSERT_NE(r, nullptr);
+        EXPECT_STREQ(typeid(*r).name(), caso.classe);
+        EXPECT_EQ(r->QRLabel1.text, "Listagem X");
+    }
+}
