@@ -11,10 +11,10 @@ namespace korva::bankslips {
 // How a library bank answers GerarRemessa / LerRetorno when it has no file
 // format of its own.
 enum class TbsArquivoBanco {
-    Ignora,       // does nothing and returns false
-    Recusa,       // raises "... não está disponível para o banco NNN - Nome"
-    NaoPublicado, // the methods are not offered (the core raises its own message)
-    Proprio       // the class writes and reads files of its own (overrides both methods)
+    Ignora,        // does nothing and returns false
+    Recusa,        // raises "... não está disponível para o banco NNN - Nome"
+    NaoPublicado,  // the methods are not offered (the core raises its own message)
+    Proprio        // the class writes and reads files of its own (overrides both methods)
 };
 
 class TbsBancoBiblioteca : public TbsBancoClasse {

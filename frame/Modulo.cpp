@@ -6,17 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "db/Connection.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal2.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "dialogs/C_PesquisaGlobal5Report.h"
-#include "frame/Guarda.h"
 #include "dialogs/InstalaFiltros.h"
 #include "dialogs/InstalaSaidas.h"
+#include "dialogs/U_Relatorio_Default.h"
+#include "frame/Guarda.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
-#include "dialogs/U_Relatorio_Default.h"
-#include "db/Connection.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -7,10 +7,10 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "frame/Excecoes.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "forms/Idioma.h"
+#include "frame/Excecoes.h"
 
 namespace korva::frame {
 

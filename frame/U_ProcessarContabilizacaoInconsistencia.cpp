@@ -4,10 +4,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "frame/Guarda.h"
-#include "dialogs/RelatorioInconsistencia.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
+#include "dialogs/RelatorioInconsistencia.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "report/DatasetRowSource.h"
 #include "shared/RotinasBanco.h"

@@ -1,9 +1,9 @@
 // Data model, text routines and the bank registry.
 #include <gtest/gtest.h>
 
-#include "bankslips/tests/TesteApoio.h"
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/TesteApoio.h"
 
 using namespace korva::bankslips;
 

@@ -1,8 +1,8 @@
 // Return files: fixtures typed from the layouts (data/retorno_*.ret), the
 // header checks with their messages, and malformed files.
-#include "bankslips/tests/ArquivosApoio.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "forms/C_Print_Form5.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
-#include "forms/C_Print_Form5.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {

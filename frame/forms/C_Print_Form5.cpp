@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <memory>
 
+#include "forms/SaidasFormulario.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
-#include "forms/SaidasFormulario.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/UiService.h"
@@ -110,9 +110,7 @@ void TF_Print_Form5::executaGuardado(const std::function<void(QObject*)>& handle
 void TF_Print_Form5::ExecutaVisualizaFilho() { executaGuardado(EventoVisualizaFilho, B_Visualiza); }
 void TF_Print_Form5::ExecutaImprimeFilho() { executaGuardado(EventoImprimeFilho, B_Imprime); }
 
-void TF_Print_Form5::Preview(QObject*, korva::report::Report& Report) {
-    Saidas().visualiza(Report);
-}
+void TF_Print_Form5::Preview(QObject*, korva::report::Report& Report) { Saidas().visualiza(Report); }
 
 void TF_Print_Form5::exportar_excel(korva::db::Dataset& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
     if (!PodeGravarArquivo(caminho)) return;

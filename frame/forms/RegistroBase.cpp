@@ -7,10 +7,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "frame/Guarda.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"
 #include "forms/SaidasFormulario.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "shared/RotinasBanco.h"
 
@@ -93,7 +93,7 @@ void RegistroBase::LeDireitos() {
 void RegistroBase::B_PrintClick() {
     korva::grid::Grid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grade) return;
-    const ModeloListagem modelo = grade != Grid                ? ModeloListagem::Tabela5
+    const ModeloListagem modelo = grade != Grid             ? ModeloListagem::Tabela5
                                   : geracao_ == Geracao::G2 ? ModeloListagem::Grade2
                                                             : ModeloListagem::Grade5;
     // Freed on every way out, also when building or previewing fails.

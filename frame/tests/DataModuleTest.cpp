@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QToolButton>
 
-#include "frame/U_Datamodule_Library.h"
 #include "forms/C_Form5.h"
+#include "frame/U_Datamodule_Library.h"
 #include "frame/tests/BancoTeste.h"
 
 using namespace korva::frame;

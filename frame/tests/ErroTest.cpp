@@ -5,15 +5,15 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
+#include "db/Dataset.h"
+#include "db/Error.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
-#include "db/Dataset.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
-#include "db/Error.h"
-#include "grid/Grid.h"
 #include "frame/tests/BancoTeste.h"
 #include "frame/tests/Modal.h"
+#include "grid/Grid.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "db/Dataset.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal2.h"
 #include "dialogs/C_PesquisaGlobal5.h"
@@ -14,7 +15,6 @@
 #include "frame/Modulo.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
-#include "db/Dataset.h"
 #include "frame/tests/BancoTeste.h"
 #include "frame/tests/Modal.h"
 #include "ui/ScriptedUi.h"

@@ -47,16 +47,18 @@ DbError errorFromSqlite(int rc, const char* message) {
         size_t colon = m.find(": ", ora);
         return DbError(code, colon == std::string::npos ? m : m.substr(colon + 2));
     }
-    if (m.rfind("no such table: ", 0) == 0) return DbError(ora::kTableMissing, "table or view does not exist (" + m.substr(15) + ")");
-    if (m.rfind("no such column: ", 0) == 0) return DbError(ora::kInvalidIdentifier, "\"" + m.substr(16) + "\": invalid identifier");
+    if (m.rfind("no such table: ", 0) == 0)
+        return DbError(ora::kTableMissing, "table or view does not exist (" + m.substr(15) + ")");
+    if (m.rfind("no such column: ", 0) == 0)
+        return DbError(ora::kInvalidIdentifier, "\"" + m.substr(16) + "\": invalid identifier");
     if (m.rfind("UNIQUE constraint failed", 0) == 0 || m.rfind("PRIMARY KEY", 0) == 0)
         return DbError(ora::kUniqueViolated, "unique constraint (" + m.substr(m.find(':') + 2) + ") violated");
     if (m.rfind("NOT NULL constraint failed: ", 0) == 0)
         return DbError(ora::kCannotInsertNull, "cannot insert NULL into (" + m.substr(28) + ")");
-    if (m.rfind("FOREIGN KEY constraint failed", 0) == 0) return DbError(2291, "integrity constraint violated - parent key not found");
+    if (m.rfind("FOREIGN KEY constraint failed", 0) == 0)
+        return DbError(2291, "integrity constraint violated - parent key not found");
     if (m.rfind("CHECK constraint failed", 0) == 0) return DbError(2290, "check constraint violated");
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return DbError(54, "resource busy (" + m + ")");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return DbError(54, "resource busy (" + m + ")");
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         return DbError(ora::kInvalidSql, "invalid SQL statement (" + m + ")");
     return DbError(ora::kInternal, m);
@@ -109,8 +111,8 @@ struct StatementImpl {
 
     void prepareSqlite() {
         if (stmt || tr->sql.empty()) return;
-        int rc = sqlite3_prepare_v3(handle(), tr->sql.c_str(), static_cast<int>(tr->sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
+        int rc = sqlite3_prepare_v3(handle(), tr->sql.c_str(), static_cast<int>(tr->sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK) {
             DbError e = errorFromSqlite(rc, sqlite3_errmsg(handle()));
             stmt = nullptr;
@@ -149,7 +151,8 @@ struct StatementImpl {
         const bool useTranslation = static_cast<int>(tr->columns.size()) == n;
         for (int i = 0; i < n; ++i) {
             const char* name = sqlite3_column_name(stmt, i);
-            colNames[static_cast<size_t>(i)] = useTranslation ? tr->columns[static_cast<size_t>(i)].name : sql::upper(name ? name : "");
+            colNames[static_cast<size_t>(i)] =
+                useTranslation ? tr->columns[static_cast<size_t>(i)].name : sql::upper(name ? name : "");
             OracleType t;
             if (useTranslation) t = tr->columns[static_cast<size_t>(i)].type;
             if (!t.isKnown()) {
@@ -230,17 +233,26 @@ std::int64_t Statement::execute() {
     auto& c = *s.conn;
     using K = Translation::Kind;
     switch (s.tr->kind) {
-        case K::Empty: return 0;
-        case K::Commit: c.commitWork(); return 0;
-        case K::Rollback: c.rollbackWork(); return 0;
-        case K::Block: return c.runBlock(s.sql, s.asParams());
+        case K::Empty:
+            return 0;
+        case K::Commit:
+            c.commitWork();
+            return 0;
+        case K::Rollback:
+            c.rollbackWork();
+            return 0;
+        case K::Block:
+            return c.runBlock(s.sql, s.asParams());
         case K::CreateSequence:
             c.createSequence(s.tr->sequence, s.tr->sequenceStart, s.tr->sequenceIncrement);
             return 0;
-        case K::DropSequence: c.dropSequence(s.tr->sequence); return 0;
+        case K::DropSequence:
+            c.dropSequence(s.tr->sequence);
+            return 0;
         case K::Query:
         case K::Dml:
-        case K::Ddl: break;
+        case K::Ddl:
+            break;
     }
     if (s.open) s.reset();
     s.applyBinds();
@@ -324,7 +336,9 @@ Connection::Impl::~Impl() {
     if (side) sqlite3_close_v2(side);
 }
 
-void Connection::Impl::fail(int rc, sqlite3* handle) { throw errorFromSqlite(rc, sqlite3_errmsg(handle ? handle : db)); }
+void Connection::Impl::fail(int rc, sqlite3* handle) {
+    throw errorFromSqlite(rc, sqlite3_errmsg(handle ? handle : db));
+}
 
 void Connection::Impl::exec(const char* sqlText) {
     char* err = nullptr;
@@ -371,7 +385,8 @@ void Connection::Impl::reloadCatalog() {
         std::string q = std::string("SELECT name FROM ") + schema + ".sqlite_schema WHERE type IN ('table','view')";
         if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
         std::vector<std::string> tables;
-        while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         for (const auto& t : tables) {
             TableInfo info;
@@ -412,8 +427,9 @@ struct SideStmt {
 std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     std::string name = sql::upper(qualified);
     SideStmt st;
-    const char* q = "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                    "RETURNING NEXT_VALUE - INCREMENT_BY";
+    const char* q =
+        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
+        "RETURNING NEXT_VALUE - INCREMENT_BY";
     if (sqlite3_prepare_v2(side, q, -1, &st.s, nullptr) != SQLITE_OK) fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st.s);
@@ -444,7 +460,8 @@ void Connection::Impl::createSequence(const std::string& qualified, std::int64_t
     sqlite3_bind_int64(st.s, 2, start);
     sqlite3_bind_int64(st.s, 3, increment);
     int rc = sqlite3_step(st.s);
-    if (rc == SQLITE_CONSTRAINT) throw DbError(955, "name is already used by an existing object (" + sql::upper(qualified) + ")");
+    if (rc == SQLITE_CONSTRAINT)
+        throw DbError(955, "name is already used by an existing object (" + sql::upper(qualified) + ")");
     if (rc != SQLITE_DONE) fail(rc, side);
 }
 
@@ -454,7 +471,8 @@ void Connection::Impl::dropSequence(const std::string& qualified) {
         fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, sql::upper(qualified).c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st.s) != SQLITE_DONE) fail(SQLITE_ERROR, side);
-    if (sqlite3_changes(side) == 0) throw DbError(ora::kSequenceMissing, "sequence does not exist (" + sql::upper(qualified) + ")");
+    if (sqlite3_changes(side) == 0)
+        throw DbError(ora::kSequenceMissing, "sequence does not exist (" + sql::upper(qualified) + ")");
 }
 
 // ---- opening ----
@@ -473,7 +491,8 @@ void execOn(sqlite3* h, const char* q) {
 
 sqlite3* openHandle(const std::string& path) {
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DbError e(12154, "cannot open the database " + path + " (" + (h ? sqlite3_errmsg(h) : "out of memory") + ")");
         sqlite3_close_v2(h);
@@ -521,12 +540,13 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     registerFunctions(impl->db, impl.get());
     registerFunctions(impl->side, impl.get());
     // The one-row DUAL, the users and their public list.
-    execOn(impl->db,
-           "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
-           "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
-           "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL UNIQUE,"
-           " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
-           "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;");
+    execOn(
+        impl->db,
+        "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
+        "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
+        "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL UNIQUE,"
+        " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
+        "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;");
     auto conn = std::unique_ptr<Connection>(new Connection(std::move(impl)));
     Impl& c = *conn->impl_;
     c.reloadCatalog();
@@ -547,7 +567,8 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     return conn;
 }
 
-std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& user, const std::string& password) {
+std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& user,
+                                             const std::string& password) {
     auto conn = openAsOwner(path);
     std::int64_t id = Users::verify(*conn, user, password);
     if (id == 0) throw DbError(ora::kBadLogin, "invalid username/password; logon denied");
@@ -567,11 +588,14 @@ Connection::~Connection() {
         std::lock_guard lock(registryMutex());
         live().erase(this);
         for (auto it = names().begin(); it != names().end();) {
-            if (it->second == this) it = names().erase(it);
-            else ++it;
+            if (it->second == this)
+                it = names().erase(it);
+            else
+                ++it;
         }
     }
-    if (impl_ && impl_->db && !sqlite3_get_autocommit(impl_->db)) sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (impl_ && impl_->db && !sqlite3_get_autocommit(impl_->db))
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Connection* Connection::fromHandle(void* handle) {
@@ -582,8 +606,10 @@ Connection* Connection::fromHandle(void* handle) {
 
 void Connection::registerName(std::string_view name, Connection* connection) {
     std::lock_guard lock(registryMutex());
-    if (connection) names()[key(name)] = connection;
-    else names().erase(key(name));
+    if (connection)
+        names()[key(name)] = connection;
+    else
+        names().erase(key(name));
 }
 
 void Connection::unregisterName(std::string_view name) {
@@ -654,7 +680,9 @@ bool Connection::inTransaction() const { return impl_->explicitTx; }
 
 const std::string& Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
-bool Connection::checkLogin(std::string_view user, std::string_view password) { return Users::verify(*this, user, password) != 0; }
+bool Connection::checkLogin(std::string_view user, std::string_view password) {
+    return Users::verify(*this, user, password) != 0;
+}
 
 void Connection::setClock(std::function<DateTime()> clock) { impl_->clock = clock ? std::move(clock) : systemClock; }
 DateTime Connection::now() const { return impl_->clock(); }

@@ -15,21 +15,34 @@ namespace korva::db {
 
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v) {
     switch (v.type()) {
-        case ValueType::Null: sqlite3_bind_null(stmt, i); break;
-        case ValueType::Integer: sqlite3_bind_int64(stmt, i, v.intValue()); break;
-        case ValueType::Float: sqlite3_bind_double(stmt, i, v.floatValue()); break;
+        case ValueType::Null:
+            sqlite3_bind_null(stmt, i);
+            break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(stmt, i, v.intValue());
+            break;
+        case ValueType::Float:
+            sqlite3_bind_double(stmt, i, v.floatValue());
+            break;
         case ValueType::Money: {
             auto raw = v.moneyValue().raw();
-            if (raw % korva::Money::kScale == 0) sqlite3_bind_int64(stmt, i, raw / korva::Money::kScale);
-            else sqlite3_bind_double(stmt, i, v.moneyValue().toDouble());
+            if (raw % korva::Money::kScale == 0)
+                sqlite3_bind_int64(stmt, i, raw / korva::Money::kScale);
+            else
+                sqlite3_bind_double(stmt, i, v.moneyValue().toDouble());
             break;
         }
         case ValueType::Text:
             // Oracle: the empty string is NULL.
-            if (v.textValue().empty()) sqlite3_bind_null(stmt, i);
-            else sqlite3_bind_text(stmt, i, v.textValue().data(), static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+            if (v.textValue().empty())
+                sqlite3_bind_null(stmt, i);
+            else
+                sqlite3_bind_text(stmt, i, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                                  SQLITE_TRANSIENT);
             break;
-        case ValueType::DateTime: sqlite3_bind_double(stmt, i, v.dateTimeValue().serial()); break;
+        case ValueType::DateTime:
+            sqlite3_bind_double(stmt, i, v.dateTimeValue().serial());
+            break;
         case ValueType::Blob: {
             const Blob& b = v.toBlob();
             sqlite3_bind_blob(stmt, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -91,24 +104,31 @@ Value readValue(sqlite3_stmt* st, int i, const OracleType& type) {
             if (t == SQLITE_INTEGER) return Value(std::to_string(sqlite3_column_int64(st, i)));
             if (t == SQLITE_FLOAT) return Value(numberToText(sqlite3_column_double(st, i)));
             break;
-        default: break;
+        default:
+            break;
     }
     switch (t) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(st, i));
         case SQLITE_BLOB: {
             auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
             return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
         }
-        default: return Value(text());
+        default:
+            return Value(text());
     }
 }
 
 Value fromSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_value_double(v));
         case SQLITE_BLOB: {
             auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
             return Value(Blob(p, p + sqlite3_value_bytes(v)));
@@ -122,15 +142,28 @@ Value fromSqlite(sqlite3_value* v) {
 
 void resultValue(sqlite3_context* ctx, const Value& v) {
     switch (v.type()) {
-        case ValueType::Null: sqlite3_result_null(ctx); break;
-        case ValueType::Integer: sqlite3_result_int64(ctx, v.intValue()); break;
-        case ValueType::Float: sqlite3_result_double(ctx, v.floatValue()); break;
-        case ValueType::Money: sqlite3_result_double(ctx, v.moneyValue().toDouble()); break;
-        case ValueType::Text:
-            if (v.textValue().empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, v.textValue().data(), static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+        case ValueType::Null:
+            sqlite3_result_null(ctx);
             break;
-        case ValueType::DateTime: sqlite3_result_double(ctx, v.dateTimeValue().serial()); break;
+        case ValueType::Integer:
+            sqlite3_result_int64(ctx, v.intValue());
+            break;
+        case ValueType::Float:
+            sqlite3_result_double(ctx, v.floatValue());
+            break;
+        case ValueType::Money:
+            sqlite3_result_double(ctx, v.moneyValue().toDouble());
+            break;
+        case ValueType::Text:
+            if (v.textValue().empty())
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_text(ctx, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                                    SQLITE_TRANSIENT);
+            break;
+        case ValueType::DateTime:
+            sqlite3_result_double(ctx, v.dateTimeValue().serial());
+            break;
         case ValueType::Blob: {
             const Blob& b = v.toBlob();
             sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -150,8 +183,10 @@ bool isText(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT; }
 
 std::string textOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return numberToText(sqlite3_value_double(v));
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return numberToText(sqlite3_value_double(v));
         default: {
             const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
@@ -174,15 +209,19 @@ DateTime dateOf(sqlite3_value* v, Impl* impl) {
 }
 
 void resultText(sqlite3_context* c, const std::string& s) {
-    if (s.empty()) sqlite3_result_null(c);
-    else sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (s.empty())
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void resultQString(sqlite3_context* c, const QString& s) { resultText(c, s.toStdString()); }
 
 void resultNumber(sqlite3_context* c, double d) {
-    if (integral(d)) sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
-    else sqlite3_result_double(c, d);
+    if (integral(d))
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(c, d);
 }
 
 QString qtext(sqlite3_value* v) { return QString::fromStdString(textOf(v)); }
@@ -220,7 +259,8 @@ void fnCat(sqlite3_context* c, int n, sqlite3_value** a) {
     std::string r;
     for (int i = 0; i < n; ++i) {
         if (isNull(a[i])) continue;
-        if (sqlite3_value_type(a[i]) == SQLITE_BLOB) throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
+        if (sqlite3_value_type(a[i]) == SQLITE_BLOB)
+            throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
         r += textOf(a[i]);
     }
     resultText(c, r);
@@ -232,11 +272,17 @@ void fnDateText(sqlite3_context* c, int, sqlite3_value** a) {
     resultText(c, secondsOf(sqlite3_value_double(a[0])).toString(false));
 }
 
-void fnSysdate(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_double(c, secondsOf(implOf(c)->clock().serial()).serial()); }
+void fnSysdate(sqlite3_context* c, int, sqlite3_value**) {
+    sqlite3_result_double(c, secondsOf(implOf(c)->clock().serial()).serial());
+}
 void fnUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, implOf(c)->user); }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, implOf(c)->userId); }
-void fnNextval(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, implOf(c)->nextval(textOf(a[0]))); }
-void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, implOf(c)->currvalOf(textOf(a[0]))); }
+void fnNextval(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_int64(c, implOf(c)->nextval(textOf(a[0])));
+}
+void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_int64(c, implOf(c)->currvalOf(textOf(a[0])));
+}
 
 void fnToDate(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
@@ -284,7 +330,8 @@ void fnRound(sqlite3_context* c, int n, sqlite3_value** a) { truncOrRound(c, n, 
 
 void fnAddMonths(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
-    sqlite3_result_double(c, oracle::addMonths(dateOf(a[0], implOf(c)), static_cast<int>(std::trunc(numberOf(a[1])))).serial());
+    sqlite3_result_double(
+        c, oracle::addMonths(dateOf(a[0], implOf(c)), static_cast<int>(std::trunc(numberOf(a[1])))).serial());
 }
 void fnLastDay(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
@@ -298,8 +345,13 @@ void fnExtract(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
     DateTime d = dateOf(a[1], implOf(c));
     std::string f = textOf(a[0]);
-    int v = f == "YEAR" ? d.year() : f == "MONTH" ? d.month() : f == "DAY" ? d.day() : f == "HOUR" ? d.hour()
-          : f == "MINUTE" ? d.minute() : f == "SECOND" ? d.second() : -1;
+    int v = f == "YEAR"     ? d.year()
+            : f == "MONTH"  ? d.month()
+            : f == "DAY"    ? d.day()
+            : f == "HOUR"   ? d.hour()
+            : f == "MINUTE" ? d.minute()
+            : f == "SECOND" ? d.second()
+                            : -1;
     if (v < 0) throw DbError(ora::kInvalidSql, "invalid extract field " + f);
     sqlite3_result_int64(c, v);
 }
@@ -494,8 +546,8 @@ void fnAsText(sqlite3_context* c, int, sqlite3_value** a) {
     qsizetype max = static_cast<qsizetype>(sqlite3_value_int64(a[1]));
     qsizetype len = QString::fromStdString(s).size();
     if (len > max)
-        throw DbError(ora::kValueTooLarge,
-                      "value too large for column (actual: " + std::to_string(len) + ", maximum: " + std::to_string(max) + ")");
+        throw DbError(ora::kValueTooLarge, "value too large for column (actual: " + std::to_string(len) +
+                                               ", maximum: " + std::to_string(max) + ")");
     resultText(c, s);
 }
 
@@ -534,7 +586,8 @@ void registerRoutine(sqlite3* db, const std::string& flatName, Connection::Impl*
     std::replace(qualified.begin(), qualified.end(), '$', '.');
     auto* d = new RoutineData{impl, qualified};
     // Routines read and write the database: never constant-folded.
-    sqlite3_create_function_v2(db, flatName.c_str(), -1, SQLITE_UTF8, d, routineTrampoline, nullptr, nullptr, freeRoutineData);
+    sqlite3_create_function_v2(db, flatName.c_str(), -1, SQLITE_UTF8, d, routineTrampoline, nullptr, nullptr,
+                               freeRoutineData);
 }
 
 void registerFunctions(sqlite3* db, Connection::Impl* impl) {

@@ -56,7 +56,9 @@ void Catalog::addSideTable(std::string_view qualifiedName) {
     touch();
 }
 
-bool Catalog::isSideTable(std::string_view flatUpperName) const { return sideTables_.count(std::string(flatUpperName)) != 0; }
+bool Catalog::isSideTable(std::string_view flatUpperName) const {
+    return sideTables_.count(std::string(flatUpperName)) != 0;
+}
 
 // ---- translator ----
 
@@ -72,7 +74,9 @@ struct Node {
     std::vector<Node> kids;
 };
 
-bool isTrivia(const Node& n) { return !n.group && (n.tok.kind == TokenKind::Space || n.tok.kind == TokenKind::Comment); }
+bool isTrivia(const Node& n) {
+    return !n.group && (n.tok.kind == TokenKind::Space || n.tok.kind == TokenKind::Comment);
+}
 bool isWord(const Node& n, std::string_view w) { return !n.group && n.tok.isWord(w); }
 bool isOp(const Node& n, std::string_view o) { return !n.group && n.tok.isOp(o); }
 
@@ -96,10 +100,10 @@ std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nest
             }
             unsupported("an unbalanced ')'");
         }
-        if (t.kind == TokenKind::String && (t.text.size() < 2 || t.text.back() != '\'' ||
-                                            (t.text.size() > 2 && false)))
+        if (t.kind == TokenKind::String && (t.text.size() < 2 || t.text.back() != '\'' || (t.text.size() > 2 && false)))
             throw DbError(1756, "quoted string not properly terminated");
-        if (t.kind == TokenKind::Comment && t.text.rfind("/*", 0) == 0 && (t.text.size() < 4 || t.text.substr(t.text.size() - 2) != "*/"))
+        if (t.kind == TokenKind::Comment && t.text.rfind("/*", 0) == 0 &&
+            (t.text.size() < 4 || t.text.substr(t.text.size() - 2) != "*/"))
             throw DbError(1742, "comment not terminated properly");
         if (t.kind == TokenKind::QuotedIdent && (t.text.size() < 2 || t.text.back() != '"'))
             throw DbError(1740, "missing double quote in identifier");
@@ -124,13 +128,14 @@ size_t nextSig(const std::vector<Node>& s, size_t i, size_t e) {
 }
 
 bool isKeyword(const Node& n) {
-    static const char* kw[] = {"SELECT", "FROM",   "WHERE", "AND",     "OR",       "NOT",    "ON",     "WHEN",  "THEN",
-                               "ELSE",   "END",    "BY",    "SET",     "VALUES",   "HAVING", "RETURN", "LIKE",  "IN",
-                               "BETWEEN", "IS",    "DISTINCT", "ALL",  "CASE",     "UNIQUE", "ESCAPE", "AS",    "GROUP",
-                               "ORDER",  "UNION",  "MINUS", "INTERSECT", "EXCEPT", "JOIN",   "LEFT",   "RIGHT", "INNER",
-                               "OUTER",  "FULL",   "CROSS", "NATURAL", "USING",    "INTO",   "NULL",   "ASC",   "DESC",
-                               "NULLS",  "EXISTS", "OVER",  "PARTITION", "WITH",   "CONNECT", "START", "PRIOR", "FOR",
-                               "UPDATE", "DELETE", "INSERT", "LIMIT",  "ANY",     "SOME",   "TABLE",  "OFFSET", "FETCH"};
+    static const char* kw[] = {"SELECT",    "FROM",  "WHERE",   "AND",   "OR",       "NOT",    "ON",        "WHEN",
+                               "THEN",      "ELSE",  "END",     "BY",    "SET",      "VALUES", "HAVING",    "RETURN",
+                               "LIKE",      "IN",    "BETWEEN", "IS",    "DISTINCT", "ALL",    "CASE",      "UNIQUE",
+                               "ESCAPE",    "AS",    "GROUP",   "ORDER", "UNION",    "MINUS",  "INTERSECT", "EXCEPT",
+                               "JOIN",      "LEFT",  "RIGHT",   "INNER", "OUTER",    "FULL",   "CROSS",     "NATURAL",
+                               "USING",     "INTO",  "NULL",    "ASC",   "DESC",     "NULLS",  "EXISTS",    "OVER",
+                               "PARTITION", "WITH",  "CONNECT", "START", "PRIOR",    "FOR",    "UPDATE",    "DELETE",
+                               "INSERT",    "LIMIT", "ANY",     "SOME",  "TABLE",    "OFFSET", "FETCH"};
     if (n.group || n.tok.kind != TokenKind::Ident) return false;
     for (const char* k : kw)
         if (n.tok.isWord(k)) return true;
@@ -141,15 +146,16 @@ bool isKeyword(const Node& n) {
 bool startsOperandAfter(const Node& prev) {
     if (prev.group) return false;
     if (prev.tok.kind == TokenKind::Op) {
-        static const char* ops[] = {",", "=", "<>", "!=", "^=", "<", ">", "<=", ">=", "+", "-", "*", "/", "||", ":=", "=>"};
+        static const char* ops[] = {
+            ",", "=", "<>", "!=", "^=", "<", ">", "<=", ">=", "+", "-", "*", "/", "||", ":=", "=>"};
         for (const char* o : ops)
             if (prev.tok.text == o) return true;
         return false;
     }
     if (prev.tok.kind != TokenKind::Ident) return false;
-    static const char* kw[] = {"SELECT", "WHERE",  "AND",  "OR",     "NOT",  "ON",     "WHEN",   "THEN",
-                               "ELSE",   "BY",     "SET",  "VALUES", "HAVING", "RETURN", "LIKE", "IN",
-                               "BETWEEN", "DISTINCT", "ALL", "CASE", "UNIQUE", "ESCAPE", "RETURNING"};
+    static const char* kw[] = {"SELECT",  "WHERE",    "AND", "OR",     "NOT",    "ON",     "WHEN",     "THEN",
+                               "ELSE",    "BY",       "SET", "VALUES", "HAVING", "RETURN", "LIKE",     "IN",
+                               "BETWEEN", "DISTINCT", "ALL", "CASE",   "UNIQUE", "ESCAPE", "RETURNING"};
     for (const char* k : kw)
         if (prev.tok.isWord(k)) return true;
     return false;
@@ -459,8 +465,10 @@ public:
                 if (isWord(s[i], "THEN")) {
                     size_t j = i + 1;
                     while (j < e && !isWord(s[j], "WHEN") && !isWord(s[j], "ELSE") && !isWord(s[j], "END")) {
-                        if (isWord(s[j], "CASE")) j = primaryEnd(s, j, e);
-                        else ++j;
+                        if (isWord(s[j], "CASE"))
+                            j = primaryEnd(s, j, e);
+                        else
+                            ++j;
                     }
                     return typeOf(s, i + 1, j, scope);
                 }
@@ -486,16 +494,22 @@ public:
                         if (isWord(kids[i], "AS")) {
                             std::string decl;
                             for (size_t j = i + 1; j < kids.size(); ++j)
-                                if (!isTrivia(kids[j])) decl += kids[j].group ? "(" + headingOf(kids[j].kids, 0, kids[j].kids.size()) + ")" : upper(kids[j].tok.text);
+                                if (!isTrivia(kids[j]))
+                                    decl += kids[j].group ? "(" + headingOf(kids[j].kids, 0, kids[j].kids.size()) + ")"
+                                                          : upper(kids[j].tok.text);
                             return OracleType::parse(decl);
                         }
                     return {};
                 }
-                if (w == "NVL2") return args.size() > 1 ? typeOf(kids, args[1].first, args[1].second, scope) : OracleType{};
+                if (w == "NVL2")
+                    return args.size() > 1 ? typeOf(kids, args[1].first, args[1].second, scope) : OracleType{};
                 switch (f->ret) {
-                    case FnInfo::Num: return OracleType::number();
-                    case FnInfo::Text: return OracleType::varchar();
-                    case FnInfo::Date: return OracleType::date();
+                    case FnInfo::Num:
+                        return OracleType::number();
+                    case FnInfo::Text:
+                        return OracleType::varchar();
+                    case FnInfo::Date:
+                        return OracleType::date();
                     case FnInfo::Arg1: {
                         if (args.empty()) return {};
                         OracleType t = typeOf(kids, args[0].first, args[0].second, scope);
@@ -504,7 +518,8 @@ public:
                     }
                     case FnInfo::Arg3:
                         return args.size() > 2 ? typeOf(kids, args[2].first, args[2].second, scope) : OracleType{};
-                    default: return {};
+                    default:
+                        return {};
                 }
             }
         }
@@ -584,10 +599,18 @@ public:
             return i + 1;
         }
         switch (n.tok.kind) {
-            case TokenKind::String: out += n.tok.text == "''" ? std::string("NULL") : std::string(n.tok.text); return i + 1;
-            case TokenKind::Bind: out += bind(n.tok); return i + 1;
-            case TokenKind::Colon2: out += ":"; return i + 1;
-            case TokenKind::Number: out += n.tok.text; return i + 1;
+            case TokenKind::String:
+                out += n.tok.text == "''" ? std::string("NULL") : std::string(n.tok.text);
+                return i + 1;
+            case TokenKind::Bind:
+                out += bind(n.tok);
+                return i + 1;
+            case TokenKind::Colon2:
+                out += ":";
+                return i + 1;
+            case TokenKind::Number:
+                out += n.tok.text;
+                return i + 1;
             case TokenKind::Op:
                 if (n.tok.text == "/") {
                     size_t rb = nextSig(s, i + 1, e);
@@ -602,8 +625,11 @@ public:
                 out += n.tok.text;
                 return i + 1;
             case TokenKind::Ident:
-            case TokenKind::QuotedIdent: return name(s, i, e, scope, out);
-            default: out += n.tok.text; return i + 1;
+            case TokenKind::QuotedIdent:
+                return name(s, i, e, scope, out);
+            default:
+                out += n.tok.text;
+                return i + 1;
         }
     }
 
@@ -718,7 +744,8 @@ public:
         if (w == "EXTRACT") {
             auto sg = sigIdx(g.kids, 0, g.kids.size());
             if (sg.size() < 3 || !isWord(g.kids[sg[1]], "FROM")) unsupported("this form of EXTRACT");
-            out += "korva_extract('" + upper(g.kids[sg[0]].tok.text) + "', " + expr(g.kids, sg[2], g.kids.size(), scope) + ")";
+            out += "korva_extract('" + upper(g.kids[sg[0]].tok.text) + "', " +
+                   expr(g.kids, sg[2], g.kids.size(), scope) + ")";
             return k + 1;
         }
         if (w == "TRIM") {
@@ -768,7 +795,8 @@ public:
         std::string decl;
         for (size_t j = as + 1; j < g.kids.size(); ++j)
             if (!isTrivia(g.kids[j]))
-                decl += g.kids[j].group ? "(" + headingOf(g.kids[j].kids, 0, g.kids[j].kids.size()) + ")" : upper(g.kids[j].tok.text);
+                decl += g.kids[j].group ? "(" + headingOf(g.kids[j].kids, 0, g.kids[j].kids.size()) + ")"
+                                        : upper(g.kids[j].tok.text);
         OracleType t = OracleType::parse(decl);
         std::string v = expr(g.kids, 0, as, scope);
         if (t.isText()) {
@@ -822,7 +850,8 @@ public:
         return e;
     }
 
-    std::string query(const std::vector<Node>& s, size_t b, size_t e, const Scope* outer, std::vector<ColumnInfo>* cols) {
+    std::string query(const std::vector<Node>& s, size_t b, size_t e, const Scope* outer,
+                      std::vector<ColumnInfo>* cols) {
         // Split at set operators; the first block names and types the columns.
         std::string out;
         size_t start = b;
@@ -852,7 +881,8 @@ public:
         return out;
     }
 
-    std::string block(const std::vector<Node>& s, size_t b, size_t e, const Scope* outer, std::vector<ColumnInfo>* cols) {
+    std::string block(const std::vector<Node>& s, size_t b, size_t e, const Scope* outer,
+                      std::vector<ColumnInfo>* cols) {
         auto sig = sigIdx(s, b, e);
         if (sig.empty() || !isWord(s[sig[0]], "SELECT")) {
             if (!sig.empty() && isWord(s[sig[0]], "WITH")) unsupported("WITH");
@@ -929,15 +959,17 @@ public:
             bool aliasQuoted = false;
             const Node& lastN = s[is.back()];
             if (is.size() >= 2 && !lastN.group &&
-                (lastN.tok.kind == TokenKind::QuotedIdent || (lastN.tok.kind == TokenKind::Ident && !isKeyword(lastN))) &&
+                (lastN.tok.kind == TokenKind::QuotedIdent ||
+                 (lastN.tok.kind == TokenKind::Ident && !isKeyword(lastN))) &&
                 !isOp(s[is[is.size() - 2]], ".")) {
                 size_t prev = is[is.size() - 2];
                 bool afterAs = isWord(s[prev], "AS");
                 const Node& pn = s[prev];
-                bool prevEndsOperand =
-                    pn.group || pn.tok.kind == TokenKind::String || pn.tok.kind == TokenKind::Number ||
-                    pn.tok.kind == TokenKind::Bind || pn.tok.kind == TokenKind::QuotedIdent ||
-                    (pn.tok.kind == TokenKind::Ident && (!isKeyword(pn) || pn.tok.isWord("END") || pn.tok.isWord("NULL")));
+                bool prevEndsOperand = pn.group || pn.tok.kind == TokenKind::String ||
+                                       pn.tok.kind == TokenKind::Number || pn.tok.kind == TokenKind::Bind ||
+                                       pn.tok.kind == TokenKind::QuotedIdent ||
+                                       (pn.tok.kind == TokenKind::Ident &&
+                                        (!isKeyword(pn) || pn.tok.isWord("END") || pn.tok.isWord("NULL")));
                 if (afterAs || prevEndsOperand) {
                     aliasQuoted = lastN.tok.kind == TokenKind::QuotedIdent;
                     alias = aliasQuoted ? sql::unquote(lastN.tok.text) : upper(lastN.tok.text);
@@ -956,13 +988,16 @@ public:
                 outCols.push_back({alias, t});
                 return;
             }
-            Name nm = (s[is[0]].group || (s[is[0]].tok.kind != TokenKind::Ident && s[is[0]].tok.kind != TokenKind::QuotedIdent))
+            Name nm = (s[is[0]].group ||
+                       (s[is[0]].tok.kind != TokenKind::Ident && s[is[0]].tok.kind != TokenKind::QuotedIdent))
                           ? Name{}
                           : readName(s, is[0], y);
-            bool plainColumn = !nm.parts.empty() && nm.end == is.back() + 1 && !(nm.parts.size() == 1 && !nm.quoted[0] &&
-                                   (nm.parts[0] == "SYSDATE" || nm.parts[0] == "USER" || nm.parts[0] == "UID" ||
-                                    nm.parts[0] == "ROWNUM" || nm.parts[0] == "NULL" || Routines::find(nm.parts[0])));
-            if (plainColumn && nm.parts.size() >= 2 && cat_.isSchema(nm.parts[0]) && nm.parts.size() != 3) plainColumn = false;
+            bool plainColumn = !nm.parts.empty() && nm.end == is.back() + 1 &&
+                               !(nm.parts.size() == 1 && !nm.quoted[0] &&
+                                 (nm.parts[0] == "SYSDATE" || nm.parts[0] == "USER" || nm.parts[0] == "UID" ||
+                                  nm.parts[0] == "ROWNUM" || nm.parts[0] == "NULL" || Routines::find(nm.parts[0])));
+            if (plainColumn && nm.parts.size() >= 2 && cat_.isSchema(nm.parts[0]) && nm.parts.size() != 3)
+                plainColumn = false;
             if (plainColumn) {
                 out += e2;
                 outCols.push_back({nm.parts.back(), t});
@@ -1097,7 +1132,8 @@ public:
             }
             if (state == AfterItem && !n.group &&
                 (n.tok.kind == TokenKind::QuotedIdent || (n.tok.kind == TokenKind::Ident && !isKeyword(n)))) {
-                scope.items.back().alias = n.tok.kind == TokenKind::QuotedIdent ? sql::unquote(n.tok.text) : upper(n.tok.text);
+                scope.items.back().alias =
+                    n.tok.kind == TokenKind::QuotedIdent ? sql::unquote(n.tok.text) : upper(n.tok.text);
                 out += ident(scope.items.back().alias, n.tok.kind == TokenKind::QuotedIdent);
                 state = AfterAlias;
                 ++i;
@@ -1130,7 +1166,8 @@ public:
                 // The condition runs to the next join keyword or comma.
                 size_t j = i + 1;
                 while (j < e && !isOp(s[j], ",") && !isWord(s[j], "JOIN") && !isWord(s[j], "LEFT") &&
-                       !isWord(s[j], "RIGHT") && !isWord(s[j], "INNER") && !isWord(s[j], "FULL") && !isWord(s[j], "CROSS"))
+                       !isWord(s[j], "RIGHT") && !isWord(s[j], "INNER") && !isWord(s[j], "FULL") &&
+                       !isWord(s[j], "CROSS"))
                     ++j;
                 out += "ON" + expr(s, i + 1, j, &scope);
                 state = InCondition;
@@ -1148,7 +1185,9 @@ public:
     // implicit conversions and the column's scale and length hold.
     static std::string coerce(const std::string& v, const OracleType& t) {
         if (t.isDate()) return "korva_as_date(" + v + ")";
-        if (t.isNumber()) return "korva_as_number(" + v + ", " + std::to_string(t.kind == OracleType::Kind::Float ? -1 : t.scale) + ")";
+        if (t.isNumber())
+            return "korva_as_number(" + v + ", " + std::to_string(t.kind == OracleType::Kind::Float ? -1 : t.scale) +
+                   ")";
         if (t.isText() && t.kind != OracleType::Kind::Clob)
             return "korva_as_text(" + v + ", " + std::to_string(t.precision > 0 ? t.precision : 4000) + ")";
         return v;
@@ -1198,7 +1237,8 @@ public:
             for (; i < j; ++i) out += s[i].tok.text;
             for (const auto& kid : s[j].kids)
                 if (!isTrivia(kid) && !isOp(kid, ","))
-                    cols.push_back(kid.tok.kind == TokenKind::QuotedIdent ? sql::unquote(kid.tok.text) : upper(kid.tok.text));
+                    cols.push_back(kid.tok.kind == TokenKind::QuotedIdent ? sql::unquote(kid.tok.text)
+                                                                          : upper(kid.tok.text));
             tableContext_ = true;
             out += "(" + expr(s[j].kids, 0, s[j].kids.size(), nullptr) + ")";
             tableContext_ = false;
@@ -1319,7 +1359,8 @@ public:
                 } else {
                     if (nm.parts.size() == 1 && !nm.quoted[0] && nm.parts[0] == "SYSDATE")
                         unsupported("SYSDATE in a table definition");
-                    for (size_t p = 0; p < nm.parts.size(); ++p) out += (p ? "." : "") + ident(nm.parts[p], nm.quoted[p]);
+                    for (size_t p = 0; p < nm.parts.size(); ++p)
+                        out += (p ? "." : "") + ident(nm.parts[p], nm.quoted[p]);
                 }
                 i = nm.end;
             } else if (n.tok.kind == TokenKind::String && n.tok.text == "''") {
@@ -1367,7 +1408,8 @@ public:
                 continue;
             }
             // column name, type (with its size), the rest
-            out += " " + (first.tok.kind == TokenKind::QuotedIdent ? ident(sql::unquote(first.tok.text), true) : upper(first.tok.text));
+            out += " " + (first.tok.kind == TokenKind::QuotedIdent ? ident(sql::unquote(first.tok.text), true)
+                                                                   : upper(first.tok.text));
             if (ds.size() < 2) unsupported("a column without a type");
             std::string type = upper(kids[ds[1]].tok.text);
             size_t next = ds[1] + 1;
@@ -1498,7 +1540,8 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         if (word(1, "FORCE")) unsupported("CREATE FORCE VIEW");
     } else if (word(0, "CREATE") || word(0, "DROP") || word(0, "ALTER")) {
         if (word(1, "OR")) unsupported("CREATE OR REPLACE");
-        if (word(1, "PACKAGE") || word(1, "PROCEDURE") || word(1, "FUNCTION") || word(1, "TRIGGER") || word(1, "SYNONYM"))
+        if (word(1, "PACKAGE") || word(1, "PROCEDURE") || word(1, "FUNCTION") || word(1, "TRIGGER") ||
+            word(1, "SYNONYM"))
             unsupported(std::string("CREATE ") + upper(s[sig[1]].tok.text));
         tr.kind = Translation::Kind::Ddl;
         tr.sql = em.raw(s, 0, e);

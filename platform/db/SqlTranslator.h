@@ -63,15 +63,15 @@ private:
 
 struct Translation {
     enum class Kind {
-        Query,           // returns rows
-        Dml,             // INSERT / UPDATE / DELETE / MERGE
-        Ddl,             // CREATE / DROP / ALTER of tables, views, indexes
-        Block,           // BEGIN ... END; (run by the block interpreter)
+        Query,  // returns rows
+        Dml,    // INSERT / UPDATE / DELETE / MERGE
+        Ddl,    // CREATE / DROP / ALTER of tables, views, indexes
+        Block,  // BEGIN ... END; (run by the block interpreter)
         Commit,
         Rollback,
         CreateSequence,
         DropSequence,
-        Empty,           // only blanks and comments
+        Empty,  // only blanks and comments
     };
     Kind kind = Kind::Empty;
     std::string sql;                  // SQLite text (empty for blocks and sequences)

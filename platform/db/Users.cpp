@@ -14,12 +14,14 @@ namespace {
 
 QByteArray derive(std::string_view password, const QByteArray& salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              QByteArray(password.data(), static_cast<qsizetype>(password.size())), salt,
-                                              iterations, Users::kHashBytes);
+                                              QByteArray(password.data(), static_cast<qsizetype>(password.size())),
+                                              salt, iterations, Users::kHashBytes);
 }
 
 Blob toBlob(const QByteArray& a) { return Blob(a.begin(), a.end()); }
-QByteArray fromBlob(const Blob& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
+QByteArray fromBlob(const Blob& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
 
 QByteArray newSalt() {
     QByteArray salt(Users::kSaltBytes, Qt::Uninitialized);
@@ -43,16 +45,17 @@ std::int64_t Users::create(Connection& c, std::string_view name, std::string_vie
     if (!c.queryValue("SELECT USER_ID FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", u}}).isNull())
         throw DbError(1920, "user name '" + u + "' conflicts with another user or role name");
     QByteArray salt = newSalt();
-    c.execute(
-        "INSERT INTO KORVA_DB_USER (USERNAME, SALT, HASH, ITERATIONS, CREATED) VALUES (:U, :S, :H, :I, SYSDATE)",
-        {{"U", u}, {"S", toBlob(salt)}, {"H", toBlob(derive(password, salt, kIterations))}, {"I", kIterations}});
+    c.execute("INSERT INTO KORVA_DB_USER (USERNAME, SALT, HASH, ITERATIONS, CREATED) VALUES (:U, :S, :H, :I, SYSDATE)",
+              {{"U", u}, {"S", toBlob(salt)}, {"H", toBlob(derive(password, salt, kIterations))}, {"I", kIterations}});
     return c.queryValue("SELECT USER_ID FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", u}}).toInt();
 }
 
 void Users::setPassword(Connection& c, std::string_view name, std::string_view password) {
     QByteArray salt = newSalt();
     auto n = c.execute("UPDATE KORVA_DB_USER SET SALT = :S, HASH = :H, ITERATIONS = :I WHERE USERNAME = :U",
-                       {{"U", sql::upper(name)}, {"S", toBlob(salt)}, {"H", toBlob(derive(password, salt, kIterations))},
+                       {{"U", sql::upper(name)},
+                        {"S", toBlob(salt)},
+                        {"H", toBlob(derive(password, salt, kIterations))},
                         {"I", kIterations}});
     if (n != 1) throw DbError(1918, "user '" + sql::upper(name) + "' does not exist");
 }
@@ -70,7 +73,8 @@ std::int64_t Users::verify(Connection& c, std::string_view name, std::string_vie
     if (hash.isNull() || salt.isNull() || iterations.isNull() || iterations.toInt() < 1) return 0;
     std::int64_t id = cur.value(0).toInt();
     QByteArray expected = fromBlob(hash.toBlob());
-    return sameBytes(derive(password, fromBlob(salt.toBlob()), static_cast<int>(iterations.toInt())), expected) ? id : 0;
+    return sameBytes(derive(password, fromBlob(salt.toBlob()), static_cast<int>(iterations.toInt())), expected) ? id
+                                                                                                                : 0;
 }
 
 std::vector<UserInfo> Users::list(Connection& c) {

@@ -8,8 +8,9 @@ using Aplicacao = QGuiApplication;
 #include <QApplication>
 using Aplicacao = QApplication;
 #endif
-#include <QLocale>
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,8 +10,8 @@
 #include "dialogs/U_AutenticaSenha.h"
 #include "dialogs/U_LoginFaturamento.h"
 #include "dialogs/U_LoginOrdemCompra.h"
-#include "frame/tests/BancoTeste.h"
 #include "dialogs/tests/Modal.h"
+#include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "dialogs/C_PesquisaGlobal5Report.h"
-#include "dialogs/tests/RacaTeste.h"
 #include "dialogs/tests/Modal.h"
+#include "dialogs/tests/RacaTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

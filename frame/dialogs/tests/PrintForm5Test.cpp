@@ -13,16 +13,16 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "frame/Excecoes.h"
+#include "db/Dataset.h"
 #include "dialogs/InstalaSaidas.h"
 #include "dialogs/U_Listagem.h"
 #include "dialogs/U_Listagem5.h"
 #include "dialogs/U_RelatorioExportar.h"
-#include "grid/Grid.h"
-#include "db/Dataset.h"
 #include "forms/C_Print_Form5.h"
-#include "report/RowSource.h"
+#include "frame/Excecoes.h"
 #include "frame/tests/BancoTeste.h"
+#include "grid/Grid.h"
+#include "report/RowSource.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
@@ -86,7 +86,9 @@ protected:
         sql("INSERT INTO KORVA_PEC.ANIMAL VALUES ('12,5', 'VACA', 0.25, 3, TO_DATE('15/03/2024 10:30:00','DD/MM/YYYY "
             "HH24:MI:SS'), '01/02/2024')");
         q.SetDatabaseName("Data_Base");
-        q.SQL().add("SELECT CODIGO, DESCRICAO_DO_ANIMAL, VALOR, CABECAS, DATA, OBS FROM KORVA_PEC.ANIMAL ORDER BY CABECAS DESC");
+        q.SQL().add(
+            "SELECT CODIGO, DESCRICAO_DO_ANIMAL, VALOR, CABECAS, DATA, OBS FROM KORVA_PEC.ANIMAL ORDER BY CABECAS "
+            "DESC");
         q.Open();
     }
     QString arquivo(const char* nome) { return dir.filePath(nome); }
@@ -111,12 +113,15 @@ TEST_F(Exportacao, TheWorkbookHoldsTheHeaderTypedCellsAndWidths) {
     const Planilha p = le(arquivo("animais.xlsx"));
     // Excel's serial of 01/02/2024 is 45323; 10:30 is 0.4375 of a day.
     const QMap<QString, QPair<QString, QString>> esperado{
-        {"A1", {"s", "CODIGO"}},    {"B1", {"s", "DESCRICAO_DO_ANIMAL"}}, {"C1", {"s", "VALOR"}},
-        {"D1", {"s", "CABECAS"}},   {"E1", {"s", "DATA"}},                {"F1", {"s", "OBS"}},
-        {"A2", {"s", "0012"}},      {"B2", {"s", "BOI GORDO DA FAZENDA BOA VISTA"}},
-        {"C2", {"n", "1234.5"}},    {"D2", {"n", "12"}},                  {"E2", {"n", "45323"}},
-        {"A3", {"s", "12,5"}},      {"B3", {"s", "VACA"}},                {"C3", {"n", "0.25"}},
-        {"D3", {"n", "3"}},         {"E3", {"n", "45366.4375"}},          {"F3", {"s", "01/02/2024"}},
+        {"A1", {"s", "CODIGO"}},     {"B1", {"s", "DESCRICAO_DO_ANIMAL"}},
+        {"C1", {"s", "VALOR"}},      {"D1", {"s", "CABECAS"}},
+        {"E1", {"s", "DATA"}},       {"F1", {"s", "OBS"}},
+        {"A2", {"s", "0012"}},       {"B2", {"s", "BOI GORDO DA FAZENDA BOA VISTA"}},
+        {"C2", {"n", "1234.5"}},     {"D2", {"n", "12"}},
+        {"E2", {"n", "45323"}},      {"A3", {"s", "12,5"}},
+        {"B3", {"s", "VACA"}},       {"C3", {"n", "0.25"}},
+        {"D3", {"n", "3"}},          {"E3", {"n", "45366.4375"}},
+        {"F3", {"s", "01/02/2024"}},
     };
     EXPECT_EQ(p.celulas, esperado);
     EXPECT_EQ(p.abas, QStringList{"Planilha1"});
@@ -126,11 +131,10 @@ TEST_F(Exportacao, TheWorkbookHoldsTheHeaderTypedCellsAndWidths) {
         int coluna;
         int caracteres;  // 0: left at the default
     } larguras[] = {
-        {1, 0},       // "CODIGO", "0012", "12,5": all fit
-        {2, 19 + 3},  // the header widens it to 22; the 30-letter value then to 35
-        {3, 0},       // "1234,5"
-        {4, 0},
-        {5, 19 + 5},  // "15/03/2024 10:30:00" after "01/02/2024" widened it to 15
+        {1, 0},                    // "CODIGO", "0012", "12,5": all fit
+        {2, 19 + 3},               // the header widens it to 22; the 30-letter value then to 35
+        {3, 0},                    // "1234,5"
+        {4, 0},      {5, 19 + 5},  // "15/03/2024 10:30:00" after "01/02/2024" widened it to 15
         {6, 10 + 5},
     };
     larguras[1].caracteres = 30 + 5;

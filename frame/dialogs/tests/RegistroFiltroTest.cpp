@@ -18,7 +18,6 @@
 
 using namespace korva::frame;
 
-
 namespace {
 
 class RegistroFiltro : public teste::BasesTeste {

@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "frame/Guarda.h"
 #include "db/Dataset.h"
 #include "db/Routines.h"
+#include "frame/Guarda.h"
 #include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 

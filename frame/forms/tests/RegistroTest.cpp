@@ -4,14 +4,14 @@
 #include <QToolButton>
 #include <typeinfo>
 
-#include "forms/tests/BasesTeste.h"
-#include "frame/Excecoes.h"
 #include "db/DatasetModel.h"
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/FiltroRegistro.h"
-#include "forms/SaidasFormulario.h"
 #include "forms/Idioma.h"
+#include "forms/SaidasFormulario.h"
+#include "forms/tests/BasesTeste.h"
+#include "frame/Excecoes.h"
 #include "grid/Grid.h"
 #include "shared/RotinasBanco.h"
 

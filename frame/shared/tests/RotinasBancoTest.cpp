@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QSysInfo>
 
-#include "frame/Excecoes.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
-#include "shared/RotinasBanco.h"
+#include "frame/Excecoes.h"
 #include "frame/tests/BancoTeste.h"
+#include "shared/RotinasBanco.h"
 
 using namespace korva::frame;
 using korva::db::DateTime;

@@ -3,8 +3,8 @@
 // "dd/mm/yyyy", decimal comma), not what our code happens to print.
 #include <gtest/gtest.h>
 
-#include "db/tests/DbFixture.h"
 #include "db/Routines.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;
@@ -27,7 +27,8 @@ protected:
             "CREATE TABLE KORVA_PEC.ITEM (ID NUMBER(10), COD VARCHAR2(5), PESO NUMBER(12,2), DATA DATE, "
             "DESCRICAO VARCHAR2(30), QTD NUMBER)");
         // Inserted in this order; ROWNUM follows it.
-        db->execute("INSERT INTO KORVA_PEC.ITEM VALUES (3, '01', 100.5, TO_DATE('10/03/2024','DD/MM/YYYY'), 'Boi', 10)");
+        db->execute(
+            "INSERT INTO KORVA_PEC.ITEM VALUES (3, '01', 100.5, TO_DATE('10/03/2024','DD/MM/YYYY'), 'Boi', 10)");
         db->execute("INSERT INTO KORVA_PEC.ITEM VALUES (1, '1', 200, TO_DATE('01/03/2024','DD/MM/YYYY'), 'Vaca', 20)");
         db->execute("INSERT INTO KORVA_PEC.ITEM VALUES (2, NULL, NULL, NULL, 'Novilha', NULL)");
         db->execute("CREATE SEQUENCE KORVA_PEC.SQ_ITEM START WITH 100");
@@ -55,7 +56,9 @@ TEST_F(Conformance, ScalarConstructs) {
         {"SELECT to_char(:data,'MM') FROM DUAL", "03", {{"DATA", D(2024, 3, 15, 10, 30)}}},
         {"SELECT to_char(:data,'YYYY') FROM DUAL", "2024", {{"DATA", D(2024, 3, 15, 10, 30)}}},
         {"SELECT TO_CHAR(:data, 'HH24:MI') FROM DUAL", "22:07", {{"DATA", D(2024, 3, 15, 22, 7)}}},
-        {"SELECT TO_CHAR(:data, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL", "05/01/2024 08:09:10", {{"DATA", D(2024, 1, 5, 8, 9, 10)}}},
+        {"SELECT TO_CHAR(:data, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "05/01/2024 08:09:10",
+         {{"DATA", D(2024, 1, 5, 8, 9, 10)}}},
         {"SELECT TO_CHAR(DATA) FROM KORVA_PEC.ITEM WHERE ID = 3", "10/03/2024"},
         // TO_CHAR of numbers: format models, Oracle's blank for the sign
         {"SELECT TO_CHAR(1234.5, 'FM9990D000') FROM DUAL", "1234,500"},
@@ -92,7 +95,8 @@ TEST_F(Conformance, ScalarConstructs) {
         {"SELECT ADD_MONTHS(TO_DATE('28/02/2023','DD/MM/YYYY'), 1) FROM DUAL", D(2023, 3, 31)},
         {"SELECT ADD_MONTHS(TO_DATE('30/01/2024','DD/MM/YYYY'), 1) FROM DUAL", D(2024, 2, 29)},
         {"SELECT ADD_MONTHS(TO_DATE('15/03/2024','DD/MM/YYYY'), -3) FROM DUAL", D(2023, 12, 15)},
-        {"SELECT TO_CHAR(ADD_MONTHS(:data, :parcela), 'DD/MM/YYYY') FROM DUAL", "31/05/2024",
+        {"SELECT TO_CHAR(ADD_MONTHS(:data, :parcela), 'DD/MM/YYYY') FROM DUAL",
+         "31/05/2024",
          {{"DATA", D(2024, 1, 31)}, {"PARCELA", 4}}},
         // Date arithmetic
         {"SELECT SYSDATE + 1 FROM DUAL", D(2024, 3, 16, 10, 30)},
@@ -149,10 +153,13 @@ TEST_F(Conformance, ScalarConstructs) {
         {"SELECT korva.pkg_test.soma(:a, :b) S FROM DUAL", 5, {{"A", 2}, {"B", 3}}},
         {"SELECT korva.dobro(21) FROM DUAL", 42},
     };
-    Routines::registerFunction("KORVA.PKG_TEST.GET_ONE", [](CallContext&, auto) { return Value(1); }, 0, 0);
     Routines::registerFunction(
-        "korva.pkg_test.soma", [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() + a[1].toInt()); }, 2, 2);
-    Routines::registerFunction("KORVA.DOBRO", [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() * 2); }, 1, 1);
+        "KORVA.PKG_TEST.GET_ONE", [](CallContext&, auto) { return Value(1); }, 0, 0);
+    Routines::registerFunction(
+        "korva.pkg_test.soma",
+        [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() + a[1].toInt()); }, 2, 2);
+    Routines::registerFunction(
+        "KORVA.DOBRO", [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() * 2); }, 1, 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         try {
@@ -185,8 +192,10 @@ TEST_F(Conformance, Errors) {
     for (const auto& [sql, code] : cases) {
         SCOPED_TRACE(sql);
         try {
-            if (std::string(sql).rfind("INSERT", 0) == 0) db->execute(sql);
-            else db->queryValue(sql);
+            if (std::string(sql).rfind("INSERT", 0) == 0)
+                db->execute(sql);
+            else
+                db->queryValue(sql);
             ADD_FAILURE() << "no error";
         } catch (const DbError& e) {
             EXPECT_EQ(e.code(), code) << e.what();
@@ -214,24 +223,28 @@ TEST_F(Conformance, RownumIsTakenBeforeOrderBy) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM (SELECT ID FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2)"), Value(2));
     EXPECT_EQ(one("SELECT MAX(ID) FROM (SELECT ID FROM KORVA_PEC.ITEM WHERE ID > 1 AND ROWNUM < 2)"), Value(3));
     // The outer select numbers the ordered rows; MAX(ROWNUM) OVER () counts them.
-    c = db->query("SELECT ROWNUM NUMERO, MAX(ROWNUM) OVER () MAIOR, X.ID FROM (SELECT ID FROM KORVA_PEC.ITEM ORDER BY ID DESC) X");
+    c = db->query(
+        "SELECT ROWNUM NUMERO, MAX(ROWNUM) OVER () MAIOR, X.ID FROM (SELECT ID FROM KORVA_PEC.ITEM ORDER BY ID DESC) "
+        "X");
     std::vector<std::int64_t> got;
     while (c.next()) got.push_back(c.value(0).toInt() * 100 + c.value(1).toInt() * 10 + c.value(2).toInt());
     EXPECT_EQ(got, (std::vector<std::int64_t>{133, 232, 331}));
 }
 
 TEST_F(Conformance, WindowsAggregatesAndNullOrdering) {
-        // The window sees the rows left by WHERE.
+    // The window sees the rows left by WHERE.
     EXPECT_EQ(one("SELECT SUM(QTD) OVER () FROM KORVA_PEC.ITEM WHERE ID = 1"), Value(20));
     EXPECT_EQ(one("SELECT SUM(QTD) OVER () FROM KORVA_PEC.ITEM WHERE ID = 1 OR ID = 3"), Value(30));
     EXPECT_EQ(one("SELECT CASE WHEN (SUM(QTD) OVER() > 25) AND (ROWNUM = COUNT(1) OVER()) THEN 'ultimo' END X "
                   "FROM KORVA_PEC.ITEM WHERE ID IN (3, 1) ORDER BY 1 NULLS LAST"),
               Value("ultimo"));
     db->execute("INSERT INTO KORVA_PEC.ITEM (ID, DESCRICAO) VALUES (4, 'Boi')");
-    EXPECT_EQ(one("SELECT CAST(WM_CONCAT(DISTINCT DESCRICAO) AS VARCHAR2(100)) FROM KORVA_PEC.ITEM WHERE DESCRICAO = 'Boi'"),
-              Value("Boi"));
+    EXPECT_EQ(
+        one("SELECT CAST(WM_CONCAT(DISTINCT DESCRICAO) AS VARCHAR2(100)) FROM KORVA_PEC.ITEM WHERE DESCRICAO = 'Boi'"),
+        Value("Boi"));
     std::vector<Value> asc, desc;
-    for (Cursor c = db->query("SELECT PESO FROM KORVA_PEC.ITEM WHERE ID < 4 ORDER BY PESO"); c.next();) asc.push_back(c.value(0));
+    for (Cursor c = db->query("SELECT PESO FROM KORVA_PEC.ITEM WHERE ID < 4 ORDER BY PESO"); c.next();)
+        asc.push_back(c.value(0));
     for (Cursor c = db->query("SELECT PESO FROM KORVA_PEC.ITEM WHERE ID < 4 ORDER BY PESO DESC"); c.next();)
         desc.push_back(c.value(0));
     EXPECT_EQ(asc, (std::vector<Value>{korva::Money::fromDouble(100.5), korva::Money::fromUnits(200), Value()}));
@@ -245,7 +258,8 @@ TEST_F(Conformance, ResultNamesAndTypes) {
     ASSERT_TRUE(c.next());
     std::vector<std::string> names;
     for (int i = 0; i < c.columnCount(); ++i) names.push_back(c.columnName(i));
-    EXPECT_EQ(names, (std::vector<std::string>{"ID", "Peso@", "Espécie", "DATA", "NVL(QTD,0)", "DIA", "ARROBAS", "Data"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ID", "Peso@", "Espécie", "DATA", "NVL(QTD,0)", "DIA", "ARROBAS", "Data"}));
     EXPECT_EQ(c.value("ID").type(), ValueType::Integer);
     EXPECT_EQ(c.value("Peso@").type(), ValueType::Money);
     EXPECT_EQ(c.value("DATA").type(), ValueType::DateTime);
@@ -255,7 +269,8 @@ TEST_F(Conformance, ResultNamesAndTypes) {
     EXPECT_EQ(c.columnType(3).declared, "DATE");
     EXPECT_EQ(c.value("ARROBAS"), Value(6.77));
     // Types survive the register's wrapping "SELECT * FROM (...) X".
-    c = db->query("SELECT * FROM ( SELECT TRUNC(DATA) DIA, PESO FROM KORVA_PEC.ITEM WHERE ID = 3 ) X /* Clausula WHERE */");
+    c = db->query(
+        "SELECT * FROM ( SELECT TRUNC(DATA) DIA, PESO FROM KORVA_PEC.ITEM WHERE ID = 3 ) X /* Clausula WHERE */");
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.value("DIA"), Value(D(2024, 3, 10)));
     EXPECT_EQ(c.value("PESO").type(), ValueType::Money);
@@ -272,7 +287,9 @@ TEST_F(Conformance, DmlShapes) {
     // NUMBER(12,2) keeps two decimals (rounded); the text date is read with the session's format.
     EXPECT_EQ(c.value(0), Value(korva::Money::fromCents(124)));
     EXPECT_EQ(c.value(1), Value(D(2024, 3, 20)));
-    EXPECT_EQ(db->execute("INSERT INTO KORVA_PEC.ITEM (ID, DESCRICAO) VALUES (KORVA_PEC.SQ_ITEM.NEXTVAL, :d)", {{"D", "x"}}), 1);
+    EXPECT_EQ(
+        db->execute("INSERT INTO KORVA_PEC.ITEM (ID, DESCRICAO) VALUES (KORVA_PEC.SQ_ITEM.NEXTVAL, :d)", {{"D", "x"}}),
+        1);
     EXPECT_EQ(one("SELECT MAX(ID) FROM KORVA_PEC.ITEM"), Value(100));
     EXPECT_EQ(one("SELECT KORVA_PEC.SQ_ITEM.NEXTVAL SEQUENCIAL FROM DUAL"), Value(101));
     EXPECT_EQ(one("SELECT USERNAME FROM ALL_USERS WHERE USER_ID = UID"), Value("KORVA"));

@@ -14,14 +14,15 @@ Translation tr(const std::string& sql) {
 }
 
 TEST(Tokenizer, KeepsLiteralsQuotedNamesAndComments) {
-    std::string text = "UPDATE /*PRG# 3362*/ t SET a = 'it''s: :x' -- :y\n WHERE \"Espécie\" = :Id /* Clausula WHERE */";
+    std::string text =
+        "UPDATE /*PRG# 3362*/ t SET a = 'it''s: :x' -- :y\n WHERE \"Espécie\" = :Id /* Clausula WHERE */";
     auto toks = sql::tokenize(text);
     std::string joined;
     std::vector<std::string> kinds;
     for (const auto& t : toks) {
         joined += t.text;
-        if (t.kind == sql::TokenKind::Comment || t.kind == sql::TokenKind::String || t.kind == sql::TokenKind::QuotedIdent ||
-            t.kind == sql::TokenKind::Bind)
+        if (t.kind == sql::TokenKind::Comment || t.kind == sql::TokenKind::String ||
+            t.kind == sql::TokenKind::QuotedIdent || t.kind == sql::TokenKind::Bind)
             kinds.emplace_back(t.text);
     }
     EXPECT_EQ(joined, text);
@@ -30,7 +31,8 @@ TEST(Tokenizer, KeepsLiteralsQuotedNamesAndComments) {
 }
 
 TEST(Translator, BindsByNameAndPosition) {
-    auto t = tr("SELECT 1 X FROM DUAL WHERE :ID_LOTE_ABATE = :id_lote_abate || ':nao' || :1 /* :nem */ AND 'a::b' = :Outro");
+    auto t =
+        tr("SELECT 1 X FROM DUAL WHERE :ID_LOTE_ABATE = :id_lote_abate || ':nao' || :1 /* :nem */ AND 'a::b' = :Outro");
     EXPECT_EQ(t.params, (std::vector<std::string>{"ID_LOTE_ABATE", "1", "OUTRO"}));
     EXPECT_NE(t.sql.find("?1 = korva_cat(?1, ':nao', ?2) /* :nem */"), std::string::npos) << t.sql;
     EXPECT_NE(t.sql.find("'a::b' = ?3"), std::string::npos) << t.sql;
@@ -57,8 +59,9 @@ TEST(Translator, KindsAndRefusals) {
     EXPECT_EQ(seq.sequence, "KORVA_PEC.SQ_X");
     EXPECT_EQ(seq.sequenceStart, 10);
     EXPECT_EQ(seq.sequenceIncrement, 5);
-    for (const char* bad : {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "SELECT (1 FROM DUAL",
-                            "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)", "SELECT x FROM t START WITH a = 1"}) {
+    for (const char* bad :
+         {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "SELECT (1 FROM DUAL",
+          "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)", "SELECT x FROM t START WITH a = 1"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(tr(bad), DbError);
     }
