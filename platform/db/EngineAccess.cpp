@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "db/ConnectionImpl.h"
 #include "db/Error.h"
 
@@ -61,5 +65,43 @@ Translation translate(Connection& c, const std::string& oracleSql) {
 }
 
 void reloadCatalog(Connection& c) { c.impl().reloadCatalog(); }
+
+FileState inspectFile(const std::string& path) {
+    const QString arquivo = QString::fromStdString(path);
+    const QFileInfo info(arquivo);
+    if (!info.exists()) return FileState::Missing;
+    if (info.isDir()) return FileState::Unreadable;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return FileState::Unreadable;
+    if (f.size() == 0) return FileState::Empty;
+    static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    if (f.read(16) != QByteArray(kHeader, 16)) return FileState::NotADatabase;
+    f.close();
+
+    // immutable: read the file as it is, without locks, journal or shared memory.
+    const std::string uri =
+        "file:" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/").toStdString() + "?immutable=1";
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    FileState estado = FileState::Unreadable;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            estado =
+                t && std::string(reinterpret_cast<const char*>(t)) == "ok" ? FileState::Database : FileState::Damaged;
+        }
+        sqlite3_finalize(st);
+    }
+    if (estado == FileState::Unreadable) {
+        const int primario = (h ? sqlite3_extended_errcode(h) : rc) & 0xff;
+        if (primario == SQLITE_NOTADB) estado = FileState::NotADatabase;
+        if (primario == SQLITE_CORRUPT) estado = FileState::Damaged;
+    }
+    sqlite3_close(h);
+    return estado;
+}
 
 }  // namespace korva::db::engine

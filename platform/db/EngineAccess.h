@@ -33,4 +33,16 @@ Translation translate(Connection& c, const std::string& oracleSql);
 // Re-reads the catalog after the schema changed underneath it.
 void reloadCatalog(Connection& c);
 
+// What a database file is, found without writing anything: the main file is
+// read as it lies on disk (no journal, no lock, no side file created).
+enum class FileState {
+    Missing,       // no such file
+    Empty,         // zero bytes
+    Database,      // a database whose pages check out
+    NotADatabase,  // some other file
+    Damaged,       // a database header over pages that do not check out
+    Unreadable,    // a folder, or a file that cannot be read
+};
+FileState inspectFile(const std::string& path);
+
 }  // namespace korva::db::engine
