@@ -26,6 +26,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         const Column* c = columnOf_(index.column());
+        if (role == Qt::TextAlignmentRole) return alinhamento(c, index);
         if (!c) return QIdentityProxyModel::data(index, role);
         switch (role) {
             case Qt::DisplayRole:
@@ -39,12 +40,20 @@ public:
                     return QIdentityProxyModel::data(index, Qt::EditRole) == c->checkedValue ? Qt::Checked
                                                                                              : Qt::Unchecked;
                 break;
-            case Qt::TextAlignmentRole:
-                return QVariant::fromValue(c->alignment);
             default:
                 break;
         }
         return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant alinhamento(const Column* c, const QModelIndex& index) const {
+        if (c && c->alignment) return QVariant::fromValue(*c->alignment);
+        const QVariant doModelo = QIdentityProxyModel::data(index, Qt::TextAlignmentRole);
+        if (doModelo.isValid()) return doModelo;
+        const bool numero = c && c->type != FieldType::Unknown
+                                ? isNumeric(c->type)
+                                : korva::format::isNumber(QIdentityProxyModel::data(index, Qt::EditRole));
+        return QVariant::fromValue(Qt::Alignment((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
