@@ -1,5 +1,6 @@
 // Translation with a warm cache, and reading 100,000 rows through the
-// connection's cursor against raw sqlite3 on the same file.
+// connection's cursor against raw sqlite3 on the same file; decimal sums
+// and products against SQLite's double arithmetic.
 // (Room for the dataset's read benchmark beside these.)
 #include <benchmark/benchmark.h>
 
@@ -69,5 +70,21 @@ void BM_ReadRawSqlite(benchmark::State& state) {
         state, db().conn->path(), "SELECT ID_ORDEM, SITUACAO, PESO, DATA, NOME FROM \"KORVA_PEC$ORDEM_BENCH\"");
 }
 BENCHMARK(BM_ReadRawSqlite)->Unit(benchmark::kMillisecond);
+
+// Decimal arithmetic and the compensated SUM over 100,000 rows, against
+// SQLite's own double arithmetic on the same rows (which gets 0.1 + 0.2
+// wrong). What the layer's exact decimals cost per row.
+void BM_SumOfProducts(benchmark::State& state) {
+    Connection& c = *db().conn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.queryValue("SELECT SUM(PESO * 1.5 - 0.1) FROM KORVA_PEC.ORDEM_BENCH"));
+}
+BENCHMARK(BM_SumOfProducts)->Unit(benchmark::kMillisecond);
+
+void BM_SumOfProductsRawSqlite(benchmark::State& state) {
+    korva::db::bench::stepRawSqlite<SQLITE_FLOAT>(state, db().conn->path(),
+                                                  "SELECT SUM(PESO * 1.5 - 0.1) FROM \"KORVA_PEC$ORDEM_BENCH\"");
+}
+BENCHMARK(BM_SumOfProductsRawSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
