@@ -45,6 +45,37 @@ void BM_TranslateCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateCold);
 
+// Hostile sizes: 80,000 binds, and 10,000 nested CASE (refused at the nesting
+// limit, after reading the text once). Both must stay linear in the text.
+std::string manyBinds(int n) {
+    std::string sql = "SELECT 1 FROM DUAL WHERE 1 IN (:B0";
+    for (int i = 1; i < n; ++i) sql += ", :B" + std::to_string(i);
+    return sql + ")";
+}
+
+void BM_TranslateManyBinds(benchmark::State& state) {
+    Catalog catalog;
+    const std::string sql = manyBinds(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(translate(sql, catalog));
+}
+BENCHMARK(BM_TranslateManyBinds)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateNestedCase(benchmark::State& state) {
+    Catalog catalog;
+    std::string sql = "SELECT ";
+    for (int i = 0; i < state.range(0); ++i) sql += "CASE WHEN 1 = 1 THEN ";
+    sql += "1";
+    for (int i = 0; i < state.range(0); ++i) sql += " END";
+    sql += " FROM DUAL";
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(translate(sql, catalog));
+        } catch (const DbError&) {
+        }
+    }
+}
+BENCHMARK(BM_TranslateNestedCase)->Arg(150)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_PrepareWarmCache(benchmark::State& state) {
     Connection& c = *db().conn;
     for (auto _ : state) benchmark::DoNotOptimize(c.prepare(kBrowse));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "HostProgram.h"
+#include "db/Users.h"
 #include "hostdb/HostDatabase.h"
 #include "ui/ScriptedUi.h"
 
@@ -18,6 +19,7 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        db::Users::setIterationsForTests(db::Users::kMinIterations);  // the demo users are hashed on every run
         log = dir.filePath("calls.log");
         qputenv("KORVA_STUB_LOG", log.toLocal8Bit());
         qunsetenv("KORVA_DEMO_PASSWORD");

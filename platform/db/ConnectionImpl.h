@@ -47,6 +47,15 @@ struct Connection::Impl {
     void ensureRoutines();
     void reloadCatalog();
     void exec(const char* sql);  // plain SQLite, throws DbError
+    // Runs `sql` ("BEGIN", "SAVEPOINT x"). When that starts a transaction, its
+    // first statement on the main file takes the main file's write lock
+    // before anything else (waiting up to the busy time-out), so a
+    // transaction that reads before it writes never fails half-way because
+    // another workstation wrote meanwhile. A transaction that only writes the
+    // second-writer file (on its own handle) never takes it.
+    void beginUnit(const char* sql);
+    void lockForWriting();
+    bool writeLockPending = false;
     [[noreturn]] void fail(int rc, sqlite3* handle = nullptr);
 
     // Runs fn inside a savepoint when a transaction or block is open, so a

@@ -83,8 +83,18 @@ bool isTrivia(const Node& n) {
 bool isWord(const Node& n, std::string_view w) { return !n.group && n.tok.isWord(w); }
 bool isOp(const Node& n, std::string_view o) { return !n.group && n.tok.isOp(o); }
 
-std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nested) {
+// Parentheses (sub-queries and calls included) and CASE nested deeper than
+// this are refused: far above any real statement, far below what would
+// exhaust the stack of the recursive translation.
+constexpr int kMaxNesting = 200;
+
+std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, int depth) {
     std::vector<Node> out;
+    int cases = 0;  // CASE still open in this list
+    auto deeper = [&] {
+        if (depth + cases > kMaxNesting)
+            unsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels of parentheses or CASE");
+    };
     while (i < toks.size()) {
         const Token& t = toks[i];
         if (t.isOp("(")) {
@@ -92,16 +102,23 @@ std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nest
             g.tok = t;
             g.group = true;
             ++i;
-            g.kids = buildTree(toks, i, true);
+            deeper();
+            g.kids = buildTree(toks, i, depth + cases + 1);
             out.push_back(std::move(g));
             continue;
         }
         if (t.isOp(")")) {
-            if (nested) {
+            if (depth > 0) {
                 ++i;
                 return out;
             }
             unsupported("an unbalanced ')'");
+        }
+        if (t.isWord("CASE")) {
+            ++cases;
+            deeper();
+        } else if (t.isWord("END") && cases > 0) {
+            --cases;
         }
         if (t.kind == TokenKind::String && (t.text.size() < 2 || t.text.back() != '\'' || (t.text.size() > 2 && false)))
             throw DbError(1756, "quoted string not properly terminated");
@@ -113,7 +130,7 @@ std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nest
         out.push_back(Node{t, false, {}});
         ++i;
     }
-    if (nested) throw DbError(907, "missing right parenthesis");
+    if (depth > 0) throw DbError(907, "missing right parenthesis");
     return out;
 }
 
@@ -358,15 +375,9 @@ public:
 
     std::string bind(const Token& t) {
         std::string name = upper(t.text.substr(1));
-        auto it = std::find(tr_.params.begin(), tr_.params.end(), name);
-        size_t idx;
-        if (it == tr_.params.end()) {
-            tr_.params.push_back(name);
-            idx = tr_.params.size();
-        } else {
-            idx = static_cast<size_t>(it - tr_.params.begin()) + 1;
-        }
-        return "?" + std::to_string(idx);
+        auto [it, added] = bindNumbers_.emplace(name, tr_.params.size() + 1);
+        if (added) tr_.params.push_back(std::move(name));
+        return "?" + std::to_string(it->second);
     }
 
     // ---- operands ----
@@ -608,6 +619,7 @@ public:
         std::vector<std::string> terms, ops;
         for (size_t p = b;;) {
             size_t pe = primaryEnd(s, p, e);
+            if (nextSig(s, p, pe) >= pe) throw DbError(936, "missing expression");
             terms.push_back(expr(s, p, pe, scope));
             size_t k = nextSig(s, pe, e);
             if (k >= e) break;
@@ -1068,6 +1080,7 @@ public:
             }
             if (is.size() == 3 && isOp(s[is[1]], ".") && isOp(s[is[2]], "*")) {
                 Name nm = readName(s, is[0], y);
+                if (nm.parts.empty()) unsupported("'.*' after something that is not a table name");
                 std::string alias = nm.parts[0];
                 for (size_t i = x; i < is[0]; ++i) out += s[i].tok.text;
                 bool found = false;
@@ -1588,6 +1601,7 @@ public:
     const Catalog& cat_;
     Translation& tr_;
     int nextvalRefs_ = 0;
+    std::unordered_map<std::string, size_t> bindNumbers_;
     bool tableContext_ = false;
     bool inWhere_ = false;
 };
@@ -1606,7 +1620,7 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
     Translation tr;
     auto toks = sql::tokenize(oracleSql);
     size_t pos = 0;
-    std::vector<Node> s = buildTree(toks, pos, false);
+    std::vector<Node> s = buildTree(toks, pos, 0);
     // A trailing ';' closes a statement (a block keeps its own).
     auto sig = sigIdx(s, 0, s.size());
     if (sig.empty()) return tr;
@@ -1614,10 +1628,11 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
     if (isWord(first, "BEGIN") || isWord(first, "DECLARE")) {
         tr.kind = Translation::Kind::Block;
         // The block's bind names, so callers can see and bind them.
+        std::set<std::string> seen;
         for (const auto& t : toks)
             if (t.kind == TokenKind::Bind) {
                 std::string n = upper(t.text.substr(1));
-                if (std::find(tr.params.begin(), tr.params.end(), n) == tr.params.end()) tr.params.push_back(n);
+                if (seen.insert(n).second) tr.params.push_back(std::move(n));
             }
         return tr;
     }
