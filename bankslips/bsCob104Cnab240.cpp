@@ -422,6 +422,15 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     const QDate dataArquivo = lote.Data(192, 199);
     const int numeroArquivo = static_cast<int>(lote.Inteiro(184, 191));
 
+    // One lot: its trailer counts the lot's records (lot header to trailer),
+    // the file's trailer every line.
+    cnab::ExigirTamanhos(linhas, 240);
+    const int n = static_cast<int>(linhas.size());
+    if (linhas[n - 1][7] != QLatin1Char('9')) cnab::SemTrailer(n, "arquivo");
+    if (n < 4 || linhas[n - 2][7] != QLatin1Char('5')) cnab::SemTrailer(n - 1, "lote");
+    cnab::ExigirContagem(TbsLeitor(linhas[n - 1], n), 24, 29, n, "arquivo");
+    cnab::ExigirContagem(TbsLeitor(linhas[n - 2], n - 1), 18, 23, n - 2, "lote");
+
     // Each T segment starts a title of its own; the U that follows it belongs
     // to it. Nothing of one title is carried into the next.
     TbsTituloList lidos;
@@ -433,9 +442,8 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     };
     for (int i = 2; i <= linhas.size() - 3; ++i) {
         const QString& linha = linhas[i];
-        const QChar segmento = linha.size() >= 14 ? linha[13] : QChar();
+        const QChar segmento = linha[13];
         if (segmento != QLatin1Char('T') && segmento != QLatin1Char('U')) continue;
-        cnab::ExigirTamanho(linha, i + 1, 240);
         const TbsLeitor l(linha, i + 1);
         if (segmento == QLatin1Char('T')) {
             fechar();

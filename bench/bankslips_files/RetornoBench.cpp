@@ -82,8 +82,8 @@ QByteArray retorno104() {
                          {123, "000000000000000"},
                          {146, "13042026"}});
     }
-    a += linha(240, {{1, "10400015"}});
-    a += linha(240, {{1, "10499999"}});
+    a += linha(240, {{1, "10400015"}, {18, numero(kRegistros + 2, 6).constData()}});
+    a += linha(240, {{1, "10499999"}, {24, numero(kRegistros + 4, 6).constData()}});
     return a;
 }
 
