@@ -43,6 +43,8 @@ public:
 
 // The bank of an account. The code is kept as three digits ("1" -> "001",
 // "12345" -> "345"); "000" is kept as the empty string.
+class TbsBancoClasse;
+
 class TbsBanco {
 public:
     QString Codigo() const { return codigo_; }
@@ -54,8 +56,16 @@ public:
 
     void Assign(const TbsBanco& origem);
 
+    // The code as three ASCII digits ("000" for no code) and its registered
+    // class (null when none), both resolved once when the code is set: a
+    // class registered later is looked up on use until found.
+    const char* Codigo3() const { return codigo3_; }
+    const TbsBancoClasse* Classe() const;
+
 private:
     QString codigo_;
+    char codigo3_[4] = {'0', '0', '0', 0};
+    mutable const TbsBancoClasse* classe_ = nullptr;
 };
 
 class TbsContaBancaria {
