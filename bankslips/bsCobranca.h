@@ -5,10 +5,10 @@
 // found through the registry (bsRegistro.h); nothing here names a bank.
 //
 // Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes
-// by value; a person owns its Endereco and ContaBancaria; an account owns its
-// Banco. Copies are made with Assign, which copies every member (the copy
-// constructors are deleted so that a copy is always a deliberate Assign).
-// Dates are QDate; a null QDate means "not set". Money is korva::Money.
+// by value (the guarantor, which most titles lack, only once written); a
+// person owns its Endereco and ContaBancaria; an account owns its Banco. Copies are made with Assign, which copies
+// every member (the copy constructors are deleted so that a copy is always a deliberate Assign). Dates are QDate; a
+// null QDate means "not set". Money is korva::Money.
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -167,6 +167,42 @@ struct TbsTextosBoleto {
     QString UsoBanco;
 };
 
+// A part of a title that most titles leave empty (the guarantor): nothing
+// is allocated until it is written through the non-const access; reading a
+// part that was never written reads an empty one.
+template <class T>
+class TbsParte {
+public:
+    TbsParte() = default;
+    TbsParte(const TbsParte&) = delete;
+    TbsParte& operator=(const TbsParte&) = delete;
+
+    T* operator->() { return &Escrever(); }
+    const T* operator->() const { return &Ler(); }
+    T& operator*() { return Escrever(); }
+    const T& operator*() const { return Ler(); }
+
+    bool Definida() const { return p_ != nullptr; }
+    const T& Ler() const { return p_ ? *p_ : vazio(); }
+    T& Escrever() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void Assign(const TbsParte& origem) {
+        if (origem.p_)
+            Escrever().Assign(*origem.p_);
+        else
+            p_.reset();
+    }
+
+private:
+    static const T& vazio() {
+        static const T v;
+        return v;
+    }
+    std::unique_ptr<T> p_;
+};
+
 // One collection title.
 class TbsTitulo {
 public:
@@ -216,7 +252,7 @@ public:
     QString DataJuliana;
     QString ChaveASBACE;  // set by reading CodigoBarra (bank 021's key)
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
-    TbsPessoa SacadoAvalista;
+    TbsParte<TbsPessoa> SacadoAvalista;  // t.SacadoAvalista->Nome
     int GeraObsevacaoPadraoVariaveis = 0;
 
     // Copies every member, the three persons through their Assign.

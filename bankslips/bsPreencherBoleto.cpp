@@ -43,9 +43,12 @@ QString moedaSePositivo(Money m) { return m > Money() ? moeda(m) : QString(); }
 // "CPF: 123.456.789-01", "CNPJ: 12.345.678/0001-95", or the number as typed.
 QString documento(const TbsPessoa& p) {
     switch (p.TipoInscricao) {
-        case tiPessoaFisica: return QStringLiteral("CPF: ") + FormatarComMascara(kMascaraCPF, p.NumeroCPFCGC);
-        case tiPessoaJuridica: return QStringLiteral("CNPJ: ") + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC);
-        case tiOutro: break;
+        case tiPessoaFisica:
+            return QStringLiteral("CPF: ") + FormatarComMascara(kMascaraCPF, p.NumeroCPFCGC);
+        case tiPessoaJuridica:
+            return QStringLiteral("CNPJ: ") + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC);
+        case tiOutro:
+            break;
     }
     return p.NumeroCPFCGC;
 }
@@ -68,18 +71,22 @@ struct LogoGeral {
     bool esvaziaNome;
 };
 constexpr LogoGeral kLogosGeral[] = {
-    {"033", "Santander", true}, {"246", "ABC", true},      {"212", "Original", true}, {"399", "", false},
-    {"356", "Real", false},     {"748", "Sicredi", true},  {"341", "Itau", true},     {"653", "Voiter", true},
-    {"756", "Sicoob", true},    {"707", "Daycoval", true}, {"224", "Fibra", true},    {"643", "Pine", true},
-    {"329", "QI", true},        {"604", "Industrial", true}, {"457", "UY3", true},    {"094", "Finaxis", true},
+    {"033", "Santander", true}, {"246", "ABC", true},        {"212", "Original", true}, {"399", "", false},
+    {"356", "Real", false},     {"748", "Sicredi", true},    {"341", "Itau", true},     {"653", "Voiter", true},
+    {"756", "Sicoob", true},    {"707", "Daycoval", true},   {"224", "Fibra", true},    {"643", "Pine", true},
+    {"329", "QI", true},        {"604", "Industrial", true}, {"457", "UY3", true},      {"094", "Finaxis", true},
 };
 
 QString nomeBanda(P p) {
     switch (p) {
-        case P::Entrega: return QStringLiteral("QRBandComprovanteEntrega");
-        case P::Recibo: return QStringLiteral("QRSubDetail1");
-        case P::Ficha: return QStringLiteral("QRFichaRegistro");
-        case P::Compensacao: return QStringLiteral("bandDetalhe");
+        case P::Entrega:
+            return QStringLiteral("QRBandComprovanteEntrega");
+        case P::Recibo:
+            return QStringLiteral("QRSubDetail1");
+        case P::Ficha:
+            return QStringLiteral("QRFichaRegistro");
+        case P::Compensacao:
+            return QStringLiteral("bandDetalhe");
     }
     return QString();
 }
@@ -87,7 +94,10 @@ QString nomeBanda(P p) {
 class Preenchedor {
 public:
     Preenchedor(TbsTitulo& t, TbsFormularioBoleto& f, V v)
-        : t_(t), f_(f), v_(v), banco_(t.Cedente.ContaBancaria.Banco.Codigo()),
+        : t_(t),
+          f_(f),
+          v_(v),
+          banco_(t.Cedente.ContaBancaria.Banco.Codigo()),
           corresp_(t.Cedente.ContaBancaria.BancoCorrespondente) {
         semRegistro399_ = v == V::SemRegistro && banco_ == QLatin1String("399") && t.CobrancaRegistrada == 0;
     }
@@ -97,11 +107,10 @@ public:
         textos();
         instrucoes();
         nome_ = t_.Cedente.ContaBancaria.Banco.Nome();
-        f_.Titulo = v_ == V::SemRegistro
-                        ? QStringLiteral("Cobrança - ") + t_.NumeroDocumento + QStringLiteral(" - ") + nome_ +
-                              QStringLiteral(" - Sacado: ") + t_.Sacado.Nome
-                        : QStringLiteral(" Cobrança - ") + t_.NumeroDocumento + QStringLiteral("  ") + nome_ +
-                              QStringLiteral(" - Sacado: ") + t_.Sacado.Nome;
+        f_.Titulo = v_ == V::SemRegistro ? QStringLiteral("Cobrança - ") + t_.NumeroDocumento + QStringLiteral(" - ") +
+                                               nome_ + QStringLiteral(" - Sacado: ") + t_.Sacado.Nome
+                                         : QStringLiteral(" Cobrança - ") + t_.NumeroDocumento + QStringLiteral("  ") +
+                                               nome_ + QStringLiteral(" - Sacado: ") + t_.Sacado.Nome;
         // The bar code once, before any part: the receipt's typeable line, the
         // compensation slip and bank 021's key on every part all show it.
         const TbsCobCodBar cb = t_.CodigoBarra();
@@ -189,7 +198,8 @@ private:
     }
 
     QString legendaLocalPagamento(const QString& nomeBanco) const {
-        if (banco("341")) return QStringLiteral("Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
+        if (banco("341"))
+            return QStringLiteral("Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
         if (banco("399")) return QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)");
         if (banco("409")) return QStringLiteral("Local de Pagamento:   Até o vencimento pagável em qualquer Banco.");
         if (banco("001") || banco("329") || (banco("237") && (corresp("229") || corresp("707"))))
@@ -272,12 +282,20 @@ private:
         const QString nomeEndereco = QStringLiteral("txtEnderecoCedente") + s;
         TbsItemFormulario& endereco = f_.Item(nomeEndereco);
         const bool com = !t_.Cedente.EnderecoCedente.isEmpty() && !(v_ == V::Banco021 && p == P::Compensacao);
-        struct Posicoes { double nome, endereco, esquerda, legenda; };
+        struct Posicoes {
+            double nome, endereco, esquerda, legenda;
+        };
         Posicoes pos{};
         switch (p) {
-            case P::Recibo: pos = com ? Posicoes{61, 74, 48, 63} : Posicoes{71, 74, 8, 61}; break;
-            case P::Ficha: pos = com ? Posicoes{59, 72, 48, 61} : Posicoes{68, 72, 8, 59}; break;
-            default: pos = com ? Posicoes{63, 76, 48, 65} : Posicoes{72, 76, 8, 61}; break;
+            case P::Recibo:
+                pos = com ? Posicoes{61, 74, 48, 63} : Posicoes{71, 74, 8, 61};
+                break;
+            case P::Ficha:
+                pos = com ? Posicoes{59, 72, 48, 61} : Posicoes{68, 72, 8, 59};
+                break;
+            default:
+                pos = com ? Posicoes{63, 76, 48, 65} : Posicoes{72, 76, 8, 61};
+                break;
         }
         nome.Retangulo.moveTo(pos.esquerda, pos.nome);
         endereco.Retangulo.moveTop(pos.endereco);
@@ -304,8 +322,8 @@ private:
         else if (v_ == V::Banco104)
             texto(n("lblLocalPagamento"), QStringLiteral("Local de Pagamento"));
         TbsItemFormulario& local = f_.Item(n("txtLocalPagamento"));
-        local.Texto = v_ != V::Banco104 && v_ != V::Banco021 && banco("409") ? t_.LocalPagamento
-                                                                             : t_.LocalPagamento.toUpper();
+        local.Texto =
+            v_ != V::Banco104 && v_ != V::Banco021 && banco("409") ? t_.LocalPagamento : t_.LocalPagamento.toUpper();
         if (v_ == V::Geral) local.TamanhoFonte = banco("001") ? 7 : 8;
         if (v_ == V::Banco021) local.TamanhoFonte = 8;
         texto(n("txtDataVencimento"), data(t_.DataVencimento));
@@ -335,7 +353,7 @@ private:
         QString especie = tx_.EspecieDocumento;
         if ((v_ == V::Geral || v_ == V::SemRegistro) && banco("399")) especie = QStringLiteral("PD");
         texto(n("txtEspecieDocumento"), semRegistro399_ ? QString() : especie);
-        texto(n("txtAceite"), semRegistro399_                   ? QString()
+        texto(n("txtAceite"), semRegistro399_               ? QString()
                               : t_.AceiteDocumento == adSim ? QStringLiteral("S")
                                                             : QStringLiteral("N"));
         texto(n("txtUsoBanco"), tx_.UsoBanco);
@@ -358,10 +376,9 @@ private:
         texto(n("txtValorMoraMulta"), QString());
         const TbsPessoa& sacado = t_.Sacado;
         texto(n("txtSacadoCPFCGC"), documento(sacado));
-        texto(n("txtSacadoRuaNumeroComplemento"),
-              (sacado.Endereco.Rua + QStringLiteral(", ") + sacado.Endereco.Numero + QStringLiteral("   ") +
-               sacado.Endereco.Complemento)
-                  .toUpper());
+        texto(n("txtSacadoRuaNumeroComplemento"), (sacado.Endereco.Rua + QStringLiteral(", ") + sacado.Endereco.Numero +
+                                                   QStringLiteral("   ") + sacado.Endereco.Complemento)
+                                                      .toUpper());
         texto(n("txtSacadoCEPBairroCidadeEstado"),
               (FormatarComMascara(kMascaraCEP, sacado.Endereco.CEP) + QStringLiteral("    ") + sacado.Endereco.Bairro +
                QStringLiteral("    ") + sacado.Endereco.Cidade + QStringLiteral("    ") + sacado.Endereco.Estado)
@@ -372,8 +389,9 @@ private:
 
         if (v_ == V::SemRegistro) texto(n("txtParcela"), t_.Parcela);
         if (v_ == V::Banco021) {
-            const QString nome = QStringLiteral("txtChaveASBACE") +
-                                 QString::number(p == P::Recibo ? 1 : p == P::Ficha ? 2 : 3);
+            const QString nome = QStringLiteral("txtChaveASBACE") + QString::number(p == P::Recibo  ? 1
+                                                                                    : p == P::Ficha ? 2
+                                                                                                    : 3);
             texto(nome, QStringLiteral("CHAVE ASBACE: ") + t_.ChaveASBACE);
         }
         if (p == P::Recibo) linhaRecibo();
@@ -386,15 +404,17 @@ private:
             return p == P::Ficha ? QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista.)")
                                  : QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista)");
         }
-        return avalista ? QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
-                                         "responsabilidade do Sacador/Avalista.)")
-                        : QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
-                                         "responsabilidade do beneficiário.)");
+        return avalista ? QStringLiteral(
+                              "Instruções (Todas as informações deste bloqueto são de exclusiva "
+                              "responsabilidade do Sacador/Avalista.)")
+                        : QStringLiteral(
+                              "Instruções (Todas as informações deste bloqueto são de exclusiva "
+                              "responsabilidade do beneficiário.)");
     }
 
     // The guarantor's name and document (labelled by its kind, as the payer's).
     void avalista(const QString& s) {
-        const TbsPessoa& a = t_.SacadoAvalista;
+        const TbsPessoa& a = t_.SacadoAvalista.Ler();
         if (a.Nome.isEmpty()) {
             texto(QStringLiteral("lblSacadoAvalista") + s, QString());
             texto(QStringLiteral("txtSacadoAvalistaNome") + s, QString());

@@ -15,7 +15,9 @@ namespace {
 // Fixes the library's "today" for the processing date.
 class BoletoForm : public ::testing::Test {
 protected:
-    void SetUp() override { DefinirRelogio([] { return QDate(2026, 12, 17); }); }
+    void SetUp() override {
+        DefinirRelogio([] { return QDate(2026, 12, 17); });
+    }
     void TearDown() override {
         DefinirRelogio({});
         for (const char* b : {"341", "756", "399", "104", "021", "004"}) DefinirLogoBanco(b, QImage());
@@ -128,15 +130,13 @@ TEST_F(BoletoForm, InstructionOrderPerForm) {
         t.ValorMoraJuros = Money::fromCents(41);  // no date
         t.Cedente.ContaBancaria.BancoCorrespondente = "320";
     };
-    const QStringList padrao = {"Protestar em 10/01/2027",
-                                "Conceder abatimento de R$ 10,00 para pagamento até 31/12/2026",
-                                "Conceder desconto de R$ 1.234,50 para pagamento até 20/12/2026",
-                                "Cobrar juros de R$ 0,41 por dia de atraso"};
+    const QStringList padrao = {
+        "Protestar em 10/01/2027", "Conceder abatimento de R$ 10,00 para pagamento até 31/12/2026",
+        "Conceder desconto de R$ 1.234,50 para pagamento até 20/12/2026", "Cobrar juros de R$ 0,41 por dia de atraso"};
     const QStringList proprias = {"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"};
     const QString endereco = "Rodovia BR-163, 1000 - 79000000 Distrito Industrial Campo Grande MS";
-    const QStringList fiduciarias = {
-        "Titulo cedido fiduciariamente, não pagar diretamente a FRIGORIFICO KORVA LTDA",
-        "FRIGORIFICO KORVA LTDA CNPJ: 12345678000195", endereco};
+    const QStringList fiduciarias = {"Titulo cedido fiduciariamente, não pagar diretamente a FRIGORIFICO KORVA LTDA",
+                                     "FRIGORIFICO KORVA LTDA CNPJ: 12345678000195", endereco};
 
     {
         TbsTitulo t;
@@ -242,8 +242,8 @@ TEST_F(BoletoForm, LogosReplaceTheNameOnlyWhenConfigured) {
     t.ImprimeFichaRegistro = tSim;
     TBoleto f;
     PrepararBoleto(t, f);
-    for (const char* img : {"imgNomeBancoEntregaSicoob", "imgNomeBancoSicoob", "imgNomeBancoSicoob2",
-                               "imgNomeBancoSicoob3"}) {
+    for (const char* img :
+         {"imgNomeBancoEntregaSicoob", "imgNomeBancoSicoob", "imgNomeBancoSicoob2", "imgNomeBancoSicoob3"}) {
         EXPECT_TRUE(f.Item(img).Visivel) << img;
         EXPECT_FALSE(f.Item(img).Imagem.isNull());
     }
@@ -251,7 +251,8 @@ TEST_F(BoletoForm, LogosReplaceTheNameOnlyWhenConfigured) {
     for (const QString s : {"Entrega", "", "2", "3"}) {
         EXPECT_EQ(f.Texto("txtNomeBanco" + s), "");
         // The caption names the bank from the (now empty) name label.
-        EXPECT_EQ(f.Texto("lblLocalPagamento" + s), "Local de Pagamento (Pagável preferencialmente em qualquer Agência )");
+        EXPECT_EQ(f.Texto("lblLocalPagamento" + s),
+                  "Local de Pagamento (Pagável preferencialmente em qualquer Agência )");
     }
 
     // Bank 399 shows the general picture and keeps its name; bank 004 has no
@@ -386,9 +387,9 @@ TEST_F(BoletoForm, GuarantorLabelFollowsItsKind) {
     for (const Caso& c : casos) {
         TbsTitulo t;
         PreencherTitulo(t, "341");
-        t.SacadoAvalista.Nome = "Maria Souza";
-        t.SacadoAvalista.TipoInscricao = c.tipo;
-        t.SacadoAvalista.NumeroCPFCGC = c.numero;
+        t.SacadoAvalista->Nome = "Maria Souza";
+        t.SacadoAvalista->TipoInscricao = c.tipo;
+        t.SacadoAvalista->NumeroCPFCGC = c.numero;
         TBoleto f;
         PrepararBoleto(t, f);
         for (const QString& s : {QString(), QString("3")}) {

@@ -191,7 +191,7 @@ void preencher(TbsTitulo& t) {
     cb.NossoNumeroRegraPadrao = 1;
     cb.BoletoResponsabilidade = "S";
     t.Sacado.ContaBancaria.NumeroConta = "999";
-    t.SacadoAvalista.Nome = "Avalista";
+    t.SacadoAvalista->Nome = "Avalista";
 }
 
 }  // namespace
@@ -223,10 +223,18 @@ TEST(TbsTitulo, AssignCopiesEveryMember) {
     EXPECT_EQ(cb.NossoNumeroRegraPadrao, 1);
     EXPECT_EQ(cb.BoletoResponsabilidade, "S");
     EXPECT_EQ(b.Sacado.ContaBancaria.NumeroConta, "999");
-    EXPECT_EQ(b.SacadoAvalista.Nome, "Avalista");
+    EXPECT_EQ(b.SacadoAvalista->Nome, "Avalista");
     // The copy issues the same slip.
     a.Cedente.ContaBancaria.CodigoAgencia = b.Cedente.ContaBancaria.CodigoAgencia = "1234";
     EXPECT_EQ(a.CodigoBarra().Codigo, b.CodigoBarra().Codigo);
+
+    // A title without a guarantor reads an empty one without making it, and
+    // copying it takes the guarantor away from the target.
+    const TbsTitulo semAvalista;
+    EXPECT_EQ(semAvalista.SacadoAvalista->Nome, "");
+    EXPECT_FALSE(semAvalista.SacadoAvalista.Definida());
+    b.Assign(semAvalista);
+    EXPECT_FALSE(b.SacadoAvalista.Definida());
 }
 
 TEST(TbsTitulo, Defaults) {
