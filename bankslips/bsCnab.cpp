@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <iterator>
 #include <utility>
 
 #include "bankslips/bsRegistro.h"
@@ -83,6 +84,20 @@ QString TbsRegistro::Texto() const {
 }
 
 // --- reading a record ------------------------------------------------------------
+
+QString TbsUltimosCampos::Texto(QStringView campo, int ini) {
+    for (int i = 0; i < usados_; ++i) {
+        Campo& c = campos_[i];
+        if (c.ini != ini) continue;
+        if (c.texto != campo) c.texto = campo.toString();
+        return c.texto;
+    }
+    if (usados_ == static_cast<int>(std::size(campos_))) return campo.toString();
+    Campo& c = campos_[usados_++];
+    c.ini = ini;
+    c.texto = campo.toString();
+    return c.texto;
+}
 
 QStringView TbsLeitor::Campo(int ini, int fim) const {
     const qsizetype a = ini - 1;
@@ -244,10 +259,11 @@ bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno40
     TbsTituloList lidos;
     TbsBanco banco;
     banco.SetCodigo(b.codigo);
+    TbsUltimosCampos ultimos;
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& linha = linhas[i];
         if (!linha.startsWith(QLatin1Char('1'))) continue;
-        const TbsLeitor l(linha, i + 1);
+        const TbsLeitor l(linha, i + 1, &ultimos);
         auto t = std::make_unique<TbsTitulo>();
         TbsCedente& ce = t->Cedente;
         TbsContaBancaria& cb = ce.ContaBancaria;

@@ -53,16 +53,35 @@ private:
     QString linha_;
 };
 
+// The text fields of the previous record of a return, by position: a field
+// that repeats it (the assignor's account, the portfolio, the occurrence)
+// shares its string instead of allocating one per record.
+class TbsUltimosCampos {
+public:
+    QString Texto(QStringView campo, int ini);
+
+private:
+    struct Campo {
+        int ini = 0;
+        QString texto;
+    };
+    Campo campos_[24];
+    int usados_ = 0;
+};
+
 // One record of a return file being read, with its 1-based line number for
 // the messages. Positions past the end of the line read as empty.
 class TbsLeitor {
 public:
-    TbsLeitor(QStringView linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
+    TbsLeitor(QStringView linha, int numeroLinha, TbsUltimosCampos* ultimos = nullptr)
+        : linha_(linha), numero_(numeroLinha), ultimos_(ultimos) {}
 
     QStringView Campo(int ini, int fim) const;
     QChar Caractere(int pos) const;
     // The field as read, blanks kept.
-    QString Texto(int ini, int fim) const { return Campo(ini, fim).toString(); }
+    QString Texto(int ini, int fim) const {
+        return ultimos_ ? ultimos_->Texto(Campo(ini, fim), ini) : Campo(ini, fim).toString();
+    }
     QString Aparado(int ini, int fim) const { return Campo(ini, fim).trimmed().toString(); }
     // Decimal digits with optional blanks around them; anything else (an
     // empty field included) raises naming the line and the positions.
@@ -81,6 +100,7 @@ private:
 
     QStringView linha_;
     int numero_;
+    TbsUltimosCampos* ultimos_;
 };
 
 // Raises when the record is not exactly `tamanho` characters long.

@@ -440,11 +440,12 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
         if (atual) lidos.Insert(lidos.Count(), std::move(atual));
         atual.reset();
     };
+    cnab::TbsUltimosCampos ultimos;
     for (int i = 2; i <= linhas.size() - 3; ++i) {
         const QString& linha = linhas[i];
         const QChar segmento = linha[13];
         if (segmento != QLatin1Char('T') && segmento != QLatin1Char('U')) continue;
-        const TbsLeitor l(linha, i + 1);
+        const TbsLeitor l(linha, i + 1, &ultimos);
         if (segmento == QLatin1Char('T')) {
             fechar();
             atual = std::make_unique<TbsTitulo>();

@@ -1,5 +1,7 @@
 // Reading a return file of 100,000 records, through the core (file, decoding,
-// header recognition, the bank's reader). Goal: under half a second each.
+// header recognition, the bank's reader) and freeing the titles read.
+// Goal: under 0.15 s each, freeing included ("vs_goal" is the time over the
+// goal: below 1 meets it).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -12,6 +14,7 @@ using namespace korva::bankslips;
 namespace {
 
 constexpr int kRegistros = 100'000;
+constexpr double kGoalSegundos = 0.15;
 
 QByteArray linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos) {
     QByteArray l(tamanho, ' ');
@@ -99,10 +102,10 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
         c->NomeArquivo = nome;
         if (!c->LerRetorno() || c->Titulos.Count() != titulos) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(c->Titulos.Count());
-        state.PauseTiming();
         c.reset();
-        state.ResumeTiming();
     }
+    state.counters["vs_goal"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGoalSegundos,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * kRegistros);
     state.SetBytesProcessed(state.iterations() * conteudo.size());
 }
