@@ -1,7 +1,10 @@
-// Bar code and typeable line for one million titles (goal: one million slips
-// per second on one core). Run by hand: build/bench/bankslips/bench_bankslips
+// Bar code and typeable line for one million titles of ten banks on one
+// core. Goals: 5 million titles a second over a million distinct titles, 10
+// million over a hot batch; "vs_goal" is the goal's rate over the one
+// measured (below 1 meets it). Run by hand: build/bench/bankslips/bench_bankslips
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "bankslips/bsCobranca.h"
@@ -12,6 +15,13 @@ using namespace korva::bankslips;
 namespace {
 
 constexpr int kTitulos = 1'000'000;
+
+// Titles a second against the goal's rate.
+void relatarMeta(benchmark::State& state, std::chrono::steady_clock::time_point inicio, double metaPorSegundo) {
+    const std::chrono::duration<double> total = std::chrono::steady_clock::now() - inicio;
+    const double porSegundo = static_cast<double>(state.iterations()) * kTitulos / total.count();
+    state.counters["vs_goal"] = metaPorSegundo / porSegundo;
+}
 
 // A spread of banks and own numbers, as a batch of a finance team would have.
 std::vector<std::unique_ptr<TbsTitulo>> titulos(int quantos = kTitulos) {
@@ -44,6 +54,7 @@ void BM_CodigoELinha(benchmark::State& state) {
     static const auto v = titulos();
     char codigo[44];
     char linha[54];
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const auto& t : v) {
             t->GerarCodigoBarras(codigo);
@@ -51,6 +62,7 @@ void BM_CodigoELinha(benchmark::State& state) {
             benchmark::DoNotOptimize(linha);
         }
     }
+    relatarMeta(state, inicio, 5e6);
     state.SetItemsProcessed(state.iterations() * kTitulos);
 }
 BENCHMARK(BM_CodigoELinha)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -61,6 +73,7 @@ void BM_CodigoELinhaLoteQuente(benchmark::State& state) {
     static const auto v = titulos(1000);
     char codigo[44];
     char linha[54];
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int k = 0; k < 1000; ++k) {
             for (const auto& t : v) {
@@ -70,6 +83,7 @@ void BM_CodigoELinhaLoteQuente(benchmark::State& state) {
             }
         }
     }
+    relatarMeta(state, inicio, 10e6);
     state.SetItemsProcessed(state.iterations() * kTitulos);
 }
 BENCHMARK(BM_CodigoELinhaLoteQuente)->Unit(benchmark::kMillisecond)->Iterations(3);

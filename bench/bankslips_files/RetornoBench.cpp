@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "bankslips/bsCobranca.h"
 
@@ -97,6 +98,7 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
     f.open(QIODevice::WriteOnly);
     f.write(conteudo);
     f.close();
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto c = std::make_unique<TbsCobranca>();
         c->NomeArquivo = nome;
@@ -104,8 +106,8 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
         benchmark::DoNotOptimize(c->Titulos.Count());
         c.reset();
     }
-    state.counters["vs_goal"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGoalSegundos,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> total = std::chrono::steady_clock::now() - inicio;
+    state.counters["vs_goal"] = total.count() / static_cast<double>(state.iterations()) / kGoalSegundos;
     state.SetItemsProcessed(state.iterations() * kRegistros);
     state.SetBytesProcessed(state.iterations() * conteudo.size());
 }
