@@ -183,7 +183,7 @@ TTipoInscricao InscricaoDe2(QStringView codigo) {
 }
 
 void ExigirBancoTitulo(const TbsTitulo& t, const QString& codigo, const QString& nome) {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria->Banco.Codigo()) != codigo)
         throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
 }
 
@@ -266,7 +266,7 @@ bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno40
         const TbsLeitor l(linha, i + 1, &ultimos);
         auto t = std::make_unique<TbsTitulo>();
         TbsCedente& ce = t->Cedente;
-        TbsContaBancaria& cb = ce.ContaBancaria;
+        TbsContaBancaria& cb = *ce.ContaBancaria;
         ce.Nome = nomeCedente;
         cb.Banco = banco;  // a plain copy: no formatting per record
         ce.TipoInscricao = InscricaoDe2(l.Campo(2, 3));

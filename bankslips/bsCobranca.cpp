@@ -143,7 +143,7 @@ namespace {
 // The class of the title's bank for the bar code and the check digit, with
 // the "no class" message naming the effective code.
 const TbsBancoClasse& classeDoTitulo(const TbsTitulo& t, TbsTexto& codigo) {
-    const TbsBanco& banco = t.Cedente.ContaBancaria.Banco;
+    const TbsBanco& banco = t.Cedente.ContaBancaria->Banco;
     codigo.clear();
     codigo.append(std::string_view(banco.Codigo3(), 3));
     const TbsBancoClasse* classe = banco.Classe();
@@ -240,7 +240,7 @@ QString TbsTitulo::CalcularDigitoNossoNumero() const {
 }
 
 QString TbsTitulo::NossoNumeroImpresso() const {
-    if (Cedente.ContaBancaria.ImprimirDigitoBoleto != 1) return NossoNumero;
+    if (Cedente.ContaBancaria->ImprimirDigitoBoleto != 1) return NossoNumero;
     // Some own numbers have no check digit (bank 001 with 7-digit agreements).
     const QString dv = CalcularDigitoNossoNumero();
     return dv.isEmpty() ? NossoNumero : NossoNumero + "-" + dv;
@@ -248,10 +248,10 @@ QString TbsTitulo::NossoNumeroImpresso() const {
 
 TbsTextosBoleto TbsTitulo::TextosBoleto() const {
     TbsTextosBoleto t;
-    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
+    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria->Banco.Codigo());
     t.AgenciaCodigoCedente = codigo == QLatin1String("399")
                                  ? Cedente.CodigoCedente
-                                 : Cedente.ContaBancaria.CodigoAgencia + "/" + Cedente.CodigoCedente;
+                                 : Cedente.ContaBancaria->CodigoAgencia + "/" + Cedente.CodigoCedente;
     t.NossoNumero = NossoNumeroImpresso();
     t.Carteira = Carteira;
     const TbsBancoClasse* classe = ProcurarClasseBanco(QStringLiteral("TbsBanco") + codigo);
@@ -323,7 +323,7 @@ namespace {
 // they are in cache) the texts most bank rules read. Without it a batch of
 // scattered titles waits on memory more than it computes.
 void anteciparTitulo(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     __builtin_prefetch(&cb.Banco);
     __builtin_prefetch(&cb.NumeroConta);
     __builtin_prefetch(&t.Cedente.CodigoCedente);
@@ -334,7 +334,7 @@ void anteciparTitulo(const TbsTitulo& t) {
 }
 
 void anteciparTextos(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     for (const QString* q : {&cb.CodigoAgencia, &cb.NumeroConta, &t.NossoNumero, &t.Carteira, &t.Cedente.CodigoCedente})
         __builtin_prefetch(q->constData());
 }

@@ -4,11 +4,13 @@
 // the bar code of a slip. Bank rules live in one class per bank (bsCobNNN.cpp)
 // found through the registry (bsRegistro.h); nothing here names a bank.
 //
-// Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes
-// by value (the guarantor, which most titles lack, only once written); a
-// person owns its Endereco and ContaBancaria; an account owns its Banco. Copies are made with Assign, which copies
-// every member (the copy constructors are deleted so that a copy is always a deliberate Assign). Dates are QDate; a
-// null QDate means "not set". Money is korva::Money.
+// Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes;
+// a person owns its Endereco and ContaBancaria; an account owns its Banco.
+// The guarantor, addresses and accounts are allocated only once written
+// (TbsParte): most titles leave most of them empty. Copies are made with
+// Assign, which copies every member (the copy constructors are deleted so
+// that a copy is always a deliberate Assign). Dates are QDate; a null QDate
+// means "not set". Money is korva::Money.
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -104,6 +106,43 @@ public:
     void Assign(const TbsContaBancaria& origem);
 };
 
+// A part that most titles leave empty (a person's address and bank account,
+// the guarantor): nothing is allocated until it is written through the
+// non-const access (p.ContaBancaria->NumeroConta = ...); reading a part
+// that was never written reads an empty one.
+template <class T>
+class TbsParte {
+public:
+    TbsParte() = default;
+    TbsParte(const TbsParte&) = delete;
+    TbsParte& operator=(const TbsParte&) = delete;
+
+    T* operator->() { return &Escrever(); }
+    const T* operator->() const { return &Ler(); }
+    T& operator*() { return Escrever(); }
+    const T& operator*() const { return Ler(); }
+
+    bool Definida() const { return p_ != nullptr; }
+    const T& Ler() const { return p_ ? *p_ : vazio(); }
+    T& Escrever() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void Assign(const TbsParte& origem) {
+        if (origem.p_)
+            Escrever().Assign(*origem.p_);
+        else
+            p_.reset();
+    }
+
+private:
+    static const T& vazio() {
+        static const T v;
+        return v;
+    }
+    std::unique_ptr<T> p_;
+};
+
 class TbsPessoa {
 public:
     TbsPessoa() = default;
@@ -115,8 +154,8 @@ public:
     QString NumeroCPFCGC;
     QString Nome;
     QString RazaoSocial;
-    TbsEndereco Endereco;
-    TbsContaBancaria ContaBancaria;
+    TbsParte<TbsEndereco> Endereco;
+    TbsParte<TbsContaBancaria> ContaBancaria;
     QString EnderecoCedente;  // the beneficiary's address as one slip line
 
     void Assign(const TbsPessoa& origem);
@@ -165,42 +204,6 @@ struct TbsTextosBoleto {
     QString Carteira;
     QString EspecieDocumento;
     QString UsoBanco;
-};
-
-// A part of a title that most titles leave empty (the guarantor): nothing
-// is allocated until it is written through the non-const access; reading a
-// part that was never written reads an empty one.
-template <class T>
-class TbsParte {
-public:
-    TbsParte() = default;
-    TbsParte(const TbsParte&) = delete;
-    TbsParte& operator=(const TbsParte&) = delete;
-
-    T* operator->() { return &Escrever(); }
-    const T* operator->() const { return &Ler(); }
-    T& operator*() { return Escrever(); }
-    const T& operator*() const { return Ler(); }
-
-    bool Definida() const { return p_ != nullptr; }
-    const T& Ler() const { return p_ ? *p_ : vazio(); }
-    T& Escrever() {
-        if (!p_) p_ = std::make_unique<T>();
-        return *p_;
-    }
-    void Assign(const TbsParte& origem) {
-        if (origem.p_)
-            Escrever().Assign(*origem.p_);
-        else
-            p_.reset();
-    }
-
-private:
-    static const T& vazio() {
-        static const T v;
-        return v;
-    }
-    std::unique_ptr<T> p_;
 };
 
 // One collection title.

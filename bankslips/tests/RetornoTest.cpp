@@ -36,12 +36,12 @@ TEST(Retorno, Bank341TitlesFromTheFixture) {
 
     const TbsTitulo& a = c.Titulos[0];
     EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO BOI GORDO LTDA");
-    EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "341");
+    EXPECT_EQ(a.Cedente.ContaBancaria->Banco.Codigo(), "341");
     EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
     EXPECT_EQ(a.Cedente.NumeroCPFCGC, "12345678000195");
-    EXPECT_EQ(a.Cedente.ContaBancaria.CodigoAgencia, "0123");
-    EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "45678");
-    EXPECT_EQ(a.Cedente.ContaBancaria.DigitoConta, "9");
+    EXPECT_EQ(a.Cedente.ContaBancaria->CodigoAgencia, "0123");
+    EXPECT_EQ(a.Cedente.ContaBancaria->NumeroConta, "45678");
+    EXPECT_EQ(a.Cedente.ContaBancaria->DigitoConta, "9");
     EXPECT_EQ(a.Cedente.CodigoCedente, "45678");
     EXPECT_EQ(a.Cedente.DigitoCodigoCedente, "9");
     EXPECT_EQ(a.SeuNumero, "OC-1001                  ");
@@ -93,9 +93,9 @@ TEST(Retorno, Bank653WithLineFeedsOnly) {
     ASSERT_EQ(c.Titulos.Count(), 1);
     const TbsTitulo& t = c.Titulos[0];
     EXPECT_EQ(t.Cedente.Nome, "COOPERATIVA DE PECUARISTAS");
-    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "653");
+    EXPECT_EQ(t.Cedente.ContaBancaria->Banco.Codigo(), "653");
     EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
-    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "X");
+    EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, "X");
     EXPECT_EQ(t.NossoNumero, "00000555");
     EXPECT_EQ(t.TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(t.EspecieDocumento, edLetraCambio);
@@ -118,11 +118,11 @@ TEST(Retorno, Bank104Cnab240StartsATitleAtEachSegmentT) {
         EXPECT_EQ(ce.TipoInscricao, tiPessoaJuridica);
         EXPECT_EQ(ce.NumeroCPFCGC, "12345678000195");
         EXPECT_EQ(ce.CodigoCedente, "0000000000123456");
-        EXPECT_EQ(ce.ContaBancaria.Banco.Codigo(), "104");
-        EXPECT_EQ(ce.ContaBancaria.CodigoAgencia, "01234");
-        EXPECT_EQ(ce.ContaBancaria.DigitoAgencia, "5");
-        EXPECT_EQ(ce.ContaBancaria.NumeroConta, "000000098766");
-        EXPECT_EQ(ce.ContaBancaria.DigitoConta, "4");
+        EXPECT_EQ(ce.ContaBancaria->Banco.Codigo(), "104");
+        EXPECT_EQ(ce.ContaBancaria->CodigoAgencia, "01234");
+        EXPECT_EQ(ce.ContaBancaria->DigitoAgencia, "5");
+        EXPECT_EQ(ce.ContaBancaria->NumeroConta, "000000098766");
+        EXPECT_EQ(ce.ContaBancaria->DigitoConta, "4");
     }
 
     const TbsTitulo& a = c.Titulos[0];
@@ -177,8 +177,8 @@ TEST(Retorno, Bank104Cnab400TitlesFromTheFixture) {
     ASSERT_EQ(c.Titulos.Count(), 3);
     const TbsTitulo& a = c.Titulos[0];
     EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO BOI GORDO LTDA");
-    EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
-    EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "00000098766");
+    EXPECT_EQ(a.Cedente.ContaBancaria->Banco.Codigo(), "104");
+    EXPECT_EQ(a.Cedente.ContaBancaria->NumeroConta, "00000098766");
     EXPECT_EQ(a.SeuNumero, "1001                     ");
     EXPECT_EQ(a.NossoNumero, "9000000001");
     EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);

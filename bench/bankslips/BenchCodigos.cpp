@@ -24,13 +24,15 @@ void relatarMeta(benchmark::State& state, std::chrono::steady_clock::time_point 
 }
 
 // A spread of banks and own numbers, as a batch of a finance team would have.
+// Each benchmark builds its own titles and frees them when done, so the run
+// holds one million titles at a time (peak memory: goal under 2 GB).
 std::vector<std::unique_ptr<TbsTitulo>> titulos(int quantos = kTitulos) {
     static const char* const kBancos[] = {"341", "237", "001", "104", "033", "756", "748", "021", "399", "422"};
     std::vector<std::unique_ptr<TbsTitulo>> v;
     v.reserve(static_cast<size_t>(quantos));
     for (int i = 0; i < quantos; ++i) {
         auto t = std::make_unique<TbsTitulo>();
-        auto& cb = t->Cedente.ContaBancaria;
+        auto& cb = *t->Cedente.ContaBancaria;
         cb.Banco.SetCodigo(kBancos[i % 10]);
         cb.CodigoAgencia = "1234";
         cb.NumeroConta = "12345";
@@ -51,7 +53,7 @@ std::vector<std::unique_ptr<TbsTitulo>> titulos(int quantos = kTitulos) {
 }
 
 void BM_CodigoELinha(benchmark::State& state) {
-    static const auto v = titulos();
+    const auto v = titulos();
     char codigo[44];
     char linha[54];
     const auto inicio = std::chrono::steady_clock::now();
@@ -70,7 +72,7 @@ BENCHMARK(BM_CodigoELinha)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same work on a batch of 1,000 titles issued a thousand times: the
 // rules' own cost, without the cache misses of a million scattered titles.
 void BM_CodigoELinhaLoteQuente(benchmark::State& state) {
-    static const auto v = titulos(1000);
+    const auto v = titulos(1000);
     char codigo[44];
     char linha[54];
     const auto inicio = std::chrono::steady_clock::now();
@@ -90,7 +92,7 @@ BENCHMARK(BM_CodigoELinhaLoteQuente)->Unit(benchmark::kMillisecond)->Iterations(
 
 // A batch through TbsTituloList::GerarCodigosBarras, which reads ahead.
 void BM_CodigoELinhaLista(benchmark::State& state) {
-    static const TbsTituloList lista = [] {
+    const TbsTituloList lista = [] {
         TbsTituloList l;
         for (auto& t : titulos()) l.Insert(l.Count(), std::move(t));
         return l;
@@ -104,7 +106,7 @@ BENCHMARK(BM_CodigoELinhaLista)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The object API (QString results), for comparison.
 void BM_CodigoELinhaQString(benchmark::State& state) {
-    static const auto v = titulos();
+    const auto v = titulos();
     for (auto _ : state) {
         for (const auto& t : v) {
             const TbsCobCodBar cb = t->CodigoBarra();
