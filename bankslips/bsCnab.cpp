@@ -303,6 +303,12 @@ QString decodificar(const char* p, qsizetype n) {
         static_cast<unsigned char>(p[2]) == 0xBF)
         return QString::fromUtf8(p + 3, n - 3);
     QString s = QString::fromLatin1(p, n);
+    // Bank files are mostly plain ASCII: look for the bytes that differ from
+    // Latin-1 first (a loop the compiler vectorises), fix them up only then.
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
+    unsigned char algum = 0;
+    for (qsizetype i = 0; i < n; ++i) algum |= (b[i] & 0xE0) == 0x80 ? 1 : 0;
+    if (!algum) return s;
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
     for (qsizetype i = 0; i < n; ++i)
         if (d[i] >= 0x80 && d[i] < 0xA0) d[i] = kCp1252[d[i] - 0x80];
