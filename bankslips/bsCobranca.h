@@ -125,14 +125,28 @@ public:
     bool Definida() const { return p_ != nullptr; }
     const T& Ler() const { return p_ ? *p_ : vazio(); }
     T& Escrever() {
-        if (!p_) p_ = std::make_unique<T>();
+        if (!p_) {
+            dono_ = std::make_unique<T>();
+            p_ = dono_.get();
+        }
         return *p_;
     }
     void Assign(const TbsParte& origem) {
-        if (origem.p_)
+        if (origem.p_) {
             Escrever().Assign(*origem.p_);
-        else
-            p_.reset();
+        } else if (propria_) {
+            p_->Assign(vazio());
+        } else {
+            dono_.reset();
+            p_ = nullptr;
+        }
+    }
+    // Keeps the part in storage of its owner's instead (always present): the
+    // beneficiary's account, read for every slip, stays next to its title.
+    void Propria(T& armazenamento) {
+        dono_.reset();
+        p_ = &armazenamento;
+        propria_ = true;
     }
 
 private:
@@ -140,7 +154,9 @@ private:
         static const T v;
         return v;
     }
-    std::unique_ptr<T> p_;
+    std::unique_ptr<T> dono_;
+    T* p_ = nullptr;
+    bool propria_ = false;
 };
 
 class TbsPessoa {
@@ -164,6 +180,8 @@ public:
 // The beneficiary.
 class TbsCedente : public TbsPessoa {
 public:
+    TbsCedente() { ContaBancaria.Propria(conta_); }
+
     QString CodigoConvenio;
     QString IdentificacaoEmpresa;
     QString CodigoEmpresaBanco;
@@ -175,6 +193,9 @@ public:
     // The person's members, then every member of the beneficiary (company
     // identification and code included: bank 653's free field reads them).
     void Assign(const TbsCedente& origem);
+
+private:
+    TbsContaBancaria conta_;  // ContaBancaria's storage
 };
 
 // The bar code of a slip: 44 digits, the typeable line and the bar image.

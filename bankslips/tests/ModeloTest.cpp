@@ -236,6 +236,8 @@ TEST(TbsTitulo, AssignCopiesEveryMember) {
     EXPECT_FALSE(vazio.SacadoAvalista.Definida());
     EXPECT_FALSE(vazio.Sacado.ContaBancaria.Definida());
     b.Assign(vazio);
+    EXPECT_EQ(b.Cedente.ContaBancaria->CodigoAgencia, "");  // kept in the title, emptied
+    EXPECT_EQ(b.Cedente.ContaBancaria->Banco.Codigo(), "");
     EXPECT_FALSE(b.SacadoAvalista.Definida());
     EXPECT_FALSE(b.Sacado.ContaBancaria.Definida());
     EXPECT_EQ(b.Sacado.ContaBancaria->NumeroConta, "");
