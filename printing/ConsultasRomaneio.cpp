@@ -1,0 +1,185 @@
+#include "printing/ConsultasRomaneio.h"
+
+namespace korva::printing::sql {
+
+// The receipt that stands for the lot: the first one whose items went into it.
+#define KORVA_RECEBIMENTO_DO_LOTE                                             \
+    "(SELECT MIN(I.ID_RECEBIMENTO_GADO) FROM KORVA_PEC.LOTE_ABATE_CURRAL LC " \
+    "JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = " \
+    "LC.ID_ITEM_RECEBIMENTO_GADO WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE)"
+
+const char* const PesagemCarcaca =
+    "SELECT /*PRG# 3362*/ L.ID_LOTE_ABATE \"Lote\", L.ID_ORDEM_COMPRA_GADO \"Ordem Compra\", L.OBSERVACOES,\n"
+    "       D.SIGLA || ' - ' || D.DESCRICAO DESCRICAO_DESTINO, P.DESCRICAO \"Propriedade Rural\",\n"
+    "       CI.DESCRICAO \"Cidade\", CI.UF, EN.NOME \"Pecuarista\",\n"
+    "       TO_CHAR(L.DATA_INICIO, 'HH24:MI') HORA_INICIO, TO_CHAR(L.DATA_INICIO, 'DD/MM/YYYY') DATA_INICIO,\n"
+    "       SUBSTR((SELECT WM_CONCAT(DISTINCT E.DESCRICAO) FROM KORVA_PEC.LOTE_ABATE_CURRAL LC\n"
+    "                 JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = "
+    "LC.ID_ITEM_RECEBIMENTO_GADO\n"
+    "                 JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO\n"
+    "                WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 1, 200) \"Espécie\",\n"
+    "       (SELECT SUM(LC.QUANTIDADE) FROM KORVA_PEC.LOTE_ABATE_CURRAL LC\n"
+    "         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) \"Cabeças\",\n"
+    "       L.SEQUENCIA, O.DATA_ABATE, L.NUMERO_LOTE\n"
+    "  FROM KORVA_PEC.LOTE_ABATE L\n"
+    "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+    "  LEFT JOIN KORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE\n"
+    "  LEFT JOIN KORVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = " KORVA_RECEBIMENTO_DO_LOTE
+    "\n"
+    "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL P\n"
+    "         ON P.ID_PROPRIEDADE_RURAL = NVL(R.ID_PROPRIEDADE_RURAL, O.ID_PROPRIEDADE_RURAL)\n"
+    "  LEFT JOIN KORVA_VEN.ENTIDADE EN\n"
+    "         ON EN.ID_ENTIDADE = NVL((SELECT MIN(N.ID_ENTIDADE) FROM KORVA_PEC.NOTA_FISCAL_PRODUTOR N\n"
+    "                                   WHERE N.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO\n"
+    "                                     AND N.ID_PROPRIEDADE_RURAL = P.ID_PROPRIEDADE_RURAL),\n"
+    "                                 NVL(R.ID_ENTIDADE_PROPRIETARIO, O.ID_ENTIDADE_PROPRIETARIO))\n"
+    "  LEFT JOIN KORVA_FIN.CEP CE ON CE.CEP = P.CEP\n"
+    "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE\n"
+    " WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE";
+
+#define KORVA_CARCACA_JUNCOES                                                                                      \
+    "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"                                                                         \
+    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"                                   \
+    "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n" \
+    "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = C.ID_QUALIDADE_CARCACA\n"               \
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"                  \
+    "  LEFT JOIN KORVA_PEC.REGISTRO_ABATE R ON R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
+
+// A missing half weighs nothing: a Null would drop the whole carcass from the sums.
+const char* const Principal =
+    "SELECT E.DESCRICAO \"Espécie\", C.CARCACA1 \"Número Carcaça1\", C.PESO1 \"Peso\",\n"
+    "       C.CARCACA2 \"Número Carcaça2\", C.PESO2 \"Peso2\", NVL(C.PESO1, 0) + NVL(C.PESO2, 0) \"Total\",\n"
+    "       ROUND((NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) / 15, 2) \"Peso@\", T.SIGLA, T.DESCRICAO \"Tipificação\",\n"
+    "       Q.DESCRICAO \"Qualidade\", CL.DESCRICAO \"Classificação\", C.ID_CARCACA_PESAGEM,\n"
+    "       C.ID_CLASSIFICACAO_PESAGEM, C.ID_QUALIDADE_CARCACA, C.ID_TIPIFICACAO_GADO, C.ID_LOTE_ABATE,\n"
+    "       C.ID_ESPECIE_GADO, E.PESAGEM PESAGEM_UNICA,\n"
+    "       DECODE(:SO_REGISTRADAS, 1, NVL(R.SEQUENCIA_ABATE, 0), 0) \"Sequência Abate\",\n"
+    "       DECODE(:SO_REGISTRADAS, 1, 0, NVL(R.SEQUENCIA_ABATE, 0)) SEQUENCIA_ABATE_REGISTRO\n" KORVA_CARCACA_JUNCOES
+    " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+    "   AND (:SO_REGISTRADAS = 0 OR R.ID_REGISTRO_ABATE IS NOT NULL)\n"
+    " ORDER BY C.ID_CARCACA_PESAGEM";
+
+const char* const PrincipalAcerto =
+    "SELECT E.DESCRICAO \"Espécie\", C.CARCACA1 \"Número Carcaça1\", C.PESO1 \"Peso\",\n"
+    "       C.CARCACA2 \"Número Carcaça2\", C.PESO2 \"Peso2\", NVL(C.PESO1, 0) + NVL(C.PESO2, 0) \"Total\",\n"
+    "       T.SIGLA, C.ID_CARCACA_PESAGEM, C.ID_TIPIFICACAO_GADO, C.ID_ESPECIE_GADO, E.PESAGEM "
+    "PESAGEM_UNICA\n" KORVA_CARCACA_JUNCOES
+    " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+    " ORDER BY C.ID_CARCACA_PESAGEM";
+
+#define KORVA_CARCACAS_DA_FAIXA                                                                             \
+    " WHERE C.ID_LOTE_ABATE = :LOTE_ABATE\n"                                                                \
+    "   AND C.ID_ESPECIE_GADO = DECODE(NVL(:ID_ESPECIE_GADO, 0), 0, C.ID_ESPECIE_GADO, :ID_ESPECIE_GADO)\n" \
+    "   AND C.ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA\n"
+
+#define KORVA_SANITARIOS_DO_LOTE             \
+    " WHERE S.ID_LOTE_ABATE = :LOTE_ABATE\n" \
+    "   AND S.ID_ESPECIE_GADO = DECODE(NVL(:ID_ESPECIE_GADO, 0), 0, S.ID_ESPECIE_GADO, :ID_ESPECIE_GADO)\n"
+
+const char* const TotalEspecie =
+    "SELECT E.ID_ESPECIE_GADO, E.DESCRICAO FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
+    " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+    "   AND C.ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA\n"
+    "UNION\n"
+    "SELECT E.ID_ESPECIE_GADO, E.DESCRICAO FROM KORVA_PEC.ABATE_SANITARIO S\n"
+    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = S.ID_ESPECIE_GADO\n"
+    " WHERE S.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+    " ORDER BY 1";
+
+// Sums over no row stay Null instead of dividing by zero.
+const char* const Totalizacao =
+    "SELECT SUM(X.PESO) \"Total Final\", COUNT(*) \"Qtde Cabeças\",\n"
+    "       ROUND(SUM(X.PESO) / DECODE(COUNT(*), 0, NULL, COUNT(*)), 2) \"Média\",\n"
+    "       ROUND((SUM(X.PESO) / DECODE(COUNT(*), 0, NULL, COUNT(*))) / 15, 2) \"Média Arroba\",\n"
+    "       SUM(X.ITEM) QTDE_CABECAS_ITENS, SUM(X.PESO * X.ITEM) TOTAL_FINAL_ITENS,\n"
+    "       ROUND(NVL(SUM(X.PESO * X.ITEM), 0) / DECODE(SUM(X.ITEM), 0, 1, NULL, 1, SUM(X.ITEM)), 2) MEDIA_ITENS,\n"
+    "       ROUND(NVL(SUM(X.PESO * X.ITEM), 0) / DECODE(SUM(X.ITEM), 0, 1, NULL, 1, SUM(X.ITEM)) / 15, 2)"
+    " MEDIA_ARROBA_ITEM,\n"
+    "       TRUNC(SUM(X.PESO) / 15, 2) \"TOTAL@\"\n"
+    "  FROM (SELECT NVL(C.PESO1, 0) + NVL(C.PESO2, 0) PESO, 1 ITEM FROM KORVA_PEC.CARCACA_PESAGEM "
+    "C\n" KORVA_CARCACAS_DA_FAIXA
+    "        UNION ALL\n"
+    "        SELECT NVL(S.PESO_MEDIO, 0), 0 FROM KORVA_PEC.ABATE_SANITARIO S\n" KORVA_SANITARIOS_DO_LOTE ") X";
+
+const char* const CalcTotalClassif =
+    "SELECT CL.DESCRICAO, COUNT(*) \"Quantidade\", SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) \"Peso\",\n"
+    "       ROUND(SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) / COUNT(*), 2) \"Média\"\n"
+    "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    "  JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = "
+    "C.ID_CLASSIFICACAO_PESAGEM\n" KORVA_CARCACAS_DA_FAIXA
+    " GROUP BY CL.DESCRICAO\n"
+    " ORDER BY CL.DESCRICAO DESC";
+
+// Rows of the per-half tables: (class, typification, quality, species, weight, count).
+#define KORVA_METADES                                                                                    \
+    "  FROM (SELECT C.ID_ESPECIE_GADO ESP, C.ID_CLASSIFICACAO_PESAGEM CLA, C.ID_TIPIFICACAO_GADO TIP,\n" \
+    "               C.ID_QUALIDADE_CARCACA QUA, NVL(C.PESO1, 0) PESO, 0.5 QTDE\n"                        \
+    "          FROM KORVA_PEC.CARCACA_PESAGEM C\n" KORVA_CARCACAS_DA_FAIXA                               \
+    "        UNION ALL\n"                                                                                \
+    "        SELECT C.ID_ESPECIE_GADO, C.ID_CLASSIFICACAO_PESAGEM, NVL(C.ID_TIPIFICACAO_GADO_B, "        \
+    "C.ID_TIPIFICACAO_GADO),\n"                                                                          \
+    "               NVL(C.ID_QUALIDADE_CARCACA_B, C.ID_QUALIDADE_CARCACA), NVL(C.PESO2, 0), 0.5\n"       \
+    "          FROM KORVA_PEC.CARCACA_PESAGEM C\n" KORVA_CARCACAS_DA_FAIXA                               \
+    "        UNION ALL\n"                                                                                \
+    "        SELECT S.ID_ESPECIE_GADO, NULL, S.ID_TIPIFICACAO_GADO, S.ID_QUALIDADE_CARCACA,\n"           \
+    "               NVL(S.PESO_MEDIO, 0), 1\n"                                                           \
+    "          FROM KORVA_PEC.ABATE_SANITARIO S\n" KORVA_SANITARIOS_DO_LOTE ") X\n"
+
+#define KORVA_CARCACAS_INTEIRAS                                                                          \
+    "  FROM (SELECT C.ID_ESPECIE_GADO ESP, C.ID_CLASSIFICACAO_PESAGEM CLA, C.ID_TIPIFICACAO_GADO TIP,\n" \
+    "               C.ID_QUALIDADE_CARCACA QUA, NVL(C.PESO1, 0) + NVL(C.PESO2, 0) PESO, 1 QTDE\n"        \
+    "          FROM KORVA_PEC.CARCACA_PESAGEM C\n" KORVA_CARCACAS_DA_FAIXA                               \
+    "        UNION ALL\n"                                                                                \
+    "        SELECT S.ID_ESPECIE_GADO, NULL, S.ID_TIPIFICACAO_GADO, S.ID_QUALIDADE_CARCACA,\n"           \
+    "               NVL(S.PESO_MEDIO, 0), 1\n"                                                           \
+    "          FROM KORVA_PEC.ABATE_SANITARIO S\n" KORVA_SANITARIOS_DO_LOTE ") X\n"
+
+#define KORVA_POR_TIPIFICACAO \
+    "SELECT T.ID_TIPIFICACAO_GADO, T.DESCRICAO, SUM(X.PESO) \"Peso\", SUM(X.QTDE) \"Quantidade\"\n"
+
+#define KORVA_POR_TIPIFICACAO_FIM                                            \
+    "  JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = X.TIP\n" \
+    " GROUP BY T.ID_TIPIFICACAO_GADO, T.DESCRICAO\n"                         \
+    " ORDER BY T.DESCRICAO"
+
+#define KORVA_POR_QUALIDADE                                                   \
+    "SELECT Q.DESCRICAO, SUM(X.QTDE) \"Quantidade\", SUM(X.PESO) \"Peso\",\n" \
+    "       ROUND(SUM(X.PESO) / SUM(X.QTDE), 2) \"Média\"\n"
+
+#define KORVA_POR_QUALIDADE_FIM                                                \
+    "  JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = X.QUA\n" \
+    " GROUP BY Q.DESCRICAO\n"                                                  \
+    " ORDER BY Q.DESCRICAO"
+
+#define KORVA_COMBINADA                                                                                   \
+    "SELECT E.DESCRICAO \"Espécie\", CL.DESCRICAO \"Classificação\", T.DESCRICAO \"Tipificação\",\n" \
+    "       Q.DESCRICAO \"Qualidade\", SUM(X.QTDE) \"Quantidade\", SUM(X.PESO) \"Peso\",\n"               \
+    "       ROUND(SUM(X.PESO) / DECODE(SUM(X.QTDE), 0.5, 1, SUM(X.QTDE)), 2) \"Média\"\n"
+
+#define KORVA_COMBINADA_FIM                                                                   \
+    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = X.ESP\n"                          \
+    "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = X.CLA\n" \
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = X.TIP\n"             \
+    "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = X.QUA\n"           \
+    " GROUP BY E.DESCRICAO, CL.DESCRICAO, T.DESCRICAO, Q.DESCRICAO\n"                         \
+    " ORDER BY E.DESCRICAO, CL.DESCRICAO, T.DESCRICAO, Q.DESCRICAO"
+
+const char* const TotalTipificacao = KORVA_POR_TIPIFICACAO KORVA_METADES KORVA_POR_TIPIFICACAO_FIM;
+const char* const TotalQualidade = KORVA_POR_QUALIDADE KORVA_METADES KORVA_POR_QUALIDADE_FIM;
+const char* const TotalLayout_D = KORVA_COMBINADA KORVA_METADES KORVA_COMBINADA_FIM;
+const char* const TotalTipificacaoAcerto = KORVA_POR_TIPIFICACAO KORVA_CARCACAS_INTEIRAS KORVA_POR_TIPIFICACAO_FIM;
+const char* const TotalQualidadeAcerto = KORVA_POR_QUALIDADE KORVA_CARCACAS_INTEIRAS KORVA_POR_QUALIDADE_FIM;
+const char* const TotalLayout_DAcerto = KORVA_COMBINADA KORVA_CARCACAS_INTEIRAS KORVA_COMBINADA_FIM;
+
+const char* const NomeEmpresa =
+    "SELECT substr(RAZAO_SOCIAL,1,30) RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+
+const char* const QtdeEspecies =
+    "SELECT COUNT(DISTINCT ID_ESPECIE_GADO) QTDE    FROM KORVA_PEC.CARCACA_PESAGEM   WHERE ID_LOTE_ABATE = "
+    ":ID_LOTE_ABATE     AND ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA ";
+
+const char* const SiglaTipificacao =
+    "select sigla, descricao from KORVA_PEC.tipificacao_gado where id_tipificacao_gado = :id_tipificacao_gado ";
+
+}  // namespace korva::printing::sql
