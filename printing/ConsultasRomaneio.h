@@ -27,6 +27,14 @@ extern const char* const TotalLayout_D;
 extern const char* const TotalTipificacaoAcerto;
 extern const char* const TotalQualidadeAcerto;
 extern const char* const TotalLayout_DAcerto;
+// Weight classes of the lot's carcasses with the lot's price per arroba.
+extern const char* const ClassificacaoPreco;
+// The slaughter lists with discounts (:id_lote_abate): header, carcasses in
+// slaughter sequence (unregistered ones last), summary by species, class,
+// typification and discount rate with the totals on every row.
+extern const char* const CabecalhoAbate;
+extern const char* const CarcacasDesconto;
+extern const char* const ResumoDesconto;
 extern const char* const NomeEmpresa;
 extern const char* const QtdeEspecies;
 extern const char* const SiglaTipificacao;

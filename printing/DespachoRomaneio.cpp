@@ -5,6 +5,7 @@
 
 #include "printing/ConsultasRomaneio.h"
 #include "printing/ListaTexto.h"
+#include "printing/U_RomaneioDesconto.h"
 #include "printing/U_RomaneioPesagem.h"
 #include "shared/RotinasBanco.h"
 #include "textprinter/TextPrinter.h"
@@ -80,10 +81,16 @@ void ImprimeRomaneioLote(ContextoImpressao& contexto, const RelatoriosJanela& ja
         case LayoutRomaneio::N:
             if (janela.romaneioAbate) janela.romaneioAbate(contexto.IdLoteAbate);
             return;
-        case LayoutRomaneio::G:
-        case LayoutRomaneio::I:
-        case LayoutRomaneio::J:
         case LayoutRomaneio::L:
+            trabalhoDaJanela(contexto, 90, [&] { ImprimeRomaneioPesagemSimples(contexto); });
+            return;
+        case LayoutRomaneio::I:
+            ImprimeRomaneioDescontoI(*contexto.RDprint1, true, QString(), contexto.IdLoteAbate);
+            return;
+        case LayoutRomaneio::J:
+            ImprimeRomaneioDescontoJ(*contexto.RDprint1, true, QString(), contexto.IdLoteAbate);
+            return;
+        case LayoutRomaneio::G:
             korva::ui::info(QStringLiteral("Este modelo de romaneio ainda não está disponível."));
             return;
         case LayoutRomaneio::H:
@@ -102,9 +109,13 @@ QStringList GeraArquivosAcerto(TextPrinter& componente, const QString& pasta, do
         const QString arquivo = QDir(pasta).filePath(NomeArquivoAcerto(idOrdemCompra, lote));
         switch (layout) {
             case LayoutRomaneio::G:
+                continue;  // its own file comes with its list
             case LayoutRomaneio::I:
+                ImprimeRomaneioDescontoI(componente, false, arquivo, lote);
+                break;
             case LayoutRomaneio::J:
-                continue;  // their own files come with their lists
+                ImprimeRomaneioDescontoJ(componente, false, arquivo, lote);
+                break;
             default:
                 ImprimeRomaneioAcerto(componente, false, arquivo, lote, codigoEmpresa);
         }

@@ -19,7 +19,9 @@ using korva::frame::Centraliza;
 using korva::frame::RepeteCaractere;
 using korva::textprinter::TextPrinter;
 
-enum class Gemea { Padrao, Matricial, Acerto };
+// Simples: the LAYOUT_L list, which shares the header of the file twin and
+// the species blocks, with arroba values and a class table with prices.
+enum class Gemea { Padrao, Matricial, Acerto, Simples };
 
 struct Carcaca {
     double id = 0;
@@ -29,13 +31,14 @@ struct Carcaca {
     bool temTipificacao = false;
     bool pesagemUnica = false;
     double sequenciaAbate = 0;
+    double arroba = 0;
 };
 
 class RomaneioPesagem : public ListaTexto {
 public:
     RomaneioPesagem(TextPrinter& rd, Gemea gemea, double lote, double empresa)
         : ListaTexto(rd), gemea_(gemea), lote_(lote), empresa_(empresa) {
-        layout_ = korva::frame::ValorConfiguracao("layout_pesagem_carcaca").toQString();
+        if (gemea != Gemea::Simples) layout_ = korva::frame::ValorConfiguracao("layout_pesagem_carcaca").toQString();
     }
 
     // Prints the list; the head range is read and written through the refs.
@@ -54,6 +57,7 @@ public:
 
 private:
     bool acerto() const { return gemea_ == Gemea::Acerto; }
+    bool simples() const { return gemea_ == Gemea::Simples; }
     int larguraRegua() const { return layout_ == QLatin1String("LAYOUT_D") ? 80 : 74; }
     QString regua() const { return RepeteCaractere(u'-', larguraRegua()); }
     // The file twin prints whole numbers where the printed lists show one decimal.
@@ -78,7 +82,7 @@ private:
             auto c = consulta(sql::NomeEmpresa, {{"CODIGO_EMPRESA", empresa_}});
             if (c.next()) empresa = txt(c, "RAZAO_SOCIAL");
         }
-        if (layout_ == QLatin1String("LAYOUT_A")) {
+        if (layout_ == QLatin1String("LAYOUT_A") || simples()) {
             imp(1, 1, Centraliza(empresa, 80));
             linha_ = 2;
         }
@@ -133,7 +137,7 @@ private:
             imp(linha_, 41, data);
             aDireita(65, "HORA:", hora);
             linha("ESPECIE:", campo("Espécie"));
-            if (acerto()) linha("DESTINO:", campo("DESCRICAO_DESTINO"));
+            if (acerto() || simples()) linha("DESTINO:", campo("DESCRICAO_DESTINO"));
         }
         const QString obs = campo("OBSERVACOES");
         linha("OBS:", obs.left(75));
@@ -162,6 +166,7 @@ private:
             k.temTipificacao = !c.value("ID_TIPIFICACAO_GADO").isNull();
             k.idTipificacao = num(c, "ID_TIPIFICACAO_GADO");
             k.pesagemUnica = txt(c, "PESAGEM_UNICA") == QLatin1String("U");
+            if (simples()) k.arroba = num(c, "Peso@");
             if (!acerto()) k.sequenciaAbate = num(c, "SEQUENCIA_ABATE_REGISTRO");
             out.push_back(k);
         }
@@ -201,6 +206,10 @@ private:
         }
         bool duasColunas = false;
         offset_ = 0;
+        if (simples()) {
+            listaSimples(carcacas);
+            return;
+        }
         const bool duasPorLinha = layout_ == QLatin1String("LAYOUT_A");
         for (const auto& k : carcacas) {
             quebra();
@@ -231,6 +240,63 @@ private:
         }
         if (duasColunas) ++linha_;
         offset_ = 0;
+    }
+
+    // Column-headed rows with the arroba value of each carcass.
+    void listaSimples(const std::vector<Carcaca>& carcacas) {
+        const std::pair<int, const char*> titulos[] = {{1, "Seq."},    {7, "Especie"},    {20, "Banda A"},
+                                                       {29, "Peso A"}, {38, "Banda B"},   {46, "Peso B"},
+                                                       {53, "="},      {56, "Total(KG)"}, {68, "Peso @"}};
+        for (const auto& [coluna, titulo] : titulos) imp(linha_, coluna, titulo);
+        ++linha_;
+        imp(linha_, 1, RepeteCaractere(u'-', 74));
+        ++linha_;
+        int item = 0;
+        for (const auto& k : carcacas) {
+            quebra();
+            ++item;
+            if (k.pesagemUnica) {
+                imp(linha_, 1, ff("0000", ++unica_));
+                imp(linha_, 6, ff("000.00", k.peso1));
+            } else {
+                imp(linha_, 1, korva::frame::CompletaEspacos(ff("0", item), 5));
+                imp(linha_, 7, k.especie.left(10));
+                imp(linha_, 20, ff("0000", k.numero1));
+                imp(linha_, 29, ff("000.00", k.peso1));
+                imp(linha_, 38, ff("0000", k.numero2));
+                imp(linha_, 46, ff("000.00", k.peso2));
+            }
+            imp(linha_, 53, "=");
+            imp(linha_, 56, ff("000.00", k.total));
+            imp(linha_, 68, ff("00.00", k.arroba) + " @");
+            ++linha_;
+        }
+    }
+
+    // The class table of the LAYOUT_L list: each class with its lot price
+    // (a class priced twice gives two lines).
+    void tabelaPrecos(double especie) {
+        auto c = consulta(sql::ClassificacaoPreco, {{"ID_LOTE_ABATE", lote_},
+                                                    {"ID_ESPECIE_GADO", especie},
+                                                    {"PRIMEIRA_CABECA", primeira_},
+                                                    {"ULTIMA_CABECA", ultima_}});
+        bool primeira = true;
+        while (c.next()) {
+            if (primeira) {
+                primeira = false;
+                cabecalhoTabela(AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 8) +
+                                AlinhaDireita("PESO", 12) + AlinhaDireita("MEDIA", 12) + AlinhaDireita("MEDIA@", 12) +
+                                AlinhaDireita("VALOR@", 12));
+            }
+            imp(linha_, 1, AlinhaEsquerda(txt(c, "DESCRICAO"), 15));
+            imp(linha_, 16, AlinhaDireita(ff("0000", num(c, "Quantidade")), 8));
+            imp(linha_, 24, AlinhaDireita(ff("########0.00", num(c, "Peso")), 12));
+            imp(linha_, 36, AlinhaDireita(ff("########0.00", num(c, "Média")), 12));
+            imp(linha_, 48, AlinhaDireita(ff("########0.00", num(c, "Média@")), 12));
+            imp(linha_, 60, AlinhaDireita(ff("########0.00", num(c, "Valor@")), 12));
+            ++linha_;
+            quebra();
+        }
     }
 
     void totaisItens() {
@@ -292,12 +358,21 @@ private:
             ++linha_;
             quebra();
             linhaTotais(totais, largo ? QStringLiteral("########0.00") : pesoEspecie());
+            if (simples()) {
+                ++linha_;
+                imp(linha_, 29, "TOTAL@:");
+                imp(linha_, 35, AlinhaDireita(ff("########0.00", num(totais, "TOTAL@")), 10));
+                imp(linha_, 47, "@");
+                imp(linha_, 51, "MÉDIA POR CAB.:");
+                imp(linha_, 63, AlinhaDireita(ff("########0.00", num(totais, "Média Arroba")) + "@", 10));
+            }
 
             linha_ += 2;
             quebra();
+            if (simples()) tabelaPrecos(especie);
             auto classes = consulta(sql::CalcTotalClassif, faixa(especie));
             bool primeira = true;
-            while (classes.next()) {
+            while (!simples() && classes.next()) {
                 if (primeira) {
                     primeira = false;
                     cabecalhoTabela(largo ? AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 12) +
@@ -424,6 +499,8 @@ void imprimeDaJanela(ContextoImpressao& contexto, Gemea gemea) {
 void ImprimeRomaneioPesagem(ContextoImpressao& contexto) { imprimeDaJanela(contexto, Gemea::Padrao); }
 
 void ImprimePesagemCarcacaMatricial(ContextoImpressao& contexto) { imprimeDaJanela(contexto, Gemea::Matricial); }
+
+void ImprimeRomaneioPesagemSimples(ContextoImpressao& contexto) { imprimeDaJanela(contexto, Gemea::Simples); }
 
 void ImprimeRomaneioAcerto(TextPrinter& Componente, bool ParaImpressora, const QString& NomeArquivo, double IdLoteAbate,
                            double CodigoEmpresa) {

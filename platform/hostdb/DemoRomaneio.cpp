@@ -63,6 +63,12 @@ void loteDemo(Connection& c, int id, const Value& ordem, int especie, int cabeca
              "(:ID, :ID, :SEQ)",
              {{"ID", carcacaBase + i}, {"SEQ", i + 1}});
     }
+    // The lot's price per arroba for each weight class.
+    for (int classe : {1, 2})
+        exec(c,
+             "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_CLASSIFICACAO_PESAGEM, "
+             "VALOR_UNITARIO) VALUES (:ID, :LOTE, :CLASSE, :VALOR)",
+             {{"ID", id * 10 + classe}, {"LOTE", id}, {"CLASSE", classe}, {"VALOR", classe == 1 ? 312.5 : 298.0}});
     if (sanitario)
         exec(c,
              "INSERT INTO KORVA_PEC.ABATE_SANITARIO (ID_ABATE_SANITARIO, ID_LOTE_ABATE, ID_ESPECIE_GADO, "

@@ -82,3 +82,12 @@ CREATE TABLE KORVA_PEC.LOTE_ABATE_CURRAL (
   ID_ITEM_RECEBIMENTO_GADO NUMBER(10),
   QUANTIDADE NUMBER(10)
 );
+
+-- The lot's prices: per weight class (and per species, quality, typification
+-- and age for the slaughter summary), by weight type 'M' dead or 'V' live.
+CREATE TABLE KORVA_PEC.LOTE_ABATE_PRECO (
+  ID_LOTE_ABATE_PRECO NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_LOTE_ABATE NUMBER(10) NOT NULL,
+  ID_CLASSIFICACAO_PESAGEM NUMBER(10),
+  VALOR_UNITARIO NUMBER(15,4)
+);
