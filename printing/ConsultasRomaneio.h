@@ -35,6 +35,12 @@ extern const char* const ClassificacaoPreco;
 extern const char* const CabecalhoAbate;
 extern const char* const CarcacasDesconto;
 extern const char* const ResumoDesconto;
+// The two-column weighing report (:id_lote_abate): header, carcasses in
+// report order (normal qualities first, heavier first within a product) and
+// the summary by product, normal carcasses before condemned ones.
+extern const char* const CabecalhoPesagens;
+extern const char* const CarcacasPesagens;
+extern const char* const ResumoPesagens;
 extern const char* const NomeEmpresa;
 extern const char* const QtdeEspecies;
 extern const char* const SiglaTipificacao;

@@ -7,6 +7,7 @@
 #include "printing/ListaTexto.h"
 #include "printing/U_RomaneioDesconto.h"
 #include "printing/U_RomaneioPesagem.h"
+#include "printing/U_RomaneioPesagemLote.h"
 #include "shared/RotinasBanco.h"
 #include "textprinter/TextPrinter.h"
 #include "ui/UiService.h"
@@ -91,7 +92,8 @@ void ImprimeRomaneioLote(ContextoImpressao& contexto, const RelatoriosJanela& ja
             ImprimeRomaneioDescontoJ(*contexto.RDprint1, true, QString(), contexto.IdLoteAbate);
             return;
         case LayoutRomaneio::G:
-            korva::ui::info(QStringLiteral("Este modelo de romaneio ainda não está disponível."));
+            trabalhoDaJanela(contexto, 80,
+                             [&] { ImprimeRomaneioPesagemLote(*contexto.RDprint1, contexto.IdLoteAbate); });
             return;
         case LayoutRomaneio::H:
         case LayoutRomaneio::Padrao:
@@ -109,7 +111,8 @@ QStringList GeraArquivosAcerto(TextPrinter& componente, const QString& pasta, do
         const QString arquivo = QDir(pasta).filePath(NomeArquivoAcerto(idOrdemCompra, lote));
         switch (layout) {
             case LayoutRomaneio::G:
-                continue;  // its own file comes with its list
+                ImprimeRomaneioCarcacas(componente, false, arquivo, lote);
+                break;
             case LayoutRomaneio::I:
                 ImprimeRomaneioDescontoI(componente, false, arquivo, lote);
                 break;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "ui/UiService.h"
@@ -33,11 +34,10 @@ double cpi(FonteTamanho f) {
 
 // Puts `texto` on `linha` from `coluna` (1-based). Spaces are transparent, as
 // on a matrix printer, and a text that would cover characters already there
-// moves right past them, so the file never loses a character. Returns true
-// when it had to move.
-bool coloca(QString& linha, int coluna, const QString& texto) {
+// moves right past them, one space apart, so the file never loses a
+// character (compressed texts, narrower on paper, land here side by side).
+void coloca(QString& linha, int coluna, const QString& texto) {
     int inicio = std::max(coluna, 1) - 1;
-    bool moveu = false;
     for (;;) {
         int ocupada = -1;
         for (int i = 0; i < texto.size(); ++i) {
@@ -45,16 +45,22 @@ bool coloca(QString& linha, int coluna, const QString& texto) {
             if (texto[i] != kEspaco && pos < linha.size() && linha[pos] != kEspaco) ocupada = pos;
         }
         if (ocupada < 0) break;
-        inicio = ocupada + 1;
-        moveu = true;
+        inicio = ocupada + 2;
     }
     if (linha.size() < inicio + texto.size()) linha.append(QString(inicio + texto.size() - linha.size(), kEspaco));
     for (int i = 0; i < texto.size(); ++i)
         if (texto[i] != kEspaco) linha[inicio + i] = texto[i];
-    return moveu;
 }
 
 }  // namespace
+
+double TextPrinter::larguraCaractere(Fontes fontes) const {
+    double largura = 1.0;
+    if (fontes.testFlag(Fonte::Comp17)) largura = cpi(fonte_) / 17.0;
+    if (fontes.testFlag(Fonte::Comp12)) largura = cpi(fonte_) / 12.0;
+    if (fontes.testFlag(Fonte::Expandido)) largura *= 2.0;
+    return largura;
+}
 
 QString Translitera(const QString& texto) {
     QString out;
@@ -106,8 +112,9 @@ void TextPrinter::escreve(int linha, int coluna, const QString& texto, Fontes fo
     exigeAberto();
     Escrita e{linha, coluna, Translitera(texto), fontes};
     const int pagina = static_cast<int>(paginas_.size());
-    if (linha < 1 || linha > linhas_ || coluna < 1 || coluna + e.texto.size() - 1 > colunas_)
-        fora_.push_back({pagina, e});
+    // On paper a compressed text is narrower and an expanded one wider.
+    const double fim = (coluna - 1) + e.texto.size() * larguraCaractere(fontes);
+    if (linha < 1 || linha > linhas_ || coluna < 1 || fim > colunas_ + 1e-9) fora_.push_back({pagina, e});
     paginas_.back().escritas.push_back(std::move(e));
 }
 
@@ -116,13 +123,13 @@ void TextPrinter::Novapagina() {
     paginas_.emplace_back();
 }
 
-QStringList TextPrinter::montaGrade(int pagina, std::vector<Ocorrencia>* sobrepostas) const {
+QStringList TextPrinter::Grade(int pagina) const {
     QStringList linhas;
     if (pagina < 1 || pagina > static_cast<int>(paginas_.size())) return linhas;
     for (const auto& e : paginas_[static_cast<std::size_t>(pagina - 1)].escritas) {
         if (e.linha < 1) continue;  // recorded as outside the page; no line to put it on
         while (linhas.size() < e.linha) linhas.append(QString());
-        if (coloca(linhas[e.linha - 1], e.coluna, e.texto) && sobrepostas) sobrepostas->push_back({pagina, e});
+        coloca(linhas[e.linha - 1], e.coluna, e.texto);
     }
     for (auto& l : linhas) {
         int fim = l.size();
@@ -133,11 +140,28 @@ QStringList TextPrinter::montaGrade(int pagina, std::vector<Ocorrencia>* sobrepo
     return linhas;
 }
 
-QStringList TextPrinter::Grade(int pagina) const { return montaGrade(pagina, nullptr); }
-
 std::vector<Ocorrencia> TextPrinter::Sobreposicoes() const {
     std::vector<Ocorrencia> out;
-    for (int p = 1; p <= static_cast<int>(paginas_.size()); ++p) montaGrade(p, &out);
+    struct Trecho {
+        double de, ate;
+    };
+    for (int p = 1; p <= static_cast<int>(paginas_.size()); ++p) {
+        std::map<int, std::vector<Trecho>> linhas;  // printed stretches on paper, per line
+        for (const auto& e : paginas_[static_cast<std::size_t>(p - 1)].escritas) {
+            const double largura = larguraCaractere(e.fontes);
+            auto& ocupados = linhas[e.linha];
+            std::vector<Trecho> novos;
+            bool cobre = false;
+            for (int i = 0; i < e.texto.size(); ++i) {
+                if (e.texto[i] == kEspaco) continue;
+                const Trecho t{(e.coluna - 1) + i * largura, (e.coluna - 1) + (i + 1) * largura};
+                for (const auto& o : ocupados) cobre = cobre || (t.de < o.ate - 1e-9 && o.de < t.ate - 1e-9);
+                novos.push_back(t);
+            }
+            if (cobre) out.push_back({p, e});
+            ocupados.insert(ocupados.end(), novos.begin(), novos.end());
+        }
+    }
     return out;
 }
 

@@ -96,13 +96,14 @@ public:
     // The pages of the open (or last closed) document.
     const std::vector<Pagina>& Paginas() const { return paginas_; }
     const std::vector<Ocorrencia>& ForaDaPagina() const { return fora_; }
-    // Writes that landed on characters already on their line (the text file
-    // moves them right; see Grade()).
+    // Writes whose characters cover, on paper, characters already printed on
+    // their line (compressed and expanded texts counted at their width).
     std::vector<Ocorrencia> Sobreposicoes() const;
 
     // A page as text lines: trailing spaces cut, trailing empty lines dropped.
-    // Spaces of a write are transparent; a write that would cover characters
-    // already there moves right past them, so no character is lost.
+    // One character per column whatever the font. Spaces of a write are
+    // transparent; a write that would cover characters already there moves
+    // right past them, one space apart, so no character is lost.
     QStringList Grade(int pagina) const;
     // The text file: pages in order, CR LF after every line, a form feed at
     // the start of every page after the first.
@@ -116,7 +117,8 @@ public:
 private:
     void exigeAberto() const;
     void escreve(int linha, int coluna, const QString& texto, Fontes fontes);
-    QStringList montaGrade(int pagina, std::vector<Ocorrencia>* sobrepostas) const;
+    // Width on paper of one character, in columns of the page's default font.
+    double larguraCaractere(Fontes fontes) const;
 
     bool aberto_ = false;
     int linhas_ = 66;

@@ -77,13 +77,32 @@ TEST(TextPrinter, OverlappingWritesKeepEveryCharacter) {
     p.Imp(3, 1, "   ");  // only spaces: erases nothing
 
     const QStringList g = p.Grade(1);
-    EXPECT_EQ(g.at(0), "ABCDEFX  Y");
-    EXPECT_EQ(g.at(1), "0001ZZ");
+    EXPECT_EQ(g.at(0), "ABCDEF X Y");
+    EXPECT_EQ(g.at(1), "0001 ZZ");
     EXPECT_EQ(g.at(2), "         fim");
     const auto s = p.Sobreposicoes();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].escrita.texto, "X");
     EXPECT_EQ(s[1].escrita.texto, "ZZ");
+}
+
+// 46 characters at 17 per inch take 27 columns of a 10-per-inch page: two
+// such columns fit side by side on paper; the file keeps both, one space apart.
+TEST(TextPrinter, CompressedAndExpandedTextsAreMeasuredAtTheirWidth) {
+    auto p = pagina(10, 80);
+    const QString esquerda = QString("E").repeated(46), direita = QString("D").repeated(46);
+    p.ImpF(1, 1, esquerda, Fonte::Comp17);
+    p.ImpF(1, 41, direita, Fonte::Comp17);
+    p.ImpF(2, 1, "TITULO", Fonte::Expandido);
+    p.Imp(2, 12, "x");                                  // 6 expanded characters end on column 12
+    p.ImpF(3, 41, QString(24, 'w'), Fonte::Expandido);  // 48 columns on paper
+
+    EXPECT_EQ(p.Grade(1).at(0), esquerda + " " + direita);
+    const auto s = p.Sobreposicoes();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].escrita.texto, "x");
+    ASSERT_EQ(p.ForaDaPagina().size(), 1u);
+    EXPECT_EQ(p.ForaDaPagina()[0].escrita.linha, 3);
 }
 
 TEST(TextPrinter, TransliteratesAccentsToPlainText) {
