@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hostdb/tests/HostDbFixture.h"
+#include "printing/ContextoImpressao.h"
 #include "textprinter/TextPrinter.h"
 #include "ui/ScriptedUi.h"
 
@@ -79,6 +80,15 @@ protected:
              {"C", classe},
              {"Q", qualidade},
              {"T", tipificacao}});
+    }
+
+    // The print button's context for the fixture's lot on `rd`.
+    static ContextoImpressao contexto(korva::textprinter::TextPrinter& rd) {
+        ContextoImpressao c;
+        c.RDprint1 = &rd;
+        c.IdLoteAbate = kLote;
+        c.CodigoEmpresa = 1;
+        return c;
     }
 
     static QString golden(const QString& nome) {

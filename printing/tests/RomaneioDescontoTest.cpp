@@ -123,9 +123,7 @@ TEST_F(RomaneioDesconto, ThePrintButtonAndTheSettlementReachTheLists) {
     tresCarcacas();
     layouts("layout_j", "");
     ui.answerPrinter(std::nullopt);
-    ContextoImpressao ctx;
-    ctx.RDprint1 = &rd;
-    ctx.IdLoteAbate = kLote;
+    ContextoImpressao ctx = contexto(rd);
     ImprimeRomaneioLote(ctx);
     EXPECT_EQ(ui.count(korva::ui::Call::Print), 1);
     EXPECT_TRUE(paginas(rd).contains("ROMANEIO DE ABATE"));

@@ -35,9 +35,7 @@ protected:
     QString imprime() {
         layouts("LAYOUT_G", "");
         ui.answerPrinter(std::nullopt);
-        ContextoImpressao ctx;
-        ctx.RDprint1 = &rd;
-        ctx.IdLoteAbate = kLote;
+        ContextoImpressao ctx = contexto(rd);
         ImprimeRomaneioLote(ctx);
         EXPECT_EQ(rd.Colunas(), 80);
         EXPECT_TRUE(rd.ForaDaPagina().empty());

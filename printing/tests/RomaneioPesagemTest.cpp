@@ -19,10 +19,7 @@ protected:
     QString imprime(const std::string& romaneio, const std::string& pesagem) {
         layouts(romaneio, pesagem);
         ui.answerPrinter(std::nullopt);
-        ContextoImpressao ctx;
-        ctx.RDprint1 = &rd;
-        ctx.IdLoteAbate = kLote;
-        ctx.CodigoEmpresa = 1;
+        ContextoImpressao ctx = contexto(rd);
         ImprimeRomaneioLote(ctx);
         EXPECT_TRUE(rd.ForaDaPagina().empty());
         EXPECT_TRUE(rd.Sobreposicoes().empty());
@@ -170,9 +167,7 @@ TEST_F(RomaneioPesagem, AnObservationLongerThan75CharactersTakesASecondLine) {
 
 TEST_F(RomaneioPesagem, AnEmptyLotShowsItsMessageOnceAndNeverOpensThePrinter) {
     layouts("LAYOUT_K", "LAYOUT_A");
-    ContextoImpressao ctx;
-    ctx.RDprint1 = &rd;
-    ctx.IdLoteAbate = kLote;
+    ContextoImpressao ctx = contexto(rd);
     ImprimeRomaneioLote(ctx);
     EXPECT_EQ(ui.messages(), QStringList{"Não há dados para impressão do relatório!"});
     EXPECT_EQ(ui.count(korva::ui::Call::Print), 0);
@@ -183,9 +178,7 @@ TEST_F(RomaneioPesagem, AnEmptyLotShowsItsMessageOnceAndNeverOpensThePrinter) {
 TEST_F(RomaneioPesagem, ThePrintButtonSetsTheHeadRangeOfTheLot) {
     carcaca(7, 120, 121);
     carcaca(8, 100, 99);
-    ContextoImpressao ctx;
-    ctx.RDprint1 = &rd;
-    ctx.IdLoteAbate = kLote;
+    ContextoImpressao ctx = contexto(rd);
     layouts("", "");
     ui.answerPrinter(std::nullopt);
     ImprimeRomaneioLote(ctx);
@@ -251,9 +244,7 @@ TEST_F(RomaneioPesagem, TheWindowsOwnReportsForH_M_AndN) {
         layouts(c.layout, "");
         int proprio = 0, abate = 0;
         double loteAbate = 0;
-        ContextoImpressao ctx;
-        ctx.RDprint1 = &rd;
-        ctx.IdLoteAbate = kLote;
+        ContextoImpressao ctx = contexto(rd);
         ImprimeRomaneioLote(ctx, {[&] { ++proprio; },
                                   [&](double lote) {
                                       ++abate;
