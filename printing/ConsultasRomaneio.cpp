@@ -303,6 +303,143 @@ const char* const ResumoPesagens =
     " GROUP BY X.ESPECIE, X.CONDENADO, X.ORDENACAO, X.TIPIFICACAO\n"
     " ORDER BY X.CONDENADO, X.ORDENACAO, X.ESPECIE";
 
+// The lot's weights and yields, one row, joined to every registration.
+#define KORVA_TOTAIS_LOTE                                                                                              \
+    "(SELECT B.*,\n"                                                                                                   \
+    "        CASE WHEN B.peso_propriedade_bruto > 0\n"                                                                 \
+    "             THEN B.peso_propriedade_bruto - B.peso_frigorifico_bruto ELSE 0 END quebra,\n"                       \
+    "        CASE WHEN B.peso_frigorifico_liquido > 0\n"                                                               \
+    "             THEN ROUND((B.peso_carcacas - B.peso_graxaria) / B.peso_frigorifico_liquido * 100, 2) || ' %'\n"     \
+    "             ELSE '0 %' END rendimento_frigorifico,\n"                                                            \
+    "        CASE WHEN B.peso_propriedade_liquido > 0\n"                                                               \
+    "             THEN ROUND(B.peso_carcacas / B.peso_propriedade_liquido * 100, 2) || ' %'\n"                         \
+    "             ELSE '0 %' END rendimento_propriedade,\n"                                                            \
+    "        ROUND(B.peso_propriedade_liquido / B.divisor, 2) media_propriedade,\n"                                    \
+    "        ROUND(NVL(B.peso_frigorifico_liquido, 0) / B.divisor, 2) media_frigorifico,\n"                            \
+    "        ROUND(B.peso_carcacas / B.divisor, 2) media_abate,\n"                                                     \
+    "        ROUND(CASE WHEN B.peso_propriedade_bruto > 0\n"                                                           \
+    "                   THEN B.peso_propriedade_bruto - B.peso_frigorifico_bruto ELSE 0 END / B.divisor, 2) "          \
+    "media_quebra,\n"                                                                                                  \
+    "        CASE WHEN B.peso_propriedade_bruto > 0\n"                                                                 \
+    "             THEN ROUND((B.peso_propriedade_bruto - B.peso_frigorifico_bruto) / B.peso_propriedade_bruto * 100, " \
+    "2)"                                                                                                               \
+    " || ' %'\n"                                                                                                       \
+    "             ELSE '0 %' END percentual_quebra\n"                                                                  \
+    "   FROM (SELECT NVL(L.PESO_FAZENDA, 0) peso_propriedade_bruto,\n"                                                 \
+    "                NVL(L.PESO_FAZENDA, 0) - NVL(V.DESCONTO_QUILOS_LOTE, 0) peso_propriedade_liquido,\n"              \
+    "                NVL(V.BALANCAO_LOTE_BRUTO, 0) peso_frigorifico_bruto,\n"                                          \
+    "                V.BALANCAO_LOTE_LIQUIDO peso_frigorifico_liquido,\n"                                              \
+    "                NVL((SELECT SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) FROM KORVA_PEC.CARCACA_PESAGEM C\n"            \
+    "                      WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE), 0) peso_carcacas,\n"                              \
+    "                NVL((SELECT SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) FROM KORVA_PEC.CARCACA_PESAGEM C\n"            \
+    "                       JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"      \
+    "                      WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND T.GRAXARIA = 1), 0) peso_graxaria,\n"           \
+    "                (SELECT COUNT(*) FROM KORVA_PEC.REGISTRO_ABATE R\n"                                               \
+    "                   JOIN KORVA_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"             \
+    "                  WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) cabecas,\n"                                            \
+    "                (SELECT DECODE(COUNT(*), 0, 1, COUNT(*)) FROM KORVA_PEC.REGISTRO_ABATE R\n"                       \
+    "                   JOIN KORVA_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"             \
+    "                  WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) divisor\n"                                             \
+    "           FROM KORVA_PEC.LOTE_ABATE L\n"                                                                         \
+    "           LEFT JOIN KORVA_PEC.V_CARCACA_PESAGEM_BALANCAO V ON V.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"               \
+    "          WHERE L.ID_LOTE_ABATE = :id_lote_abate) B)"
+
+const char* const RelatorioAbate =
+    "SELECT O.ID_ORDEM_COMPRA_GADO, NVL(L.DATA_ABATE, O.DATA_ABATE) data_abate, L.SEQUENCIA, L.NUMERO_LOTE, "
+    "L.ID_LOTE_ABATE,\n"
+    "       F.CODIGO_ENTIDADE codigo_fornecedor,\n"
+    "       TO_CHAR(F.CODIGO_ENTIDADE, 'FM00000000') || ' - ' || F.NOME nome_fornecedor,\n"
+    "       A.CODIGO_ENTIDADE codigo_assessor,\n"
+    "       DECODE(A.ID_ENTIDADE, NULL, NULL, TO_CHAR(A.CODIGO_ENTIDADE, 'FM00000000') || ' - ' || A.NOME)"
+    " nome_assessor,\n"
+    "       SUBSTR(PR.DESCRICAO || ' - ' || CI.DESCRICAO || '/' || CI.UF, 1, 200) procedencia,\n"
+    "       (SELECT WM_CONCAT(DISTINCT N.NUMERO_NOTA) FROM KORVA_PEC.NOTA_FISCAL_PRODUTOR N\n"
+    "         WHERE N.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO) notas_produtor,\n"
+    "       NULL gtas,\n"
+    "       R.SEQUENCIA_ABATE, DECODE(R.SEXO, 'F', 'FÊMEA', 'MACHO') sexo,\n"
+    "       I.CODIGO || ' - ' || I.DESCRICAO idade, TC.DESCRICAO tipificacao,\n"
+    "       Q.ID_QUALIDADE_CARCACA || ' - ' || Q.DESCRICAO qualidade, CL.DESCRICAO classificacao_pesagem,\n"
+    "       T.DESCRICAO destino,\n"
+    "       CASE WHEN EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE_OCORRENCIA RO\n"
+    "                          WHERE RO.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE) THEN 'Sim' ELSE 'Não' END"
+    " \"Ocorrencia\",\n"
+    "       CA.CODIGO || ' - ' || CA.DESCRICAO \"Camara\",\n"
+    "       NVL(C.PESO1, 0) + NVL(C.PESO2, 0) peso_carcaca,\n"
+    "       TL.peso_propriedade_bruto, TL.peso_propriedade_liquido, TL.peso_frigorifico_bruto,\n"
+    "       TL.peso_frigorifico_liquido, TL.quebra, TL.peso_carcacas, TL.peso_carcacas peso_carcacas_liquido,\n"
+    "       TL.cabecas, TL.peso_graxaria, TL.rendimento_frigorifico, TL.rendimento_propriedade,\n"
+    "       TL.media_propriedade, TL.media_frigorifico, TL.media_abate, TL.media_quebra, TL.percentual_quebra\n"
+    "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    "  JOIN KORVA_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"
+    "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n"
+    "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+    "  LEFT JOIN KORVA_VEN.ENTIDADE F ON F.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO\n"
+    "  LEFT JOIN KORVA_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR\n"
+    "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL\n"
+    "  LEFT JOIN KORVA_FIN.CEP CE ON CE.CEP = PR.CEP\n"
+    "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE\n"
+    "  LEFT JOIN KORVA_PEC.IDADE I ON I.ID_IDADE = R.ID_IDADE\n"
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_CARCACA TC ON TC.ID_TIPIFICACAO_CARCACA = R.ID_TIPIFICACAO_CARCACA\n"
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"
+    "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n"
+    "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = C.ID_QUALIDADE_CARCACA\n"
+    "  LEFT JOIN KORVA_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = R.ID_ENDERECO_ALMOXARIFADO\n"
+    "  LEFT JOIN KORVA_MAT.CAMARA CA ON CA.ID_CAMARA = EA.ID_CAMARA\n"
+    "  JOIN " KORVA_TOTAIS_LOTE
+    " TL ON 1 = 1\n"
+    " WHERE L.ID_LOTE_ABATE = :id_lote_abate\n"
+    " ORDER BY L.ID_LOTE_ABATE, R.SEQUENCIA_ABATE";
+
+const char* const OcorrenciasAbate =
+    "SELECT R.SEQUENCIA_ABATE, E.DESCRICAO descricao_especie, TQ.DESCRICAO, OQ.CODIGO,\n"
+    "       OQ.DESCONTO_QUILO desconto_quilos\n"
+    "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    "  JOIN KORVA_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"
+    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
+    "  JOIN KORVA_PEC.REGISTRO_ABATE_OCORRENCIA RO ON RO.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE\n"
+    "  JOIN KORVA_PEC.OCORRENCIA_QUALIDADE OQ ON OQ.ID_OCORRENCIA_QUALIDADE = RO.ID_OCORRENCIA_QUALIDADE\n"
+    "  JOIN KORVA_PEC.TIPO_OCORRENCIA_QUALIDADE TQ\n"
+    "    ON TQ.ID_TIPO_OCORRENCIA_QUALIDADE = OQ.ID_TIPO_OCORRENCIA_QUALIDADE\n"
+    " WHERE C.ID_LOTE_ABATE = :id_lote_abate AND OQ.DESCONTO_QUILO > 0\n"
+    " ORDER BY R.SEQUENCIA_ABATE";
+
+const char* const ResumoAbate =
+    "SELECT E.DESCRICAO, I.DESCRICAO descricao_idade, Q.DESCRICAO descricao_qualidade,\n"
+    "       CL.DESCRICAO descricao_classificacao, T.DESCRICAO descricao_destino, P.QUANTIDADE, P.PESO_LIQUIDO\n"
+    "  FROM KORVA_PEC.LOTE_ABATE_PRECO P\n"
+    "  JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = P.ID_CLASSIFICACAO_PESAGEM\n"
+    "  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO\n"
+    "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = P.ID_QUALIDADE_CARCACA\n"
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO\n"
+    "  LEFT JOIN KORVA_PEC.IDADE I ON I.ID_IDADE = P.ID_IDADE\n"
+    " WHERE P.ID_LOTE_ABATE = :id_lote_abate AND P.TIPO_PESO = 'M'\n"
+    " ORDER BY E.DESCRICAO, CL.DESCRICAO";
+
+const char* const NegociacaoAbate =
+    "SELECT X.*, ROUND(X.valor_bruto * X.aliquota / 100, 2) valor_funrural, X.quantidade_cabeca * X.fundesa"
+    " valor_fundesa,\n"
+    "       X.valor_bruto - ROUND(X.valor_bruto * X.aliquota / 100, 2) - X.quantidade_cabeca * X.fundesa"
+    " valor_liquido\n"
+    "  FROM (\n"
+    "SELECT 'Negociação ' || DECODE(O.PESO_MORTO, 1, 'Peso de Carcaça (Morto)', 'Peso Vivo') descricao_negociacao,\n"
+    "       PO.UNIDADE_COMPRA, E.DESCRICAO descricao_especie, T.DESCRICAO destino,\n"
+    "       SUM(P.QUANTIDADE) quantidade_cabeca, SUM(P.PESO) peso_bruto, SUM(NVL(P.DESCONTO_PESO, 0)) desconto_peso,\n"
+    "       SUM(P.PESO_LIQUIDO) peso_liquido, P.VALOR_UNITARIO valor_unitario,\n"
+    "       SUM(P.VALOR_UNITARIO * DECODE(PO.UNIDADE_COMPRA, 'KG', P.PESO_LIQUIDO, P.PESO_LIQUIDO / 15)) valor_bruto,\n"
+    "       NVL(O.ALIQUOTA_FUNRURAL, 0) aliquota, NVL(PA.VALOR_FUNDESA_CABECA, 0) fundesa\n"
+    "  FROM KORVA_PEC.LOTE_ABATE_PRECO P\n"
+    "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE\n"
+    "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+    "  JOIN KORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND PA.AGRUPAR_ITENS_VALOR_UNITARIO = 1\n"
+    "  JOIN KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO PO ON PO.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
+    "  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO\n"
+    "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO\n"
+    " WHERE P.ID_LOTE_ABATE = :id_lote_abate AND P.PESO > 0\n"
+    "   AND P.TIPO_PESO = DECODE(O.PESO_MORTO, 1, 'M', 'V')\n"
+    " GROUP BY O.PESO_MORTO, PO.UNIDADE_COMPRA, E.DESCRICAO, P.VALOR_UNITARIO, T.DESCRICAO, O.ALIQUOTA_FUNRURAL,\n"
+    "          PA.VALOR_FUNDESA_CABECA) X\n"
+    " ORDER BY X.descricao_especie, X.destino, X.valor_unitario";
+
 const char* const NomeEmpresa =
     "SELECT substr(RAZAO_SOCIAL,1,30) RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 

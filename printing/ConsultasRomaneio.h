@@ -41,6 +41,13 @@ extern const char* const ResumoDesconto;
 extern const char* const CabecalhoPesagens;
 extern const char* const CarcacasPesagens;
 extern const char* const ResumoPesagens;
+// The slaughter-list report (:id_lote_abate): one row per registration with
+// the lot's weights and yields, the occurrences with a weight discount, the
+// lot's dead-weight price rows and the negotiation values.
+extern const char* const RelatorioAbate;
+extern const char* const OcorrenciasAbate;
+extern const char* const ResumoAbate;
+extern const char* const NegociacaoAbate;
 extern const char* const NomeEmpresa;
 extern const char* const QtdeEspecies;
 extern const char* const SiglaTipificacao;

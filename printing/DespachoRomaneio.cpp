@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <cmath>
+#include <memory>
 
 #include "printing/ConsultasRomaneio.h"
 #include "printing/ListaTexto.h"
+#include "printing/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "printing/U_RomaneioDesconto.h"
 #include "printing/U_RomaneioPesagem.h"
 #include "printing/U_RomaneioPesagemLote.h"
@@ -80,7 +82,12 @@ void ImprimeRomaneioLote(ContextoImpressao& contexto, const RelatoriosJanela& ja
             if (janela.relatorioProprio) janela.relatorioProprio();
             return;
         case LayoutRomaneio::N:
-            if (janela.romaneioAbate) janela.romaneioAbate(contexto.IdLoteAbate);
+            if (janela.romaneioAbate) {
+                janela.romaneioAbate(contexto.IdLoteAbate);
+            } else {
+                auto form = std::make_unique<TF_OrdemCompraDetalheRomaneioAbate>(janela.dono);
+                form->visualizarRomaneio(contexto.IdLoteAbate);
+            }
             return;
         case LayoutRomaneio::L:
             trabalhoDaJanela(contexto, 90, [&] { ImprimeRomaneioPesagemSimples(contexto); });

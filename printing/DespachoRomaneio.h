@@ -9,6 +9,7 @@
 // for the layouts it prints itself.
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -32,8 +33,10 @@ LayoutRomaneio LayoutRomaneioConfigurado();
 struct RelatoriosJanela {
     // LAYOUT_H and LAYOUT_M: the window's own report (it checks its own data).
     std::function<void()> relatorioProprio;
-    // LAYOUT_N: the slaughter-list report of the lot.
+    // LAYOUT_N: the slaughter-list report of the lot; by default a report
+    // form owned by `dono` is created, shows the lot and is released.
     std::function<void(double idLoteAbate)> romaneioAbate;
+    QWidget* dono = nullptr;
 };
 
 // The print button: the carcasses of the lot are read; none shows "Não há

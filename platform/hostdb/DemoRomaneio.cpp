@@ -59,16 +59,43 @@ void loteDemo(Connection& c, int id, const Value& ordem, int especie, int cabeca
               {"TIPO_B", i == 4 ? Value(3) : Value()},
               {"DESCONTO", 2}});
         exec(c,
-             "INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, SEQUENCIA_ABATE) VALUES "
-             "(:ID, :ID, :SEQ)",
-             {{"ID", carcacaBase + i}, {"SEQ", i + 1}});
+             "INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, SEQUENCIA_ABATE, SEXO, "
+             "ID_IDADE, ID_TIPIFICACAO_CARCACA, ID_ENDERECO_ALMOXARIFADO) VALUES (:ID, :ID, :SEQ, :SEXO, :IDADE, 1, "
+             ":ENDERECO)",
+             {{"ID", carcacaBase + i},
+              {"SEQ", i + 1},
+              {"SEXO", especie == 2 || especie == 3 ? "F" : "M"},
+              {"IDADE", i % 3 == 0 ? 2 : 1},
+              {"ENDERECO", i % 9 == 8 ? Value() : Value(1 + i % 2)}});
+        if (i % 11 == 10)
+            exec(c,
+                 "INSERT INTO KORVA_PEC.REGISTRO_ABATE_OCORRENCIA (ID_REGISTRO_ABATE_OCORRENCIA, ID_REGISTRO_ABATE, "
+                 "ID_OCORRENCIA_QUALIDADE) VALUES (:ID, :ID, 1)",
+                 {{"ID", carcacaBase + i}});
     }
-    // The lot's price per arroba for each weight class.
+    // The lot's dead-weight price per arroba for each weight class, with its heads and weights.
     for (int classe : {1, 2})
         exec(c,
              "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_CLASSIFICACAO_PESAGEM, "
-             "VALOR_UNITARIO) VALUES (:ID, :LOTE, :CLASSE, :VALOR)",
-             {{"ID", id * 10 + classe}, {"LOTE", id}, {"CLASSE", classe}, {"VALOR", classe == 1 ? 312.5 : 298.0}});
+             "VALOR_UNITARIO, ID_ESPECIE_GADO, ID_QUALIDADE_CARCACA, ID_TIPIFICACAO_GADO, ID_IDADE, TIPO_PESO, "
+             "QUANTIDADE, PESO, DESCONTO_PESO, PESO_LIQUIDO) SELECT :ID, :LOTE, :CLASSE, :VALOR, :ESPECIE, 1, 2, 1, "
+             "'M', COUNT(*), SUM(PESO1 + PESO2), ROUND(SUM(PESO1 + PESO2) * 0.02, 2), SUM(PESO1 + PESO2) - "
+             "ROUND(SUM(PESO1 + PESO2) * 0.02, 2) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :LOTE AND "
+             "ID_CLASSIFICACAO_PESAGEM = :CLASSE",
+             {{"ID", id * 10 + classe},
+              {"LOTE", id},
+              {"CLASSE", classe},
+              {"VALOR", classe == 1 ? 312.5 : 298.0},
+              {"ESPECIE", especie}});
+    // Weights declared at the farm and weighed at the plant.
+    exec(c,
+         "UPDATE KORVA_PEC.LOTE_ABATE SET PESO_FAZENDA = :FAZENDA, DESCONTO_QUILOS_LOTE = :DESCONTO, "
+         "BALANCAO_LOTE_BRUTO = :BRUTO, BALANCAO_LOTE_LIQUIDO = :LIQUIDO WHERE ID_LOTE_ABATE = :ID",
+         {{"ID", id},
+          {"FAZENDA", cabecas * pesoBase * 3.8},
+          {"DESCONTO", cabecas * 4.0},
+          {"BRUTO", cabecas * pesoBase * 3.75},
+          {"LIQUIDO", cabecas * pesoBase * 3.7}});
     if (sanitario)
         exec(c,
              "INSERT INTO KORVA_PEC.ABATE_SANITARIO (ID_ABATE_SANITARIO, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
@@ -88,6 +115,23 @@ void fillDemoLots(Connection& c) {
     exec(c,
          "INSERT INTO KORVA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, SIGLA, DESCRICAO, CONDENACAO, DESCONTO) "
          "VALUES (3, 'C', 'CONDENADA', 1, 1)");
+    exec(c, "INSERT INTO KORVA_PEC.IDADE (ID_IDADE, CODIGO, DESCRICAO) VALUES (1, '2D', 'Dois dentes')");
+    exec(c, "INSERT INTO KORVA_PEC.IDADE (ID_IDADE, CODIGO, DESCRICAO) VALUES (2, '4D', 'Quatro dentes')");
+    exec(c, "INSERT INTO KORVA_PEC.TIPIFICACAO_CARCACA (ID_TIPIFICACAO_CARCACA, DESCRICAO) VALUES (1, 'Convexa')");
+    exec(c,
+         "INSERT INTO KORVA_PEC.TIPO_OCORRENCIA_QUALIDADE (ID_TIPO_OCORRENCIA_QUALIDADE, DESCRICAO) VALUES (1, "
+         "'Hematoma')");
+    exec(c,
+         "INSERT INTO KORVA_PEC.OCORRENCIA_QUALIDADE (ID_OCORRENCIA_QUALIDADE, ID_TIPO_OCORRENCIA_QUALIDADE, CODIGO, "
+         "DESCONTO_QUILO) VALUES (1, 1, 'H01', 3.5)");
+    exec(c, "INSERT INTO KORVA_MAT.CAMARA (ID_CAMARA, CODIGO, DESCRICAO) VALUES (1, 'C01', 'Câmara fria 1')");
+    exec(c, "INSERT INTO KORVA_MAT.CAMARA (ID_CAMARA, CODIGO, DESCRICAO) VALUES (2, 'C02', 'Câmara fria 2')");
+    for (int e : {1, 2})
+        exec(c, "INSERT INTO KORVA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA) VALUES (:E, :E)",
+             {{"E", e}});
+    exec(c,
+         "UPDATE KORVA_PEC.PARAMETROS SET AGRUPAR_ITENS_VALOR_UNITARIO = 1, VALOR_FUNDESA_CABECA = 1.6 WHERE "
+         "CODIGO_EMPRESA = 1");
     // The received and the calculated orders have their lots weighed.
     const Params ordens[] = {{{"S", "AC"}}, {{"S", "RE"}}};
     int lote = 1;
