@@ -369,29 +369,10 @@ private:
 
             linha_ += 2;
             quebra();
-            if (simples()) tabelaPrecos(especie);
-            auto classes = consulta(sql::CalcTotalClassif, faixa(especie));
-            bool primeira = true;
-            while (!simples() && classes.next()) {
-                if (primeira) {
-                    primeira = false;
-                    cabecalhoTabela(largo ? AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 12) +
-                                                AlinhaDireita("PESO", 18) + AlinhaDireita("MEDIA", 21)
-                                          : AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 8) +
-                                                AlinhaDireita("PESO", 15) + AlinhaDireita("MEDIA", 15));
-                }
-                imp(linha_, 1, AlinhaEsquerda(txt(classes, "DESCRICAO"), 15));
-                if (largo) {
-                    const QString q = gemea_ == Gemea::Padrao ? QStringLiteral("0000.0") : QStringLiteral("0000");
-                    imp(linha_, 16, AlinhaDireita(ff(q, num(classes, "Quantidade")), 12));
-                    imp(linha_, 28, AlinhaDireita(ff("########0.00", num(classes, "Peso")), 18));
-                    imp(linha_, 46, AlinhaDireita(ff("########0.00", num(classes, "Média")), 21));
-                } else {
-                    linhaTabela(classes, true);
-                }
-                ++linha_;
-                quebra();
-            }
+            if (simples())
+                tabelaPrecos(especie);
+            else
+                tabelaClasses(especie, largo);
 
             ++linha_;
             quebra();
@@ -423,6 +404,32 @@ private:
                 ++linha_;
                 quebra();
             }
+        }
+    }
+
+    // The weight-class table of a species; nothing when no carcass has a class.
+    void tabelaClasses(double especie, bool largo) {
+        auto classes = consulta(sql::CalcTotalClassif, faixa(especie));
+        bool primeira = true;
+        while (classes.next()) {
+            if (primeira) {
+                primeira = false;
+                cabecalhoTabela(largo ? AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 12) +
+                                            AlinhaDireita("PESO", 18) + AlinhaDireita("MEDIA", 21)
+                                      : AlinhaEsquerda("CLASSIFICACAO", 15) + AlinhaDireita("QTD.", 8) +
+                                            AlinhaDireita("PESO", 15) + AlinhaDireita("MEDIA", 15));
+            }
+            imp(linha_, 1, AlinhaEsquerda(txt(classes, "DESCRICAO"), 15));
+            if (largo) {
+                const QString q = gemea_ == Gemea::Padrao ? QStringLiteral("0000.0") : QStringLiteral("0000");
+                imp(linha_, 16, AlinhaDireita(ff(q, num(classes, "Quantidade")), 12));
+                imp(linha_, 28, AlinhaDireita(ff("########0.00", num(classes, "Peso")), 18));
+                imp(linha_, 46, AlinhaDireita(ff("########0.00", num(classes, "Média")), 21));
+            } else {
+                linhaTabela(classes, true);
+            }
+            ++linha_;
+            quebra();
         }
     }
 
