@@ -45,10 +45,14 @@ Element& rotulo(Band& b, const QString& t, double x, double y, double w, double 
     return b.addLabel(t, QRectF(x, y, w, h)).size(pt).aligned(a | Qt::AlignVCenter);
 }
 
-// A sub-list of the summary: grey title bar, bold headings between lines,
-// one line per row of `q` and a bold totals line. Returns the next free y.
-double subLista(Band& b, double y, const QString& titulo, Dataset& q, const std::vector<Coluna>& colunas,
-                const std::vector<const char*>& somados, const QStringList& notas = {}) {
+// A list after the summary, a band of its own so it stays whole on a page:
+// grey title bar, bold headings between lines, one line per row of `q` and a
+// bold totals line.
+void subLista(korva::report::Report& r, const QString& titulo, Dataset& q, const std::vector<Coluna>& colunas,
+              const std::vector<const char*>& somados, const QStringList& notas = {}) {
+    Band& b = r.summaryParts.emplace_back(korva::report::BandKind::Summary);
+    b.name = titulo;
+    double y = 2;
     b.addShape(korva::report::ShapeKind::Rectangle, QRectF(0, y, kLargura, 5)).background = kCinza;
     rotulo(b, titulo, 1, y, kLargura - 2, 5, 8).bold();
     y += 6;
@@ -80,7 +84,7 @@ double subLista(Band& b, double y, const QString& titulo, Dataset& q, const std:
                        c.alinhamento)
                     .bold();
     }
-    return y + 6;
+    b.height = y + 6;
 }
 
 }  // namespace
@@ -215,24 +219,24 @@ void TF_OrdemCompraDetalheRomaneioAbate::MontaRelatorio() {
     s.addShape(korva::report::ShapeKind::Rectangle, QRectF(cx[5], y + 5, cw, 15));
     rotulo(s, campo("cabecas"), cx[5], y + 5, cw, 15, 9, Qt::AlignHCenter).bold();
     s.addShape(korva::report::ShapeKind::Rectangle, QRectF(cx[5], y + 20, cw, 5));
-    y += 30;
+    s.height = y + 27;
 
-    y = subLista(s, y, "Ocorrências Abate", *Q_Ocorrencias,
-                 {{"Seq.", "SEQUENCIA_ABATE", 0, 12, Qt::AlignHCenter},
-                  {"Espécie", "descricao_especie", 14, 35},
-                  {"Ocorrência", "CODIGO", 50, 20},
-                  {"Descrição", "DESCRICAO", 72, 80},
-                  {"Desconto (Kg)", "desconto_quilos", 155, 35, Qt::AlignRight, true}},
-                 {"desconto_quilos"});
-    y = subLista(s, y, "Resumo do Abate", *Q_ResumoAbate,
-                 {{"Espécie", "DESCRICAO", 0, 30},
-                  {"Destino", "descricao_destino", 31, 28},
-                  {"Classificação", "descricao_classificacao", 60, 30},
-                  {"Idade", "descricao_idade", 91, 30},
-                  {"Qualidade", "descricao_qualidade", 122, 28},
-                  {"Cabeças", "QUANTIDADE", 151, 14, Qt::AlignRight},
-                  {"Peso", "PESO_LIQUIDO", 166, 24, Qt::AlignRight, true}},
-                 {"QUANTIDADE", "PESO_LIQUIDO"});
+    subLista(ppReport, "Ocorrências Abate", *Q_Ocorrencias,
+             {{"Seq.", "SEQUENCIA_ABATE", 0, 12, Qt::AlignHCenter},
+              {"Espécie", "descricao_especie", 14, 35},
+              {"Ocorrência", "CODIGO", 50, 20},
+              {"Descrição", "DESCRICAO", 72, 80},
+              {"Desconto (Kg)", "desconto_quilos", 155, 35, Qt::AlignRight, true}},
+             {"desconto_quilos"});
+    subLista(ppReport, "Resumo do Abate", *Q_ResumoAbate,
+             {{"Espécie", "DESCRICAO", 0, 30},
+              {"Destino", "descricao_destino", 31, 28},
+              {"Classificação", "descricao_classificacao", 60, 30},
+              {"Idade", "descricao_idade", 91, 30},
+              {"Qualidade", "descricao_qualidade", 122, 28},
+              {"Cabeças", "QUANTIDADE", 151, 14, Qt::AlignRight},
+              {"Peso", "PESO_LIQUIDO", 166, 24, Qt::AlignRight, true}},
+             {"QUANTIDADE", "PESO_LIQUIDO"});
     // The negotiation's title and unit come with its rows.
     Q_Negociacao->First();
     const bool negocia = !Q_Negociacao->IsEmpty();
@@ -243,23 +247,22 @@ void TF_OrdemCompraDetalheRomaneioAbate::MontaRelatorio() {
     const QString aliquotaTexto = QString::number(aliquota, 'f', 2) + "%";
     const QString fundesaTexto = "R$ " + QString::number(fundesa, 'f', 2);
     const QString valorUnitario = "Valor (" + unidade + ")";
-    y = subLista(s, y, negocia ? texto(*Q_Negociacao, "descricao_negociacao") : QStringLiteral("Negociação"),
-                 *Q_Negociacao,
-                 {{"Espécie", "descricao_especie", 0, 16},
-                  {"Destino", "destino", 16, 14},
-                  {"Cabeças", "quantidade_cabeca", 30, 11, Qt::AlignRight},
-                  {"Peso Bruto", "peso_bruto", 41, 16, Qt::AlignRight, true},
-                  {"Ocorrências (Kg)", "desconto_peso", 58, 22, Qt::AlignRight, true},
-                  {"Peso Líquido", "peso_liquido", 80, 16, Qt::AlignRight, true},
-                  {valorUnitario, "valor_unitario", 96, 15, Qt::AlignRight, true},
-                  {"Total Bruto", "valor_bruto", 111, 19, Qt::AlignRight, true},
-                  {"Funrural", "valor_funrural", 130, 17, Qt::AlignRight, true},
-                  {"Fundesa", "valor_fundesa", 147, 17, Qt::AlignRight, true},
-                  {"Valor Líquido", "valor_liquido", 164, 26, Qt::AlignRight, true}},
-                 {"quantidade_cabeca", "peso_bruto", "desconto_peso", "peso_liquido", "valor_bruto", "valor_funrural",
-                  "valor_fundesa", "valor_liquido"},
-                 {"", "", "", "", "", "", "", "", aliquotaTexto, fundesaTexto, ""});
-    s.height = y;
+    subLista(ppReport, negocia ? texto(*Q_Negociacao, "descricao_negociacao") : QStringLiteral("Negociação"),
+             *Q_Negociacao,
+             {{"Espécie", "descricao_especie", 0, 16},
+              {"Destino", "destino", 16, 14},
+              {"Cabeças", "quantidade_cabeca", 30, 11, Qt::AlignRight},
+              {"Peso Bruto", "peso_bruto", 41, 16, Qt::AlignRight, true},
+              {"Ocorrências (Kg)", "desconto_peso", 58, 22, Qt::AlignRight, true},
+              {"Peso Líquido", "peso_liquido", 80, 16, Qt::AlignRight, true},
+              {valorUnitario, "valor_unitario", 96, 15, Qt::AlignRight, true},
+              {"Total Bruto", "valor_bruto", 111, 19, Qt::AlignRight, true},
+              {"Funrural", "valor_funrural", 130, 17, Qt::AlignRight, true},
+              {"Fundesa", "valor_fundesa", 147, 17, Qt::AlignRight, true},
+              {"Valor Líquido", "valor_liquido", 164, 26, Qt::AlignRight, true}},
+             {"quantidade_cabeca", "peso_bruto", "desconto_peso", "peso_liquido", "valor_bruto", "valor_funrural",
+              "valor_fundesa", "valor_liquido"},
+             {"", "", "", "", "", "", "", "", aliquotaTexto, fundesaTexto, ""});
 
     fonte_ = std::make_unique<korva::report::DatasetRowSource>(*QRelatorio);
     ppReport.source = fonte_.get();
