@@ -2,9 +2,9 @@
 
 #include "db/Dataset.h"
 #include "dialogs/U_Preview.h"
+#include "format/DisplayFormat.h"
 #include "printing/ConsultasRomaneio.h"
 #include "report/DatasetRowSource.h"
-#include "report/DisplayFormat.h"
 #include "shared/RotinasBanco.h"
 
 namespace korva::printing {
@@ -29,7 +29,7 @@ Dataset* consulta(QObject* dono, const char* nome, const char* sql) {
 
 QString texto(const Dataset& q, const char* campo) { return q.FieldByName(campo).AsString().c_str(); }
 double valor(const Dataset& q, const char* campo) { return q.FieldByName(campo).AsFloat(); }
-QString moeda(double v) { return korva::report::formatFloat(kMoeda, v); }
+QString moeda(double v) { return korva::format::formatFloat(kMoeda, v); }
 
 // A column of a table: heading, data field, position and alignment.
 struct Coluna {

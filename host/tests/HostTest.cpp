@@ -9,9 +9,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "host/HostProgram.h"
-
 #include "db/Users.h"
+#include "host/HostProgram.h"
 #include "hostdb/HostDatabase.h"
 #include "ui/ScriptedUi.h"
 

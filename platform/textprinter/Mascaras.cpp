@@ -1,13 +1,13 @@
 #include "textprinter/Mascaras.h"
 
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 namespace korva::textprinter {
 
-QString FormatFloat(const QString& mascara, double valor) { return korva::report::formatFloat(mascara, valor); }
+QString FormatFloat(const QString& mascara, double valor) { return korva::format::formatFloat(mascara, valor); }
 
 QString FormatDateTime(const QString& mascara, const QDateTime& valor) {
-    return korva::report::formatDateTime(mascara.toLower(), valor);
+    return korva::format::formatDateTime(mascara.toLower(), valor);
 }
 
 }  // namespace korva::textprinter

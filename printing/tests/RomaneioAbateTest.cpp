@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "db/Dataset.h"
+#include "format/DisplayFormat.h"
 #include "printing/DespachoRomaneio.h"
 #include "printing/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "printing/tests/LoteFixture.h"
@@ -60,6 +61,11 @@ protected:
 
     static QString campo(korva::db::Dataset* q, const char* nome) {
         return QString::fromStdString(q->FieldByName(nome).AsString());
+    }
+    // Amounts as the report shows them (cents): a quotient times a price may
+    // differ from the exact value in the 15th digit, as it does in the database.
+    static QString valor(korva::db::Dataset* q, const char* nome) {
+        return korva::format::formatFloat("0.##", q->FieldByName(nome).AsFloat());
     }
 };
 
@@ -144,8 +150,8 @@ TEST_F(RomaneioAbate, NegotiationByUnitAndWeightType) {
         }
         ASSERT_EQ(n->RecordCount(), 1) << c.unidade << c.pesoMorto;
         EXPECT_EQ(campo(n, "descricao_negociacao"), c.titulo);
-        EXPECT_EQ(campo(n, "valor_bruto"), c.bruto) << c.unidade << c.pesoMorto;
-        EXPECT_EQ(campo(n, "valor_liquido"), c.liquido) << c.unidade << c.pesoMorto;
+        EXPECT_EQ(valor(n, "valor_bruto"), c.bruto) << c.unidade << c.pesoMorto;
+        EXPECT_EQ(valor(n, "valor_liquido"), c.liquido) << c.unidade << c.pesoMorto;
     }
 }
 
