@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QUrl>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,7 @@ size_t recebe(char* dados, size_t tamanho, size_t n, void* destino) {
 struct Liberador {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 
 ErroHttp erroDe(CURLcode rc, const char* detalhe, const QUrl& url, long totalMs) {
@@ -98,7 +101,26 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista);
 
     const QByteArray metodo = r.metodo.toUpper();
-    if (metodo == "GET" && !r.enviaCorpo) {
+    std::unique_ptr<curl_mime, Liberador> formulario;
+    std::vector<QByteArray> guardados;  // texts curl reads while sending
+    if (!r.formulario.empty()) {
+        formulario.reset(curl_mime_init(h));
+        for (const ParteFormulario& p : r.formulario) {
+            if (!p.arquivo.isEmpty() && !QFileInfo(p.arquivo).isReadable()) continue;  // left out, as a failed attach
+            curl_mimepart* parte = curl_mime_addpart(formulario.get());
+            curl_mime_name(parte, p.nome.constData());
+            if (p.arquivo.isEmpty()) {
+                curl_mime_data(parte, p.valor.constData(), static_cast<size_t>(p.valor.size()));
+            } else {
+                guardados.push_back(p.arquivo.toLocal8Bit());
+                curl_mime_filedata(parte, guardados.back().constData());
+                guardados.push_back(QMimeDatabase().mimeTypeForFile(p.arquivo).name().toUtf8());
+                curl_mime_type(parte, guardados.back().constData());
+            }
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, formulario.get());
+        if (metodo != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.constData());
+    } else if (metodo == "GET" && !r.enviaCorpo) {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else {
         if (metodo != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.constData());

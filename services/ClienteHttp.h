@@ -30,12 +30,21 @@ private:
     FalhaHttp tipo_;
 };
 
+// A part of a multipart form: a text field, or a file attached under `nome`.
+struct ParteFormulario {
+    QByteArray nome;
+    QByteArray valor;
+    QString arquivo;  // when set, the file's contents with the MIME type of its name
+};
+
 struct RequisicaoHttp {
     QByteArray metodo = "GET";
     QString url;
     std::vector<std::pair<QByteArray, QByteArray>> cabecalhos;
     QByteArray corpo;
     bool enviaCorpo = false;  // also for DELETE
+    // When not empty, sent as multipart/form-data instead of the body.
+    std::vector<ParteFormulario> formulario;
     // Basic authentication, sent with the first request when usuario is set.
     QString usuario, senha;
     // Other credentials travel in the headers (a session token).
