@@ -27,6 +27,11 @@ ConfiguracaoHttp doAmbiente() {
     return c;
 }
 
+std::optional<ConfiguracaoCep>& atualCep() {
+    static std::optional<ConfiguracaoCep> c;
+    return c;
+}
+
 }  // namespace
 
 bool ConfiguracaoHttp::permiteHttp(const QString& servico) const {
@@ -40,5 +45,20 @@ const ConfiguracaoHttp& configuracaoHttp() {
 
 void DefineConfiguracaoHttp(const ConfiguracaoHttp& c) { atual() = c; }
 void RestauraConfiguracaoHttp() { atual().reset(); }
+
+const ConfiguracaoCep& configuracaoCep() {
+    if (!atualCep())
+        atualCep() = ConfiguracaoCep{qEnvironmentVariable("KORVA_CEP_HOST"), qEnvironmentVariable("KORVA_CEP_HASH"),
+                                     qEnvironmentVariable("KORVA_CEP_INFO")};
+    return *atualCep();
+}
+
+void DefineConfiguracaoCep(const ConfiguracaoCep& c) { atualCep() = c; }
+void RestauraConfiguracaoCep() { atualCep().reset(); }
+
+QString ComEsquema(const QString& host) {
+    const QString h = host.trimmed();
+    return h.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? h : QStringLiteral("https://") + h;
+}
 
 }  // namespace korva::services

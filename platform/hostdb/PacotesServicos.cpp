@@ -49,11 +49,21 @@ Value formataCpf(CallContext&, Args a) {
     return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
 }
 
+// The digits of a text, in order; Null stays Null.
+Value soNumero(CallContext&, Args a) {
+    if (a[0].isNull()) return {};
+    std::string d;
+    for (char ch : a[0].toText())
+        if (ch >= '0' && ch <= '9') d += ch;
+    return d;
+}
+
 }  // namespace
 
 void registerServicesPackages() {
     db::Routines::registerProcedure("KORVA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG", inserirLog, 9, 9);
     db::Routines::registerFunction("KORVA.FORMATA_CPF", formataCpf, 1, 1);
+    db::Routines::registerFunction("KORVA.SO_NUMERO", soNumero, 1, 1);
 }
 
 }  // namespace korva::hostdb

@@ -1,6 +1,6 @@
 #pragma once
 // Stored routines the outside-service clients call: the integration log's
-// package and the CPF formatting function.
+// package, the CPF formatting function and the digits of a text.
 namespace korva::hostdb {
 
 void registerServicesPackages();

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Excecoes.h"
-#include "hostdb/StoredPackages.h"
 #include "services/U_NicePlanetAPI.h"
 #include "services/tests/ServicosTeste.h"
 
@@ -19,11 +18,6 @@ const char* kSenha = "Senha-Pasto-42";
 
 class NicePlanet : public ServicosTeste {
 protected:
-    static void SetUpTestSuite() {
-        ServicosTeste::SetUpTestSuite();
-        korva::hostdb::registerStoredPackages();
-    }
-
     void SetUp() override {
         ServicosTeste::SetUp();
         sql("insert into korva_pec.parametro_ordem_compra_gado (codigo_empresa, niceplanet_id_api) values (1, 5)");

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh database with the whole schema for the service clients' tests,
-// registered as "Data_Base", a scripted UI (its clock is the log's "now")
-// and short HTTP time-outs.
+// A fresh database with the whole schema and the stored routines for the
+// service clients' tests, registered as "Data_Base"; a scripted UI (its clock
+// is the log's "now") and short HTTP time-outs.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "hostdb/Schema.h"
+#include "hostdb/StoredPackages.h"
 #include "services/Configuracao.h"
 #include "services/tests/ServidorFalso.h"
 #include "ui/ScriptedUi.h"
@@ -18,7 +19,10 @@ namespace korva::services::teste {
 
 class ServicosTeste : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { korva::hostdb::declareSideTables(); }
+    static void SetUpTestSuite() {
+        korva::hostdb::declareSideTables();
+        korva::hostdb::registerStoredPackages();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
