@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/DemoRomaneio.h"
+#include "hostdb/DemoServicos.h"
 
 namespace korva::hostdb {
 
@@ -298,6 +299,7 @@ void fillDemoData(Connection& c, const std::string& password) {
                      "KORVA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL, 'AP')");
         }
         fillDemoLots(c);
+        fillServicesDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();
