@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "Excecoes.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "frame/Excecoes.h"
 #include "purchase/ConsultaOrdemCompra.h"
 #include "purchase/RegrasOrdemCompra.h"
 #include "shared/RotinasBanco.h"

@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Modulo.h"
 #include "db/Dataset.h"
 #include "forms/C_DetailGrid5.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "planner/DatasetPeriodSource.h"
 #include "planner/Planner.h"
 #include "purchase/Ganchos.h"

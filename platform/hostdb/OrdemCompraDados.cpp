@@ -1,11 +1,9 @@
 #include "hostdb/OrdemCompraDados.h"
 
-#include <sqlite3.h>
-
 #include <string>
 
 #include "db/Connection.h"
-#include "db/ConnectionImpl.h"
+#include "db/EngineAccess.h"
 
 namespace korva::hostdb {
 
@@ -39,12 +37,7 @@ void ensureOrderKeys(Connection& owner) {
                                 "\" WHERE ID_ORDEM_COMPRA_GADO = OLD.ID_ORDEM_COMPRA_GADO) BEGIN SELECT "
                                 "RAISE(ABORT, 'ORA-02292: integrity constraint violated (KORVA_PEC." +
                                 f.chave + ") - child record found'); END";
-        char* err = nullptr;
-        if (sqlite3_exec(owner.impl().db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string m = err ? err : "unknown error";
-            sqlite3_free(err);
-            throw db::DbError(db::ora::kInternal, m);
-        }
+        db::engine::execute(owner, sql);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "Excecoes.h"
 #include "OrdemCompraTeste.h"
+#include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
 
@@ -132,12 +132,12 @@ TEST_F(Sessao, SaveChecksRefuseWithTheirMessageInOrder) {
          [&]() {
              db->execute(
                  "INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
-                 "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL) VALUES (1, :ID, 1, "
+                 "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL) VALUES (9901, :ID, 1, "
                  "101, 0)",
                  {{"ID", tabela->FieldByName("Número Ordem Compra").Value()}});
              db->execute(
                  "INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
-                 "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL) VALUES (2, :ID, 1, "
+                 "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL) VALUES (9902, :ID, 1, "
                  "101, 1)",
                  {{"ID", tabela->FieldByName("Número Ordem Compra").Value()}});
              campo("ID_PROPRIEDADE_RURAL", 2);
@@ -151,10 +151,10 @@ TEST_F(Sessao, SaveChecksRefuseWithTheirMessageInOrder) {
              const db::Params p{{"ID", tabela->FieldByName("Número Ordem Compra").Value()}, {"D", dia(-1)}};
              db->execute(
                  "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, "
-                 "DATA_LIBERACAO_FAT) VALUES (900, :ID, :D)",
+                 "DATA_LIBERACAO_FAT) VALUES (9900, :ID, :D)",
                  p);
-             db->execute("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (900, :ID)", p);
-             db->execute("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (900, 900)");
+             db->execute("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (9900, :ID)", p);
+             db->execute("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9900, 9900)");
              tabela->FieldByName("Observação").SetValue("só a observação");
          },
          "Operação não Permitida!\r\nOrdem de Compra Faturada!"},
@@ -162,7 +162,7 @@ TEST_F(Sessao, SaveChecksRefuseWithTheirMessageInOrder) {
          [&]() {
              db->execute(
                  "INSERT INTO KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, "
-                 "ID_PROPRIEDADE_RURAL, DATA, TIPO, SITUACAO_APROVACAO, MOTIVO) VALUES (9, 1, :D, 'B', "
+                 "ID_PROPRIEDADE_RURAL, DATA, TIPO, SITUACAO_APROVACAO, MOTIVO) VALUES (9909, 1, :D, 'B', "
                  "NULL, 'Embargo')",
                  {{"D", dia(0)}});
          },
