@@ -44,7 +44,8 @@ public:
 };
 
 // The taxpayer-registry query of a legal-entity rancher: 0 active, 1 not
-// active, -1 could not be checked. Default: active.
+// active, -1 could not be checked. Installed by default: the registry window
+// (services/U_SEFAZ); this base answers "active" for doubles.
 class ConsultaCadastro {
 public:
     virtual ~ConsultaCadastro() = default;
@@ -53,7 +54,7 @@ public:
 
 AcoesRegistro& acoesRegistro();
 ConsultaCadastro& consultaCadastro();
-// Installs a hook (nullptr restores the default).
+// Installs a hook (nullptr restores the default: nothing for the actions, the registry window for the registry).
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);
 void InstalaConsultaCadastro(std::unique_ptr<ConsultaCadastro> c);
 
