@@ -11,7 +11,7 @@ namespace korva::purchase {
 class TF_OrdemCompra;
 
 // Controls of the detail window that a refused save check focuses.
-enum class CampoDetalhe { Pecuarista, Propriedade, DataAbate, Procedencia };
+enum class CampoDetalhe { Pecuarista, Propriedade, DataAbate, Procedencia, Assessor, Comprador, ResponsavelAbate };
 
 // The detail window as the order's checks see it while one is open.
 class DetalheAberto {

@@ -65,6 +65,27 @@ void fillOrderDemoData(Connection& c, const DateTime& hoje) {
         "TIPO, SITUACAO_APROVACAO, MOTIVO) VALUES (1, 2, :D, 'B', 'P', 'Embargo ambiental em análise')",
         {{"D", hoje.addDays(-3)}});
 
+    // Entity types and who is what: ranchers are owners, the adviser an adviser.
+    exec(
+        "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (5, 5, "
+        "'Proprietário')");
+    exec(
+        "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (6, 6, "
+        "'Assessor Pecuário')");
+    for (int pecuarista : {101, 102, 103, 104})
+        exec("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (:E, 5)",
+             {{"E", pecuarista}});
+    exec("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (201, 6)");
+    exec(
+        "INSERT INTO KORVA_PEC.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, METODO_CALCULO) VALUES (1, "
+        "'Percentual', 'P')");
+    exec("INSERT INTO KORVA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (201, 1)");
+    exec("UPDATE KORVA_PEC.PECUARISTA SET DESTACA_FUNRURAL = 1, TIPO_PESSOA = 'J' WHERE ID_ENTIDADE = 102");
+    exec("UPDATE KORVA_PEC.PECUARISTA SET DESTACA_FUNRURAL = 0, TIPO_PESSOA = 'F' WHERE ID_ENTIDADE <> 102");
+    exec(
+        "UPDATE KORVA_PEC.PARAMETROS SET DESCRICAO_FUNRURAL = 'Funrural', FUNRURAL_PESSOA_FISICA = 1.5, "
+        "FUNRURAL_PESSOA_JURIDICA = 2.05, IMPRIME_INSS = 1");
+
     // Every status on the calendar around today, two orders on some days,
     // one without adviser and one futures-market negotiation.
     struct Ordem {
