@@ -13,9 +13,11 @@
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Botoes.h"
 #include "purchase/FechamentoDetalhe.h"
@@ -300,6 +302,48 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     saida(DBEdt_Procedencia, [this] { Cabecalho.SaiProcedencia(); });
     saida(DBEdit6, [this] { Cabecalho.SaiTransportadora(); });
     saida(DBEdit4, [this] { Cabecalho.SaiMoeda(); });
+    // Search buttons: the chosen code goes to the row and its look-up runs.
+    busca(SpeedButton12, "Código Assessor",
+          " Select /*PRG# 3362*/ distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from "
+          "korva_ven.v_entidade e, korva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and "
+          "r.id_tipo_entidade = (select id_tipo_entidade from korva_ven.tipo_entidade where codigo_tipo_entidade = 6)",
+          [this] { Cabecalho.SaiAssessor(); });
+    busca(SpeedButton9, "Código Pecuarista",
+          " Select /*PRG# 3362*/ distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from "
+          "korva_ven.v_entidade e, korva_ven.relacionamento_entidade r, korva_pec.pecuarista p  where e.id_entidade = "
+          "r.id_entidade and p.id_entidade = e.id_entidade and r.id_tipo_entidade = (select id_tipo_entidade from "
+          "korva_ven.tipo_entidade where codigo_tipo_entidade = 5)",
+          [this] {
+              Cabecalho.SaiPecuarista();
+              PNL_ResponsavelAbate->setVisible(Cabecalho.painelResponsavelVisivel);
+          });
+    busca(b_transportadora, "Código Transportadora",
+          " Select /*PRG# 3362*/ sequencial_transportadora \"Código\", razao_social \"Razão Social\"    from "
+          "korva_ven.transportadora ",
+          [this] { Cabecalho.SaiTransportadora(); });
+    busca(b_destino_abate, "SIGLA",
+          " Select /*PRG# 3362*/ sigla \"Sigla\", descricao \"Descrição\" from korva_pec.destino_abate where "
+          "tipo_destino = 'P' and nvl(ativo, 1) = 1",
+          [this] { Cabecalho.SaiProcedencia(); });
+    busca(BTN_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE",
+          " Select /*PRG# 3362*/ distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from "
+          "korva_ven.entidade e where e.ativa = 1",
+          [this] { Cabecalho.SaiResponsavelAbate(); });
+    connect(SpeedButton10, &QToolButton::clicked, this, korva::frame::Protegido([this] {
+                // The rancher's properties whose latest block is not in force.
+                const QString id = Sessao.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value().toQString();
+                GuardaEntradaUF.clear();
+                escolhe("ID_PROPRIEDADE_RURAL",
+                        " Select /*PRG# 3362*/ p.id_propriedade_rural \"Propriedade Rural\", p.descricao "
+                        "\"Descrição\", p.cep \"Cep\", p.endereco || ' ' || p.numero \"Endereço\", p.telefone "
+                        "\"Telefone\" from korva_pec.propriedade_rural p where p.id_entidade = " +
+                            QString::number(id.toLongLong()) +
+                            " and nvl((select max(h.tipo) from korva_pec.historico_bloqueio_propriedade h where "
+                            "h.id_propriedade_rural = p.id_propriedade_rural and h.data = (select max(h2.data) from "
+                            "korva_pec.historico_bloqueio_propriedade h2 where h2.id_propriedade_rural = "
+                            "p.id_propriedade_rural)), ' ') <> 'B'",
+                        [this] { Cabecalho.SaiPropriedade(GuardaEntradaUF); });
+            }));
     FirstTabField = DBEdit1;
 
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)
@@ -308,6 +352,22 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe() {
     if (Sessao.detalhe == this) Sessao.detalhe = nullptr;
+}
+
+void TF_OrdemCompraDetalhe::busca(QToolButton* botao, const char* campo, const QString& sql,
+                                  std::function<void()> saida) {
+    connect(botao, &QToolButton::clicked, this,
+            korva::frame::Protegido([this, campo, sql, saida] { escolhe(campo, sql, saida); }));
+}
+
+void TF_OrdemCompraDetalhe::escolhe(const char* campo, const QString& sql, const std::function<void()>& saida) {
+    if (!korva::frame::F_PesquisaGlobal5) return;
+    const Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgWordSearch);
+    if (v.isNull()) return;  // cancelled: nothing changes
+    auto& t = *Sessao.MainTable;
+    if (t.State() != DatasetState::Edit && t.State() != DatasetState::Insert) t.Edit();
+    t.FieldByName(campo).SetValue(v);
+    saida();
 }
 
 void TF_OrdemCompraDetalhe::saida(QWidget* controle, std::function<void()> fn) {

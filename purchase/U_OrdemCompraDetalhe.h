@@ -76,6 +76,8 @@ private:
     void mostraAba(const QString& nome, bool visivel);
     void aplicaTrava(bool naAbertura);
     void saida(QWidget* controle, std::function<void()> fn);
+    void busca(QToolButton* botao, const char* campo, const QString& sql, std::function<void()> saida);
+    void escolhe(const char* campo, const QString& sql, const std::function<void()>& saida);
 
     QMap<QString, QWidget*> abas_;
     QMap<QString, QPair<QTabWidget*, QString>> titulos_;

@@ -355,6 +355,31 @@ TEST_F(Janela, ChangeOpensTheOrderWithItsTabsLocksAndTheSwitch) {
     EXPECT_EQ(db->packageVariable("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS"), Value(0));
 }
 
+TEST_F(Janela, CancelOnClosingKeepsTheWindowTheEditAndTheSwitch) {
+    const qint64 id = ordem("PE", 8);
+    registro->MainTable->Locate("Número Ordem Compra", {Value(static_cast<long long>(id))});
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
+        ASSERT_TRUE(d);
+        d->Sessao.MainTable->FieldByName("Observação").SetValue("ainda digitando");
+        ui.answer(korva::ui::Button::Cancel);
+        d->close();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->Sessao.MainTable->State(), db::DatasetState::Edit);
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("Observação").AsString(), "ainda digitando");
+        EXPECT_EQ(db->packageVariable("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS"), Value(1));
+        ui.answer(korva::ui::Button::No);
+        d->close();
+        EXPECT_FALSE(d->isVisible());
+    });
+    registro->findChild<QToolButton*>("B_Altera")->click();
+    EXPECT_EQ(ui.messages().count("Dados alterados. Deseja gravar o registro?"), 2);
+    EXPECT_EQ(db->packageVariable("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS"), Value(0));
+    EXPECT_TRUE(one("SELECT OBSERVACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                    {{"ID", static_cast<long long>(id)}})
+                    .isNull());
+}
+
 TEST_F(Janela, NewOrderIsSavedFromTheHeader) {
     const auto antes = one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt();
     korva::frame::teste::QuandoModal([&](QWidget* w) {
