@@ -1,0 +1,10 @@
+#pragma once
+// The finance package functions the titles payable read: the day's value of
+// an index, a title's settled, open and updated values and its description.
+namespace korva::hostdb {
+
+// Registers KORVA_FIN.VALOR_INDICE, KORVA_FIN.DESCRICAO_TITULO and
+// KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO / VALOR_ABERTO / VALOR_ATUALIZADO.
+void registerTituloPagarPackage();
+
+}  // namespace korva::hostdb
