@@ -2,6 +2,11 @@
 
 #include "shared/RotinasBanco.h"
 #include "titles/RegistroTituloPagar.h"
+#include "titles/U_Titulo_Pagar_Detalhe.h"
+#include "widgets/DataControls.h"
+
+#include <QAction>
+#include <QToolButton>
 
 namespace korva::payables {
 
@@ -34,6 +39,22 @@ void NovoTituloAdiantamento(RegistroTituloPagar& registro, const DadosTituloAdia
     set("DESCRICAO_ESPECIE_TITULO", especie ? Value((*especie)[0].valor) : Value());
     set("CODIGO_ESPECIE", especie ? Value((*especie)[1].valor) : Value());
     set("COMPRA_GADO_APROVADA", d.aprovacaoOrdemCompra ? 0 : 1);
+}
+
+void EditaTituloAdiantamento(TF_Titulo_Pagar_Detalhe& editor) {
+    editor.AtivaOuDesativa = true;
+    editor.RG_Origem->setReadOnly(true);
+    editor.RG_Origem->setEnabled(false);
+    editor.DBEdit2->setEnabled(false);
+    editor.b_Fornecedor->setEnabled(false);
+    editor.B_Novo->setEnabled(false);
+    editor.Novo1->setEnabled(false);
+    editor.DBEdit7->setReadOnly(true);
+    editor.MainTable = &editor.Titulo();
+    editor.exec();
+    // Whatever the editor left unsaved goes with it.
+    auto& t = editor.Titulo();
+    if (t.State() == korva::db::DatasetState::Edit || t.State() == korva::db::DatasetState::Insert) t.Cancel();
 }
 
 bool AbreTituloAdiantamento(RegistroTituloPagar& registro, double chave) {

@@ -4,7 +4,7 @@
 //
 //   RegistroTituloPagar registro;                 // hidden register
 //   NovoTituloAdiantamento(registro, dados);      // a new row with the advance's columns
-//   registro.Grava();                             // or show the title editor on it
+//   registro.Grava();                             // or EditaTituloAdiantamento(editor)
 //   Value chave = ChaveTitulo(registro);          // the title now stored under this key
 //
 // and, for an advance that already has a title:
@@ -15,6 +15,7 @@
 namespace korva::payables {
 
 class RegistroTituloPagar;
+class TF_Titulo_Pagar_Detalhe;
 
 // What an advance writes into its new title.
 struct DadosTituloAdiantamento {
@@ -38,6 +39,12 @@ struct DadosTituloAdiantamento {
 // new title) and writes the advance's columns over them. The row is left in
 // insert state for the editor or for RegistroTituloPagar::Grava.
 void NovoTituloAdiantamento(RegistroTituloPagar& registro, const DadosTituloAdiantamento& dados);
+
+// Shows the title editor on the new row as the purchase orders do: editing
+// mode, the origin group read-only and disabled, supplier and new title
+// disabled, the value read-only. Returns when the editor closes (saved, or
+// the row cancelled).
+void EditaTituloAdiantamento(TF_Titulo_Pagar_Detalhe& editor);
 
 // Opens the register on an existing title (every state); false when the
 // title is not there for this user.
