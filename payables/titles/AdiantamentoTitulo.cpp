@@ -1,12 +1,12 @@
 #include "titles/AdiantamentoTitulo.h"
 
+#include <QAction>
+#include <QToolButton>
+
 #include "shared/RotinasBanco.h"
 #include "titles/RegistroTituloPagar.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "widgets/DataControls.h"
-
-#include <QAction>
-#include <QToolButton>
 
 namespace korva::payables {
 

@@ -153,7 +153,7 @@ QString NormalizaNumeroTitulo(const QString& numero) {
     static const Vogais vogais[] = {
         {QStringLiteral("ÀÁÂÃÄ"), 'A'}, {QStringLiteral("ÈÉÊË"), 'E'}, {QStringLiteral("ÌÍÎÏ"), 'I'},
         {QStringLiteral("ÒÓÔÕÖ"), 'O'}, {QStringLiteral("ÙÚÛÜ"), 'U'}, {QStringLiteral("àáâãä"), 'a'},
-        {QStringLiteral("èéêë"), 'e'},  {QStringLiteral("ìíîï"), 'i'},  {QStringLiteral("òóôõö"), 'o'},
+        {QStringLiteral("èéêë"), 'e'},  {QStringLiteral("ìíîï"), 'i'}, {QStringLiteral("òóôõö"), 'o'},
         {QStringLiteral("ùúûü"), 'u'},
     };
     QString out = numero;
@@ -182,7 +182,8 @@ Money CotacaoIndice(const Value& codigo) {
 Money TotalPagoSemModalidade(Dataset& Q_Baixa, const QString& sqlBaixa, const Value& chave) {
     Q_Baixa.Close();
     QString texto = sqlBaixa;
-    texto.replace(QStringLiteral("/*FILTRO*/"), QStringLiteral("AND pagamento_titulo.id_titulo_pagar_modalidade is null"));
+    texto.replace(QStringLiteral("/*FILTRO*/"),
+                  QStringLiteral("AND pagamento_titulo.id_titulo_pagar_modalidade is null"));
     Q_Baixa.SQL().setText(texto.toStdString());
     Q_Baixa.ParamByName("sequencial").SetValue(chave);
     Q_Baixa.ParamByName("HOJE").SetValue(DataHoraServidor().date());
@@ -264,7 +265,8 @@ bool VerificaPermissaoDistribuicao(int acao, const Dataset& t) {
     const Value permite = temLinha ? c.value(0) : Value();
     const Value altera = temLinha ? c.value(1) : Value();
     if (permite.isNull() || permite.toInt() == 0) {
-        korva::ui::info(QStringLiteral("Usuário não possui permissão para %1 a Distribuição Financeira !").arg(palavra));
+        korva::ui::info(
+            QStringLiteral("Usuário não possui permissão para %1 a Distribuição Financeira !").arg(palavra));
         throw korva::Abort();
     }
     const Value aprovacao = ValorConfiguracao("APROVACAO_PAGAMENTO");

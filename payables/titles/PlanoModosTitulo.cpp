@@ -10,6 +10,14 @@ namespace {
 using Estado = SituacaoTitulo::Estado;
 using Regra = std::function<void(const SituacaoTitulo&, PlanoModos&)>;
 
+// The title's own fields and their search buttons (the memos apart).
+const char* const kCamposTitulo[] = {
+    "DBEdit1",     "DBEdit2",     "b_Fornecedor", "DBEdit13",      "B_Local",     "DBEdit15",       "B_Especie",
+    "DBEdit18",    "B_Contrato",  "DBEdit20",     "b_Empresa",     "DBEdit4",     "b_indice",       "DBEdit7",
+    "DBEdit8",     "dbMultaPerc", "DBEdit9",      "dbMoraPerc",    "DBEdit12",    "DBEdit14",       "DBEdit16",
+    "DBEdit10",    "b_Banco",     "DBEdit11",     "dbdtDocumento", "b_Matricula", "DBDateEdit1",    "DBDateEdit2",
+    "DBDateEdit3", "DBDateEdit4", "edtDesconto",  "DBComboBox1",   "RG_Origem",   "dbEdtTaxaBoleto"};
+
 bool ehAV(const SituacaoTitulo& s) { return s.situacaoAprovacao == "A" || s.situacaoAprovacao == "V"; }
 bool editandoOuInserindo(const SituacaoTitulo& s) { return s.estado != Estado::Visualizando; }
 
@@ -36,10 +44,10 @@ const std::vector<Regra>& regras() {
             }
             if (!s.aprovacaoPagamento) return;
             if (!ehAV(s)) {
-                p.habilita({"RG_Origem", "DBEdit15", "B_Especie", "DBEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit4",
-                            "b_indice", "DBEdit7", "DBEdit2", "b_Fornecedor", "edtDesconto", "DBComboBox1",
-                            "DBDateEdit4"},
-                           true);
+                p.habilita(
+                    {"RG_Origem", "DBEdit15", "B_Especie", "DBEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit4",
+                     "b_indice", "DBEdit7", "DBEdit2", "b_Fornecedor", "edtDesconto", "DBComboBox1", "DBDateEdit4"},
+                    true);
                 empresaPorReplicacao(s, p);
             } else if (s.origem != "P") {
                 p.habilita({"DBEdit13", "B_Local", "RG_Origem", "DBEdit15", "B_Especie", "DBDateEdit1", "DBDateEdit2",
@@ -68,19 +76,22 @@ const std::vector<Regra>& regras() {
         [](const SituacaoTitulo& s, PlanoModos& p) {
             if (s.ativaOuDesativa) {
                 empresaPorReplicacao(s, p);
-                p.habilita({"DBEdit13", "B_Local", "B_Novo", "Novo1", "b_parcela", "b_adiciona", "b_modifica",
-                            "b_exclui", "Adiciona1", "Modifica1", "Exclui1", "DBEdit4", "b_indice", "DBEdit8",
-                            "dbMultaPerc", "DBEdit9", "dbMoraPerc", "DBEdit12", "DBEdit16", "DBEdit10", "b_Banco",
-                            "DBEdit11", "DBEdit14", "b_add_ocorrencia", "b_del_ocorrencia", "DBEdit1", "b_Matricula",
-                            "dbEdtTaxaBoleto", "cxGridAnexos"},
+                p.habilita({"DBEdit13",         "B_Local",    "B_Novo",      "Novo1",
+                            "b_parcela",        "b_adiciona", "b_modifica",  "b_exclui",
+                            "Adiciona1",        "Modifica1",  "Exclui1",     "DBEdit4",
+                            "b_indice",         "DBEdit8",    "dbMultaPerc", "DBEdit9",
+                            "dbMoraPerc",       "DBEdit12",   "DBEdit16",    "DBEdit10",
+                            "b_Banco",          "DBEdit11",   "DBEdit14",    "b_add_ocorrencia",
+                            "b_del_ocorrencia", "DBEdit1",    "b_Matricula", "dbEdtTaxaBoleto",
+                            "cxGridAnexos"},
                            true);
                 p.mostra({"B_Novo"}, true);
                 p.somenteLeitura({"RG_Origem", "DBMemo1", "DBMemo2"}, false);
                 return;
             }
-            p.habilita({"DBEdit13", "B_Local", "Novo1", "Adiciona1", "Modifica1", "Exclui1", "B_Novo", "DBEdit4",
-                        "b_indice", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc", "DBEdit12", "DBEdit16",
-                        "DBEdit10", "b_Banco", "DBEdit11", "DBEdit14", "dbEdtTaxaBoleto"},
+            p.habilita({"DBEdit13", "B_Local",  "Novo1",   "Adiciona1",   "Modifica1", "Exclui1",        "B_Novo",
+                        "DBEdit4",  "b_indice", "DBEdit8", "dbMultaPerc", "DBEdit9",   "dbMoraPerc",     "DBEdit12",
+                        "DBEdit16", "DBEdit10", "b_Banco", "DBEdit11",    "DBEdit14",  "dbEdtTaxaBoleto"},
                        false);
             p.somenteLeitura({"RG_Origem"}, true);
             p.habilita({"b_adiciona", "b_modifica", "b_exclui"}, p.alteraDistribuicao);
@@ -121,13 +132,8 @@ const std::vector<Regra>& regras() {
         // Payroll titles are locked.
         [](const SituacaoTitulo& s, PlanoModos& p) {
             if (s.origem != "L") return;
-            p.habilita({"DBEdit1", "DBEdit2", "b_Fornecedor", "DBEdit13", "B_Local", "DBEdit15", "B_Especie",
-                        "DBEdit18", "B_Contrato", "DBEdit20", "b_Empresa", "DBEdit4", "b_indice", "DBEdit7",
-                        "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc", "DBEdit12", "DBEdit14", "DBEdit16",
-                        "DBEdit10", "b_Banco", "DBEdit11", "dbEdtTaxaBoleto", "dbdtDocumento", "b_Matricula",
-                        "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "DBMemo1", "edtDesconto",
-                        "DBComboBox1", "RG_Origem", "btnFavorecido"},
-                       false);
+            for (const char* n : kCamposTitulo) p.habilita({n}, false);
+            p.habilita({"DBMemo1", "btnFavorecido"}, false);
             p.somenteLeitura({"DBMemo2"}, false);
         },
         // Advances.
@@ -150,13 +156,8 @@ const std::vector<Regra>& regras() {
         // A title from an entry tax record.
         [](const SituacaoTitulo& s, PlanoModos& p) {
             if (!s.tributacaoEntrada) return;
-            p.habilita({"DBEdit20", "b_Empresa", "DBEdit15", "B_Especie", "DBEdit1", "DBEdit2", "b_Fornecedor",
-                        "DBEdit13", "B_Local", "DBEdit18", "B_Contrato", "dbdtDocumento", "b_Matricula",
-                        "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "edtDesconto", "DBComboBox1",
-                        "DBEdit4", "b_indice", "DBEdit7", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc",
-                        "DBEdit12", "DBEdit16", "DBEdit10", "b_Banco", "DBEdit11", "DBEdit14", "dbEdtTaxaBoleto",
-                        "RG_Origem", "edtFavorecido", "btnFavorecido", "b_adiciona", "b_exclui", "b_parcela",
-                        "SpeedButton1"},
+            for (const char* n : kCamposTitulo) p.habilita({n}, false);
+            p.habilita({"edtFavorecido", "btnFavorecido", "b_adiciona", "b_exclui", "b_parcela", "SpeedButton1"},
                        false);
             p.habilita({"b_modifica", "SpeedButton2", "SpeedButton3", "DBMemo1", "DBMemo2", "b_add_ocorrencia",
                         "b_del_ocorrencia"},

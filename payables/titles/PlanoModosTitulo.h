@@ -12,20 +12,20 @@ namespace korva::payables {
 struct SituacaoTitulo {
     enum class Estado { Inserindo, Editando, Visualizando };
     Estado estado = Estado::Visualizando;
-    QString origem{};            // ORIGEM
-    QString situacaoAprovacao{};  // SITUACAO_APROVACAO
-    bool aprovacaoPagamento = false;  // configuration APROVACAO_PAGAMENTO = 1
-    bool replicacao = false;          // configuration utiliza_replicacao_dados = 1
-    bool ativaOuDesativa = false;     // the editor's editing mode
-    bool alteraTituloPagar = false;   // the company's ALTERA_TITULO_PAGAR is not 0
+    QString origem{};                           // ORIGEM
+    QString situacaoAprovacao{};                // SITUACAO_APROVACAO
+    bool aprovacaoPagamento = false;            // configuration APROVACAO_PAGAMENTO = 1
+    bool replicacao = false;                    // configuration utiliza_replicacao_dados = 1
+    bool ativaOuDesativa = false;               // the editor's editing mode
+    bool alteraTituloPagar = false;             // the company's ALTERA_TITULO_PAGAR is not 0
     std::optional<bool> alterarDistribuicao{};  // the user's ALTERAR_DISTRIBUICAO; nullopt without a row
-    bool registroVisivel = false;     // opened from the register window on screen
-    bool temBaixa = false;            // the title has payments
-    bool tributacaoEntrada = false;   // SEQUENCIAL_TRIBUTACAO_ENTRADA set
-    bool integracaoLegado = false;    // DATA_INTEGRACAO and a legacy record number
-    bool localCobrancaFixo = false;   // the place of payment comes from the user's parameter
+    bool registroVisivel = false;               // opened from the register window on screen
+    bool temBaixa = false;                      // the title has payments
+    bool tributacaoEntrada = false;             // SEQUENCIAL_TRIBUTACAO_ENTRADA set
+    bool integracaoLegado = false;              // DATA_INTEGRACAO and a legacy record number
+    bool localCobrancaFixo = false;             // the place of payment comes from the user's parameter
     bool adiantamentoFornecedorDetalhe = false;
-    bool contratoCambio = false;      // the title has an exchange contract
+    bool contratoCambio = false;  // the title has an exchange contract
 };
 
 struct EstadoControle {

@@ -135,7 +135,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
         origens_ << "C";
     }
     itens << QStringLiteral("Conversão") << QStringLiteral("Folha Pagamento");
-    origens_ << "O" << "L";
+    origens_ << "O"
+             << "L";
     RG_Origem->setItems(itens);
     RG_Origem->setValues(origens_);
     if (auto* b = RG_Origem->button(2)) b->setEnabled(AdiantamentoFornecedorDetalhe);
@@ -357,7 +358,8 @@ void TF_Titulo_Pagar_Detalhe::montaHistoricos() {
         "  H.DATA_BAIXA \"Data Baixa\", H.USUARIO_CANCELAMENTO \"Usuário\", H.DATA_CANCELAMENTO \"Data\"\n"
         "FROM KORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR H\n"
         "  JOIN KORVA_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = H.SEQUENCIAL_PAGAMENTO\n"
-        "  LEFT JOIN KORVA_FIN.TITULO_PAGAR_MODALIDADE M ON M.ID_TITULO_PAGAR_MODALIDADE = H.ID_TITULO_PAGAR_MODALIDADE\n"
+        "  LEFT JOIN KORVA_FIN.TITULO_PAGAR_MODALIDADE M ON M.ID_TITULO_PAGAR_MODALIDADE = "
+        "H.ID_TITULO_PAGAR_MODALIDADE\n"
         "WHERE H.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar\n"
         "ORDER BY H.DATA_CANCELAMENTO DESC");
     Q_HistoricoAprovacao.SQL().setText(
@@ -491,7 +493,8 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
 }
 
 Money TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade() {
-    return payables::TotalPagoSemModalidade(Q_Baixa, sql_baixa, Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    return payables::TotalPagoSemModalidade(Q_Baixa, sql_baixa,
+                                            Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
 }
 
 void TF_Titulo_Pagar_Detalhe::AjustaLocalCobranca() {
@@ -541,8 +544,7 @@ SituacaoTitulo TF_Titulo_Pagar_Detalhe::Situacao() {
                      .toInt() > 0;
     s.tributacaoEntrada = !t.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
     const auto& recno = t.FieldByName("NUMERO_RECNO_DATAFLEX");
-    s.integracaoLegado =
-        !t.FieldByName("DATA_INTEGRACAO").IsNull() && !recno.IsNull() && recno.AsInteger() != 0;
+    s.integracaoLegado = !t.FieldByName("DATA_INTEGRACAO").IsNull() && !recno.IsNull() && recno.AsInteger() != 0;
     s.adiantamentoFornecedorDetalhe = AdiantamentoFornecedorDetalhe;
     const auto* cc = t.FindField("CONTRATO_CAMBIO");
     s.contratoCambio = cc && !cc->IsNull() && cc->AsInteger() != 0;
@@ -576,10 +578,10 @@ void TF_Titulo_Pagar_Detalhe::AplicaPlano(const PlanoModos& plano) {
             b->setEnabled(plano.itensOrigem[static_cast<std::size_t>(indice)]);
     }
     altera_distribuicao = plano.alteraDistribuicao;
-    for (QWidget* w : {static_cast<QWidget*>(DBEdit20), static_cast<QWidget*>(DBEdit15),
-                       static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBDateEdit1),
-                       static_cast<QWidget*>(DBDateEdit2), static_cast<QWidget*>(DBDateEdit3),
-                       static_cast<QWidget*>(DBEdit7), static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(DBEdit4)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(DBEdit20), static_cast<QWidget*>(DBEdit15), static_cast<QWidget*>(DBEdit1),
+          static_cast<QWidget*>(DBDateEdit1), static_cast<QWidget*>(DBDateEdit2), static_cast<QWidget*>(DBDateEdit3),
+          static_cast<QWidget*>(DBEdit7), static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(DBEdit4)})
         pinta(w);
     for (const auto& [nome, p] : provedores_) p->AplicaModos(*this, plano);
 }
@@ -651,7 +653,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     }
     AjustaDataEmissao();
 
-    FirstTabField = RG_Origem->isEnabled() ? static_cast<QWidget*>(RG_Origem)
+    FirstTabField = RG_Origem->isEnabled()  ? static_cast<QWidget*>(RG_Origem)
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
@@ -753,13 +755,12 @@ void TF_Titulo_Pagar_Detalhe::closeEvent(QCloseEvent* e) {
 
 void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
     registro_.RecarregaTitulo();
-    for (QWidget* w : {static_cast<QWidget*>(RG_Origem), static_cast<QWidget*>(DBEdit20),
-                       static_cast<QWidget*>(b_Empresa), static_cast<QWidget*>(DBEdit15),
-                       static_cast<QWidget*>(B_Especie), static_cast<QWidget*>(DBEdit1),
-                       static_cast<QWidget*>(DBDateEdit2), static_cast<QWidget*>(DBDateEdit3),
-                       static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(b_indice),
-                       static_cast<QWidget*>(DBEdit7), static_cast<QWidget*>(DBEdit2),
-                       static_cast<QWidget*>(b_Fornecedor)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(RG_Origem), static_cast<QWidget*>(DBEdit20), static_cast<QWidget*>(b_Empresa),
+          static_cast<QWidget*>(DBEdit15), static_cast<QWidget*>(B_Especie), static_cast<QWidget*>(DBEdit1),
+          static_cast<QWidget*>(DBDateEdit2), static_cast<QWidget*>(DBDateEdit3), static_cast<QWidget*>(DBEdit4),
+          static_cast<QWidget*>(b_indice), static_cast<QWidget*>(DBEdit7), static_cast<QWidget*>(DBEdit2),
+          static_cast<QWidget*>(b_Fornecedor)})
         w->setEnabled(false);
     const QString origem = QString::fromStdString(Titulo().FieldByName("ORIGEM").AsString());
     PageControl1->setTabVisible(PageControl1->indexOf(Pagina("TabSheet6")),
@@ -897,8 +898,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit() {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit10Exit() {
     if (DBEdit10->text().trimmed().isEmpty() || !editavel()) return;
-    Titulo().FieldByName("NOME_BANCO").SetValue(BuscaValor("KORVA_FIN.Banco", "Nome_Banco", "Codigo_Banco", "",
-                                                           Titulo().FieldByName("CODIGO_BANCO").Value()));
+    Titulo()
+        .FieldByName("NOME_BANCO")
+        .SetValue(BuscaValor("KORVA_FIN.Banco", "Nome_Banco", "Codigo_Banco", "",
+                             Titulo().FieldByName("CODIGO_BANCO").Value()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
@@ -998,8 +1001,8 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit() {
         "WHERE F.CODIGO_FORNECEDOR = :FAVORECIDO AND F2.CODIGO_FORNECEDOR = :FORNECEDOR",
         {{"FAVORECIDO", codigo.Value()}, {"FORNECEDOR", t.FieldByName("CODIGO_FORNECEDOR").Value()}});
     if (!c.next()) {
-        for (const char* f : {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV",
-                              "CONTA_CORRENTE_FAV"})
+        for (const char* f :
+             {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
             t.FieldByName(f).Clear();
         korva::ui::warning(QStringLiteral("Favorecido inválido, ou não ativo no Sistema!"));
         throw korva::Abort();

@@ -113,7 +113,8 @@ TEST(CamposDinheiro, ExitRules) {
         return x;
     };
     const Caso casos[] = {
-        {"multa % calcula a multa", SaidaMultaPercentual, e({{"jurosMulta", 2.5}}), e({{"jurosMulta", 2.5}, {"multa", 5}})},
+        {"multa % calcula a multa", SaidaMultaPercentual, e({{"jurosMulta", 2.5}}),
+         e({{"jurosMulta", 2.5}, {"multa", 5}})},
         {"multa % zero não mexe", SaidaMultaPercentual, e({{"multa", 9}}), e({{"multa", 9}})},
         {"mora % calcula a mora e zera os juros", SaidaMoraPercentual, e({{"jurosMora", 0.5}, {"juros", 7}}),
          e({{"jurosMora", 0.5}, {"mora", 1}})},
@@ -169,8 +170,9 @@ TEST_F(Guardas, DistributionRightsCompanyGuardAndRate) {
     sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A'");
     r.AbreTitulos(1, 0);
     EXPECT_THROW(VerificaPermissaoDistribuicao(1, r.Q_TituloPagar), korva::Abort);
-    EXPECT_EQ(ui.lastMessage(), "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos "
-                                "Aprovados ou Vistados !");
+    EXPECT_EQ(ui.lastMessage(),
+              "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos "
+              "Aprovados ou Vistados !");
     sql("UPDATE KORVA_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 1");
     EXPECT_TRUE(VerificaPermissaoDistribuicao(1, r.Q_TituloPagar));
     // No employee row at all: no right.

@@ -15,8 +15,8 @@ namespace {
 using Estado = SituacaoTitulo::Estado;
 
 // The key controls whose enabled state the table checks.
-const QStringList kChave{"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit1",   "DBEdit2", "DBEdit7",
-                         "DBEdit4",   "b_parcela", "B_Novo",  "b_adiciona", "DBDateEdit3"};
+const QStringList kChave{"RG_Origem", "DBEdit20",  "DBEdit15", "DBEdit1",    "DBEdit2",    "DBEdit7",
+                         "DBEdit4",   "b_parcela", "B_Novo",   "b_adiciona", "DBDateEdit3"};
 
 std::set<QString> habilitados(const PlanoModos& p) {
     std::set<QString> s;
@@ -44,9 +44,9 @@ TEST(PlanoModos, PartEdgeCases) {
                            .ativaOuDesativa = false,
                            .alterarDistribuicao = false};
     PlanoModos v = PlanoDoTitulo(vistado);
-    for (const char* n : {"DBEdit1", "DBEdit15", "DBEdit2", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit7",
-                          "DBEdit4", "edtDesconto", "DBComboBox1", "DBDateEdit4", "b_adiciona", "b_modifica",
-                          "b_exclui", "DBEdit20", "b_parcela"})
+    for (const char* n :
+         {"DBEdit1", "DBEdit15", "DBEdit2", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit7", "DBEdit4",
+          "edtDesconto", "DBComboBox1", "DBDateEdit4", "b_adiciona", "b_modifica", "b_exclui", "DBEdit20", "b_parcela"})
         EXPECT_FALSE(v.habilitado(n)) << n;
     EXPECT_TRUE(v.leitura("DBMemo1"));
     EXPECT_TRUE(v.leitura("DBMemo2"));
@@ -89,32 +89,46 @@ TEST(PlanoModos, StateOriginApprovalAndRightsTable) {
     };
     const Caso casos[] = {
         {"novo, outras despesas", {.estado = Estado::Inserindo, .origem = "D", .ativaOuDesativa = true}, todos},
-        {"novo, nota de entrada", {.estado = Estado::Inserindo, .origem = "M", .ativaOuDesativa = true},
+        {"novo, nota de entrada",
+         {.estado = Estado::Inserindo, .origem = "M", .ativaOuDesativa = true},
          sem({"DBEdit20", "DBEdit2"})},
         {"novo, contrato", {.estado = Estado::Inserindo, .origem = "T", .ativaOuDesativa = true}, sem({"B_Novo"})},
-        {"alterando, folha", {.estado = Estado::Editando, .origem = "L", .ativaOuDesativa = true},
+        {"alterando, folha",
+         {.estado = Estado::Editando, .origem = "L", .ativaOuDesativa = true},
          sem({"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBEdit4", "DBDateEdit3"})},
-        {"alterando, conversão", {.estado = Estado::Editando, .origem = "O", .ativaOuDesativa = true},
+        {"alterando, conversão",
+         {.estado = Estado::Editando, .origem = "O", .ativaOuDesativa = true},
          sem({"RG_Origem"})},
-        {"alterando pelo registro", {.estado = Estado::Editando, .origem = "D", .ativaOuDesativa = true,
-                                     .registroVisivel = true},
+        {"alterando pelo registro",
+         {.estado = Estado::Editando, .origem = "D", .ativaOuDesativa = true, .registroVisivel = true},
          sem({"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBEdit4", "DBDateEdit3"})},
-        {"vendo, sem ALTERA_TITULO_PAGAR", {.estado = Estado::Visualizando, .origem = "D"},
-         {"RG_Origem"}},
+        {"vendo, sem ALTERA_TITULO_PAGAR", {.estado = Estado::Visualizando, .origem = "D"}, {"RG_Origem"}},
         {"vendo, com ALTERA_TITULO_PAGAR",
          {.estado = Estado::Visualizando, .origem = "D", .alteraTituloPagar = true},
          {"RG_Origem", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBDateEdit3"}},
         {"aprovado, aprovação ligada, editável",
-         {.estado = Estado::Editando, .origem = "D", .situacaoAprovacao = "A", .aprovacaoPagamento = true,
-          .ativaOuDesativa = true, .alterarDistribuicao = false},
+         {.estado = Estado::Editando,
+          .origem = "D",
+          .situacaoAprovacao = "A",
+          .aprovacaoPagamento = true,
+          .ativaOuDesativa = true,
+          .alterarDistribuicao = false},
          // Editing mode enables the currency and the distribution again.
          sem({"RG_Origem", "DBEdit15", "DBEdit2", "DBEdit7", "DBDateEdit3"})},
         {"aprovado, replicação",
-         {.estado = Estado::Editando, .origem = "D", .situacaoAprovacao = "A", .aprovacaoPagamento = true,
-          .replicacao = true, .ativaOuDesativa = true, .alterarDistribuicao = true},
+         {.estado = Estado::Editando,
+          .origem = "D",
+          .situacaoAprovacao = "A",
+          .aprovacaoPagamento = true,
+          .replicacao = true,
+          .ativaOuDesativa = true,
+          .alterarDistribuicao = true},
          sem({"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit2", "DBEdit7", "DBDateEdit3"})},
         {"pendente, aprovação ligada, editável",
-         {.estado = Estado::Editando, .origem = "D", .situacaoAprovacao = "N", .aprovacaoPagamento = true,
+         {.estado = Estado::Editando,
+          .origem = "D",
+          .situacaoAprovacao = "N",
+          .aprovacaoPagamento = true,
           .ativaOuDesativa = true},
          todos},
         {"tributação de entrada",

@@ -536,16 +536,10 @@ TEST_F(Gravacao, RecarregaTituloReadsTheStoredRowAndWritesNothing) {
 TEST_F(Gravacao, AdvanceBecomesATitleUnderTheKeyReadBack) {
     titulo({.chave = 1});
     RegistroTituloPagar r;
-    DadosTituloAdiantamento d;
-    d.codigoEmpresa = 1;
+    DadosTituloAdiantamento d = adiantamento();
     d.codigoEmpresaLocal = 2;
-    d.codigoFornecedor = 10;
-    d.razaoSocialFornecedor = "Fornecedor Ativo";
-    d.dataEmissao = relogio;
-    d.dataVencimento = hoje().addDays(15);
     d.valor = Money::fromCents(1234567);
     d.numeroTitulo = "4711";
-    d.sequencialEspecieTitulo = 1;
     d.aprovacaoOrdemCompra = true;
     NovoTituloAdiantamento(r, d);
     EXPECT_TRUE(r.titulo);

@@ -15,6 +15,7 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/HostDatabase.h"
+#include "titles/AdiantamentoTitulo.h"
 #include "ui/ScriptedUi.h"
 
 namespace korva::payables::teste {
@@ -128,6 +129,21 @@ public:
              {"B", t.baixa ? db::Value(hoje().addDays(*t.baixa)) : db::Value()}});
     }
     db::DateTime hoje() const { return relogio.date(); }
+
+    // An advance of company 1 for supplier 10, due in 15 days.
+    DadosTituloAdiantamento adiantamento() {
+        DadosTituloAdiantamento d;
+        d.codigoEmpresa = 1;
+        d.codigoEmpresaLocal = 1;
+        d.codigoFornecedor = 10;
+        d.razaoSocialFornecedor = "Fornecedor Ativo";
+        d.dataEmissao = relogio;
+        d.dataVencimento = hoje().addDays(15);
+        d.valor = Money::fromUnits(2500);
+        d.numeroTitulo = "OC-77";
+        d.sequencialEspecieTitulo = 1;
+        return d;
+    }
 
     QTemporaryDir dir;
     std::string path;
