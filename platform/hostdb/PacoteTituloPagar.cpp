@@ -1,6 +1,7 @@
 #include "hostdb/PacoteTituloPagar.h"
 
 #include <span>
+#include <vector>
 
 #include "core/Money.h"
 #include "db/Connection.h"
@@ -121,9 +122,82 @@ Value descricaoTitulo(CallContext& ctx, Args a) {
         {{"CHAVE", a[0]}});
 }
 
+// 1 when some ledger account has this one as its parent, else 0.
+Value possuiFilhos(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return 0;
+    return ctx.connection()
+                       .queryValue("SELECT COUNT(*) FROM KORVA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :C",
+                                   {{"C", a[0]}})
+                       .toInt() > 0
+               ? 1
+               : 0;
+}
+
+// Writes `total` over rows (commitment, object, share) as cost rows of the
+// title: each share of the total rounded to cents, the remainder on the last.
+struct Parte {
+    Value empenho, objeto;
+    korva::Money peso;
+};
+void gravaPartes(Connection& c, const Value& titulo, const std::vector<Parte>& partes, korva::Money total) {
+    korva::Money soma;
+    for (const auto& p : partes) soma += p.peso;
+    if (partes.empty() || soma <= korva::Money()) return;
+    c.execute("DELETE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", {{"T", titulo}});
+    korva::Money usado;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        const korva::Money v =
+            i + 1 == partes.size() ? total - usado : partes[i].peso.mul(total).div(soma).roundHalfAway(2);
+        usado += v;
+        c.execute(
+            "INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+            "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (KORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, "
+            ":E, :O, :V)",
+            {{"T", titulo}, {"E", partes[i].empenho}, {"O", partes[i].objeto}, {"V", v}});
+    }
+}
+
+korva::Money valorTitulo(Connection& c, const Value& titulo) {
+    return c
+        .queryValue("SELECT NVL(VALOR, 0) FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                    {{"T", titulo}})
+        .toMoney();
+}
+
+// The note's distribution is not kept here: the title's own rows are spread
+// again over its current value (nothing when it has none). No commit.
+Value geraCustoTituloPagar(CallContext& ctx, Args a) {
+    Connection& c = ctx.connection();
+    std::vector<Parte> partes;
+    auto cur = c.query(
+        "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = :T ORDER BY ID_CUSTO_TITULO_PAGAR",
+        {{"T", a[1]}});
+    while (cur.next()) partes.push_back({cur.value(0), cur.value(1), cur.value(2).toMoney()});
+    gravaPartes(c, a[1], partes, valorTitulo(c, a[1]));
+    return {};
+}
+
+// The table's items (percentages) as the title's cost rows, replacing them. No commit.
+Value incluirCustoTituloPagar(CallContext& ctx, Args a) {
+    Connection& c = ctx.connection();
+    std::vector<Parte> partes;
+    auto cur = c.query(
+        "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM KORVA_GER.TABELA_RATEIO_ITEM "
+        "WHERE ID_TABELA_RATEIO = :R ORDER BY CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO",
+        {{"R", a[0]}});
+    while (cur.next()) partes.push_back({cur.value(0), cur.value(1), cur.value(2).toMoney()});
+    gravaPartes(c, a[1], partes, valorTitulo(c, a[1]));
+    return {};
+}
+
 }  // namespace
 
 void registerTituloPagarPackage() {
+    Routines::registerFunction("KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", possuiFilhos, 1, 1);
+    Routines::registerProcedure("KORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", geraCustoTituloPagar, 3, 3);
+    Routines::registerProcedure("KORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR", incluirCustoTituloPagar,
+                                2, 2);
     Routines::registerFunction("KORVA_FIN.VALOR_INDICE", valorIndice, 2, 2);
     Routines::registerFunction("KORVA_FIN.DESCRICAO_TITULO", descricaoTitulo, 1, 1);
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", valorLiquidado, 2, 3);
