@@ -4,6 +4,7 @@
 #include "db/Users.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
+#include "hostdb/DemoTitulosPagar.h"
 
 namespace korva::hostdb {
 
@@ -300,6 +301,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         }
         fillDemoLots(c);
         fillServicesDemo(c);
+        fillDemoTitulosPagar(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();
