@@ -32,14 +32,29 @@ void preparaTema() {
 // freedesktop naming.
 const QHash<QString, QString>& icones() {
     static const QHash<QString, QString> h{
-        {"sair", "application-exit"},   {"novo", "document-new"},          {"insere", "document-new"},
-        {"adiciona", "list-add"},       {"altera", "document-properties"}, {"exclui", "edit-delete"},
-        {"apaga", "edit-delete"},       {"remove", "list-remove"},         {"filtro", "edit-find-replace"},
-        {"print", "document-print"},    {"imprime", "document-print"},     {"visualiza", "document-print-preview"},
-        {"localiza", "edit-find"},      {"pesquisa", "edit-find"},         {"grava", "document-save"},
-        {"confirma", "emblem-default"}, {"ok", "emblem-default"},          {"cancela", "process-stop"},
-        {"cancel", "process-stop"},     {"exportar", "document-save-as"},  {"salvapdf", "document-save-as"},
-        {"envia", "mail-send"},         {"detalhe", "document-open"},
+        {"sair", "application-exit"},
+        {"novo", "document-new"},
+        {"insere", "document-new"},
+        {"adiciona", "list-add"},
+        {"altera", "accessories-text-editor"},
+        {"exclui", "edit-delete"},
+        {"apaga", "edit-delete"},
+        {"remove", "list-remove"},
+        {"filtro", "edit-find-replace"},
+        {"print", "document-print"},
+        {"imprime", "document-print"},
+        {"visualiza", "document-print-preview"},
+        {"localiza", "edit-find"},
+        {"pesquisa", "edit-find"},
+        {"grava", "document-save"},
+        {"confirma", "emblem-default"},
+        {"ok", "emblem-default"},
+        {"cancela", "process-stop"},
+        {"cancel", "process-stop"},
+        {"exportar", "document-save-as"},
+        {"salvapdf", "document-save-as"},
+        {"envia", "mail-send"},
+        {"detalhe", "document-open"},
     };
     return h;
 }
