@@ -14,7 +14,7 @@ public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco do Brasil SA"); }
 
     // The bank's rule: no digit with a 7-digit agreement; with 4- and 6-digit
-    // agreements a result of 10 is printed "X"; other agreements as before.
+    // agreements a result of 10 is printed "X"; other agreements take the plain modulo 11.
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
         const qsizetype convenio = t.Cedente.CodigoConvenio.size();
         if (convenio == 7) return;

@@ -41,7 +41,7 @@ public:
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.appendFormatar(t.Carteira, 1);
         campo.appendFormatar(cb.CodigoAgencia, 4);
-        // The modality is its own input; without it, the portfolio as before.
+        // The modality is its own input; without it, the portfolio.
         campo.appendFormatar(
             QStringView(cb.ModalidadeCobranca).trimmed().isEmpty() ? t.Carteira : cb.ModalidadeCobranca, 2);
         campo.appendFormatar(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);

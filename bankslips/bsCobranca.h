@@ -98,7 +98,7 @@ public:
     int ImprimirDigitoBoleto = 0;    // 1: own number printed with "-" and its digit
     int NossoNumeroRegraPadrao = 0;
     // Bank 756: the collection modality of the agreement (free field 6-7).
-    // Empty: the portfolio's last two digits, as before this field existed.
+    // Empty: the portfolio's last two digits.
     QString ModalidadeCobranca;
 
     // Copies every member, correspondent fields included: they change the

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "TesteApoio.h"
 #include "bankslips/bsCobranca.h"
+#include "bankslips/tests/TesteApoio.h"
 
 namespace korva::bankslips::teste {
 

@@ -3,9 +3,9 @@
 // model, without rendering.
 #include <gtest/gtest.h>
 
-#include "BoletoTitulos.h"
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsPreencherBoleto.h"
+#include "bankslips/tests/BoletoTitulos.h"
 
 using namespace korva::bankslips;
 using korva::bankslips::teste::PreencherTitulo;

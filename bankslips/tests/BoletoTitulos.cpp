@@ -1,4 +1,4 @@
-#include "BoletoTitulos.h"
+#include "bankslips/tests/BoletoTitulos.h"
 
 namespace korva::bankslips::teste {
 

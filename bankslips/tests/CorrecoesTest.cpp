@@ -118,7 +118,7 @@ TEST(Correcoes, SicoobInstalmentAndModality) {
 }
 
 // Own number 6: 6*2 = 12, 12 mod 11 = 1, 11 - 1 = 10: "X" with 4- and 6-digit
-// agreements, no digit at all with 7 digits, "0" (as before) with 5 digits.
+// agreements, no digit at all with 7 digits, the plain modulo 11 ("0") with 5 digits.
 TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
     const Caso casos[] = {
         {"4-digit agreement, 10", "001",
@@ -137,7 +137,7 @@ TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
          },
          "", "0000000000000000000000609", "00196166300001234560000000000000000000000609",
          "00190.00009 00000.000000 00000.006098 6 16630000123456"},
-        {"5-digit agreement, as before", "001",
+        {"5-digit agreement, plain modulo 11", "001",
          [](TbsTitulo& t) {
              t.Cedente.CodigoConvenio = "12345";
              t.NossoNumero = "6";

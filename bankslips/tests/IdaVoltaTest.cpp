@@ -1,7 +1,7 @@
 // Round trip: a remittance is answered by a simulated bank, which moves each
 // title's fields from the remittance positions to the return positions, and
 // the return read back gives each title its own number, value and dates.
-#include "ArquivosApoio.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;

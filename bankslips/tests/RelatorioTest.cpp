@@ -1,5 +1,5 @@
 // The batch's text report.
-#include "ArquivosApoio.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;

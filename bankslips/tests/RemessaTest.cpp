@@ -1,7 +1,7 @@
 // Remittance files: byte-for-byte against golden files typed from the
 // layouts, and the errors that stop a file.
-#include "ArquivosApoio.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;

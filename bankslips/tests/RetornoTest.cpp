@@ -5,6 +5,7 @@
 #include "ArquivosApoio.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoRomaneio.h"
 
 namespace korva::hostdb {
 
@@ -296,6 +297,7 @@ void fillDemoData(Connection& c, const std::string& password) {
                      "ID_ORDEM_COMPRA_GADO, TIPO) VALUES (KORVA_PEC.SQ_HISTORICO_APROVACAO_COMPRA.NEXTVAL, "
                      "KORVA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL, 'AP')");
         }
+        fillDemoLots(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -2,9 +2,9 @@
 // runs at the first export call rather than in a constructor function: by then
 // the host's application object exists, every static initializer of the
 // library has run, and no window is built under the dynamic loader's lock.
-#include "Guarda.h"
-#include "Modulo.h"
-#include "U_OrdemCompra.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
+#include "purchase/U_OrdemCompra.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,10 +1,10 @@
-#include "DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
 
-namespace korva::report {
+namespace korva::format {
 
 namespace {
 
@@ -260,4 +260,4 @@ QString formatValue(const QVariant& value, const QString& picture, const QString
     }
 }
 
-}  // namespace korva::report
+}  // namespace korva::format

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
-using namespace korva::report;
+using namespace korva::format;
 
 struct FloatCase {
     const char* picture;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace korva::report {
+namespace korva::format {
 
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
@@ -34,4 +34,4 @@ bool isNumber(const QVariant& v);
 QString formatValue(const QVariant& value, const QString& picture, const QString& plainText,
                     const FormatSettings& fs = {});
 
-}  // namespace korva::report
+}  // namespace korva::format
