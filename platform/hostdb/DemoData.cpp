@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoModalidades.h"
 
 namespace korva::hostdb {
 
@@ -45,6 +46,7 @@ std::int64_t exec(Connection& c, const char* sql, const Params& p = {}) { return
 }  // namespace
 
 void ensureReferenceData(Connection& c) {
+    ensureModalidadeReferenceData(c);
     for (const auto& e : kErrorTexts) {
         exec(c,
              "INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) SELECT :CODIGO, :TEXTO FROM DUAL "
