@@ -500,6 +500,38 @@ EstadoBanco AjustaFormaLancamentoBanco(const EntradaAjuste& e) {
     return s;
 }
 
+std::optional<EstadoHSBC> AjusteHSBC(const QString& c) {
+    struct Linha {
+        const char* codigo;
+        SubAba aba;
+        const char* legenda;
+        int agencia, conta;  // 1 editable, 0 read-only, -1 unchanged
+    };
+    static const Linha linhas[] = {
+        {"01", SubAba::Credito, "Crédito em Conta Corrente", 1, 1},
+        {"02", SubAba::Credito, "Crédito Administrativo", 1, 0},
+        {"03", SubAba::Credito, "DOC - Documento de Ordem de Crédito", 1, 1},
+        {"05", SubAba::Credito, "Crédito em Conta Poupança", 0, 1},
+        {"07", SubAba::Credito, "Emissão de Cheque Salário", 0, 0},
+        {"34", SubAba::Credito, "Arrecadação de Tributos Federeais", 0, 0},
+        {"30", SubAba::Boleto, "Liquidação de Títulos em Carteira de Cobrança no HSBC", -1, -1},
+        {"31", SubAba::Boleto, "Liquidação de Títulos em Carteira em outros Bancos", -1, -1},
+    };
+    for (const auto& l : linhas) {
+        if (c != QLatin1String(l.codigo)) continue;
+        EstadoHSBC e;
+        e.subAba = l.aba;
+        e.legenda = QString::fromUtf8(l.legenda);
+        if (l.agencia >= 0) e.agencia = l.agencia == 1;
+        if (l.conta >= 0) e.conta = l.conta == 1;
+        e.finalidadeEditavel = c != QLatin1String("34");
+        e.inss = c == QLatin1String("34");
+        e.valorEditavel = CodigoEm(c, {"01", "02", "03", "05"});
+        return e;
+    }
+    return std::nullopt;
+}
+
 void PreencheFavorecido(LinhaModalidade& l, const EstadoBanco& s, int banco, bool insercao, const TituloFavorecido& t) {
     if (!insercao) return;
     const bool temPainel = s.favorecido.value_or(banco == 399 || banco == 237);

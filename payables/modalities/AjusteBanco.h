@@ -87,6 +87,20 @@ struct EstadoBanco {
 
 EstadoBanco AjustaFormaLancamentoBanco(const EntradaAjuste& e);
 
+// HSBC's sheets on show: the sheet and its caption, whether the branch and
+// account pairs are editable (unset: left as they are), the purpose group,
+// the INSS code group and the value edit. Nothing for a code it does not name.
+struct EstadoHSBC {
+    SubAba subAba = SubAba::Credito;
+    QString legenda;
+    std::optional<bool> agencia;
+    std::optional<bool> conta;
+    bool finalidadeEditavel = true;
+    bool inss = false;
+    bool valorEditavel = false;
+};
+std::optional<EstadoHSBC> AjusteHSBC(const QString& codigo);
+
 // Whether bank 237 uses its CNAB 240 tab.
 bool Cnab240(const QString& leiaute);
 

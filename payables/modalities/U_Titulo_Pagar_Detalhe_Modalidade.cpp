@@ -559,6 +559,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
         if (auto* g = findChild<RadioGroupBase*>(QLatin1String(r))) g->setItemIndex(0);
     const QString c = codigo();
     const TituloJanela t = titulo();
+    if (bancoModalidade() == 399)
+        if (const auto h = AjusteHSBC(c)) {
+            const AbaBanco* a = abaAtual();
+            mostraSubAba(*a, h->subAba, false, true);
+            if (auto* pg = findChild<QTabWidget*>(a->paginas))
+                pg->setTabText(pg->indexOf(controle(NomeSubAba(*a, h->subAba))), h->legenda);
+            auto par = [this](std::initializer_list<const char*> nomes, const std::optional<bool>& editavel) {
+                if (editavel)
+                    for (const char* n : nomes)
+                        korva::widgets::AjustaControleEdicao(controle(QLatin1String(n)), *editavel);
+            };
+            par({"DBEdit7", "DBEdit9"}, h->agencia);
+            par({"DBEdit8", "DBEdit10"}, h->conta);
+            if (auto* f = findChild<RadioGroupBase*>(QStringLiteral("rgFinalidadeHSBC")))
+                f->setReadOnly(!h->finalidadeEditavel);
+            if (auto* p = controle(QStringLiteral("pnlCodigoPagamentoHSBC"))) p->setVisible(h->inss);
+            if (h->valorEditavel) korva::widgets::AjustaControleEdicao(controle(QStringLiteral("DBEdit3")), true);
+        }
     // Only a new row takes the supplier's account and loses what a PIX form
     // does not use: showing an existing row never changes it.
     if (insercao()) {

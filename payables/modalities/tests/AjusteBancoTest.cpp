@@ -56,6 +56,29 @@ TEST(AjusteBanco, SubTabByBankAndForm) {
     EXPECT_TRUE(ajusta(237, "31", false, "").semAtivar);
 }
 
+TEST(AjusteBanco, HsbcSheetsAndPairsOnShow) {
+    struct Caso {
+        const char* codigo;
+        SubAba aba;
+        std::optional<bool> agencia, conta;
+        bool inss;
+    } casos[] = {{"02", SubAba::Credito, true, false, false},
+                 {"05", SubAba::Credito, false, true, false},
+                 {"34", SubAba::Credito, false, false, true},
+                 {"31", SubAba::Boleto, std::nullopt, std::nullopt, false}};
+    for (const auto& c : casos) {
+        const auto h = AjusteHSBC(c.codigo);
+        ASSERT_TRUE(h) << c.codigo;
+        EXPECT_EQ(h->subAba, c.aba) << c.codigo;
+        EXPECT_EQ(h->agencia, c.agencia) << c.codigo;
+        EXPECT_EQ(h->conta, c.conta) << c.codigo;
+        EXPECT_EQ(h->inss, c.inss) << c.codigo;
+        EXPECT_EQ(h->finalidadeEditavel, !c.inss) << c.codigo;
+    }
+    EXPECT_EQ(AjusteHSBC("34")->legenda, QStringLiteral("Arrecadação de Tributos Federeais"));
+    EXPECT_FALSE(AjusteHSBC("11"));
+}
+
 TEST(AjusteBanco, BillsOfBancoDoBrasilAndRealWithAndWithoutFgts) {
     for (int banco : {1, 356}) {
         const EstadoBanco sem = ajusta(banco, "11", false);

@@ -119,6 +119,24 @@ TEST_F(JanelaModalidadeTest, ChoosingATaxOnBancoDoBrasilShowsItsSubTab) {
               "01");
 }
 
+TEST_F(JanelaModalidadeTest, SantanderBringsTheSavedSupplierBankBack) {
+    linhaBanco(1, 33, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 1 WHERE ID_TITULO_PAGAR_MODALIDADE = "
+        "1");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(33.0);
+        auto* combo = w<QComboBox>("dbFormaLancamentoSantander");
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "03");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "Banco do Brasil S.A.");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "700");
+        ui.answer(korva::ui::Button::No);
+    });
+}
+
 TEST_F(JanelaModalidadeTest, BanrisulRefusesPixWithoutItsFormAndItsKey) {
     const QString legenda = QStringLiteral(".:: Opção Não Disponível ::.");
     linhaBanco(1, 41, "01");
