@@ -633,17 +633,15 @@ public:
         ed("pnlInscricaoEstadual", "edtInscricaoEstadual", "INSCRICAO_ESTADUAL", "Inscrição Estadual");
         ed("pnlDividaAtiva", "edtDividaAtiva", "CODIGO_DIVIDA_ATIVA", "Dívida Ativa / Nº Etiqueta");
         ed("pnlHonorario", "edtHonorario", "VALOR_HONORARIO", "Honorários");
-        static const std::map<QString, std::pair<const char*, const char*>> pagamento{
-            {"Banrisul", {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"}},
-            {"Bradesco", {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"}},
-            {"Itau", {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"}},
-            {"Sofisa", {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"}},
-            {"Sicoob", {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"}}};
+        static const std::map<QString, const char*> pagamento{{"Banrisul", "btnBanrisulTributoCodPagamento"},
+                                                              {"Bradesco", "psqCodigoPagamentoBradesco"},
+                                                              {"Itau", "psqCodigoPagamentoItau"},
+                                                              {"Sofisa", "btnSofisaTributoCodPagamento"},
+                                                              {"Sicoob", "SpBCodigoPagamentoSicoob"}};
         auto* pp = painel(s, l, n("pnlCodigoPagamento"));
         const auto pg = pagamento.find(a_.sufixo);
-        edit(pp, pp->layout(), pg != pagamento.end() ? QLatin1String(pg->second.first) : n("edtCodigoPagamento"),
-             "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento");
-        botao(pp, pp->layout(), pg != pagamento.end() ? QLatin1String(pg->second.second) : n("psqCodigoPagamento"),
+        edit(pp, pp->layout(), EditCodigoPagamento(a_.sufixo), "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento");
+        botao(pp, pp->layout(), pg != pagamento.end() ? QLatin1String(pg->second) : n("psqCodigoPagamento"),
               "Pesquisa Código de Pagamento");
         auto* ps = painel(s, l, n("pnlTipoServico"));
         edit(ps, ps->layout(), n("edtTipoServico"), "FINALIDADE_DOC", "Tipo de Serviço");
@@ -760,6 +758,30 @@ QString legenda(SubAba s) {
 }
 
 }  // namespace
+
+std::optional<ControlesBoleto> ControlesBoletoDe(const QString& sufixo) {
+    const auto it = kBoletos.find(sufixo);
+    if (it == kBoletos.end()) return std::nullopt;
+    const NomesBoleto& b = it->second;
+    return ControlesBoleto{b.codigo, b.layout, b.rotulo, b.tipo, b.pesquisa, b.descricao, b.banco};
+}
+
+std::optional<ControlesContas> ControlesContasDe(const QString& sufixo) {
+    const auto it = kContas.find(sufixo);
+    if (it == kContas.end()) return std::nullopt;
+    const NomesContas& c = it->second;
+    return ControlesContas{c.layout, c.codigo, {c.b1, c.b2, c.b3, c.b4}, c.vencimento, c.valor};
+}
+
+QString EditCodigoPagamento(const QString& sufixo) {
+    static const std::map<QString, const char*> nomes{{"Banrisul", "edtBanrisulTributoCodPagamento"},
+                                                      {"Bradesco", "dbtCodigoPagamentoBradesco"},
+                                                      {"Itau", "dbtCodigoPagamentoItau"},
+                                                      {"Sofisa", "edtSofisaTributoCodPagamento"},
+                                                      {"Sicoob", "Edt_CodigoPagamentoSicoob"}};
+    const auto it = nomes.find(sufixo);
+    return it == nomes.end() ? QStringLiteral("edtCodigoPagamento") + sufixo : QLatin1String(it->second);
+}
 
 void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
     Montador m(a, ds);

@@ -3,6 +3,8 @@
 // selector and sub-tabs; and the builder that makes a tab's controls, named
 // as the window's handlers and tests find them.
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "modalities/AjusteBanco.h"
@@ -38,6 +40,21 @@ const AbaBanco* AbaDoBanco(int banco, const QString& leiaute);
 QString NomeSubAba(const AbaBanco& a, SubAba s);
 // objectName of a logical panel or control of a tab.
 QString NomePainel(const AbaBanco& a, const QString& chave);
+
+// Names of the slip sub-tab's controls of a tab (by its suffix).
+struct ControlesBoleto {
+    QString codigo, layout, rotulo, tipo, pesquisa, descricao, banco;
+};
+std::optional<ControlesBoleto> ControlesBoletoDe(const QString& sufixo);
+// Names of the bills sub-tab's controls (banks 033, 041, 237 CNAB 240, 637, 756).
+struct ControlesContas {
+    QString layout, codigo;
+    QStringList blocos;
+    QString vencimento, valor;
+};
+std::optional<ControlesContas> ControlesContasDe(const QString& sufixo);
+// The payment-code edit of a tax sub-tab.
+QString EditCodigoPagamento(const QString& sufixo);
 
 // Builds the tab's controls into `aba`, bound to the rows' dataset.
 void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds);

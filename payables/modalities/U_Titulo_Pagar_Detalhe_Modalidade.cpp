@@ -182,6 +182,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
             if (auto* c = findChild<DBLookupComboBox*>(a.seletor)) c->setListSource(DS_ModalidadePagFor, 0, 1);
     montaSqls();
     ligaHandlers();
+    ligaEntradas();
     resize(900, 640);
 }
 

@@ -74,6 +74,14 @@ private:
     void tipoChaveBanrisulClick();
     void DBEdit2Exit();
     void ligaHandlers();
+    // The code entries of the slip, bill and tax sub-tabs (EntradaCodigoJanela.cpp).
+    void ligaEntradas();
+    void saidaCodigoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void enterCodigoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void saidaCodigoContas(const AbaBanco& a, const ControlesContas& c);
+    void saidaBlocoContas(const AbaBanco& a, const ControlesContas& c, int bloco);
+    void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
+    void saidaCodigoPagamento();
     void montaSqls();
 
     ModalidadesTitulo& dados_;

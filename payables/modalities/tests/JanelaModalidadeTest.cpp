@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -189,6 +190,57 @@ TEST_F(JanelaModalidadeTest, ShowingARowNeverChangesIt) {
                   "ID_TITULO_PAGAR_MODALIDADE = 1")
                   .toInt(),
               2222);
+}
+
+TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
+    linhaBanco(1, 1, "30");
+    const int tipo =
+        static_cast<int>(one("SELECT ID_TIPO_CODBAR FROM KORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1").toInt());
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET ID_TIPO_CODBAR = :T WHERE ID_TITULO_PAGAR_MODALIDADE = 1",
+        {{"T", tipo}});
+    altera(1, [&] {
+        auto* edit = w<QLineEdit>("edtCodBarBB");
+        edit->setText("00199100000000123450000001234567890123456718");  // one digit off
+        EXPECT_THROW(korva::frame::OnExitDe(edit)(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().startsWith("Atenção! Código de Barra Incorreto!"));
+        edit->setText("00199100000000123450000001234567890123456717");
+        korva::frame::OnExitDe(edit)();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsString(), "1");
+        EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "9");
+        EXPECT_EQ(q.FieldByName("VALOR_DOCUMENTO").AsMoney(), korva::Money::fromCents(12345));
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "0000001234567890123456717");
+        ui.answer(korva::ui::Button::No);
+    });
+}
+
+TEST_F(JanelaModalidadeTest, BillCodesFillBlocksValueAndDueDate) {
+    linhaBanco(1, 237, "11");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* barra = w<QLineEdit>("edtCodBarraBradescoCtaTriComCodigoBarra");
+        barra->setText("82820000001234500012026123100000000000000000");
+        korva::frame::OnExitDe(barra)();
+        EXPECT_EQ(q.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(),
+                  "828200000013234500012021612310000000000000000000");
+        EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), korva::Money::fromCents(12345));
+        EXPECT_EQ(q.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime().toQDateTime().date(), QDate(2026, 12, 31));
+        EXPECT_TRUE(w<QLineEdit>("edtDataVencimentoCtaTriComCodigoBarra")->isReadOnly());
+
+        // Typed as blocks: a right block 2 before block 1 is refused.
+        auto* layout = w<RadioGroupBase>("rgTipoLayoutBradescoCtaTriComCodigoBarra");
+        layout->button(1)->click();
+        EXPECT_TRUE(barra->isReadOnly());
+        auto* b1 = w<QLineEdit>("edtLinDig1BradescoCtaTriComCodigoBarra");
+        auto* b2 = w<QLineEdit>("edtLinDig2BradescoCtaTriComCodigoBarra");
+        b1->clear();
+        b2->setText("234500012021");
+        EXPECT_THROW(korva::frame::OnExitDe(b2)(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().startsWith("Atenção! O Bloco 1 deve ser preenchido"));
+        ui.answer(korva::ui::Button::No);
+    });
 }
 
 TEST_F(JanelaModalidadeTest, ItauPhoneKeyGetsTheCountryCode) {
