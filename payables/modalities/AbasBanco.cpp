@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 
@@ -570,6 +571,10 @@ public:
         auto* desc = new Label({}, s);
         desc->setObjectName(QLatin1String(b.descricao));
         tipo->addWidget(desc);
+        auto* grade = new QTableView(s);
+        grade->setObjectName(n("grdCampoBoleto"));
+        grade->setMinimumHeight(120);
+        l->addWidget(grade);
         if (a_.sufixo == QLatin1String("BB") || a_.sufixo == QLatin1String("Real") ||
             a_.sufixo == QLatin1String("Unb") || a_.sufixo == QLatin1String("Santander"))
             radio(s, l, n("rgFinalidadeBoleto"), "FINALIDADE_DOC", "Tipo de Serviço",

@@ -58,9 +58,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaEntradas() {
             korva::frame::DefineOnExit(edit, [this, &a, c = *c] { saidaCodigoBoleto(a, c); });
             edit->installEventFilter(new FiltroEnter(edit, [this, &a, c = *c] { enterCodigoBoleto(a, c); }));
             if (auto* g = findChild<RadioGroupBase*>(c->layout))
-                connect(g, &RadioGroupBase::itemChosen, this, [this, g, c = *c](int i) {
-                    if (auto* l = findChild<QLabel*>(c.rotulo)) l->setText(g->items().value(i));
-                });
+                connect(g, &RadioGroupBase::itemChosen, this, korva::frame::Protegido([this, g, c = *c](int i) {
+                            if (auto* l = findChild<QLabel*>(c.rotulo)) l->setText(g->items().value(i));
+                            CarregaCamposBoleto();
+                        }));
         }
         if (const auto c = ControlesContasDe(a.sufixo)) {
             korva::frame::DefineOnExit(controle(c->codigo), [this, &a, c = *c] { saidaCodigoContas(a, c); });
@@ -114,7 +115,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::enterCodigoBoleto(const AbaBanco& a, co
     const QString texto = a.banco == 745 ? edit->text().trimmed() : edit->text();
     if (texto.isEmpty() || texto == QLatin1String("!") || !editando()) return;
     // Bank 237 with the CNAB 240 layout splits by its own layout group.
-    SetarCodBarraBoleto(linha(), texto, item(controle(c.layout)));
+    try {
+        SetarCodBarraBoleto(linha(), texto, item(controle(c.layout)));
+    } catch (...) {
+        CarregaCamposBoleto();
+        throw;
+    }
+    CarregaCamposBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::saidaCodigoContas(const AbaBanco& a, const ControlesContas& c) {

@@ -1,5 +1,6 @@
 #include "modalities/LeiauteCodigo.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,38 @@ int PosicaoMaxima(const std::vector<CampoLeiaute>& campos) {
     int m = 0;
     for (const auto& c : campos) m = std::max(m, c.posicao + c.tamanho - 1);
     return m;
+}
+
+QString SqlGradeBoleto(const QString& modelo, const std::vector<CampoGrade>& campos) {
+    QStringList linhas;
+    for (const auto& c : campos) {
+        const std::pair<QString, QString> marcas[] = {
+            {QStringLiteral("/*DESCRICAO_CAMPO*/"), c.descricao},
+            {QStringLiteral("/*VALOR_CAMPO*/"), c.valor.isEmpty() ? QStringLiteral(" ") : c.valor},
+            {QStringLiteral("/*NOME_CAMPO*/"), c.nomeCampo}};
+        // One pass over the template, so a value holding a mark is never replaced again.
+        QString l;
+        qsizetype i = 0;
+        while (i < modelo.size()) {
+            qsizetype melhor = -1;
+            const std::pair<QString, QString>* marca = nullptr;
+            for (const auto& m : marcas) {
+                const qsizetype p = modelo.indexOf(m.first, i);
+                if (p >= 0 && (melhor < 0 || p < melhor)) {
+                    melhor = p;
+                    marca = &m;
+                }
+            }
+            if (!marca) {
+                l += modelo.mid(i);
+                break;
+            }
+            l += modelo.mid(i, melhor - i) + QString(marca->second).replace(u'\'', QStringLiteral("''"));
+            i = melhor + marca->first.size();
+        }
+        linhas << l;
+    }
+    return linhas.join(QStringLiteral(" UNION ALL "));
 }
 
 QString FormataZeroDecimais(double valor) {

@@ -39,6 +39,19 @@ std::optional<Recusa> DivideCodigo(const QString& codigo, const std::vector<Camp
                                    const std::function<bool(const QString&)>& numerico,
                                    std::vector<ValorCampo>& resultado);
 
+// One field of the layout grid: its text, the column it stands for and the
+// row's value as text.
+struct CampoGrade {
+    QString descricao;
+    QString nomeCampo;
+    QString valor;
+};
+// The grid's statement: the one-row template (with the /*DESCRICAO_CAMPO*/,
+// /*VALOR_CAMPO*/ and /*NOME_CAMPO*/ marks inside quotes) once per field,
+// joined by UNION ALL. Quotes inside the values are doubled, so no value can
+// change the statement.
+QString SqlGradeBoleto(const QString& modelo, const std::vector<CampoGrade>& campos);
+
 // A number as "0.##": at most two decimals, no thousands separator.
 QString FormataZeroDecimais(double valor);
 

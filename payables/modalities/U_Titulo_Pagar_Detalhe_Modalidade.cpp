@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -180,6 +181,20 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     for (const auto& a : AbasBancos())
         if (a.tipo == TipoSeletor::Visao)
             if (auto* c = findChild<DBLookupComboBox*>(a.seletor)) c->setListSource(DS_ModalidadePagFor, 0, 1);
+    Q_Grid = new Dataset(this);
+    Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
+    Q_Grid->SetDatabaseName("Data_Base");
+    Q_Grid->SetCachedUpdates(true);  // no update statements: the grid is never stored
+    DS_Grid = new korva::db::DatasetModel(Q_Grid, this);
+    for (auto* g : findChildren<QTableView*>())
+        if (g->objectName().startsWith(QLatin1String("grdCampoBoleto"))) g->setModel(DS_Grid);
+    connect(DS_Grid, &QAbstractItemModel::dataChanged, this,
+            korva::frame::Protegido([this] { SetaValorCampoBoleto(false); }));
+    dados_.gravaGradeBoleto = [this] { SetaValorCampoBoleto(true); };
+    dados_.leiauteCnab240 = [this] { return Cnab240(leiaute_pagfor); };
+    dados_.foca = [this](const QString& nome) {
+        if (auto* w = controle(nome); w && w->isVisible() && w->isEnabled()) w->setFocus();
+    };
     montaSqls();
     ligaHandlers();
     ligaEntradas();
@@ -343,6 +358,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
         e.itemLayoutTributo = rg->itemIndex();
     const EstadoBanco estado = korva::payables::AjustaFormaLancamentoBanco(e);
     aplicaEstado(*a, estado, escreve);
+    if (estado.carregaCamposBoleto) CarregaCamposBoleto();
     if (!editando()) return;
     LinhaDataset l(linha());
     if (CodigoEm(QString::number(a->banco), {"41", "422", "637", "756"}) && escreve) {
@@ -422,6 +438,52 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEstado(const AbaBanco& a, const E
         if (auto* g = findChild<DBRadioGroup*>(QStringLiteral("rgFinalidadePix") + a.sufixo))
             if (*e.finalidadePix < g->values().size())
                 l.define(QStringLiteral("FINALIDADE_DOC"), Value(g->values().at(*e.finalidadePix)));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CarregaCamposBoleto() {
+    const AbaBanco* a = abaAtual();
+    if (!a) return;
+    // Bank 237 lists the fields of the PagFor tab's group in both layouts.
+    const auto c = ControlesBoletoDe(a->banco == 237 ? QStringLiteral("PagFor") : a->sufixo);
+    auto* grupo = c ? findChild<RadioGroupBase*>(c->layout) : nullptr;
+    if (!grupo || linha().FieldByName("ID_TIPO_CODBAR").IsNull()) return;
+    Dataset campos;
+    campos.SetDatabaseName("Data_Base");
+    campos.SQL().setText(
+        "Select /*PRG #6018 */ Distinct C.DESCRICAO, C.NOME_CAMPO From korva_fin.V_Config_Boleto C Where "
+        "NVL(C.Id_Tipo_CodBar,0) = :Id_Tipo_CodBar and C.Tipo = :Tipo");
+    campos.ParamByName("Id_Tipo_CodBar").SetValue(linha().FieldByName("ID_TIPO_CODBAR").AsFloat());
+    campos.ParamByName("Tipo").SetValue(std::max(grupo->itemIndex(), 0));
+    campos.Open();
+    Q_Grid->Close();
+    std::vector<CampoGrade> grade;
+    for (campos.First(); !campos.Eof(); campos.Next()) {
+        const QString nome = QString::fromStdString(campos.FieldByName("NOME_CAMPO").AsString());
+        const auto& f = linha().FieldByName(nome.toStdString());
+        const QString valor = f.IsNull()                       ? QString()
+                              : korva::isNumeric(f.DataType()) ? FormataZeroDecimais(f.AsFloat())
+                                                               : QString::fromStdString(f.AsString());
+        grade.push_back({QString::fromStdString(campos.FieldByName("DESCRICAO").AsString()), nome, valor});
+    }
+    if (grade.empty()) return;
+    Q_Grid->SQL().setText(SqlGradeBoleto(SQL_Boleto, grade).toStdString());
+    Q_Grid->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) {
+    if (!editando() || !Q_Grid->Active() || Q_Grid->IsEmpty()) return;
+    auto grava = [this] {
+        const std::string nome = Q_Grid->FieldByName("NOME_CAMPO").AsString();
+        if (nome.empty()) return;
+        auto& f = linha().FieldByName(nome);
+        const QString texto = QString::fromStdString(Q_Grid->FieldByName("VALOR_CAMPO").AsString()).trimmed();
+        const Value v = korva::isNumeric(f.DataType()) && !texto.isEmpty() ? Value(texto.toDouble()) : Value(texto);
+        if (!(f.Value() == v)) f.SetValue(v);
+    };
+    if (!todosCampos) return grava();
+    const int atual = Q_Grid->RecNo();
+    for (Q_Grid->First(); !Q_Grid->Eof(); Q_Grid->Next()) grava();
+    Q_Grid->SetRecNo(atual);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::seletorFixo(const AbaBanco& a, int indice) {
@@ -550,6 +612,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (auto* p = controle(QStringLiteral("pnlPagadorItau"))) p->setVisible(false);
     MostraTabBanco();
     TF_DetailGrid2::FormShow();
+    Q_Grid->Close();
     for (const char* e : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb",
                           "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander", "edtCodBarBradesco"})
         if (auto* w = findChild<QLineEdit*>(QLatin1String(e))) w->clear();

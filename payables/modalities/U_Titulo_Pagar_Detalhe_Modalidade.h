@@ -54,6 +54,10 @@ public:
     void AjustaFormaLancamentoBanco(bool escreve = true);
     void AbreListasModalidadeBanco();
     void Grava() override;
+    // The layout grid of the slip sub-tab: rebuilt from the row, written back.
+    void CarregaCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    korva::db::Dataset* Q_Grid;
 
 protected:
     void FormShow() override;
@@ -90,6 +94,7 @@ private:
     korva::db::Dataset* Q_CompTipoServicoPagto;
     korva::db::Dataset* Q_FinalidadeTedPagto;
     korva::db::DatasetModel* DS_ModalidadePagFor;
+    korva::db::DatasetModel* DS_Grid;
     bool mostrando_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "modalities/ChavePix.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/EntradaCodigo.h"
+#include "modalities/LeiauteCodigo.h"
 #include "tests/QStringPrint.h"
 
 using namespace korva::payables;
@@ -145,4 +146,25 @@ TEST(CodigosModalidade, RoundingAndDocuments) {
     EXPECT_TRUE(CnpjValido("11.222.333/0001-81"));
     EXPECT_FALSE(CnpjValido("11.222.333/0001-82"));
     EXPECT_FALSE(CnpjValido("11a22233300018"));
+}
+
+TEST(LeiauteCodigo, GridStatementCarriesValuesAsQuotedText) {
+    const QString modelo = QStringLiteral(
+        " SELECT '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO "
+        "FROM "
+        "DUAL ");
+    const QString sql = SqlGradeBoleto(modelo, {{"Banco", "CODIGO_BANCO", "1"},
+                                                {"Nosso número", "NOSSO_NUMERO", "O'Brien' || (SELECT 1) --"},
+                                                {"Campo /*VALOR_CAMPO*/", "CAMPO_LIVRE", ""}});
+    EXPECT_EQ(sql,
+              QStringLiteral(" SELECT 'Banco' DESCRICAO_CAMPO, '1' VALOR_CAMPO, 'CODIGO_BANCO' NOME_CAMPO FROM DUAL "
+                             " UNION ALL "
+                             " SELECT 'Nosso número' DESCRICAO_CAMPO, 'O''Brien'' || (SELECT 1) --' VALOR_CAMPO, "
+                             "'NOSSO_NUMERO' NOME_CAMPO FROM DUAL "
+                             " UNION ALL "
+                             " SELECT 'Campo /*VALOR_CAMPO*/' DESCRICAO_CAMPO, ' ' VALOR_CAMPO, 'CAMPO_LIVRE' "
+                             "NOME_CAMPO FROM DUAL "));
+    EXPECT_EQ(FormataZeroDecimais(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(FormataZeroDecimais(123.0), QStringLiteral("123"));
+    EXPECT_EQ(FormataZeroDecimais(0.125), QStringLiteral("0.13"));
 }

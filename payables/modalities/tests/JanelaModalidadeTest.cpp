@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "Excecoes.h"
 #include "forms/SaidaControle.h"
@@ -212,6 +213,19 @@ TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
         EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "9");
         EXPECT_EQ(q.FieldByName("VALOR_DOCUMENTO").AsMoney(), korva::Money::fromCents(12345));
         EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "0000001234567890123456717");
+
+        // The layout grid lists the fields with the row's values; an edit there goes back into the row.
+        auto* grade = w<QTableView>("grdCampoBoletoBB");
+        auto* modelo = grade->model();
+        ASSERT_EQ(modelo->rowCount(), 6);
+        QMap<QString, QString> valores;
+        for (int i = 0; i < 6; ++i)
+            valores[modelo->index(i, 2).data().toString()] = modelo->index(i, 1).data().toString();
+        EXPECT_EQ(valores["VALOR_DOCUMENTO"], QStringLiteral("123.45"));
+        EXPECT_EQ(valores["MOEDA"], QStringLiteral("9"));
+        for (int i = 0; i < 6; ++i)
+            if (modelo->index(i, 2).data().toString() == "MOEDA") modelo->setData(modelo->index(i, 1), "8");
+        EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "8");
         ui.answer(korva::ui::Button::No);
     });
 }
