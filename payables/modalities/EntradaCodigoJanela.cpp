@@ -57,6 +57,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaEntradas() {
             auto* edit = controle(c->codigo);
             korva::frame::DefineOnExit(edit, [this, &a, c = *c] { saidaCodigoBoleto(a, c); });
             edit->installEventFilter(new FiltroEnter(edit, [this, &a, c = *c] { enterCodigoBoleto(a, c); }));
+            korva::frame::DefineOnExit(controle(c->tipo), [this, &a, c = *c] { saidaTipoCodBar(a, c); });
             if (auto* g = findChild<RadioGroupBase*>(c->layout))
                 connect(g, &RadioGroupBase::itemChosen, this, korva::frame::Protegido([this, g, c = *c](int i) {
                             if (auto* l = findChild<QLabel*>(c.rotulo)) l->setText(g->items().value(i));
@@ -178,6 +179,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ajustaEdicaoCodBarTributo(const AbaBanc
         QString::fromStdString(linha().FieldByName("CODIGO_BARRA_BOLETO").AsString()), titulo().dataEmissao);
     korva::widgets::AjustaControleEdicao(controle(c->vencimento), !venc);
     korva::widgets::AjustaControleEdicao(controle(c->valor), false);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c) {
+    const auto& banco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+    if (banco.IsNull()) {
+        if (auto* b = controle(c.banco)) b->setFocus();
+        recusa({Recusa::Icone::Aviso, QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"),
+                QStringLiteral(".:: Advertência ::.")});
+    }
+    auto* rotulo = findChild<QLabel*>(c.descricao);
+    try {
+        // The bank is the row's number, written as a plain number.
+        const Value d = korva::frame::BuscaValor(
+            QStringLiteral("KORVA_FIN.Tipo_CodBar"), QStringLiteral("descricao"), QStringLiteral("Id_Tipo_CodBar"),
+            QStringLiteral("Codigo_Banco = %1").arg(static_cast<qint64>(banco.AsFloat())),
+            linha().FieldByName("ID_TIPO_CODBAR").Value());
+        if (rotulo) rotulo->setText(d.toQString());
+    } catch (...) {
+        // The view-driven banks report a failed look-up; the others keep the label.
+        if (CodigoEm(a.sufixo, {"Banrisul", "Safra", "Sofisa", "Sicoob"})) throw;
+    }
+    CarregaCamposBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::saidaCodigoPagamento() {

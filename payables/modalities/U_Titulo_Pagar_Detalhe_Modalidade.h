@@ -86,6 +86,7 @@ private:
     void saidaBlocoContas(const AbaBanco& a, const ControlesContas& c, int bloco);
     void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
     void saidaCodigoPagamento();
+    void saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c);
     void montaSqls();
 
     ModalidadesTitulo& dados_;

@@ -214,6 +214,13 @@ TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
         EXPECT_EQ(q.FieldByName("VALOR_DOCUMENTO").AsMoney(), korva::Money::fromCents(12345));
         EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "0000001234567890123456717");
 
+        // Leaving the barcode type names it, among the types of the slip's bank.
+        korva::frame::OnExitDe(w("dbtTipoCodBarBB"))();
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarBB")->text(), QString());  // the supplier's bank is 341
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(1.0);
+        korva::frame::OnExitDe(w("dbtTipoCodBarBB"))();
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarBB")->text(), QStringLiteral("Boleto padrão FEBRABAN"));
+
         // The layout grid lists the fields with the row's values; an edit there goes back into the row.
         auto* grade = w<QTableView>("grdCampoBoletoBB");
         auto* modelo = grade->model();
