@@ -518,6 +518,20 @@ public:
                                                    : n("rgCompensacao");
         radio(cp, cp->layout(), grupoCompensacao, "CODIGO_COMPENSACAO", "Câmara de Compensação",
               compensacao(a_.sufixo));
+        if (a_.tipo == TipoSeletor::Visao) {
+            auto* f = new QFormLayout;
+            l->addLayout(f);
+            const std::pair<const char*, const char*> listas[] = {
+                {"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"},
+                {"COMP_TIPO_SERVICO", "Complemento Tipo Serviço"},
+                {"FINALIDADE_TED", "Finalidade TED"}};
+            for (const auto& [campo, rotulo] : listas) {
+                auto* c = new DBLookupComboBox(s);
+                c->setObjectName(QStringLiteral("cmb%1%2").arg(a_.sufixo, QLatin1String(campo)));
+                c->setBinding(new DatasetFieldBinding(ds_, QLatin1String(campo)));
+                f->addRow(QString::fromUtf8(rotulo), c);
+            }
+        }
         if (a_.sufixo == QLatin1String("Banrisul")) {
             auto* px = painel(s, l, QStringLiteral("pnlPixBanrisul"));
             radio(px, px->layout(), "ckb_Banrisul_tipo_chave_pix", "TIPO_CHAVE", "Tipo PIX",
@@ -562,7 +576,16 @@ public:
         auto* cod = new Edit(s);
         cod->setObjectName(QLatin1String(b.codigo));
         cod->setMaxLength(47);
-        col->addWidget(cod);
+        auto* linhaCodigo = new QHBoxLayout;
+        col->addLayout(linhaCodigo);
+        linhaCodigo->addWidget(cod);
+        static const std::map<QString, const char*> limpa{{"BB", "btnApagaCodBarBB"},
+                                                          {"Banrisul", "btnBanrisulCodBarraLimpa"},
+                                                          {"Safra", "btnSafraCodBarraLimpa"},
+                                                          {"Sofisa", "btnSofisaCodBarraLimpa"},
+                                                          {"Sicoob", "SpBCodigoBarraSicoob"}};
+        if (const auto it = limpa.find(a_.sufixo); it != limpa.end())
+            botao(s, linhaCodigo, QLatin1String(it->second), "Limpar código de barras")->setText(QStringLiteral("X"));
         auto* tipo = new QHBoxLayout;
         l->addLayout(tipo);
         edit(s, tipo, QLatin1String(b.banco), "CODIGO_BANCO_FORNECEDOR", "Banco");
@@ -692,6 +715,10 @@ public:
             const QByteArray campo = "LINHA_DIGITAVEL_BLOCO" + QByteArray::number(i++);
             edit(s, blocos, QLatin1String(b), campo.constData())->setMaxLength(12);
         }
+        static const std::map<QString, const char*> limpaLinha{{"Banrisul", "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
+                                                               {"Sofisa", "btnSofisaCodBrrasLimpaLinhaDigitavel"}};
+        if (const auto it = limpaLinha.find(a_.sufixo); it != limpaLinha.end())
+            botao(s, blocos, QLatin1String(it->second), "Limpar linha digitável")->setText(QStringLiteral("X"));
         edit(s, f, QLatin1String(c.vencimento), "DATA_VENCIMENTO_BOLETO", "Vencimento");
         edit(s, f, QLatin1String(c.valor), "VALOR", "Valor");
         edit(s, f, n("edtDataPagamentoContas"), "DATA_PAGAMENTO_BOLETO", "Pagamento");

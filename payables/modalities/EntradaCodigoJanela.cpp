@@ -1,6 +1,7 @@
 // The modality window's code entries: slip codes checked on leaving and split
 // by the bank's layout on Enter, bill/tax codes typed whole or as four blocks,
 // the tax payment codes and the FGTS boxes.
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -74,6 +75,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaEntradas() {
                             ajustaEdicaoCodBarTributo(a, i == 0 ? QStringLiteral("B") : QStringLiteral("L"));
                         }));
         }
+        for (const char* n : {"btnApagaCodBarBB", "btnBanrisulCodBarraLimpa", "btnSafraCodBarraLimpa",
+                              "btnSofisaCodBarraLimpa", "SpBCodigoBarraSicoob"})
+            if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)); b && controle(a.aba)->isAncestorOf(b))
+                connect(b, &QAbstractButton::clicked, this, [this, c = *ControlesBoletoDe(a.sufixo)] {
+                    auto* e = qobject_cast<QLineEdit*>(controle(c.codigo));
+                    e->clear();
+                    e->setFocus();
+                });
+        for (const char* n : {"btnBanrisulCodBrrasLimpaLinhaDigitavel", "btnSofisaCodBrrasLimpaLinhaDigitavel"})
+            if (const auto c = ControlesContasDe(a.sufixo))
+                if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)); b && controle(a.aba)->isAncestorOf(b))
+                    connect(b, &QAbstractButton::clicked, this, [this, c = *c] {
+                        for (const auto& bl : c.blocos)
+                            if (auto* e = qobject_cast<QLineEdit*>(controle(bl))) e->clear();
+                        if (editando()) linha().FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+                    });
         if (CodigoEm(a.sufixo, {"Banrisul", "Bradesco", "Itau", "Sofisa", "Sicoob"}))
             korva::frame::DefineOnExit(controle(EditCodigoPagamento(a.sufixo)), [this] { saidaCodigoPagamento(); });
         for (const char* n : {"ckPagFGTSReal", "ckPagFGTSBB"})

@@ -178,9 +178,16 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
         (*listas[i])->SQL().setText(kSqlListas[i][1]);
     }
     DS_ModalidadePagFor = new korva::db::DatasetModel(Q_ModalidadePagFor, this);
-    for (const auto& a : AbasBancos())
-        if (a.tipo == TipoSeletor::Visao)
-            if (auto* c = findChild<DBLookupComboBox*>(a.seletor)) c->setListSource(DS_ModalidadePagFor, 0, 1);
+    const std::pair<const char*, Dataset*> listasCampo[] = {{"FINALIDADE_DOC", Q_FinalidadeDocPagto},
+                                                            {"COMP_TIPO_SERVICO", Q_CompTipoServicoPagto},
+                                                            {"FINALIDADE_TED", Q_FinalidadeTedPagto}};
+    for (const auto& a : AbasBancos()) {
+        if (a.tipo != TipoSeletor::Visao) continue;
+        if (auto* c = findChild<DBLookupComboBox*>(a.seletor)) c->setListSource(DS_ModalidadePagFor, 0, 1);
+        for (const auto& [campo, lista] : listasCampo)
+            if (auto* c = findChild<DBLookupComboBox*>(QStringLiteral("cmb%1%2").arg(a.sufixo, QLatin1String(campo))))
+                c->setListSource(new korva::db::DatasetModel(lista, this), 0, 1);
+    }
     Q_Grid = new Dataset(this);
     Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
     Q_Grid->SetDatabaseName("Data_Base");
@@ -311,16 +318,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidadeBanco() {
         q->ParamByName("CODIGO_BANCO").SetValue(static_cast<double>(bancoModalidade()));
         q->Open();
     }
-    // The lookups were drawn before their list came: show the row's form again.
-    const QString codigoLinha = codigo();
-    for (const auto& a : AbasBancos())
-        if (a.tipo == TipoSeletor::Visao)
-            if (auto* c = findChild<DBLookupComboBox*>(a.seletor)) {
-                int indice = -1;
-                for (int i = 0; i < DS_ModalidadePagFor->rowCount(); ++i)
-                    if (DS_ModalidadePagFor->index(i, 0).data().toString() == codigoLinha) indice = i;
-                c->setCurrentIndex(indice);
-            }
+    // The lookups were drawn before their lists came: show the row's values again.
+    for (auto* c : findChildren<DBLookupComboBox*>()) {
+        auto* b = qobject_cast<DatasetFieldBinding*>(c->binding());
+        auto* lista = c->model();
+        if (!b || !lista) continue;
+        const QString valor = QString::fromStdString(linha().FieldByName(b->fieldName().toStdString()).AsString());
+        int indice = -1;
+        for (int i = 0; i < lista->rowCount(); ++i)
+            if (lista->index(i, 0).data().toString() == valor) indice = i;
+        c->setCurrentIndex(indice);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraSubAba(const AbaBanco& a, SubAba s, bool tambemTributo, bool ativa) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -233,6 +234,8 @@ TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
         for (int i = 0; i < 6; ++i)
             if (modelo->index(i, 2).data().toString() == "MOEDA") modelo->setData(modelo->index(i, 1), "8");
         EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "8");
+        w<QAbstractButton>("btnApagaCodBarBB")->click();
+        EXPECT_TRUE(edit->text().isEmpty());
         ui.answer(korva::ui::Button::No);
     });
 }
