@@ -562,6 +562,20 @@ void PreencheFavorecido(LinhaModalidade& l, const EstadoBanco& s, int banco, boo
     }
 }
 
+void PreenchePagadorItau(LinhaModalidade& l, const std::optional<EmpresaLocal>& empresa) {
+    if (l.vazio(QStringLiteral("RAZAO_SOCIAL_SACADOR")))
+        l.define(QStringLiteral("RAZAO_SOCIAL_SACADOR"), l.valor(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")));
+    if (empresa && l.vazio(QStringLiteral("RAZAO_SOCIAL_PAGADOR"))) {
+        l.define(QStringLiteral("RAZAO_SOCIAL_PAGADOR"), Value(empresa->razaoSocial));
+        l.define(QStringLiteral("TIPO_PESSOA_PAGADOR"), Value(empresa->tipoPessoa));
+        l.define(QStringLiteral("CNPJ_CPF_PAGADOR"), Value(empresa->cgc));
+    }
+    if (l.vazio(QStringLiteral("CNPJ_CPF_SACADOR"))) {
+        l.define(QStringLiteral("TIPO_PESSOA_SACADOR"), l.valor(QStringLiteral("TIPO_PESSOA_FAVORECIDO")));
+        l.define(QStringLiteral("CNPJ_CPF_SACADOR"), l.valor(QStringLiteral("CNPJ_CPF_FAVORECIDO")));
+    }
+}
+
 LimpezaBanco LimpaCamposBanco(int banco, LinhaModalidade& l, bool insercao, QString& anterior, int itemTipoChave) {
     LimpezaBanco r;
     if (!insercao) return r;

@@ -118,6 +118,13 @@ struct TituloFavorecido {
 void PreencheFavorecido(LinhaModalidade& linha, const EstadoBanco& estado, int banco, bool insercao,
                         const TituloFavorecido& t);
 
+// Itaú's payer and drawer: the drawer defaults to the favoured party, the
+// payer to the local company (when there is one).
+struct EmpresaLocal {
+    QString razaoSocial, tipoPessoa, cgc;
+};
+void PreenchePagadorItau(LinhaModalidade& linha, const std::optional<EmpresaLocal>& empresa);
+
 // The clearing routines of the view-driven banks (041, 422, 637, 756): only
 // for a new row. `anterior` is the form last prepared, updated here.
 struct LimpezaBanco {

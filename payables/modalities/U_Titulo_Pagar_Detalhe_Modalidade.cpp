@@ -383,6 +383,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
                                                       Value(titulo().codigoFornecedor)));
     }
     PreencheFavorecido(l, estado, a->banco, insercao(), titulo().favorecido);
+    if (a->banco == 341 && estado.favorecido.value_or(false) && (escreve || insercao())) {
+        const auto r = korva::frame::BuscaRegistro(
+            QStringLiteral("KORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL, TIPO_PESSOA, CGC"),
+            QStringLiteral("CODIGO_EMPRESA"), {}, Value(titulo().codigoEmpresaLocal));
+        std::optional<EmpresaLocal> empresa;
+        if (r) empresa = EmpresaLocal{(*r)[0].valor, (*r)[1].valor, (*r)[2].valor};
+        PreenchePagadorItau(l, empresa);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEstado(const AbaBanco& a, const EstadoBanco& e, bool escreve) {

@@ -152,6 +152,25 @@ TEST(AjusteBanco, FavouredPartyOfANewRowComesFromTheTitle) {
     EXPECT_EQ(favorecido.numero("CODIGO_BANCO_FORNECEDOR"), 341);
 }
 
+TEST(AjusteBanco, ItauPayerIsTheLocalCompanyAndTheDrawerTheFavouredParty) {
+    LinhaMapa l{{"RAZAO_SOCIAL_FAVORECIDO", "JOSE"},
+                {"TIPO_PESSOA_FAVORECIDO", "F"},
+                {"CNPJ_CPF_FAVORECIDO", "52998224725"},
+                {"RAZAO_SOCIAL_PAGADOR", "JA PREENCHIDO"}};
+    PreenchePagadorItau(l, EmpresaLocal{"FRIGORIFICO", "J", "12345678000195"});
+    EXPECT_EQ(l.texto("RAZAO_SOCIAL_SACADOR"), QStringLiteral("JOSE"));
+    EXPECT_EQ(l.texto("CNPJ_CPF_SACADOR"), QStringLiteral("52998224725"));
+    EXPECT_EQ(l.texto("TIPO_PESSOA_SACADOR"), QStringLiteral("F"));
+    EXPECT_EQ(l.texto("RAZAO_SOCIAL_PAGADOR"), QStringLiteral("JA PREENCHIDO"));  // kept
+    EXPECT_TRUE(l.nulo("CNPJ_CPF_PAGADOR"));
+    LinhaMapa vazia{{"RAZAO_SOCIAL_FAVORECIDO", "JOSE"}};
+    PreenchePagadorItau(vazia, EmpresaLocal{"FRIGORIFICO", "J", "12345678000195"});
+    EXPECT_EQ(vazia.texto("CNPJ_CPF_PAGADOR"), QStringLiteral("12345678000195"));
+    LinhaMapa semEmpresa;
+    PreenchePagadorItau(semEmpresa, std::nullopt);
+    EXPECT_TRUE(semEmpresa.nulo("RAZAO_SOCIAL_PAGADOR"));
+}
+
 TEST(Seletores, EntriesWriteTheirCodesAndNewRowDefaultsOnlyOnNewRows) {
     struct Caso {
         int banco;
