@@ -91,11 +91,11 @@ QString literal(const QString& t) {
     return QLatin1Char('\'') + QString(t).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// The Itaú key memo: digits only for phone and document keys, "+55" before a
+// A PIX key memo: digits only for phone and document keys, "+55" before a
 // phone's first digit, the length of the key type.
-class FiltroChaveItau : public QObject {
+class FiltroChavePix : public QObject {
 public:
-    FiltroChaveItau(QPlainTextEdit* memo, RadioGroupBase* tipo) : QObject(memo), memo_(memo), tipo_(tipo) {}
+    FiltroChavePix(QPlainTextEdit* memo, RadioGroupBase* tipo) : QObject(memo), memo_(memo), tipo_(tipo) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* ev) override {
@@ -254,7 +254,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
     auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("memoChave"));
     auto* tipo = findChild<RadioGroupBase*>(QStringLiteral("cxTipoChave"));
     if (memo && tipo) {
-        memo->installEventFilter(new FiltroChaveItau(memo, tipo));
+        memo->installEventFilter(new FiltroChavePix(memo, tipo));
         connect(tipo, &RadioGroupBase::itemChosen, this, [memo] { memo->clear(); });
         korva::frame::DefineOnExit(memo, [this, memo, tipo] {
             const auto t = static_cast<TipoChavePix>(tipo->itemIndex());
@@ -265,9 +265,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
             if (editando()) linha().FieldByName("CHAVE_PIX").SetValue(Value(memo->toPlainText().toUpper()));
         });
     }
-    for (const char* nome : {"DBM_chave_pix", "edt_Sofisa_chave_pix", "edt_Banrisul_chave_pix"}) {
+    const std::pair<const char*, const char*> chaves[] = {{"DBM_chave_pix", "cxDBRG_tipo_chave_pix"},
+                                                          {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
+                                                          {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"}};
+    for (const auto& [nome, grupo] : chaves) {
         auto* m = findChild<QPlainTextEdit*>(QLatin1String(nome));
-        if (!m) continue;
+        auto* g = findChild<RadioGroupBase*>(QLatin1String(grupo));
+        if (!m || !g) continue;
+        m->installEventFilter(new FiltroChavePix(m, g));
         korva::frame::DefineOnExit(m, [this, m] {
             const auto t = TipoChavePorCodigo(QString::fromStdString(linha().FieldByName("TIPO_CHAVE").AsString()));
             if (auto r = ValidaChavePix(t, m->toPlainText())) {

@@ -267,20 +267,29 @@ TEST_F(JanelaModalidadeTest, BillCodesFillBlocksValueAndDueDate) {
     });
 }
 
-TEST_F(JanelaModalidadeTest, ItauPhoneKeyGetsTheCountryCode) {
-    linhaBanco(1, 341, "45");
-    altera(1, [&] {
-        w<RadioGroupBase>("cxTipoChave")->setItemIndex(0);
-        auto* memo = w<QPlainTextEdit>("memoChave");
-        memo->clear();
-        memo->setFocus();
-        for (QChar c : QStringLiteral("67x99998888")) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(memo, &press);
-        }
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("+556799998888"));
-        ui.answer(korva::ui::Button::No);
-    });
+TEST_F(JanelaModalidadeTest, PhoneKeysGetTheCountryCodeOnEveryPixTab) {
+    struct Caso {
+        int banco;
+        const char *grupo, *memo;
+    } casos[] = {{341, "cxTipoChave", "memoChave"},
+                 {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix"},
+                 {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix"},
+                 {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix"}};
+    int id = 1;
+    for (const auto& c : casos) {
+        linhaBanco(id, c.banco, "45");
+        altera(id++, [&] {
+            w<RadioGroupBase>(c.grupo)->setItemIndex(0);
+            auto* memo = w<QPlainTextEdit>(c.memo);
+            memo->clear();
+            for (QChar ch : QStringLiteral("67x999988889999")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(memo, &press);
+            }
+            EXPECT_EQ(memo->toPlainText(), QStringLiteral("+5567999988889")) << c.banco;  // 14 at most
+            ui.answer(korva::ui::Button::No);
+        });
+    }
 }
 
 // Each bank's tab as a user sees it: its selector and page control shown
