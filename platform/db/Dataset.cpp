@@ -256,7 +256,7 @@ void Dataset::reparseParams() {
     const std::string text = sql_.text();
     for (const auto& t : sql::tokenize(text)) {
         if (!t.is(sql::TokenKind::Bind)) continue;
-        std::string name(t.text.substr(1));
+        std::string name = sql::bindName(t);
         const std::string up = upperOf(name);
         if (std::any_of(next.begin(), next.end(), [&](const auto& p) { return upperOf(p->name_) == up; })) continue;
         auto p = std::make_unique<Param>(name);

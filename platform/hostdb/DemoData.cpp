@@ -6,6 +6,7 @@
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -304,6 +305,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLots(c);
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
+        fillOrderDemoData(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();
