@@ -1,9 +1,11 @@
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -18,6 +20,8 @@
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
 #include "shared/RotinasBanco.h"
+#include "titles/PaginaDistribuicao.h"
+#include "titles/U_GerarParcelasContasPagar.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -79,6 +83,8 @@ void pinta(QWidget* w) {
 
 }  // namespace
 
+bool PaginaTituloRegistrada(const QString& nomePagina) { return fabricas().count(nomePagina) > 0; }
+
 void RegistraPaginaTitulo(const QString& nomePagina, FabricaPaginaTitulo fabrica) {
     if (fabrica)
         fabricas()[nomePagina] = std::move(fabrica);
@@ -106,6 +112,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     coluna->addWidget(cabecalho);
     montaCabecalho(cabecalho);
 
+    RegistraPaginaDistribuicao();
     PageControl1 = new PageControl(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     coluna->addWidget(PageControl1, 1);
@@ -143,6 +150,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     connect(RG_Origem, &RadioGroupBase::itemChosen, this, Protegido([this](int) { AjustaItensOrigem(); }));
 
     ligaSaidas();
+    F_GerarParcelas = new TF_GerarParcelasContasPagar(*this, this);
+    connect(b_parcela, &QToolButton::clicked, this, Protegido([this] { b_parcelaClick(); }));
     registro_.InstalaEditor(this);
 }
 
@@ -705,9 +714,53 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick() {
         w->setEnabled(true);
 }
 
+void TF_Titulo_Pagar_Detalhe::VerificaRateio() {
+    for (const auto& [nome, p] : provedores_) p->Verifica_Rateio(*this);
+}
+
+void TF_Titulo_Pagar_Detalhe::NovaParcelaEsquecida() {
+    if (F_GerarParcelas) F_GerarParcelas->v_new_sequencial = 0;
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
+    Dataset& t = Titulo();
+    if (DBEdit7->text().trimmed().isEmpty()) {
+        korva::ui::error(QStringLiteral("Valor deve ser digitado !"));
+        if (DBEdit4->isEnabled()) DBEdit4->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    GeraCustoTituloPagar();
+    if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && editavel()) {
+        registro_.Grava();
+        t.Edit();
+    }
+    F_GerarParcelas->Edit1->setText(QStringLiteral("1"));
+    F_GerarParcelas->Label7->setText(QString::fromStdString(t.FieldByName("VALOR").AsMoney().format(2, true)));
+    if (!t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+        F_GerarParcelas->cxDateEdit1->setDate(
+            t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime().toQDateTime().date());
+    F_GerarParcelas->RG_Vencimento->setItemIndex(2);
+    F_GerarParcelas->exec();
+
+    // The editor moves to the last instalment generated, or stays on the source.
+    const Value atual = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    const Value k = F_GerarParcelas->v_new_sequencial != 0
+                        ? Value(static_cast<std::int64_t>(F_GerarParcelas->v_new_sequencial))
+                        : atual;
+    if (editavel()) t.Cancel();
+    registro_.Q_TituloPagar.Close();
+    registro_.Q_TituloPagar.SQL().setText(registro_.sql_titulo_pagar.toStdString());
+    registro_.AbreTitulos(k.toDouble(), 0, "S", "S", "S");
+    if (!t.IsEmpty()) t.Edit();
+    for (const auto& [nome, p] : provedores_) p->AoMostrar(*this);
+    PageControl1->setCurrentIndex(0);
+    if (DBDateEdit2->isEnabled()) DBDateEdit2->setFocus(Qt::OtherFocusReason);
+    gerou_parcela = 1;
+}
+
 bool TF_Titulo_Pagar_Detalhe::fechaTitulo() {
     if (!AtivaOuDesativa) return true;
-    for (const auto& [nome, p] : provedores_) p->Verifica_Rateio(*this);
+    VerificaRateio();
     Dataset& t = Titulo();
     if (aprovacao || !t.Active() || t.IsEmpty()) return true;
     int minimo = 0;
