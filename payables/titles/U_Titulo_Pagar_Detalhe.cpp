@@ -147,7 +147,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     RG_Origem->setItems(itens);
     RG_Origem->setValues(origens_);
     if (auto* b = RG_Origem->button(2)) b->setEnabled(AdiantamentoFornecedorDetalhe);
-    connect(RG_Origem, &RadioGroupBase::itemChosen, this, Protegido([this](int) { AjustaItensOrigem(); }));
+    connect(RG_Origem, &RadioGroupBase::itemChosen, this, Protegido([this](int) {
+                RG_OrigemChange();
+                RG_OrigemClick();
+            }));
 
     ligaSaidas();
     F_GerarParcelas = new TF_GerarParcelasContasPagar(*this, this);
@@ -667,6 +670,88 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
     TF_DetailGrid2::FormShow();
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
+    const QString origem = origens_.value(RG_Origem->itemIndex());
+    const auto* cc = Titulo().FindField("CONTRATO_CAMBIO");
+    const bool cambio = cc && !cc->IsNull() && cc->AsInteger() != 0;
+    const bool nota = origem == "M" || origem == "T" || origem == "A";
+    if (auto* l = findChild<QWidget*>(QStringLiteral("Label32"))) l->setVisible(nota);
+    PageControl1->setTabVisible(PageControl1->indexOf(Pagina("TabSheet6")), nota);
+    for (const char* n : {"Label40", "DBEdit18", "B_Contrato"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(origem == "T" && !cambio);
+    for (const char* n : {"lblDocumento", "dbdtDocumento", "b_Matricula"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(origem == "C");
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick() {
+    Dataset& t = Titulo();
+    const int item = RG_Origem->itemIndex();
+    const QString origem = origens_.value(item);
+    const int nota = PageControl1->indexOf(Pagina("TabSheet6"));
+    if (origem == "M") {
+        PageControl1->setTabVisible(nota, true);
+        DBEdit20->setEnabled(false);
+        if (editavel()) t.FieldByName("ORIGEM").SetValue("M");
+    } else if (origem == "P") {
+        PageControl1->setTabVisible(nota, false);
+        DBEdit20->setEnabled(true);
+    } else if (origem == "T" || origem == "A") {
+        PageControl1->setTabVisible(nota, true);
+        DBEdit20->setEnabled(false);
+    } else {
+        PageControl1->setTabVisible(nota, false);
+        DBEdit20->setEnabled(true);
+    }
+    if (t.State() == DatasetState::Edit) {
+        const Value replicacao = ValorConfiguracao("utiliza_replicacao_dados");
+        const bool replica = !replicacao.isNull() && replicacao.toInt() == 1;
+        DBEdit20->setEnabled(!replica);
+        DBEdit20->setReadOnly(replica);
+    }
+    pinta(DBEdit2);
+    pinta(DBEdit20);
+    AjustaLocalCobranca();
+    // Leaving the goods-receipt origins unlinks the title from its notes at
+    // once: the unlink stays even when the title is then cancelled.
+    const Value chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    auto& db = ConexaoDataBase();
+    const bool temNota =
+        db.queryValue(
+              "SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :K AND "
+              "(T.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL OR EXISTS (SELECT 1 FROM KORVA_MAT.VENCIMENTOS_NOTA V "
+              "WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))",
+              {{"K", chave}})
+            .toInt() > 0;
+    if (item > 2 && temNota) {
+        korva::ui::Message m;
+        m.text = QStringLiteral("As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
+        m.icon = korva::ui::Icon::Warning;
+        m.buttons = {korva::ui::Button::Yes, korva::ui::Button::No};
+        if (korva::ui::service().message(m) == korva::ui::Button::Yes) {
+            const bool propria = !db.inTransaction();
+            if (propria) db.startTransaction();
+            try {
+                db.execute(
+                    "UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+                    "SEQUENCIAL_TITULO_PAGAR = :K",
+                    {{"K", chave}});
+                db.execute("DELETE FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
+                if (propria) db.commit();
+            } catch (...) {
+                if (propria && db.inTransaction()) db.rollback();
+                throw;
+            }
+            if (editavel()) t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
+        } else {
+            RG_Origem->setItemIndex(oldOrigem);
+            if (editavel() && oldOrigem >= 0) t.FieldByName("ORIGEM").SetValue(origens_.value(oldOrigem));
+            RG_Origem->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    oldOrigem = item;
 }
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change() {

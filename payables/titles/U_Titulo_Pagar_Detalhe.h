@@ -176,6 +176,10 @@ public:
     void NovaParcelaEsquecida();
     TF_GerarParcelasContasPagar* F_GerarParcelas = nullptr;
     void PageControl1Change();
+    // The origin group: pages and controls by origin; leaving a goods-receipt
+    // origin unlinks the notes (after a question).
+    void RG_OrigemChange();
+    void RG_OrigemClick();
     // Re-reads the title (after an occurrence) and locks its main fields.
     void RecarregaTitulo();
 

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -244,6 +245,40 @@ TEST_F(Editor, InstalmentsLeaveTheEditorOnTheLastOneGenerated) {
     r.B_AlteraClick();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR").toInt(), 3);
+}
+
+TEST_F(Editor, LeavingTheGoodsReceiptOriginUnlinksTheNotesAtOnce) {
+    for (int k : {1, 2}) {
+        titulo({.chave = k, .origem = "M"});
+        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA VALUES (:K, 9, :K)", {{"K", k}});
+    }
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    auto escolhe = [&](int chave, ui::Button resposta) {
+        r.AbreTitulos(chave, 0);
+        durante(ed, [&] {
+            ui.answer(resposta);
+            ed.RG_Origem->button(3)->click();  // "Outras Despesas"
+            EXPECT_EQ(ui.lastMessage().toStdString(),
+                      "As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
+            ui.answer(ui::Button::No);  // the title itself is not saved
+            ed.B_Sair->click();
+        });
+        r.B_AlteraClick();
+    };
+    escolhe(1, ui::Button::Yes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_TRUE(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").isNull());
+    EXPECT_EQ(um("SELECT ORIGEM FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "M");
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 1").toInt(), 0);
+    // No keeps the notes and puts the origin back.
+    escolhe(2, ui::Button::No);
+    EXPECT_EQ(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 9);
+    EXPECT_EQ(ed.RG_Origem->itemIndex(), 0);
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 1);
 }
 
 }  // namespace
