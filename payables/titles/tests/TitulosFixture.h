@@ -27,10 +27,7 @@ public:
     static void SetUpTestSuite() {
         master_ = new QTemporaryDir();
         const std::string path = masterPath();
-        {
-            QFile vazio(QString::fromStdString(path));
-            ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
-        }
+        db::Connection::openAsOwner(path);  // a new database file and its side file
         hostdb::upgradeDatabase(path);
         auto o = db::Connection::openAsOwner(path);
         db::Users::create(*o, "JOANA", kSenha);
