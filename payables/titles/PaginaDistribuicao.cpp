@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/DatasetModel.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "titles/CalculosTitulo.h"
 #include "titles/CustoTituloPagar.h"

@@ -7,11 +7,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "ui/UiService.h"

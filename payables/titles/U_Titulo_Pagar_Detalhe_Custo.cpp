@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "titles/CustoTituloPagar.h"
 #include "ui/UiService.h"

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "titles/AdiantamentoTitulo.h"
 #include "titles/CustoTituloPagar.h"
 #include "titles/PaginaDistribuicao.h"
