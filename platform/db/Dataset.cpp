@@ -440,26 +440,6 @@ void Dataset::fetch(Cell& cl, sqlite3_stmt* st, int i, ValueType type, const Cur
     store(cl, c.value(i));
 }
 
-Value Dataset::load(const Cell& c) const {
-    switch (c.type) {
-        case ValueType::Null:
-            return {};
-        case ValueType::Integer:
-            return Value(static_cast<long long>(c.i));
-        case ValueType::Float:
-            return Value(c.d);
-        case ValueType::Money:
-            return Value(korva::Money::fromRaw(c.i));
-        case ValueType::DateTime:
-            return Value(DateTime::fromMsecs(c.i));
-        case ValueType::Text:
-            return Value(std::string_view(arena_.data() + c.off, c.len));
-        case ValueType::Blob:
-            return Value(blobs_[c.off]);
-    }
-    return {};
-}
-
 void Dataset::clearRows() {
     // Capacity is kept: a register reopens its query on every sort and filter.
     cells_.clear();
@@ -573,7 +553,7 @@ std::int64_t Dataset::ExecSQL() {
 
 // ---- reading fields ----
 
-Value Dataset::readField(int field) const {
+ValueView Dataset::viewOther(int field) const {
     if (field < 0) fail("Campo desligado do dataset");
     if (field == validating_ && validatingValue_) return *validatingValue_;
     switch (state_) {
@@ -582,7 +562,7 @@ Value Dataset::readField(int field) const {
             break;
         case DatasetState::CalcFields:
             if (calcTarget_ < 0) return buffer_[static_cast<std::size_t>(field)];
-            return load(cell(static_cast<std::size_t>(calcTarget_), field));
+            return view(cell(static_cast<std::size_t>(calcTarget_), field));
         case DatasetState::Edit:
         case DatasetState::Insert:
             return buffer_[static_cast<std::size_t>(field)];
@@ -590,7 +570,7 @@ Value Dataset::readField(int field) const {
             break;
     }
     if (cur_ < 0) return {};
-    return load(cell(curSlot(), field));
+    return view(cell(curSlot(), field));
 }
 
 Value Dataset::oldField(int field) const {
