@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "BenchDb.h"
+#include "bench/db/BenchDb.h"
 #include "db/Dataset.h"
 
 using namespace korva::db;

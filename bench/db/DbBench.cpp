@@ -4,8 +4,8 @@
 // (Room for the dataset's read benchmark beside these.)
 #include <benchmark/benchmark.h>
 
-#include "BenchDb.h"
-#include "db/ConnectionImpl.h"
+#include "bench/db/BenchDb.h"
+#include "db/SqlTranslator.h"
 
 using namespace korva::db;
 
@@ -31,13 +31,6 @@ Db& db() {
                 });
     return d;
 }
-
-void BM_TranslateWarmCache(benchmark::State& state) {
-    Connection::Impl& c = db().conn->impl();
-    c.translation(kBrowse);
-    for (auto _ : state) benchmark::DoNotOptimize(c.translation(kBrowse));
-}
-BENCHMARK(BM_TranslateWarmCache);
 
 void BM_TranslateCold(benchmark::State& state) {
     Catalog catalog;

@@ -1,4 +1,4 @@
-#include "C_Login.h"
+#include "dialogs/C_Login.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,8 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -113,6 +114,7 @@ void TCF_Login::changeEvent(QEvent* e) {
 }
 
 void TCF_Login::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
     QDialog::showEvent(e);
     if (!e->spontaneous()) Protege([this] { FormActivate(); });
 }

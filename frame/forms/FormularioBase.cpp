@@ -11,9 +11,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "widgets/Controls.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -181,6 +182,7 @@ bool FormularioBase::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FormularioBase::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
     QDialog::showEvent(e);
     if (!e->spontaneous()) Protege([&] { FormShow(); });
 }

@@ -2,16 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <memory>
 
-#include "Guarda.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"
+#include "forms/SaidasFormulario.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "shared/RotinasBanco.h"
 
@@ -62,6 +62,8 @@ RegistroBase::RegistroBase(QWidget* parent, Geracao g)
         PopupMenu1->addAction(QStringLiteral("Permissões"))->setObjectName(QStringLiteral("Permisses1"));
     }
 
+    Traduz();
+
     connect(B_Novo, &QToolButton::clicked, this, Protegido([this] { B_NovoClick(); }));
     connect(B_Altera, &QToolButton::clicked, this, Protegido([this] { B_AlteraClick(); }));
     connect(B_Exclui, &QToolButton::clicked, this, Protegido([this] { B_ExcluiClick(); }));
@@ -79,6 +81,30 @@ RegistroBase::RegistroBase(QWidget* parent, Geracao g)
     AtivaFlagAuditoria();
 }
 
+void RegistroBase::Traduz() {
+    FormularioBase::Traduz();
+    if (!B_Novo) return;
+    auto t = [](const char* texto) { return QCoreApplication::translate("RegistroBase", texto); };
+    auto botao = [&](QToolButton* b, const char* texto, const char* dica) {
+        if (!b) return;
+        b->setText(t(texto));
+        b->setToolTip(t(dica));
+    };
+    botao(B_Novo, "&Novo", "Cria um novo registro");
+    botao(B_Altera, "&Altera", "Altera o registro corrente");
+    botao(B_Exclui, "&Exclui", "Exclui o registro corrente");
+    botao(findChild<QToolButton*>(QStringLiteral("B_Localiza")), "&Localiza", "Localiza um registro");
+    botao(findChild<QToolButton*>(QStringLiteral("B_Pesquisa_Principal")), "&Pesquisa", "Localiza um registro");
+    botao(B_Filtro, "&Filtro", "Filtra os dados");
+    botao(B_Print, "&Imprime", "Imprime relatório de conferência");
+    botao(B_Sair, "&Sair", geracao_ == Geracao::G5 ? "Fechar a janela" : "Fechar a tela");
+    const std::pair<QAction*, const char*> itens[] = {{Novo1, "&Novo"},       {Altera1, "&Altera"},
+                                                      {Exclui1, "&Exclui"},   {Filtro1, "&Filtro"},
+                                                      {Imprime1, "&Imprime"}, {Sair1, "&Sair"}};
+    for (const auto& [acao, texto] : itens)
+        if (acao) acao->setText(t(texto));
+}
+
 RegistroBase::~RegistroBase() {
     // FormDestroy
     if (MainTable) MainTable->Close();
@@ -94,25 +120,16 @@ void RegistroBase::LeDireitos() {
 void RegistroBase::B_PrintClick() {
     korva::grid::Grid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grade) return;
+    const ModeloListagem modelo = grade != Grid             ? ModeloListagem::Tabela5
+                                  : geracao_ == Geracao::G2 ? ModeloListagem::Grade2
+                                                            : ModeloListagem::Grade5;
     // Freed on every way out, also when building or previewing fails.
-    std::unique_ptr<TF_Relatorio_Default> relatorio;
-    if (geracao_ == Geracao::G2 && grade == Grid) {
-        auto r = std::make_unique<TF_Listagem>();
-        r->CriaRelatorio(*grade);
-        relatorio = std::move(r);
-    } else {
-        auto r = std::make_unique<TF_Listagem5>();
-        if (grade == Grid)
-            r->CriaRelatorioGrade(*grade);
-        else
-            r->CriaRelatorio(*grade);
-        relatorio = std::move(r);
-    }
-    relatorio->QRLabel1.text = PrefixoListagem() + windowTitle();
-    MostraListagem(*relatorio);
+    std::unique_ptr<ListagemRegistro> listagem = Saidas().listagem(modelo, *grade);
+    listagem->DefineTitulo(PrefixoListagem() + windowTitle());
+    MostraListagem(*listagem);
 }
 
-void RegistroBase::MostraListagem(TF_Relatorio_Default& relatorio) { relatorio.Visualiza(this); }
+void RegistroBase::MostraListagem(ListagemRegistro& listagem) { listagem.Visualiza(this); }
 
 void RegistroBase::B_SairClick() { close(); }
 void RegistroBase::Novo1Click() { B_Novo->click(); }

@@ -1668,6 +1668,7 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
         tr.kind = Translation::Kind::Empty;
     } else if (word(0, "CREATE") && word(1, "SEQUENCE")) {
         tr.kind = Translation::Kind::CreateSequence;
+        if (sig.size() < 3) throw DbError(2277, "invalid sequence name");
         auto nm = em.readName(s, sig[2], e);
         tr.sequence = em.qualified(nm, nm.parts.size());
         size_t k = 2;
@@ -1689,6 +1690,7 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
         if (tr.sequenceIncrement == 0) throw DbError(4002, "INCREMENT must be a non-zero integer");
     } else if (word(0, "DROP") && word(1, "SEQUENCE")) {
         tr.kind = Translation::Kind::DropSequence;
+        if (sig.size() < 3) throw DbError(2277, "invalid sequence name");
         auto nm = em.readName(s, sig[2], e);
         tr.sequence = em.qualified(nm, nm.parts.size());
     } else if (word(0, "CREATE") && word(1, "TABLE")) {

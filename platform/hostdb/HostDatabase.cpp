@@ -20,7 +20,11 @@ std::string defaultDatabasePath() {
     return QDir(dir).filePath(QStringLiteral("korva-demo.db")).toStdString();
 }
 
-bool databaseExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+bool databaseExists(const std::string& path) {
+    // An empty file holds no database: it may become one, never a schema without users.
+    const QFileInfo info(QString::fromStdString(path));
+    return info.exists() && info.size() > 0;
+}
 
 namespace {
 

@@ -14,6 +14,7 @@ namespace korva::hostdb {
 
 // The demo database under the user's data folder (AppDataLocation).
 std::string defaultDatabasePath();
+// True for a file that exists and is not empty.
 bool databaseExists(const std::string& path);
 
 // Creates a new database at `path` (its folder too) with the schema, the error

@@ -3,8 +3,8 @@
 // "dd/mm/yyyy", decimal comma), not what our code happens to print.
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
 #include "db/Routines.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;

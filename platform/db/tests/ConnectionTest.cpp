@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;

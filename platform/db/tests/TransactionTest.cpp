@@ -1,9 +1,9 @@
 // Transactions, the second writer, sequences, blocks, routines and users.
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
 #include "db/Routines.h"
 #include "db/Users.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;

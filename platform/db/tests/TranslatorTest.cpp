@@ -59,9 +59,9 @@ TEST(Translator, KindsAndRefusals) {
     EXPECT_EQ(seq.sequence, "KORVA_PEC.SQ_X");
     EXPECT_EQ(seq.sequenceStart, 10);
     EXPECT_EQ(seq.sequenceIncrement, 5);
-    for (const char* bad :
-         {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "SELECT (1 FROM DUAL",
-          "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)", "SELECT x FROM t START WITH a = 1"}) {
+    for (const char* bad : {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL",
+                            "SELECT (1 FROM DUAL", "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)",
+                            "SELECT x FROM t START WITH a = 1", "CREATE SEQUENCE", "DROP SEQUENCE"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(tr(bad), DbError);
     }

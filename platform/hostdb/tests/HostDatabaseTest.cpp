@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 
-#include "db/ConnectionImpl.h"
+#include "db/EngineAccess.h"
 #include "hostdb/Schema.h"
 #include "hostdb/tests/HostDbFixture.h"
 
@@ -47,7 +46,7 @@ TEST_F(HostDatabaseTest, HandOverRowsArePrivateToTheConnectionAndNeverOnDisk) {
     EXPECT_EQ(other->queryValue("select count(*) from korva.korva_session"), Value(0));
 
     // Checkpoint everything the connections wrote, then look at the files.
-    sqlite3_wal_checkpoint_v2(db->impl().db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    db::engine::execute(*db, "PRAGMA wal_checkpoint(FULL)");
     EXPECT_FALSE(diskBytes().contains(QByteArray::fromStdString(secret)));
     EXPECT_FALSE(diskBytes().contains(QByteArray(kDemoPassword)));
 
@@ -106,13 +105,8 @@ TEST_F(HostDatabaseTest, UpgradeAddsWhatAnOlderDatabaseLacks) {
     db.reset();
     {
         auto owner = db::Connection::openAsOwner(path);
-        sqlite3* h = owner->impl().db;
-        ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(h, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
+        db::engine::execute(*owner, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE");
+        db::engine::execute(*owner, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"");
     }
     upgradeDatabase(path);
     db = connect();
@@ -130,15 +124,8 @@ TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
     EXPECT_EQ(cur.columnType(2).declared, "VARCHAR2(2)");
     EXPECT_EQ(cur.columnType(3).valueType(), db::ValueType::Integer);
     cur.close();
-    sqlite3* h = db->impl().db;
-    for (const char* table : {"KORVA$LOG_KORVA", "KORVA_MAT$INTEGRACAO_LOG"}) {
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT 1 FROM korva_side.sqlite_schema WHERE name = ?1", -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW) << table;
-        sqlite3_finalize(st);
-    }
+    for (const char* table : {"KORVA$LOG_KORVA", "KORVA_MAT$INTEGRACAO_LOG"})
+        EXPECT_TRUE(db::engine::objectExists(*db, "korva_side", "table", table)) << table;
     // The shared audit routine's block writes its row there.
     db->execute(
         "begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
