@@ -1,6 +1,9 @@
 #include "purchase/Ganchos.h"
 
+#include "dialogs/U_LoginOrdemCompra.h"
 #include "services/U_SEFAZ.h"
+#include "services/Webhooks.API.OrdemCompraAnimais.h"
+#include "ui/UiService.h"
 
 namespace korva::purchase {
 
@@ -15,6 +18,23 @@ public:
     }
 };
 
+class WebhookServicos : public WebhookOrdemCompra {
+public:
+    QString Posta(qint64 idOrdem, const QString& operacao) override {
+        return korva::services::PostaOrdemCompraAnimais(idOrdem, operacao);
+    }
+};
+
+template <class Base, class Padrao>
+std::unique_ptr<Base>& gancho() {
+    static std::unique_ptr<Base> g = std::make_unique<Padrao>();
+    return g;
+}
+template <class Base, class Padrao>
+void instala(std::unique_ptr<Base> novo) {
+    gancho<Base, Padrao>() = novo ? std::move(novo) : std::make_unique<Padrao>();
+}
+
 std::unique_ptr<AcoesRegistro>& acoes() {
     static std::unique_ptr<AcoesRegistro> a = std::make_unique<AcoesRegistro>();
     return a;
@@ -27,6 +47,32 @@ std::unique_ptr<ConsultaCadastro>& cadastro() {
 
 AcoesRegistro& acoesRegistro() { return *acoes(); }
 ConsultaCadastro& consultaCadastro() { return *cadastro(); }
+
+WebhookOrdemCompra& webhookOrdemCompra() { return *gancho<WebhookOrdemCompra, WebhookServicos>(); }
+Relogin& relogin() { return *gancho<Relogin, Relogin>(); }
+Justificativas& justificativas() { return *gancho<Justificativas, Justificativas>(); }
+void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w) {
+    instala<WebhookOrdemCompra, WebhookServicos>(std::move(w));
+}
+void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
+void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+
+ResultadoLogin Relogin::Entra(QWidget* dono) {
+    korva::frame::TF_LoginOrdemCompra login(dono);
+    login.exec();
+    return {login.conectou, login.current_user};
+}
+
+// Until the justification windows exist, the reason is asked in a prompt.
+std::optional<QString> Justificativas::PrecoAcimaTabela() {
+    return korva::ui::service().input(QStringLiteral("Justificativa"),
+                                      QStringLiteral("Justificativa da Negociação Acima da Tabela de Preços"),
+                                      QString());
+}
+std::optional<QString> Justificativas::Cancelamento() {
+    return korva::ui::service().input(QStringLiteral("Justificativa"), QStringLiteral("Justificativa do Cancelamento"),
+                                      QString());
+}
 
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a) {
     acoes() = a ? std::move(a) : std::make_unique<AcoesRegistro>();

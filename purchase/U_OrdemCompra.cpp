@@ -18,6 +18,7 @@
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -146,9 +147,12 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
     for (auto* b : {b_enviar, btnReprogramar, btnFecharPrevisao}) adicionaNaBarra(b);
 
     // The register's actions; the ones built later arrive through the hooks.
-    connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Fechar(*this); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Cancelar(*this); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Aprovar(*this); }));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoFechar(); }); }));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoCancelar(); }); }));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoAprovar(); }); }));
     connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Enviar(*this); }));
     connect(btnReprogramar, &QToolButton::clicked, this, Protegido([this] {
                 struct Fim {
@@ -286,6 +290,20 @@ void TF_OrdemCompra::abreDetalhe(int acao) {
             break;
     }
     DBPeriodSource1->refresh();
+}
+
+void TF_OrdemCompra::acaoSituacao(const std::function<void()>& acao) {
+    // The buttons and the calendar show the outcome, whatever it was.
+    struct Fim {
+        TF_OrdemCompra* r;
+        ~Fim() {
+            korva::frame::Protege([this] {
+                r->AtivaBotoes();
+                r->DBPeriodSource1->refresh();
+            });
+        }
+    } fim{this};
+    acao();
 }
 
 void TF_OrdemCompra::DBPlanner2ItemDblClick() {

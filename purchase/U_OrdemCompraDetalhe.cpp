@@ -23,6 +23,7 @@
 #include "purchase/FechamentoDetalhe.h"
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/TransicoesOrdemCompra.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -344,6 +345,13 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
                             "p.id_propriedade_rural)), ' ') <> 'B'",
                         [this] { Cabecalho.SaiPropriedade(GuardaEntradaUF); });
             }));
+    // Status buttons: the row is saved with its checks first, then the transition runs.
+    connect(SpeedButton25, &QToolButton::clicked, this,
+            korva::frame::Protegido([this] { acaoSituacao([this](TransicoesOrdemCompra& t) { t.AcaoFechar(); }); }));
+    connect(SpeedButton28, &QToolButton::clicked, this,
+            korva::frame::Protegido([this] { acaoSituacao([this](TransicoesOrdemCompra& t) { t.AcaoCancelar(); }); }));
+    connect(SpeedButton38, &QToolButton::clicked, this,
+            korva::frame::Protegido([this] { acaoSituacao([this](TransicoesOrdemCompra& t) { t.AcaoAprovar(); }); }));
     FirstTabField = DBEdit1;
 
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)
@@ -368,6 +376,26 @@ void TF_OrdemCompraDetalhe::escolhe(const char* campo, const QString& sql, const
     if (t.State() != DatasetState::Edit && t.State() != DatasetState::Insert) t.Edit();
     t.FieldByName(campo).SetValue(v);
     saida();
+}
+
+void TF_OrdemCompraDetalhe::acaoSituacao(const std::function<void(TransicoesOrdemCompra&)>& acao) {
+    auto& t = *Sessao.MainTable;
+    if (t.State() == DatasetState::Edit || t.State() == DatasetState::Insert) {
+        ExecutaOnExit();
+        Grava();
+    }
+    struct Fim {
+        TF_OrdemCompraDetalhe* d;
+        ~Fim() {
+            korva::frame::Protege([this] {
+                auto& t = *d->Sessao.MainTable;
+                if (t.Active() && !t.IsEmpty() && t.State() == DatasetState::Browse) t.Edit();
+                d->AtivaBotoes();
+            });
+        }
+    } fim{this};
+    TransicoesOrdemCompra transicoes(Sessao, this);
+    acao(transicoes);
 }
 
 void TF_OrdemCompraDetalhe::saida(QWidget* controle, std::function<void()> fn) {

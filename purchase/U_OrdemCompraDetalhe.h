@@ -23,6 +23,7 @@ class Panel;
 namespace korva::purchase {
 
 class SessaoOrdemCompra;
+class TransicoesOrdemCompra;
 
 class TF_OrdemCompraDetalhe : public korva::frame::TF_DetailGrid5, public DetalheAberto {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     void mostraAba(const QString& nome, bool visivel);
     void aplicaTrava(bool naAbertura);
     void saida(QWidget* controle, std::function<void()> fn);
+    void acaoSituacao(const std::function<void(TransicoesOrdemCompra&)>& acao);
     void busca(QToolButton* botao, const char* campo, const QString& sql, std::function<void()> saida);
     void escolhe(const char* campo, const QString& sql, const std::function<void()>& saida);
 

@@ -380,6 +380,31 @@ TEST_F(Janela, CancelOnClosingKeepsTheWindowTheEditAndTheSwitch) {
                     .isNull());
 }
 
+TEST_F(Janela, ApprovingFromTheWindowSavesTheRowWithItsChecksFirst) {
+    struct Login : Relogin {
+        ResultadoLogin Entra(QWidget*) override { return {true, QStringLiteral("ANA")}; }
+    };
+    InstalaRelogin(std::make_unique<Login>());
+    const qint64 id = ordem("FE", 0);
+    registro->MainTable->Locate("Número Ordem Compra", {Value(static_cast<long long>(id))});
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
+        ASSERT_TRUE(d);
+        d->Sessao.MainTable->FieldByName("Observação").SetValue("conferido");
+        ui.answer(korva::ui::Button::Yes);
+        d->SpeedButton38->click();
+        EXPECT_EQ(d->SpeedButton38->toolTip(), "Desfazer aprovação");
+        d->close();
+    });
+    registro->findChild<QToolButton*>("B_Altera")->click();
+    InstalaRelogin(nullptr);
+    EXPECT_EQ(one("SELECT SITUACAO || '|' || OBSERVACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = "
+                  ":ID",
+                  {{"ID", static_cast<long long>(id)}})
+                  .toText(),
+              "AP|conferido");
+}
+
 TEST_F(Janela, NewOrderIsSavedFromTheHeader) {
     const auto antes = one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt();
     korva::frame::teste::QuandoModal([&](QWidget* w) {
