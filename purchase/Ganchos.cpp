@@ -1,9 +1,11 @@
 #include "purchase/Ganchos.h"
 
 #include "dialogs/U_LoginOrdemCompra.h"
+#include "purchase/U_Justificativas.h"
 #include "services/U_SEFAZ.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/UiService.h"
+#include "widgets/Controls.h"
 
 namespace korva::purchase {
 
@@ -63,15 +65,15 @@ ResultadoLogin Relogin::Entra(QWidget* dono) {
     return {login.conectou, login.current_user};
 }
 
-// Until the justification windows exist, the reason is asked in a prompt.
 std::optional<QString> Justificativas::PrecoAcimaTabela() {
-    return korva::ui::service().input(QStringLiteral("Justificativa"),
-                                      QStringLiteral("Justificativa da Negociação Acima da Tabela de Preços"),
-                                      QString());
+    TF_OrdemCompraJustificativaPreco janela;
+    janela.exec();
+    return janela.MemoJustificativa->toPlainText();
 }
 std::optional<QString> Justificativas::Cancelamento() {
-    return korva::ui::service().input(QStringLiteral("Justificativa"), QStringLiteral("Justificativa do Cancelamento"),
-                                      QString());
+    TF_JustificativaOrdemCompraGado janela;
+    janela.exec();
+    return janela.Memo->toPlainText();
 }
 
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a) {

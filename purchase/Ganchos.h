@@ -71,7 +71,7 @@ public:
     virtual ResultadoLogin Entra(QWidget* dono);
 };
 
-// The justifications the transitions ask for; nullopt when the user gave up.
+// The justifications the transitions ask for (default: their windows); nullopt when the user gave up.
 class Justificativas {
 public:
     virtual ~Justificativas() = default;

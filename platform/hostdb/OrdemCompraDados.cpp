@@ -1,9 +1,11 @@
 #include "hostdb/OrdemCompraDados.h"
 
+#include <span>
 #include <string>
 
 #include "db/Connection.h"
 #include "db/EngineAccess.h"
+#include "db/Routines.h"
 
 namespace korva::hostdb {
 
@@ -26,6 +28,30 @@ const Filho kFilhos[] = {{"FK_ITEM_ORDEM_COMPRA", "ITEM_ORDEM_COMPRA_GADO"},
                          {"FK_HISTORICO_APROVACAO_ORDEM", "HISTORICO_APROVACAO_COMPRA"}};
 
 }  // namespace
+
+void registerOrderRoutines() {
+    using Args = std::span<const Value>;
+    db::Routines::registerFunction(
+        "KORVA.DIAS_UTEIS",
+        [](db::CallContext&, Args a) -> Value {
+            if (a[1].isNull() || a[2].isNull()) return {};
+            int n = 0;
+            for (DateTime d = a[1].toDateTime().date(); d.serial() <= a[2].toDateTime().date().serial();
+                 d = d.addDays(1))
+                n += d.dayOfWeek() <= 5 ? 1 : 0;
+            return n;
+        },
+        3, 3);
+    db::Routines::registerFunction(
+        "KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL",
+        [](db::CallContext&, Args a) -> Value {
+            if (a[1].isNull()) return {};
+            DateTime d = a[1].toDateTime().date();
+            while (d.dayOfWeek() > 5) d = d.addDays(1);
+            return d;
+        },
+        2, 2);
+}
 
 void ensureOrderKeys(Connection& owner) {
     for (const auto& f : kFilhos) {

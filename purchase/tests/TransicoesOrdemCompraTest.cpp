@@ -4,6 +4,8 @@
 // transaction, and the approval right of the order's company.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "OrdemCompraTeste.h"
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
@@ -29,6 +31,19 @@ struct Webhook : WebhookOrdemCompra {
     }
 };
 
+// Answers the justification windows from a queue.
+struct Motivos : Justificativas {
+    std::deque<std::optional<QString>> respostas;
+    std::optional<QString> proxima() {
+        if (respostas.empty()) return std::nullopt;
+        auto r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    std::optional<QString> PrecoAcimaTabela() override { return proxima(); }
+    std::optional<QString> Cancelamento() override { return proxima(); }
+};
+
 class Transicoes : public OrdemCompraTeste {
 protected:
     void SetUp() override {
@@ -37,6 +52,9 @@ protected:
         auto w = std::make_unique<Webhook>();
         webhook = w.get();
         InstalaWebhookOrdemCompra(std::move(w));
+        auto m = std::make_unique<Motivos>();
+        motivos = m.get();
+        InstalaJustificativas(std::move(m));
         busca();
     }
     void TearDown() override {
@@ -57,6 +75,7 @@ protected:
             .toInt();
     }
     Webhook* webhook = nullptr;
+    Motivos* motivos = nullptr;
 };
 
 TEST_F(Transicoes, TransitionTable) {
@@ -87,7 +106,7 @@ TEST_F(Transicoes, TransitionTable) {
         ui.calls.clear();
         ui.answer(c.resposta);
         if (c.acao == Cancelar && c.resposta == Button::Yes && std::string(c.situacao) != "CA")
-            ui.answerInput(QStringLiteral("Pecuarista desistiu"));
+            motivos->respostas.push_back(QStringLiteral("Pecuarista desistiu"));
         TransicoesOrdemCompra tr(*sessao);
         c.acao == Fechar ? tr.AcaoFechar() : c.acao == Cancelar ? tr.AcaoCancelar() : tr.AcaoAprovar();
         EXPECT_EQ(guardado("SITUACAO", id).toText(), c.depois);
@@ -151,6 +170,34 @@ TEST_F(Transicoes, PaymentTermSumsBeforeAndAfterTheQuestion) {
         tabela->Cancel();
         db->rollback();
     }
+}
+
+TEST_F(Transicoes, CashOfTheDayIsCheckedWhenClosingOnly) {
+    db->execute("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1");
+    busca();
+    const qint64 id = ordem("PE", 8);
+    db->execute(
+        "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = 5000, CAIXA_DISPONIVEL = 4000 "
+        "WHERE ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", static_cast<long long>(id)}});
+    vaiPara(id);
+    EXPECT_THROW(TransicoesOrdemCompra(*sessao).AcaoFechar(), korva::Abort);
+    ASSERT_EQ(ui.messages().size(), 1) << "refused before the question";
+    EXPECT_TRUE(
+        ui.lastMessage().startsWith("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\""));
+    EXPECT_TRUE(ui.lastMessage().contains("Valor Parcela: 5.000,00, Caixa Disponível: 0,00"));
+    EXPECT_EQ(guardado("SITUACAO", id).toText(), "PE");
+
+    // Undoing a close does not look at the cash.
+    const qint64 fechada = ordem("FE", 10);
+    db->execute(
+        "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = 5000, CAIXA_DISPONIVEL = 0 "
+        "WHERE ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", static_cast<long long>(fechada)}});
+    vaiPara(fechada);
+    ui.answer(Button::Yes);
+    TransicoesOrdemCompra(*sessao).AcaoFechar();
+    EXPECT_EQ(guardado("SITUACAO", fechada).toText(), "PE");
 }
 
 TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
@@ -223,11 +270,11 @@ TEST_F(Transicoes, CloseChecksAndTheAutomaticApproval) {
                 {{"ID", static_cast<long long>(id)}});
     vaiPara(id);
     ui.calls.clear();
-    ui.answerInput(QString());
+    motivos->respostas.push_back(QString());
     TransicoesOrdemCompra(*sessao).AcaoFechar();
     EXPECT_EQ(ui.lastMessage(), "Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços");
     EXPECT_EQ(guardado("SITUACAO", id).toText(), "PE");
-    ui.answerInput(QStringLiteral("Lote de qualidade superior"));
+    motivos->respostas.push_back(QStringLiteral("Lote de qualidade superior"));
     ui.answer(Button::Yes);
     TransicoesOrdemCompra(*sessao).AcaoFechar();
     EXPECT_EQ(guardado("SITUACAO", id).toText(), "FE");
@@ -242,6 +289,71 @@ TEST_F(Transicoes, CloseChecksAndTheAutomaticApproval) {
     TransicoesOrdemCompra(*sessao).AcaoFechar();
     EXPECT_EQ(guardado("SITUACAO", outra).toText(), "AP");
     EXPECT_EQ(historico(outra, "AP"), 1);
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
+
+#include <QTableWidget>
+
+#include "purchase/DisponibilidadeCaixa.h"
+#include "purchase/U_DisponibilidadeCaixaDetalhe.h"
+#include "widgets/ExtendedEditors.h"
+
+namespace korva::purchase::teste {
+namespace {
+
+class Caixa : public OrdemCompraTeste {};
+
+TEST_F(Caixa, SevenBusinessDaysByDateWithZerosWhereNothingIsStored) {
+    // Stored out of date order; a Saturday row is not a business day.
+    struct Linha {
+        QDate data;
+        double disponivel;
+    };
+    const Linha linhas[] = {{QDate(2026, 12, 23), 300},
+                            {QDate(2026, 12, 21), 100},
+                            {QDate(2026, 12, 26), 999},
+                            {QDate(2026, 12, 29), 500},
+                            {QDate(2026, 12, 22), 200}};
+    for (const auto& l : linhas)
+        db->execute(
+            "INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_PREVISTO, VALOR_COMPRADO, "
+            "VALOR_FATURADO, CAIXA_DISPONIVEL) VALUES (1, :D, 1000, 10, 5, :C)",
+            {{"D", db::DateTime::fromParts(l.data.year(), l.data.month(), l.data.day())}, {"C", l.disponivel}});
+    struct Caso {
+        QDate base;
+        QDate primeiro, ultimo;
+        std::vector<double> disponivel;
+    };
+    const Caso casos[] = {
+        // A Saturday base date starts on Monday.
+        {QDate(2026, 12, 19), QDate(2026, 12, 21), QDate(2026, 12, 29), {100, 200, 300, 0, 0, 0, 500}},
+        {QDate(2026, 12, 22), QDate(2026, 12, 22), QDate(2026, 12, 30), {200, 300, 0, 0, 0, 500, 0}},
+    };
+    for (const auto& c : casos) {
+        const auto dias = DiasDisponibilidade(*db, 1, c.base);
+        ASSERT_EQ(dias.size(), 7u) << c.base.toString().toStdString();
+        EXPECT_EQ(dias.front().data, c.primeiro);
+        EXPECT_EQ(dias.back().data, c.ultimo);
+        for (std::size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(dias[i].disponivel.toDouble(), c.disponivel[i]) << i;
+            EXPECT_LE(dias[i].data.dayOfWeek(), 5);
+        }
+    }
+    // The window: a past base date goes back to today; the grid lists the days and their sums.
+    TF_DisponibilidadeCaixaDetalhe janela;
+    janela.vCodigoEmpresa = 1;
+    janela.cxDatalInicioVigencia->setDate(hoje.addDays(-1));
+    janela.cxDatalInicioVigenciaPropertiesEditValueChanged();
+    EXPECT_EQ(ui.lastMessage(), "A Data Base não pode ser menor que a data de hoje!");
+    EXPECT_EQ(janela.cxDatalInicioVigencia->date(), hoje);
+    janela.B_LocalizaClick();
+    EXPECT_EQ(janela.grd_AlcadaCompraDiaria->rowCount(), 8);
+
+    const auto dias = DiasDisponibilidade(*db, 1, QDate(2026, 12, 21));
+    EXPECT_EQ(dias[0].total.toDouble(), 15);
+    EXPECT_EQ(dias[3].total.toDouble(), 0);
 }
 
 }  // namespace
