@@ -193,6 +193,69 @@ void TransicoesOrdemCompra::IntegrarOrdemCompraAnimais(const QString& ordem, con
         throw korva::frame::Erro(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resposta);
 }
 
+bool TransicoesOrdemCompra::LiberaAlteracaoNegociacao() {
+    auto& db = s_.MainTable->Database();
+    if (!db.queryValue(" select /*PRG# 3362*/ 1 from korva_pec.acerto  where id_ordem_compra_gado =  "
+                       ":id_ordem_compra_gado   and cancelado = 0",
+                       {{"id_ordem_compra_gado", id()}})
+             .isNull()) {
+        korva::ui::warning(
+            QStringLiteral("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!"));
+        throw korva::Abort();
+    }
+    const ResultadoLogin login = relogin().Entra(dono_);
+    const QString usuario = korva::frame::UsuarioBanco();
+    if (!login.conectou || login.usuario.compare(usuario, Qt::CaseInsensitive) != 0) throw korva::Abort();
+    if (db.queryValue(" select /*PRG# 3362*/ 1 from korva_rh.funcionario  where alterar_valor_negociado = 1    and "
+                      "username = :usuario",
+                      {{"usuario", usuario}})
+            .isNull()) {
+        korva::ui::warning(
+            QStringLiteral("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as "
+                           "permissões no cadastro de funcionário."));
+        throw korva::Abort();
+    }
+    return true;
+}
+
+bool TransicoesOrdemCompra::Modificar(const QString& titulo) {
+    Dataset& t = *s_.MainTable;
+    auto& db = t.Database();
+    if (!db.queryValue("select 1 from korva_pec.recebimento_gado R where R.id_ordem_compra_gado = "
+                       ":p_id_ordem_compra_gado",
+                       {{"p_id_ordem_compra_gado", id()}})
+             .isNull()) {
+        korva::ui::error(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
+                                        "recebimento para modificar!"),
+                         titulo);
+        return false;
+    }
+    LiberaAlteracaoNegociacao();
+    try {
+        db.execute("Begin\n   korva_pec.pkg_ordem_compra_gado.gera_log_modificao_oc(:id_ordem_compra_gado);\nEnd;",
+                   {{"id_ordem_compra_gado", id()}});
+        s_.v_modifica = true;
+        const Value modifica =
+            korva::frame::BuscaValor("korva_pec.ordem_compra_gado", "id_modifica_oc", "id_ordem_compra_gado", "", id());
+        const bool aprovada = t.FieldByName("Situação").Value().toText() == "AP";
+        gravaSeguimento([&] {
+            t.FieldByName("ID_MODIFICA_OC").SetValue(modifica);
+            if (!aprovada) return;
+            t.FieldByName("Situação").SetValue("FE");
+            t.FieldByName("Descrição Situação").SetValue("Fechada");
+            t.FieldByName("DATA_FECHAMENTO").SetValue(hojeServidor());
+            t.FieldByName("USUARIO_FECHAMENTO").SetValue(korva::frame::UsuarioBanco());
+        });
+        if (aprovada) InsereLog(id(), QStringLiteral("CA"));
+    } catch (const korva::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        korva::ui::error(QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."));
+        return false;
+    }
+    return true;
+}
+
 void TransicoesOrdemCompra::InsereLog(const Value& ordem, const QString& tipo) {
     s_.MainTable->Database().execute(
         "INSERT INTO /*PRG# 3356*/ korva_pec.historico_aprovacao_compra (id_historico_aprovacao_compra, "

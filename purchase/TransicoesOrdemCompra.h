@@ -33,6 +33,10 @@ public:
     bool Calcular();
     bool Aprovar();
     void IntegrarOrdemCompraAnimais(const QString& id, const QString& operacao);
+    // The right to change the negotiated value and term (re-login and the employee's right); aborts when refused.
+    bool LiberaAlteracaoNegociacao();
+    // Reopens an approved or received order for modification; false when refused.
+    bool Modificar(const QString& titulo);
 
     void InsereLog(const korva::db::Value& ordem, const QString& tipo);
     // Aborts unless the payment terms reach 100 % and, with the daily purchase

@@ -352,6 +352,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
             korva::frame::Protegido([this] { acaoSituacao([this](TransicoesOrdemCompra& t) { t.AcaoCancelar(); }); }));
     connect(SpeedButton38, &QToolButton::clicked, this,
             korva::frame::Protegido([this] { acaoSituacao([this](TransicoesOrdemCompra& t) { t.AcaoAprovar(); }); }));
+    connect(btnModificar, &QToolButton::clicked, this, korva::frame::Protegido([this] {
+                acaoSituacao([this](TransicoesOrdemCompra& t) {
+                    if (t.Modificar(windowTitle())) v_modifica = true;
+                });
+            }));
     FirstTabField = DBEdit1;
 
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)

@@ -29,7 +29,10 @@ const Filho kFilhos[] = {{"FK_ITEM_ORDEM_COMPRA", "ITEM_ORDEM_COMPRA_GADO"},
 
 }  // namespace
 
+void registerOrderProcedures();
+
 void registerOrderRoutines() {
+    registerOrderProcedures();
     using Args = std::span<const Value>;
     db::Routines::registerFunction(
         "KORVA.DIAS_UTEIS",
@@ -51,6 +54,36 @@ void registerOrderRoutines() {
             return d;
         },
         2, 2);
+}
+
+void registerOrderProcedures() {
+    using Args = std::span<const Value>;
+    // Reopening an approved order: a new modification row, named on the order.
+    db::Routines::registerProcedure(
+        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_LOG_MODIFICAO_OC",
+        [](db::CallContext& ctx, Args a) -> Value {
+            Connection& c = ctx.connection();
+            const Value id = c.queryValue("SELECT KORVA_PEC.SQ_MODIFICA_OC.NEXTVAL FROM DUAL");
+            c.execute(
+                "INSERT INTO KORVA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, DATA, USUARIO) VALUES "
+                "(:M, :ID, SYSDATE, USER)",
+                {{"M", id}, {"ID", a[0]}});
+            c.execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = :M WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                      {{"M", id}, {"ID", a[0]}});
+            return {};
+        },
+        1, 1);
+    // Recording the modification's approval: counted on its row.
+    db::Routines::registerProcedure(
+        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC",
+        [](db::CallContext& ctx, Args a) -> Value {
+            ctx.connection().execute(
+                "UPDATE KORVA_PEC.MODIFICA_OC SET VEZES_APROVADA = NVL(VEZES_APROVADA, 0) + 1 WHERE ID_MODIFICA_OC = "
+                "(SELECT ID_MODIFICA_OC FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID)",
+                {{"ID", a[0]}});
+            return {};
+        },
+        1, 1);
 }
 
 void ensureOrderKeys(Connection& owner) {

@@ -405,6 +405,53 @@ TEST_F(Janela, ApprovingFromTheWindowSavesTheRowWithItsChecksFirst) {
               "AP|conferido");
 }
 
+TEST_F(Janela, AModificationIsOpenedAndApprovedOnce) {
+    struct Login : Relogin {
+        ResultadoLogin Entra(QWidget*) override { return {true, QStringLiteral("ANA")}; }
+    };
+    InstalaRelogin(std::make_unique<Login>());
+    const qint64 id = ordem("AP", 5);
+    const Value idV = static_cast<long long>(id);
+    const auto historicoCA = [&] {
+        return one("SELECT COUNT(*) FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID AND "
+                   "TIPO "
+                   "= 'CA'",
+                   {{"ID", idV}})
+            .toInt();
+    };
+    const auto antes = historicoCA();
+    auto abreEFecha = [&](std::function<void(TF_OrdemCompraDetalhe*)> fn) {
+        registro->MainTable->Locate("Número Ordem Compra", {idV});
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
+            ASSERT_TRUE(d);
+            fn(d);
+            d->close();
+        });
+        registro->findChild<QToolButton*>("B_Altera")->click();
+    };
+    abreEFecha([&](TF_OrdemCompraDetalhe* d) {
+        ASSERT_TRUE(d->btnModificar->isEnabled());
+        d->btnModificar->click();
+        EXPECT_TRUE(d->v_modifica);
+        EXPECT_EQ(
+            one("SELECT SITUACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", {{"ID", idV}})
+                .toText(),
+            "FE");
+    });
+    const auto aprovacoes = [&] {
+        return one("SELECT M.VEZES_APROVADA FROM KORVA_PEC.MODIFICA_OC M JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON "
+                   "O.ID_MODIFICA_OC = M.ID_MODIFICA_OC WHERE O.ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", idV}})
+            .toInt();
+    };
+    EXPECT_EQ(aprovacoes(), 1);
+    EXPECT_EQ(historicoCA(), antes + 1);
+    abreEFecha([](TF_OrdemCompraDetalhe*) {});
+    EXPECT_EQ(aprovacoes(), 1) << "a second closing does not approve it again";
+    InstalaRelogin(nullptr);
+}
+
 TEST_F(Janela, NewOrderIsSavedFromTheHeader) {
     const auto antes = one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt();
     korva::frame::teste::QuandoModal([&](QWidget* w) {
