@@ -10,6 +10,7 @@
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/TransicoesOrdemCompra.h"
+#include "services/tests/ServidorFalso.h"
 
 namespace korva::purchase::teste {
 namespace {
@@ -228,6 +229,31 @@ TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
     EXPECT_EQ(tabela->FieldByName("Situação").AsString(), "FE");
     EXPECT_EQ(historico(id, "AP"), ap);
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(Transicoes, WebhookClientAgainstALoopbackServer) {
+    InstalaWebhookOrdemCompra(nullptr);  // the services client
+    korva::services::teste::ServidorFalso servidor;
+    db->execute("UPDATE KORVA_MAT.INTEGRACAO_API SET URL = :U WHERE NOME = 'MorvelanWebhooks'",
+                {{"U", servidor.url() + "/"}});
+    const qint64 id = ordem("FE", 0);
+    vaiPara(id);
+    servidor.responde({200, R"({"status":"OK","message":"recebida"})"});
+    ui.answer(Button::Yes);
+    TransicoesOrdemCompra(*sessao).AcaoAprovar();
+    EXPECT_EQ(guardado("SITUACAO", id).toText(), "AP");
+    ASSERT_EQ(servidor.recebidas().size(), 1u);
+
+    servidor.responde({200, R"({"status":"ERRO","mensagem":"Ordem bloqueada no destino"})"});
+    ui.answer(Button::Yes);
+    try {
+        TransicoesOrdemCompra(*sessao).AcaoAprovar();  // undo, refused by the service
+        ADD_FAILURE() << "the undo went through";
+    } catch (const korva::frame::Erro& e) {
+        EXPECT_EQ(e.mensagem(), "Erro ao comunicar com o WebHooks \rOrdem bloqueada no destino");
+    }
+    EXPECT_EQ(guardado("SITUACAO", id).toText(), "AP");
+    EXPECT_EQ(servidor.recebidas().size(), 2u);
 }
 
 TEST_F(Transicoes, ApprovalNeedsTheRightOfTheOrdersCompanyAndTheSameUser) {
