@@ -11,10 +11,10 @@ namespace korva::bankslips {
 // How a library bank answers GerarRemessa / LerRetorno when it has no file
 // format of its own.
 enum class TbsArquivoBanco {
-    Ignora,       // does nothing and returns false
-    Recusa,       // raises "... não está disponível para o banco NNN - Nome"
-    NaoPublicado, // the methods are not offered (the core raises its own message)
-    Proprio       // the class writes and reads files of its own (overrides both methods)
+    Ignora,        // does nothing and returns false
+    Recusa,        // raises "... não está disponível para o banco NNN - Nome"
+    NaoPublicado,  // the methods are not offered (the core raises its own message)
+    Proprio        // the class writes and reads files of its own (overrides both methods)
 };
 
 class TbsBancoBiblioteca : public TbsBancoClasse {
@@ -105,33 +105,8 @@ QString AnoNossoNumero(const TbsTitulo& t);
 }  // namespace regras
 
 // One per bank unit (bsCobNNN.cpp).
-void RegistrarBanco707();
-void RegistrarBanco237();
-void RegistrarBanco001();
-void RegistrarBanco004();
-void RegistrarBanco275();
-void RegistrarBanco356();
-void RegistrarBanco033();
-void RegistrarBanco341();
-void RegistrarBanco453();
-void RegistrarBanco422();
-void RegistrarBanco399();
-void RegistrarBanco479();
-void RegistrarBanco409();
-void RegistrarBanco347();
-void RegistrarBanco653();
-void RegistrarBanco745();
-void RegistrarBanco748();
-void RegistrarBanco756();
-void RegistrarBanco104();
-void RegistrarBanco246();
-void RegistrarBanco212();
-void RegistrarBanco643();
-void RegistrarBanco224();
-void RegistrarBanco021();
-void RegistrarBanco604();
-void RegistrarBanco329();
-void RegistrarBanco457();
-void RegistrarBanco094();
+#define KORVA_BANCO(codigo) void RegistrarBanco##codigo();
+#include "bankslips/bsListaBancos.h"
+#undef KORVA_BANCO
 
 }  // namespace korva::bankslips

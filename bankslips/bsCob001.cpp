@@ -14,7 +14,7 @@ public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco do Brasil SA"); }
 
     // The bank's rule: no digit with a 7-digit agreement; with 4- and 6-digit
-    // agreements a result of 10 is printed "X"; other agreements as before.
+    // agreements a result of 10 is printed "X"; other agreements take the plain modulo 11.
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
         const qsizetype convenio = t.Cedente.CodigoConvenio.size();
         if (convenio == 7) return;
@@ -38,7 +38,7 @@ public:
             campo.appendFormatar(t.NossoNumero, 17);
         } else {
             campo.appendFormatar(t.NossoNumero, 11);
-            campo.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+            campo.appendFormatar(t.Cedente.ContaBancaria->CodigoAgencia, 4);
             campo.appendFormatar(t.Cedente.CodigoCedente, 8);
         }
         campo.appendFormatar(t.Carteira, 2);
@@ -46,7 +46,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" +

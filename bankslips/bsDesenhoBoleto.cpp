@@ -6,10 +6,14 @@ namespace korva::bankslips {
 
 QString SufixoParte(TbsParteBoleto parte) {
     switch (parte) {
-        case TbsParteBoleto::Entrega: return QStringLiteral("Entrega");
-        case TbsParteBoleto::Recibo: return QString();
-        case TbsParteBoleto::Ficha: return QStringLiteral("2");
-        case TbsParteBoleto::Compensacao: return QStringLiteral("3");
+        case TbsParteBoleto::Entrega:
+            return QStringLiteral("Entrega");
+        case TbsParteBoleto::Recibo:
+            return QString();
+        case TbsParteBoleto::Ficha:
+            return QStringLiteral("2");
+        case TbsParteBoleto::Compensacao:
+            return QStringLiteral("3");
     }
     return QString();
 }
@@ -18,39 +22,45 @@ QString NomeImagemLogo(TbsVarianteBoleto variante, const QString& logo, TbsParte
     using P = TbsParteBoleto;
     if (variante == TbsVarianteBoleto::Banco021) {
         return parte == P::Entrega ? QStringLiteral("imgNomeBancoEntregaBanestes")
-                                   : QStringLiteral("imgNomeBancoBanestes") +
-                                         QString::number(parte == P::Recibo ? 1 : parte == P::Ficha ? 2 : 3);
+                                   : QStringLiteral("imgNomeBancoBanestes") + QString::number(parte == P::Recibo  ? 1
+                                                                                              : parte == P::Ficha ? 2
+                                                                                                                  : 3);
     }
     if (logo.isEmpty()) {
         switch (parte) {
-            case P::Entrega: return QStringLiteral("imgNomeBancoEntrega");
-            case P::Recibo: return QStringLiteral("imgNomeBanco");
-            case P::Ficha: return QStringLiteral("imgNomeBanco2");
+            case P::Entrega:
+                return QStringLiteral("imgNomeBancoEntrega");
+            case P::Recibo:
+                return QStringLiteral("imgNomeBanco");
+            case P::Ficha:
+                return QStringLiteral("imgNomeBanco2");
             case P::Compensacao:
                 return variante == TbsVarianteBoleto::Banco104 ? QStringLiteral("imgNomeBanco3")
-                                                                : QStringLiteral("imgNomeBanco03");
+                                                               : QStringLiteral("imgNomeBanco03");
         }
     }
     switch (parte) {
-        case P::Entrega: return QStringLiteral("imgNomeBancoEntrega") + logo;
+        case P::Entrega:
+            return QStringLiteral("imgNomeBancoEntrega") + logo;
         case P::Recibo: {
-            const bool um = logo == QLatin1String("Daycoval") || logo == QLatin1String("Fibra") ||
-                            logo == QLatin1String("Pine");
+            const bool um =
+                logo == QLatin1String("Daycoval") || logo == QLatin1String("Fibra") || logo == QLatin1String("Pine");
             return QStringLiteral("imgNomeBanco") + logo + (um ? QStringLiteral("1") : QString());
         }
         case P::Ficha:
             return logo == QLatin1String("Fibra") ? QStringLiteral("imgNomebancoFibra2")
                                                   : QStringLiteral("imgNomeBanco") + logo + QStringLiteral("2");
-        case P::Compensacao: return QStringLiteral("imgNomeBanco") + logo + QStringLiteral("3");
+        case P::Compensacao:
+            return QStringLiteral("imgNomeBanco") + logo + QStringLiteral("3");
     }
     return QString();
 }
 
 namespace {
 
-constexpr double kLegenda = 6;   // caption font, points
-constexpr double kDado = 8;      // data font
-constexpr double kDireita = 716; // right edge of the boxes
+constexpr double kLegenda = 6;    // caption font, points
+constexpr double kDado = 8;       // data font
+constexpr double kDireita = 716;  // right edge of the boxes
 
 // Places the items of one band, naming them with the part's suffix.
 class Montador {
@@ -168,7 +178,8 @@ void grade(Montador& m, const TbsDesenhoBoleto& d, TbsParteBoleto parte, double 
     m.dado(QStringLiteral("txtNomeCedente"), comEndereco ? 48 : 8, y(comEndereco ? 63 : 72), comEndereco ? 457 : 497,
            15);
     if (comEndereco) m.texto(QStringLiteral("txtEnderecoCedente"), 2, y(76), 503, 8, QString(), 5.5);
-    m.legenda(QStringLiteral("lblAgenciaCodigoCedente"), 516, y(61), 190, QStringLiteral("Agência/Código Beneficiário"));
+    m.legenda(QStringLiteral("lblAgenciaCodigoCedente"), 516, y(61), 190,
+              QStringLiteral("Agência/Código Beneficiário"));
     m.dado(QStringLiteral("txtAgenciaCodigoCedente"), 510, y(72), 179, 15, R);
 
     // Row 3: document date, number, kind, acceptance, processing date, own number.
@@ -198,8 +209,8 @@ void grade(Montador& m, const TbsDesenhoBoleto& d, TbsParteBoleto parte, double 
         m.legenda(QStringLiteral("lblUsoBanco"), 2, y(109), 92, QStringLiteral("Uso do Banco"));
         m.dado(QStringLiteral("txtUsoBanco"), 2, y(120), 91, 15, C);
         m.vertical(96, y(108), y(132));
-        const QString cip = parte == TbsParteBoleto::Compensacao ? QStringLiteral("QRLabel3")
-                                                                 : QStringLiteral("lblCIP");
+        const QString cip =
+            parte == TbsParteBoleto::Compensacao ? QStringLiteral("QRLabel3") : QStringLiteral("lblCIP");
         m.legenda(cip, 98, y(109), 26, QStringLiteral("CIP"));
         m.dado(parte == TbsParteBoleto::Ficha ? QStringLiteral("txtCip") : QStringLiteral("txtCIP"), 99, y(120), 25, 15,
                C);
@@ -230,11 +241,16 @@ void grade(Montador& m, const TbsDesenhoBoleto& d, TbsParteBoleto parte, double 
     m.memo(QStringLiteral("txtInstrucoes"), 8, y(145), 502, d.AlturaInstrucoes, 7);
     if (d.ChaveASBACE) {
         // "txtChaveASBACE1" in the payer's receipt, then "...2" and "...3".
-        const QString base = parte == TbsParteBoleto::Recibo ? QStringLiteral("txtChaveASBACE1")
-                                                             : QStringLiteral("txtChaveASBACE");
+        const QString base =
+            parte == TbsParteBoleto::Recibo ? QStringLiteral("txtChaveASBACE1") : QStringLiteral("txtChaveASBACE");
         m.texto(base, 8, y(146) + d.AlturaInstrucoes, 502, 11, QString(), 7, true);
     }
-    struct Linha { const char* legenda; const char* texto; const char* dado; double topo; };
+    struct Linha {
+        const char* legenda;
+        const char* texto;
+        const char* dado;
+        double topo;
+    };
     const Linha direita[] = {
         {"lblValorDescontoAbatimento", "(-) Desconto/Abatimento", "txtValorDescontoAbatimento", 144},
         {"lblOutrasDeducoes", "(-) Outras Deduções", "txtValorDescontoAbatimentoB", 168},
@@ -306,7 +322,11 @@ void montarEntrega(TbsFormularioBoleto& f, const TbsDesenhoBoleto& d) {
     m.dado(QStringLiteral("txtDataProcessamento"), 302, 119, 164, 13, C);
     m.horizontal(0, 132, 470);
     // Signature row.
-    struct Campo { const char* nome; const char* texto; double x, w; };
+    struct Campo {
+        const char* nome;
+        const char* texto;
+        double x, w;
+    };
     const Campo assinatura[] = {{"lblRecebemos", "Recebi(emos) o bloqueto", 0, 130},
                                 {"lblDataRecebimento", "Data", 130, 60},
                                 {"lblAssinatura", "Assinatura", 190, 140},
@@ -320,16 +340,20 @@ void montarEntrega(TbsFormularioBoleto& f, const TbsDesenhoBoleto& d) {
     m.vertical(470, 36, 166);
     m.legenda(QStringLiteral("lblMotivos"), 474, 37, 240,
               QStringLiteral("Motivos de não entrega(para uso da empresa entregadora)"));
-    const char* motivos[] = {"(  ) Mudou-se",       "(  ) Recusado",
-                             "(  ) Desconhecido",   "(  ) Ausente",
-                             "(  ) Não Procurado",  "(  ) Endereço insuficiente",
-                             "(  ) Não existe n. indicado", "(  ) Falecido",
+    const char* motivos[] = {"(  ) Mudou-se",
+                             "(  ) Recusado",
+                             "(  ) Desconhecido",
+                             "(  ) Ausente",
+                             "(  ) Não Procurado",
+                             "(  ) Endereço insuficiente",
+                             "(  ) Não existe n. indicado",
+                             "(  ) Falecido",
                              "(  ) Outros(anotar no verso)"};
     for (int i = 0; i < 9; ++i) {
         const double x = i < 5 ? 478 : 590;
         const double yy = 54 + (i % 5) * 22;
-        m.texto(QStringLiteral("lblMotivo%1").arg(i + 1), x, yy, i < 5 ? 110 : 126, 11,
-                QString::fromUtf8(motivos[i]), kLegenda);
+        m.texto(QStringLiteral("lblMotivo%1").arg(i + 1), x, yy, i < 5 ? 110 : 126, 11, QString::fromUtf8(motivos[i]),
+                kLegenda);
     }
     m.corte(QStringLiteral("QRShape3"), 173);
 }
@@ -363,7 +387,8 @@ void montarParte(TbsFormularioBoleto& f, const TbsDesenhoBoleto& d, TbsParteBole
         case TbsParteBoleto::Compensacao:
             m.texto(QStringLiteral("txtLinhaDigitavel"), 225, 16, 481, 19, QString(), 11, true, CT);
             break;
-        case TbsParteBoleto::Entrega: break;
+        case TbsParteBoleto::Entrega:
+            break;
     }
     if (recibo && d.DesvioRecibo > 0) {
         // The beneficiary's address in two lines between the header and the boxes.
@@ -392,8 +417,8 @@ void montarParte(TbsFormularioBoleto& f, const TbsDesenhoBoleto& d, TbsParteBole
             m.corte(QStringLiteral("QRShape1"), fim + 70);
         } else {
             if (d.Variante != TbsVarianteBoleto::SemRegistro) {
-                TbsItemFormulario& pagador = m.texto(QStringLiteral("lblReciboPagador"), 380, fim + 2, 130, 11,
-                                                     QString(), kLegenda, true);
+                TbsItemFormulario& pagador =
+                    m.texto(QStringLiteral("lblReciboPagador"), 380, fim + 2, 130, 11, QString(), kLegenda, true);
                 pagador.Visivel = false;
             }
             m.corte(QStringLiteral("QRShape1"), fim + 34);

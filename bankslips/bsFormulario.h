@@ -26,9 +26,9 @@ enum class TbsTipoItem : unsigned char {
 struct TbsItemFormulario {
     QString Nome;
     TbsTipoItem Tipo = TbsTipoItem::Rotulo;
-    QRectF Retangulo;  // form units, relative to the band's top left
-    QString Texto;      // Rotulo
-    QStringList Linhas; // Memo
+    QRectF Retangulo;    // form units, relative to the band's top left
+    QString Texto;       // Rotulo
+    QStringList Linhas;  // Memo
     Qt::Alignment Alinhamento = Qt::AlignLeft;
     double TamanhoFonte = 8;  // points
     bool Negrito = false;
@@ -40,7 +40,7 @@ struct TbsItemFormulario {
 
 struct TbsBandaFormulario {
     QString Nome;
-    double Topo = 0;    // design top on the page
+    double Topo = 0;  // design top on the page
     double Altura = 0;
     bool Habilitada = true;
     std::vector<std::unique_ptr<TbsItemFormulario>> Itens;  // in paint order (last in front)

@@ -189,9 +189,9 @@ void ImprimirFormulario(const TbsFormularioBoleto& form, QPrinter& impressora) {
                                             : static_cast<int>(paginas.size());
     QPainter p;
     if (!p.begin(&impressora))
-        throw EbsErro(QStringLiteral("Não foi possível imprimir o boleto na impressora %1")
-                          .arg(impressora.printerName().isEmpty() ? QStringLiteral("padrão")
-                                                                  : impressora.printerName()));
+        throw EbsErro(
+            QStringLiteral("Não foi possível imprimir o boleto na impressora %1")
+                .arg(impressora.printerName().isEmpty() ? QStringLiteral("padrão") : impressora.printerName()));
     for (int i = de; i <= ate; ++i) {
         if (i > de) impressora.newPage();
         PintarPagina(paginas[static_cast<size_t>(i - 1)], p);

@@ -43,9 +43,12 @@ QString moedaSePositivo(Money m) { return m > Money() ? moeda(m) : QString(); }
 // "CPF: 123.456.789-01", "CNPJ: 12.345.678/0001-95", or the number as typed.
 QString documento(const TbsPessoa& p) {
     switch (p.TipoInscricao) {
-        case tiPessoaFisica: return QStringLiteral("CPF: ") + FormatarComMascara(kMascaraCPF, p.NumeroCPFCGC);
-        case tiPessoaJuridica: return QStringLiteral("CNPJ: ") + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC);
-        case tiOutro: break;
+        case tiPessoaFisica:
+            return QStringLiteral("CPF: ") + FormatarComMascara(kMascaraCPF, p.NumeroCPFCGC);
+        case tiPessoaJuridica:
+            return QStringLiteral("CNPJ: ") + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC);
+        case tiOutro:
+            break;
     }
     return p.NumeroCPFCGC;
 }
@@ -68,18 +71,22 @@ struct LogoGeral {
     bool esvaziaNome;
 };
 constexpr LogoGeral kLogosGeral[] = {
-    {"033", "Santander", true}, {"246", "ABC", true},      {"212", "Original", true}, {"399", "", false},
-    {"356", "Real", false},     {"748", "Sicredi", true},  {"341", "Itau", true},     {"653", "Voiter", true},
-    {"756", "Sicoob", true},    {"707", "Daycoval", true}, {"224", "Fibra", true},    {"643", "Pine", true},
-    {"329", "QI", true},        {"604", "Industrial", true}, {"457", "UY3", true},    {"094", "Finaxis", true},
+    {"033", "Santander", true}, {"246", "ABC", true},        {"212", "Original", true}, {"399", "", false},
+    {"356", "Real", false},     {"748", "Sicredi", true},    {"341", "Itau", true},     {"653", "Voiter", true},
+    {"756", "Sicoob", true},    {"707", "Daycoval", true},   {"224", "Fibra", true},    {"643", "Pine", true},
+    {"329", "QI", true},        {"604", "Industrial", true}, {"457", "UY3", true},      {"094", "Finaxis", true},
 };
 
 QString nomeBanda(P p) {
     switch (p) {
-        case P::Entrega: return QStringLiteral("QRBandComprovanteEntrega");
-        case P::Recibo: return QStringLiteral("QRSubDetail1");
-        case P::Ficha: return QStringLiteral("QRFichaRegistro");
-        case P::Compensacao: return QStringLiteral("bandDetalhe");
+        case P::Entrega:
+            return QStringLiteral("QRBandComprovanteEntrega");
+        case P::Recibo:
+            return QStringLiteral("QRSubDetail1");
+        case P::Ficha:
+            return QStringLiteral("QRFichaRegistro");
+        case P::Compensacao:
+            return QStringLiteral("bandDetalhe");
     }
     return QString();
 }
@@ -87,8 +94,11 @@ QString nomeBanda(P p) {
 class Preenchedor {
 public:
     Preenchedor(TbsTitulo& t, TbsFormularioBoleto& f, V v)
-        : t_(t), f_(f), v_(v), banco_(t.Cedente.ContaBancaria.Banco.Codigo()),
-          corresp_(t.Cedente.ContaBancaria.BancoCorrespondente) {
+        : t_(t),
+          f_(f),
+          v_(v),
+          banco_(t.Cedente.ContaBancaria->Banco.Codigo()),
+          corresp_(t.Cedente.ContaBancaria->BancoCorrespondente) {
         semRegistro399_ = v == V::SemRegistro && banco_ == QLatin1String("399") && t.CobrancaRegistrada == 0;
     }
 
@@ -96,12 +106,11 @@ public:
         conferirNossoNumero(t_.NossoNumero);
         textos();
         instrucoes();
-        nome_ = t_.Cedente.ContaBancaria.Banco.Nome();
-        f_.Titulo = v_ == V::SemRegistro
-                        ? QStringLiteral("Cobrança - ") + t_.NumeroDocumento + QStringLiteral(" - ") + nome_ +
-                              QStringLiteral(" - Sacado: ") + t_.Sacado.Nome
-                        : QStringLiteral(" Cobrança - ") + t_.NumeroDocumento + QStringLiteral("  ") + nome_ +
-                              QStringLiteral(" - Sacado: ") + t_.Sacado.Nome;
+        nome_ = t_.Cedente.ContaBancaria->Banco.Nome();
+        f_.Titulo = v_ == V::SemRegistro ? QStringLiteral("Cobrança - ") + t_.NumeroDocumento + QStringLiteral(" - ") +
+                                               nome_ + QStringLiteral(" - Sacado: ") + t_.Sacado.Nome
+                                         : QStringLiteral(" Cobrança - ") + t_.NumeroDocumento + QStringLiteral("  ") +
+                                               nome_ + QStringLiteral(" - Sacado: ") + t_.Sacado.Nome;
         // The bar code once, before any part: the receipt's typeable line, the
         // compensation slip and bank 021's key on every part all show it.
         const TbsCobCodBar cb = t_.CodigoBarra();
@@ -164,7 +173,7 @@ private:
         if (!(v_ == V::Geral && banco("329"))) l_ << t_.Instrucoes;
         if (corresp("320") && v_ != V::Banco021) {
             const TbsCedente& c = t_.Cedente;
-            const TbsEndereco& e = c.Endereco;
+            const TbsEndereco& e = *c.Endereco;
             if (v_ == V::SemRegistro) {
                 l_ << c.RazaoSocial + QStringLiteral("CNPJ: ") + c.NumeroCPFCGC;
             } else {
@@ -177,7 +186,7 @@ private:
     }
 
     QString codigoBanco() const {
-        const TbsBanco& b = t_.Cedente.ContaBancaria.Banco;
+        const TbsBanco& b = t_.Cedente.ContaBancaria->Banco;
         if (v_ == V::Geral || v_ == V::SemRegistro) {
             if (banco("237") && corresp("229")) return QStringLiteral("237-2");
             if (banco("094")) return QStringLiteral("094-1");
@@ -189,7 +198,8 @@ private:
     }
 
     QString legendaLocalPagamento(const QString& nomeBanco) const {
-        if (banco("341")) return QStringLiteral("Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
+        if (banco("341"))
+            return QStringLiteral("Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
         if (banco("399")) return QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)");
         if (banco("409")) return QStringLiteral("Local de Pagamento:   Até o vencimento pagável em qualquer Banco.");
         if (banco("001") || banco("329") || (banco("237") && (corresp("229") || corresp("707"))))
@@ -272,12 +282,20 @@ private:
         const QString nomeEndereco = QStringLiteral("txtEnderecoCedente") + s;
         TbsItemFormulario& endereco = f_.Item(nomeEndereco);
         const bool com = !t_.Cedente.EnderecoCedente.isEmpty() && !(v_ == V::Banco021 && p == P::Compensacao);
-        struct Posicoes { double nome, endereco, esquerda, legenda; };
+        struct Posicoes {
+            double nome, endereco, esquerda, legenda;
+        };
         Posicoes pos{};
         switch (p) {
-            case P::Recibo: pos = com ? Posicoes{61, 74, 48, 63} : Posicoes{71, 74, 8, 61}; break;
-            case P::Ficha: pos = com ? Posicoes{59, 72, 48, 61} : Posicoes{68, 72, 8, 59}; break;
-            default: pos = com ? Posicoes{63, 76, 48, 65} : Posicoes{72, 76, 8, 61}; break;
+            case P::Recibo:
+                pos = com ? Posicoes{61, 74, 48, 63} : Posicoes{71, 74, 8, 61};
+                break;
+            case P::Ficha:
+                pos = com ? Posicoes{59, 72, 48, 61} : Posicoes{68, 72, 8, 59};
+                break;
+            default:
+                pos = com ? Posicoes{63, 76, 48, 65} : Posicoes{72, 76, 8, 61};
+                break;
         }
         nome.Retangulo.moveTo(pos.esquerda, pos.nome);
         endereco.Retangulo.moveTop(pos.endereco);
@@ -304,8 +322,8 @@ private:
         else if (v_ == V::Banco104)
             texto(n("lblLocalPagamento"), QStringLiteral("Local de Pagamento"));
         TbsItemFormulario& local = f_.Item(n("txtLocalPagamento"));
-        local.Texto = v_ != V::Banco104 && v_ != V::Banco021 && banco("409") ? t_.LocalPagamento
-                                                                             : t_.LocalPagamento.toUpper();
+        local.Texto =
+            v_ != V::Banco104 && v_ != V::Banco021 && banco("409") ? t_.LocalPagamento : t_.LocalPagamento.toUpper();
         if (v_ == V::Geral) local.TamanhoFonte = banco("001") ? 7 : 8;
         if (v_ == V::Banco021) local.TamanhoFonte = 8;
         texto(n("txtDataVencimento"), data(t_.DataVencimento));
@@ -325,17 +343,17 @@ private:
         } else if (p == P::Recibo) {
             // The unregistered form has no address line; its receipt prints
             // these two fields of the beneficiary's address instead.
-            texto(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), t_.Cedente.Endereco.Rua);
-            texto(QStringLiteral("txtCedenteCEPEstado"), t_.Cedente.Endereco.Complemento);
+            texto(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), t_.Cedente.Endereco->Rua);
+            texto(QStringLiteral("txtCedenteCEPEstado"), t_.Cedente.Endereco->Complemento);
         }
         texto(n("lblInstrucoes"), legendaInstrucoes(p));
         texto(n("txtDataDocumento"), data(t_.DataDocumento));
         if (v_ == V::Geral || v_ == V::Banco021)
-            texto(p == P::Ficha ? QStringLiteral("txtCip2") : n("txtCIP"), t_.Cedente.ContaBancaria.CIP);
+            texto(p == P::Ficha ? QStringLiteral("txtCip2") : n("txtCIP"), t_.Cedente.ContaBancaria->CIP);
         QString especie = tx_.EspecieDocumento;
         if ((v_ == V::Geral || v_ == V::SemRegistro) && banco("399")) especie = QStringLiteral("PD");
         texto(n("txtEspecieDocumento"), semRegistro399_ ? QString() : especie);
-        texto(n("txtAceite"), semRegistro399_                   ? QString()
+        texto(n("txtAceite"), semRegistro399_               ? QString()
                               : t_.AceiteDocumento == adSim ? QStringLiteral("S")
                                                             : QStringLiteral("N"));
         texto(n("txtUsoBanco"), tx_.UsoBanco);
@@ -359,42 +377,46 @@ private:
         const TbsPessoa& sacado = t_.Sacado;
         texto(n("txtSacadoCPFCGC"), documento(sacado));
         texto(n("txtSacadoRuaNumeroComplemento"),
-              (sacado.Endereco.Rua + QStringLiteral(", ") + sacado.Endereco.Numero + QStringLiteral("   ") +
-               sacado.Endereco.Complemento)
+              (sacado.Endereco->Rua + QStringLiteral(", ") + sacado.Endereco->Numero + QStringLiteral("   ") +
+               sacado.Endereco->Complemento)
                   .toUpper());
-        texto(n("txtSacadoCEPBairroCidadeEstado"),
-              (FormatarComMascara(kMascaraCEP, sacado.Endereco.CEP) + QStringLiteral("    ") + sacado.Endereco.Bairro +
-               QStringLiteral("    ") + sacado.Endereco.Cidade + QStringLiteral("    ") + sacado.Endereco.Estado)
-                  .toUpper());
+        texto(
+            n("txtSacadoCEPBairroCidadeEstado"),
+            (FormatarComMascara(kMascaraCEP, sacado.Endereco->CEP) + QStringLiteral("    ") + sacado.Endereco->Bairro +
+             QStringLiteral("    ") + sacado.Endereco->Cidade + QStringLiteral("    ") + sacado.Endereco->Estado)
+                .toUpper());
         const bool baixaVazia = (v_ == V::Geral || v_ == V::SemRegistro) && banco("399") && t_.CobrancaRegistrada == 0;
         texto(n("txtCodigoBaixa"), baixaVazia ? QString() : tx_.NossoNumero);
         if (p != P::Ficha) avalista(s);
 
         if (v_ == V::SemRegistro) texto(n("txtParcela"), t_.Parcela);
         if (v_ == V::Banco021) {
-            const QString nome = QStringLiteral("txtChaveASBACE") +
-                                 QString::number(p == P::Recibo ? 1 : p == P::Ficha ? 2 : 3);
+            const QString nome = QStringLiteral("txtChaveASBACE") + QString::number(p == P::Recibo  ? 1
+                                                                                    : p == P::Ficha ? 2
+                                                                                                    : 3);
             texto(nome, QStringLiteral("CHAVE ASBACE: ") + t_.ChaveASBACE);
         }
         if (p == P::Recibo) linhaRecibo();
     }
 
     QString legendaInstrucoes(P p) const {
-        const bool avalista = t_.Cedente.ContaBancaria.BoletoResponsabilidade == QLatin1String("S");
+        const bool avalista = t_.Cedente.ContaBancaria->BoletoResponsabilidade == QLatin1String("S");
         if (v_ == V::Banco104) {
             if (!avalista) return QStringLiteral("Instruções (Texto de Responsabilidade do Beneficiário)");
             return p == P::Ficha ? QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista.)")
                                  : QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista)");
         }
-        return avalista ? QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
-                                         "responsabilidade do Sacador/Avalista.)")
-                        : QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
-                                         "responsabilidade do beneficiário.)");
+        return avalista ? QStringLiteral(
+                              "Instruções (Todas as informações deste bloqueto são de exclusiva "
+                              "responsabilidade do Sacador/Avalista.)")
+                        : QStringLiteral(
+                              "Instruções (Todas as informações deste bloqueto são de exclusiva "
+                              "responsabilidade do beneficiário.)");
     }
 
     // The guarantor's name and document (labelled by its kind, as the payer's).
     void avalista(const QString& s) {
-        const TbsPessoa& a = t_.SacadoAvalista;
+        const TbsPessoa& a = t_.SacadoAvalista.Ler();
         if (a.Nome.isEmpty()) {
             texto(QStringLiteral("lblSacadoAvalista") + s, QString());
             texto(QStringLiteral("txtSacadoAvalistaNome") + s, QString());
@@ -457,7 +479,7 @@ void PrepararBoleto104(TbsTitulo& titulo, TBoleto104& form) { Preenchedor(titulo
 void PrepararBoleto021(TbsTitulo& titulo, TBoleto021& form) { Preenchedor(titulo, form, V::Banco021).executar(); }
 
 std::unique_ptr<TbsFormularioBoleto> CriarBoletoPreenchido(TbsTitulo& titulo) {
-    const QString banco = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    const QString banco = titulo.Cedente.ContaBancaria->Banco.Codigo();
     if (banco == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
         auto f = std::make_unique<TBoletoSemRegistro>();
         PrepararBoletoSemRegistro(titulo, *f);

@@ -131,35 +131,9 @@ const TbsBancoClasse* ClassePorCodigo(std::string_view c) {
 }
 
 void RegistrarBancosDaBiblioteca() {
-    // The order in which the bank units are linked and registered.
-    RegistrarBanco707();
-    RegistrarBanco237();
-    RegistrarBanco001();
-    RegistrarBanco004();
-    RegistrarBanco275();
-    RegistrarBanco356();
-    RegistrarBanco033();
-    RegistrarBanco341();
-    RegistrarBanco453();
-    RegistrarBanco422();
-    RegistrarBanco399();
-    RegistrarBanco479();
-    RegistrarBanco409();
-    RegistrarBanco347();
-    RegistrarBanco653();
-    RegistrarBanco745();
-    RegistrarBanco748();
-    RegistrarBanco756();
-    RegistrarBanco104();
-    RegistrarBanco246();
-    RegistrarBanco212();
-    RegistrarBanco643();
-    RegistrarBanco224();
-    RegistrarBanco021();
-    RegistrarBanco604();
-    RegistrarBanco329();
-    RegistrarBanco457();
-    RegistrarBanco094();
+#define KORVA_BANCO(codigo) RegistrarBanco##codigo();
+#include "bankslips/bsListaBancos.h"
+#undef KORVA_BANCO
 }
 
 }  // namespace detail

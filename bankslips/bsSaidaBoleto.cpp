@@ -14,7 +14,8 @@ QString NomeArquivoPDF(const TbsTitulo& titulo, const QDateTime& momento) {
     QString digitos;
     for (QChar c : momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
-    QString nome = QStringLiteral("Tit") + titulo.NossoNumero + titulo.NumeroDocumento + digitos + QStringLiteral(".pdf");
+    QString nome =
+        QStringLiteral("Tit") + titulo.NossoNumero + titulo.NumeroDocumento + digitos + QStringLiteral(".pdf");
     for (QChar& c : nome)
         if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
     return nome;

@@ -7,7 +7,8 @@ function(korva_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  if(NOT "korva_test_main" IN_LIST T_LIBS AND NOT "GTest::gtest_main" IN_LIST T_LIBS)
+  if(NOT "korva_test_main" IN_LIST T_LIBS AND NOT "korva_test_main_gui" IN_LIST T_LIBS
+     AND NOT "GTest::gtest_main" IN_LIST T_LIBS)
     target_link_libraries(${name} PRIVATE korva_test_main)
   endif()
   gtest_discover_tests(${name}
@@ -33,3 +34,22 @@ function(korva_add_fuzzer name)
   add_dependencies(korva_fuzzers ${name})
 endfunction()
 
+
+# korva_add_folders(<dir>...)
+# Adds the listed subfolders in order (later ones may link earlier ones). A
+# listed folder that is missing fails in add_subdirectory; a folder with a
+# CMakeLists.txt that is not listed fails here, so no library is skipped
+# without anyone noticing.
+function(korva_add_folders)
+  foreach(dir IN LISTS ARGN)
+    add_subdirectory(${dir})
+  endforeach()
+  file(GLOB _lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_list IN LISTS _lists)
+    get_filename_component(_dir ${_list} DIRECTORY)
+    if(NOT _dir IN_LIST ARGN AND NOT _dir STREQUAL "bench")
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${_dir} has a CMakeLists.txt but is not in this folder's "
+                          "korva_add_folders list")
+    endif()
+  endforeach()
+endfunction()

@@ -1,6 +1,6 @@
-#include "Guarda.h"
+#include "frame/Guarda.h"
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {

@@ -1,4 +1,4 @@
-#include "Modulo.h"
+#include "frame/Modulo.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -6,16 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "Guarda.h"
-#include "InstalaFiltros.h"
-#include "U_Datamodule_Library.h"
-#include "U_Erro.h"
-#include "U_Relatorio_Default.h"
 #include "db/Connection.h"
+#include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal2.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/C_PesquisaGlobal5Report.h"
+#include "dialogs/InstalaFiltros.h"
+#include "dialogs/InstalaSaidas.h"
+#include "dialogs/U_Relatorio_Default.h"
+#include "frame/Guarda.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Erro.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 
@@ -62,6 +63,7 @@ void CarregaModulo() {
     g_shortDateFormat = QStringLiteral("dd/mm/yyyy");
     ReiniciaFlagAuditoria();
     InstalaDialogosFiltro();  // the registers' Filter button opens the filter dialogs
+    InstalaDialogosSaida();   // listings, preview and exports of the base forms
     g_carregado = true;
 }
 

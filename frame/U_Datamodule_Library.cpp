@@ -1,4 +1,4 @@
-#include "U_Datamodule_Library.h"
+#include "frame/U_Datamodule_Library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,10 +7,11 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "Excecoes.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "forms/Idioma.h"
+#include "frame/Excecoes.h"
+#include "ui/Idiomas.h"
 
 namespace korva::frame {
 
@@ -84,6 +85,7 @@ void LanguageDispatcher::removeTranslators() {
 void LanguageDispatcher::setActiveLanguage(int language) {
     if (language < 1 || language > 3) language = 1;
     removeTranslators();
+    korva::ui::useQtTranslations(language);  // Qt's standard buttons and dialogs too
     static const char* const arquivos[] = {nullptr, ":/i18n/korva_es.qm", ":/i18n/korva_en.qm"};
     if (const char* qm = arquivos[language - 1]) {
         auto t = std::make_unique<QTranslator>();

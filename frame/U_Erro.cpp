@@ -1,4 +1,4 @@
-#include "U_Erro.h"
+#include "frame/U_Erro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Guarda.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/Guarda.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -1,26 +1,26 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QCoreApplication>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
-#include "RelatorioInconsistencia.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "dialogs/RelatorioInconsistencia.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
-#include "report/RowSource.h"
+#include "report/DatasetRowSource.h"
 #include "shared/RotinasBanco.h"
 
 namespace korva::frame {
 
 namespace {
-const char* const kSql =
-    "select i.*,\n"
-    "substr(i.descricao_erro, 1, 250) descricao\n"
-    "from korva_fis.inconsistencia_contabilizacao i\n"
-    "where i.usuario = user\n"
-    "order by i.data,\n"
-    "i.especie";
+const char* const kSql[] = {"select i.*,",
+                            "substr(i.descricao_erro, 1, 250) descricao",
+                            "from korva_fis.inconsistencia_contabilizacao i",
+                            "where i.usuario = user",
+                            "order by i.data,",
+                            "i.especie"};
 struct ColunaGrade {
     const char* caption;
     const char* campo;
@@ -39,8 +39,13 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     adicionaNaBarra(B_Imprime);
     connect(B_Imprime, &QToolButton::clicked, this, Protegido([this] { B_ImprimeClick(); }));
 
-    Q_Inconsistencia = new QStandardItemModel(this);
+    Q_Inconsistencia = new korva::db::Dataset(this);
     Q_Inconsistencia->setObjectName("Q_Inconsistencia");
+    Q_Inconsistencia->SetDatabaseName("Data_Base");
+    for (const char* linha : kSql) Q_Inconsistencia->SQL().add(linha);
+    DS_Inconsistencia = new korva::db::DatasetModel(Q_Inconsistencia, this);
+    DS_Inconsistencia->setObjectName("DS_Inconsistencia");
+    DS_Inconsistencia->setReadOnly(true);
     cxGrid1 = new korva::grid::Grid(areaCliente());
     cxGrid1->setObjectName("cxGrid1");
     auto* l = new QVBoxLayout(areaCliente());
@@ -64,7 +69,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Traduz();
     FormCreate();
     Reabre();  // the query opens with the window
-    cxGrid1->setModel(Q_Inconsistencia);
+    cxGrid1->setModel(DS_Inconsistencia);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
@@ -85,26 +90,13 @@ void TF_ProcessarContabilizacaoInconsistencia::Traduz() {
 }
 
 int TF_ProcessarContabilizacaoInconsistencia::Reabre() {
-    Q_Inconsistencia->clear();
-    korva::db::Cursor c = ConexaoDataBase().query(kSql);
-    QStringList campos;
-    for (int i = 0; i < c.columnCount(); ++i) campos << QString::fromStdString(c.columnName(i));
-    Q_Inconsistencia->setColumnCount(static_cast<int>(campos.size()));
-    Q_Inconsistencia->setHorizontalHeaderLabels(campos);
-    while (c.next()) {
-        QList<QStandardItem*> linha;
-        for (int i = 0; i < c.columnCount(); ++i) {
-            auto* item = new QStandardItem;
-            item->setData(c.value(i).toQVariant(), Qt::DisplayRole);
-            linha << item;
-        }
-        Q_Inconsistencia->appendRow(linha);
-    }
-    return Q_Inconsistencia->rowCount();
+    Q_Inconsistencia->Close();
+    Q_Inconsistencia->Open();
+    return Q_Inconsistencia->RecordCount();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
-    korva::report::ModelRowSource linhas(Q_Inconsistencia);
+    korva::report::DatasetRowSource linhas(*Q_Inconsistencia);
     ImprimeRelatorioInconsistencia(linhas, sEmpresaContabil, sPeriodoContabil);
 }
 

@@ -6,8 +6,12 @@
 
 #include "forms/C_Form5.h"
 
-class QStandardItemModel;
 class QToolButton;
+
+namespace korva::db {
+class Dataset;
+class DatasetModel;
+}  // namespace korva::db
 
 namespace korva::grid {
 class Grid;
@@ -24,7 +28,8 @@ public:
     int Reabre();
 
     QToolButton* B_Imprime = nullptr;
-    QStandardItemModel* Q_Inconsistencia;
+    korva::db::Dataset* Q_Inconsistencia;
+    korva::db::DatasetModel* DS_Inconsistencia;
     korva::grid::Grid* cxGrid1;
     QString sEmpresaContabil;
     QString sPeriodoContabil;

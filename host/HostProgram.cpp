@@ -1,4 +1,4 @@
-#include "HostProgram.h"
+#include "host/HostProgram.h"
 
 #include <dlfcn.h>
 
@@ -6,12 +6,16 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
 
 #include "db/Connection.h"
+#include "db/EngineAccess.h"
 #include "hostdb/HostDatabase.h"
+#include "ui/Idiomas.h"
 #include "ui/UiService.h"
 
 namespace korva::host {
@@ -24,6 +28,23 @@ using LibExitFn = void (*)();
 
 const QString kCaption = QStringLiteral("Korva");
 constexpr int kLoginAttempts = 3;
+
+QString tr(const char* texto) { return QCoreApplication::translate("korva::host", texto); }
+
+// The host's own texts and Qt's standard buttons in the chosen language,
+// before the first prompt.
+void usaIdioma(int idioma) {
+    static std::unique_ptr<QTranslator> host;
+    if (host) QCoreApplication::removeTranslator(host.get());
+    host.reset();
+    ui::useQtTranslations(idioma);
+    const char* qm = idioma == 2   ? ":/i18n/host/korva_host_es.qm"
+                     : idioma == 3 ? ":/i18n/host/korva_host_en.qm"
+                                   : nullptr;
+    if (!qm) return;
+    auto t = std::make_unique<QTranslator>();
+    if (t->load(QString::fromLatin1(qm)) && QCoreApplication::installTranslator(t.get())) host = std::move(t);
+}
 
 // The loaded module; unloads it when it goes out of scope.
 struct Module {
@@ -44,8 +65,52 @@ std::optional<std::string> demoPassword() {
     const QByteArray fromSetting = qgetenv("KORVA_DEMO_PASSWORD");
     if (!fromSetting.isEmpty()) return fromSetting.toStdString();
     return askPassword(
-        QStringLiteral("Primeira execução: será criado o banco de demonstração.\n"
-                       "Escolha a senha dos usuários ANA, BRUNO e CARLA:"));
+        tr("Primeira execução: será criado o banco de demonstração.\nEscolha a senha dos usuários ANA, BRUNO e "
+           "CARLA:"));
+}
+
+// Writable for this program, and not marked read-only: a file or folder
+// without its owner's write bit is left alone even by a user who could write.
+bool gravavel(const QString& caminho) {
+    const QFileInfo info(caminho);
+    return info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
+}
+
+// Checks the database file before anything opens it, so a refused file gets
+// nothing written beside it. Returns the message for a refusal, empty when
+// the host may go on; `novo` says whether a demo database is to be created.
+QString verificaArquivo(const QString& arquivo, bool caminhoDado, bool& novo) {
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (caminhoDado && !QFileInfo(pasta).isDir())
+        return tr("A pasta %1 não existe.\nVerifique o caminho do banco de dados.").arg(pasta);
+    const QString somenteLeitura =
+        tr("O banco de dados %1 está somente para leitura.\nDê permissão de escrita ao arquivo e à sua pasta, ou "
+           "indique outra cópia.")
+            .arg(arquivo);
+    switch (db::engine::inspectFile(arquivo.toStdString())) {
+        case db::engine::FileState::Missing:
+            novo = true;
+            return QFileInfo(pasta).isDir() && !gravavel(pasta) ? somenteLeitura : QString();
+        case db::engine::FileState::Empty:
+            // An empty file holds nothing: it becomes the demo database, as on a first run.
+            novo = true;
+            return gravavel(arquivo) && gravavel(pasta) ? QString() : somenteLeitura;
+        case db::engine::FileState::Database:
+            novo = false;
+            return gravavel(arquivo) && gravavel(pasta) ? QString() : somenteLeitura;
+        case db::engine::FileState::NotADatabase:
+            return tr("O arquivo %1 não é um banco de dados do Korva.\nIndique o arquivo do banco de dados, ou um "
+                      "nome novo para criar o banco de demonstração.")
+                .arg(arquivo);
+        case db::engine::FileState::Damaged:
+            return tr("O banco de dados %1 está danificado.\nRestaure uma cópia de segurança ou indique outro "
+                      "arquivo.")
+                .arg(arquivo);
+        case db::engine::FileState::Unreadable:
+            break;
+    }
+    return tr("Não foi possível abrir o banco de dados %1.\nVerifique se é um arquivo e se você pode lê-lo.")
+        .arg(arquivo);
 }
 
 }  // namespace
@@ -115,14 +180,22 @@ int runHost(const HostOptions& options) {
                                  ? hostdb::defaultDatabasePath()
                                  : QDir::current().absoluteFilePath(options.database).toStdString();
     const std::string user = options.user.toUpper().toStdString();
+    usaIdioma(options.language);
+
+    const QString arquivo = QString::fromStdString(path);
+    bool novo = false;
+    if (const QString recusa = verificaArquivo(arquivo, !options.database.isEmpty(), novo); !recusa.isEmpty()) {
+        ui::error(recusa, kCaption);
+        return kExitDatabase;
+    }
 
     // Create or bring up to date.
     std::optional<std::string> password;
     try {
-        if (!hostdb::databaseExists(path)) {
+        if (novo) {
             auto demo = demoPassword();
             if (!demo) {
-                ui::warning(QStringLiteral("Sem a senha dos usuários de demonstração o banco não é criado."), kCaption);
+                ui::warning(tr("Sem a senha dos usuários de demonstração o banco não é criado."), kCaption);
                 return kExitLogin;
             }
             hostdb::createDemoDatabase(path, *demo);
@@ -132,7 +205,7 @@ int runHost(const HostOptions& options) {
             hostdb::upgradeDatabase(path);
         }
     } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("Não foi possível abrir o banco de dados:\n") + QString::fromStdString(e.what()),
+        ui::error(tr("Não foi possível abrir o banco de dados %1:\n%2").arg(arquivo, QString::fromUtf8(e.what())),
                   kCaption);
         return kExitDatabase;
     }
@@ -140,20 +213,34 @@ int runHost(const HostOptions& options) {
     // Log in.
     std::unique_ptr<db::Connection> connection;
     for (int attempt = 0; !connection && attempt < kLoginAttempts; ++attempt) {
-        if (!password) password = askPassword(QStringLiteral("Senha do usuário %1:").arg(QString::fromStdString(user)));
+        if (!password) password = askPassword(tr("Senha do usuário %1:").arg(QString::fromStdString(user)));
         if (!password) return kExitLogin;
         try {
             connection = hostdb::login(path, user, *password, options.company);
         } catch (const db::DbError& e) {
             if (e.code() != db::ora::kBadLogin) {
-                ui::error(QString::fromStdString(e.what()), kCaption);
+                ui::error(
+                    tr("Não foi possível abrir o banco de dados %1:\n%2").arg(arquivo, QString::fromUtf8(e.what())),
+                    kCaption);
                 return kExitDatabase;
             }
-            ui::warning(QStringLiteral("Usuário ou senha inválidos."), kCaption);
             password.reset();
+            if (attempt + 1 < kLoginAttempts) ui::warning(tr("Usuário ou senha inválidos."), kCaption);
         }
     }
-    if (!connection) return kExitLogin;
+    if (!connection) {
+        ui::error(tr("Usuário ou senha inválidos pela terceira vez: o programa será encerrado."), kCaption);
+        return kExitLogin;
+    }
+    if (connection
+            ->queryValue("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa",
+                         {{"empresa", options.company}})
+            .toInt() == 0) {
+        ui::error(
+            tr("A empresa %1 não existe neste banco de dados.\nIndique outra com --company.").arg(options.company),
+            kCaption);
+        return kExitUsage;
+    }
 
     // Hand the parameters over; the password row lives only in the
     // connection's private table.
@@ -169,8 +256,7 @@ int runHost(const HostOptions& options) {
     Module module;
     module.handle = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module.handle) {
-        ui::error(QStringLiteral("Não foi possível carregar o módulo %1:\n%2")
-                      .arg(modulePath, QString::fromLocal8Bit(dlerror())),
+        ui::error(tr("Não foi possível carregar o módulo %1:\n%2").arg(modulePath, QString::fromLocal8Bit(dlerror())),
                   kCaption);
         return kExitModule;
     }
@@ -178,8 +264,7 @@ int runHost(const HostOptions& options) {
     auto exOrdemCompra = reinterpret_cast<ExOrdemCompraFn>(dlsym(module.handle, "Ex_F_OrdemCompra"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(module.handle, "LibExit"));
     if (!dbSync || !exOrdemCompra || !libExit) {
-        ui::error(QStringLiteral("O módulo %1 não exporta DBSync, Ex_F_OrdemCompra e LibExit.").arg(modulePath),
-                  kCaption);
+        ui::error(tr("O módulo %1 não exporta DBSync, Ex_F_OrdemCompra e LibExit.").arg(modulePath), kCaption);
         return kExitModule;
     }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "HostProgram.h"
+#include "host/HostProgram.h"
 
 namespace {
 // Help and version are answered without a window system, e.g. from a plain terminal.

@@ -1,8 +1,8 @@
-#include "U_OrdemCompra.h"
+#include "purchase/U_OrdemCompra.h"
 
 #include <QCoreApplication>
 
-#include "Modulo.h"
+#include "frame/Modulo.h"
 
 namespace korva::purchase {
 

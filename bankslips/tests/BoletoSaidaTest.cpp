@@ -10,17 +10,17 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "BoletoTitulos.h"
 #include "bankslips/bsPintorBoleto.h"
 #include "bankslips/bsPreencherBoleto.h"
 #include "bankslips/bsSaidaBoleto.h"
 #include "bankslips/bsVisualizaBoleto.h"
+#include "bankslips/tests/BoletoTitulos.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::bankslips;
@@ -66,7 +66,8 @@ TEST(NomeArquivoPDF, DigitsOfTheMomentAndSafeCharacters) {
     TbsTitulo t;
     t.NossoNumero = "12345678";
     t.NumeroDocumento = "1234/01";
-    EXPECT_EQ(NomeArquivoPDF(t, QDateTime(QDate(2026, 12, 17), QTime(10, 5, 9))), "Tit123456781234_0117122026100509.pdf");
+    EXPECT_EQ(NomeArquivoPDF(t, QDateTime(QDate(2026, 12, 17), QTime(10, 5, 9))),
+              "Tit123456781234_0117122026100509.pdf");
     t.NumeroDocumento = "a\\b:c*d?e\"f<g>h|i";
     EXPECT_EQ(NomeArquivoPDF(t, QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5))),
               "Tit12345678a_b_c_d_e_f_g_h_i02012027030405.pdf");
@@ -78,8 +79,8 @@ TEST_F(BoletoSaida, OnePdfPerFormWithReadableTextAndBarCode) {
         int registrada;
         QString form;
     };
-    const Caso casos[] = {{"341", 1, "TBoleto"}, {"399", 0, "TBoletoSemRegistro"}, {"104", 1, "TBoleto104"},
-                          {"021", 1, "TBoleto021"}};
+    const Caso casos[] = {
+        {"341", 1, "TBoleto"}, {"399", 0, "TBoletoSemRegistro"}, {"104", 1, "TBoleto104"}, {"021", 1, "TBoleto021"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.form.toStdString());
         TbsTitulo t;
@@ -91,8 +92,7 @@ TEST_F(BoletoSaida, OnePdfPerFormWithReadableTextAndBarCode) {
         // The file name under the scripted clock (17/12/2026 10:00:00), in the temporary folder.
         EXPECT_EQ(caminho, QDir(pasta_.path()).filePath("Tit123456781234_0117122026100000.pdf"));
         ASSERT_TRUE(QFile::exists(caminho));
-        EXPECT_EQ(mensagens,
-                  QStringList({"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"}));
+        EXPECT_EQ(mensagens, QStringList({"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"}));
         EXPECT_EQ(ui_.count(korva::ui::Call::Print), 0);  // "X" neither prints nor previews
         const QString codigo = t.CodigoBarra().Codigo;
         const QString linha = TbsCobCodBar{codigo}.LinhaDigitavel();
@@ -113,8 +113,8 @@ TEST_F(BoletoSaida, OnePdfPerFormWithReadableTextAndBarCode) {
         const auto form = CriarBoletoPreenchido(t);
         const TbsBandaNaPagina detalhe = form->Paginas().front().back();
         ASSERT_EQ(detalhe.Banda->Nome, "bandDetalhe");
-        const QRectF barras = form->Item("imgCodigoBarras3").Retangulo.translated(TbsFormularioBoleto::kMargemEsquerda,
-                                                                                  detalhe.Topo);
+        const QRectF barras =
+            form->Item("imgCodigoBarras3").Retangulo.translated(TbsFormularioBoleto::kMargemEsquerda, detalhe.Topo);
         const double f = 200.0 / 96;
         const QString png = QDir(pasta_.path()).filePath(c.form);
         rodar("pdftoppm", {"-r", "200", "-gray", "-png", "-singlefile", "-x", "0", "-y",
@@ -232,4 +232,3 @@ TEST_F(BoletoSaida, ImagesOfTheSlipAndOfTheCompensationPart) {
     EXPECT_GT(escuros(5 + 340), 150);  // across the bars
     EXPECT_EQ(escuros(2), 0);          // above the header
 }
-

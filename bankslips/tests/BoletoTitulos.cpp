@@ -1,4 +1,4 @@
-#include "BoletoTitulos.h"
+#include "bankslips/tests/BoletoTitulos.h"
 
 namespace korva::bankslips::teste {
 
@@ -11,13 +11,13 @@ void PreencherTitulo(TbsTitulo& t, const QString& banco) {
     c.CodigoCedente = "12345";
     c.DigitoCodigoCedente = "6";
     c.CodigoConvenio = "1234567";
-    c.Endereco.Rua = "Rodovia BR-163";
-    c.Endereco.Numero = "1000";
-    c.Endereco.Bairro = "Distrito Industrial";
-    c.Endereco.Cidade = "Campo Grande";
-    c.Endereco.Estado = "MS";
-    c.Endereco.CEP = "79000000";
-    TbsContaBancaria& cb = c.ContaBancaria;
+    c.Endereco->Rua = "Rodovia BR-163";
+    c.Endereco->Numero = "1000";
+    c.Endereco->Bairro = "Distrito Industrial";
+    c.Endereco->Cidade = "Campo Grande";
+    c.Endereco->Estado = "MS";
+    c.Endereco->CEP = "79000000";
+    TbsContaBancaria& cb = *c.ContaBancaria;
     cb.Banco.SetCodigo(banco);
     cb.CodigoAgencia = "1234";
     cb.DigitoAgencia = "5";
@@ -30,13 +30,13 @@ void PreencherTitulo(TbsTitulo& t, const QString& banco) {
     s.TipoInscricao = tiPessoaFisica;
     s.NumeroCPFCGC = "12345678901";
     s.Nome = "João da Silva";
-    s.Endereco.Rua = "Rua das Flores";
-    s.Endereco.Numero = "12";
-    s.Endereco.Complemento = "Sala 3";
-    s.Endereco.Bairro = "Centro";
-    s.Endereco.Cidade = "Dourados";
-    s.Endereco.Estado = "MS";
-    s.Endereco.CEP = "79800010";
+    s.Endereco->Rua = "Rua das Flores";
+    s.Endereco->Numero = "12";
+    s.Endereco->Complemento = "Sala 3";
+    s.Endereco->Bairro = "Centro";
+    s.Endereco->Cidade = "Dourados";
+    s.Endereco->Estado = "MS";
+    s.Endereco->CEP = "79800010";
 
     t.NossoNumero = "12345678";
     t.NumeroDocumento = "1234/01";

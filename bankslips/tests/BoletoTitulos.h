@@ -1,8 +1,8 @@
 #pragma once
 // Titles for the slip-form tests: one complete title per bank, with the
 // values the expected texts below are worked out from.
-#include "TesteApoio.h"
 #include "bankslips/bsCobranca.h"
+#include "bankslips/tests/TesteApoio.h"
 
 namespace korva::bankslips::teste {
 

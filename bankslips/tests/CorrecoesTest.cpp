@@ -100,10 +100,10 @@ TEST(Correcoes, SicoobInstalmentAndModality) {
          "75699166300001234569123409234567823456781001", "75699.12343 09234.567825 34567.810014 9 16630000123456"},
         {"instalment 12", "756", [](TbsTitulo& t) { t.Parcela = "12"; }, "1", "9123409234567823456781012",
          "75694166300001234569123409234567823456781012", "75699.12343 09234.567825 34567.810121 4 16630000123456"},
-        {"modality given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria.ModalidadeCobranca = "02"; }, "1",
+        {"modality given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria->ModalidadeCobranca = "02"; }, "1",
          "9123402234567823456781001", "75694166300001234569123402234567823456781001",
          "75699.12343 02234.567820 34567.810014 4 16630000123456"},
-        {"modality not given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria.ModalidadeCobranca = " "; }, "1",
+        {"modality not given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria->ModalidadeCobranca = " "; }, "1",
          "9123409234567823456781001", "75699166300001234569123409234567823456781001",
          "75699.12343 09234.567825 34567.810014 9 16630000123456"},
     };
@@ -111,14 +111,14 @@ TEST(Correcoes, SicoobInstalmentAndModality) {
 
     // The modality travels with the account.
     TbsTitulo a;
-    a.Cedente.ContaBancaria.ModalidadeCobranca = "02";
+    a.Cedente.ContaBancaria->ModalidadeCobranca = "02";
     TbsTitulo b;
     b.Assign(a);
-    EXPECT_EQ(b.Cedente.ContaBancaria.ModalidadeCobranca, "02");
+    EXPECT_EQ(b.Cedente.ContaBancaria->ModalidadeCobranca, "02");
 }
 
 // Own number 6: 6*2 = 12, 12 mod 11 = 1, 11 - 1 = 10: "X" with 4- and 6-digit
-// agreements, no digit at all with 7 digits, "0" (as before) with 5 digits.
+// agreements, no digit at all with 7 digits, the plain modulo 11 ("0") with 5 digits.
 TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
     const Caso casos[] = {
         {"4-digit agreement, 10", "001",
@@ -137,7 +137,7 @@ TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
          },
          "", "0000000000000000000000609", "00196166300001234560000000000000000000000609",
          "00190.00009 00000.000000 00000.006098 6 16630000123456"},
-        {"5-digit agreement, as before", "001",
+        {"5-digit agreement, plain modulo 11", "001",
          [](TbsTitulo& t) {
              t.Cedente.CodigoConvenio = "12345";
              t.NossoNumero = "6";
@@ -154,7 +154,7 @@ TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
     TbsTitulo t;
     fixture(t, "001");
     t.NossoNumero = "6";
-    t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+    t.Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
     t.Cedente.CodigoConvenio = "1234";
     EXPECT_EQ(t.TextosBoleto().NossoNumero, "00000000006-X");
     EXPECT_EQ(t.NossoNumeroImpresso(), "6-X");

@@ -1,7 +1,7 @@
 // Round trip: a remittance is answered by a simulated bank, which moves each
 // title's fields from the remittance positions to the return positions, and
 // the return read back gives each title its own number, value and dates.
-#include "ArquivosApoio.h"
+#include "bankslips/tests/ArquivosApoio.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::teste;
@@ -148,7 +148,7 @@ TEST_P(IdaVolta, ReturnKeepsEachTitlesNumberValueAndDates) {
         EXPECT_EQ(volta.NossoNumero, Formatar(ida.NossoNumero, GetParam().larguraNossoNumero, false, '0'));
         EXPECT_EQ(volta.ValorDocumento, ida.ValorDocumento.roundHalfAway(2));
         EXPECT_EQ(volta.DataCredito, ida.DataVencimento);
-        EXPECT_EQ(volta.Cedente.ContaBancaria.Banco.Codigo(), ida.Cedente.ContaBancaria.Banco.Codigo());
+        EXPECT_EQ(volta.Cedente.ContaBancaria->Banco.Codigo(), ida.Cedente.ContaBancaria->Banco.Codigo());
         EXPECT_EQ(volta.Cedente.Nome, Formatar(ida.Cedente.Nome, 30, true, ' ').trimmed());
         if (remessa.LayoutArquivo == laCNAB240) {
             EXPECT_EQ(volta.DataVencimento, ida.DataVencimento);

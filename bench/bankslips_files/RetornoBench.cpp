@@ -1,9 +1,12 @@
 // Reading a return file of 100,000 records, through the core (file, decoding,
-// header recognition, the bank's reader). Goal: under half a second each.
+// header recognition, the bank's reader) and freeing the titles read.
+// Goal: under 0.15 s each, freeing included ("vs_goal" is the time over the
+// goal: below 1 meets it).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "bankslips/bsCobranca.h"
 
@@ -12,6 +15,7 @@ using namespace korva::bankslips;
 namespace {
 
 constexpr int kRegistros = 100'000;
+constexpr double kGoalSegundos = 0.15;
 
 QByteArray linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos) {
     QByteArray l(tamanho, ' ');
@@ -82,8 +86,8 @@ QByteArray retorno104() {
                          {123, "000000000000000"},
                          {146, "13042026"}});
     }
-    a += linha(240, {{1, "10400015"}});
-    a += linha(240, {{1, "10499999"}});
+    a += linha(240, {{1, "10400015"}, {18, numero(kRegistros + 2, 6).constData()}});
+    a += linha(240, {{1, "10499999"}, {24, numero(kRegistros + 4, 6).constData()}});
     return a;
 }
 
@@ -94,15 +98,16 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
     f.open(QIODevice::WriteOnly);
     f.write(conteudo);
     f.close();
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto c = std::make_unique<TbsCobranca>();
         c->NomeArquivo = nome;
         if (!c->LerRetorno() || c->Titulos.Count() != titulos) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(c->Titulos.Count());
-        state.PauseTiming();
         c.reset();
-        state.ResumeTiming();
     }
+    const std::chrono::duration<double> total = std::chrono::steady_clock::now() - inicio;
+    state.counters["vs_goal"] = total.count() / static_cast<double>(state.iterations()) / kGoalSegundos;
     state.SetItemsProcessed(state.iterations() * kRegistros);
     state.SetBytesProcessed(state.iterations() * conteudo.size());
 }

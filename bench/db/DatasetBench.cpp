@@ -5,7 +5,7 @@
 // and applied in one transaction.
 #include <benchmark/benchmark.h>
 
-#include "BenchDb.h"
+#include "bench/db/BenchDb.h"
 #include "db/Dataset.h"
 
 using namespace korva::db;

@@ -1,4 +1,4 @@
-#include "C_FiltroGlobal.h"
+#include "dialogs/C_FiltroGlobal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -107,7 +107,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent) {
         const char* nome;
         const char* titulo;
         int opcao;
-    } likes[] = {{"SpeedButton7", "Iniciado por", 1}, {"SpeedButton10", "Finalizado por", 3}, {"SpeedButton11", "Contendo", 2}};
+    } likes[] = {
+        {"SpeedButton7", "Iniciado por", 1}, {"SpeedButton10", "Finalizado por", 3}, {"SpeedButton11", "Contendo", 2}};
     for (const auto& l : likes) {
         QToolButton* b = operador(l.nome, QString::fromUtf8(l.titulo), QString::fromUtf8(l.titulo));
         const int opcao = l.opcao;
@@ -299,13 +300,17 @@ void TF_FiltroGlobal::B_OKClick() {
     const QString memo = MemoWhere->toPlainText();
     const bool temMemo = !memo.trimmed().isEmpty(), temExtra = !CONDICAO_EXTRA.trimmed().isEmpty();
     QString c;
-    if (temMemo && temExtra) c = "(" + memo + ") AND (" + CONDICAO_EXTRA + ")";
-    else if (temMemo) c = "(" + memo + ")";
-    else if (temExtra) c = "(" + CONDICAO_EXTRA + ")";
+    if (temMemo && temExtra)
+        c = "(" + memo + ") AND (" + CONDICAO_EXTRA + ")";
+    else if (temMemo)
+        c = "(" + memo + ")";
+    else if (temExtra)
+        c = "(" + CONDICAO_EXTRA + ")";
     const QString base = "SELECT * FROM ( " + SQL_MAINTABLE + ") X";
     const QString ordem =
         ListFieldOrderSelect->count() > 0 ? "/* Clausula ORDER BY */ order by " + ClausulaOrdem() : QString();
-    const QString teste = base + (c.trimmed().isEmpty() ? " where 1 = 0" : " where " + c.trimmed() + " and 1 = 0") + ordem;
+    const QString teste =
+        base + (c.trimmed().isEmpty() ? " where 1 = 0" : " where " + c.trimmed() + " and 1 = 0") + ordem;
     ResultCommand = base + (c.trimmed().isEmpty() ? QString() : " where " + c.trimmed()) + ordem;
 
     Query1->Close();

@@ -9,8 +9,8 @@
 #include <QString>
 #include <vector>
 
-#include "CriterioFiltro.h"
 #include "db/Dataset.h"
+#include "dialogs/CriterioFiltro.h"
 
 class QCheckBox;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "C_FiltroGlobal2.h"
+#include "dialogs/C_FiltroGlobal2.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 
@@ -57,8 +57,9 @@ QToolButton* botao(QWidget* pai, const char* nome, const QString& titulo) {
 void PreparaCriterios(Dataset& q) {
     q.SetDatabaseName("Data_base");
     q.SQL().clear();
-    for (const char* l : {"select  rpad(' ',2) conector, ", "        rpad(' ',30) campo,", "        rpad(' ',15) operador,",
-                          "        rpad(' ',40) valor1,", "        rpad(' ',40) valor2", "from dual", "where 1 = 0"})
+    for (const char* l :
+         {"select  rpad(' ',2) conector, ", "        rpad(' ',30) campo,", "        rpad(' ',15) operador,",
+          "        rpad(' ',40) valor1,", "        rpad(' ',40) valor2", "from dual", "where 1 = 0"})
         q.SQL().add(l);
     q.SetCachedUpdates(true);
     q.UpdateObject().ModifySQL().setText("/* inserido para permitir alterar */");
@@ -67,8 +68,8 @@ void PreparaCriterios(Dataset& q) {
 }
 
 QStringList OperadoresFiltro() {
-    return {"CONTENDO", "DENTRO",   "DIFERENTE", "ENTRE", "FINALIZADO",  "IGUAL",
-            "INICIADO", "MAIOR",    "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"};
+    return {"CONTENDO", "DENTRO", "DIFERENTE",   "ENTRE", "FINALIZADO",  "IGUAL",
+            "INICIADO", "MAIOR",  "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"};
 }
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
@@ -193,19 +194,23 @@ void TF_FiltroGlobal2::criaPainel(int i) {
     p.DBEdit2 = edit("DBEdit2");
     DBCtrlGrid1->layout()->addWidget(p.painel);
 
-    connect(p.DBComboBox3, &QComboBox::activated, this,
-            Protegido([this, i] { escreve(i, "CONECTOR", Paineis[static_cast<std::size_t>(i)].DBComboBox3->currentText()); }));
-    connect(p.DBComboBox1, &QComboBox::activated, this,
-            Protegido([this, i] { escreve(i, "CAMPO", Paineis[static_cast<std::size_t>(i)].DBComboBox1->currentText()); }));
+    connect(p.DBComboBox3, &QComboBox::activated, this, Protegido([this, i] {
+                escreve(i, "CONECTOR", Paineis[static_cast<std::size_t>(i)].DBComboBox3->currentText());
+            }));
+    connect(p.DBComboBox1, &QComboBox::activated, this, Protegido([this, i] {
+                escreve(i, "CAMPO", Paineis[static_cast<std::size_t>(i)].DBComboBox1->currentText());
+            }));
     connect(p.DBComboBox2, &QComboBox::activated, this, Protegido([this, i] {
                 escreve(i, "OPERADOR", Paineis[static_cast<std::size_t>(i)].DBComboBox2->currentText());
                 DBComboBox2Change(i);
             }));
-    connect(p.DBEdit1, &QLineEdit::textEdited, this, Protegido([this, i](const QString& t) { escreve(i, "VALOR1", t); }));
-    connect(p.DBEdit2, &QLineEdit::textEdited, this, Protegido([this, i](const QString& t) { escreve(i, "VALOR2", t); }));
-    for (QWidget* w : {static_cast<QWidget*>(p.DBComboBox3), static_cast<QWidget*>(p.DBComboBox1),
-                       static_cast<QWidget*>(p.DBComboBox2), static_cast<QWidget*>(p.DBEdit1),
-                       static_cast<QWidget*>(p.DBEdit2)}) {
+    connect(p.DBEdit1, &QLineEdit::textEdited, this,
+            Protegido([this, i](const QString& t) { escreve(i, "VALOR1", t); }));
+    connect(p.DBEdit2, &QLineEdit::textEdited, this,
+            Protegido([this, i](const QString& t) { escreve(i, "VALOR2", t); }));
+    for (QWidget* w :
+         {static_cast<QWidget*>(p.DBComboBox3), static_cast<QWidget*>(p.DBComboBox1),
+          static_cast<QWidget*>(p.DBComboBox2), static_cast<QWidget*>(p.DBEdit1), static_cast<QWidget*>(p.DBEdit2)}) {
         w->setProperty("painel", i);
         w->installEventFilter(this);
     }
@@ -274,9 +279,9 @@ void TF_FiltroGlobal2::mostraLinhas() {
         pn.DBEdit1->setCursor(op == "NULO" ? Qt::ForbiddenCursor : Qt::IBeamCursor);
         pn.DBEdit2->setReadOnly(op != "ENTRE");
         pn.DBEdit2->setCursor(op != "ENTRE" ? Qt::ForbiddenCursor : Qt::IBeamCursor);
-        pn.painel->setStyleSheet(existe && linha == Q_Criterio->currentRow() ? "QFrame#" + pn.painel->objectName() +
-                                                                                   " { background: #FFFFE1; }"
-                                                                             : QString());
+        pn.painel->setStyleSheet(existe && linha == Q_Criterio->currentRow()
+                                     ? "QFrame#" + pn.painel->objectName() + " { background: #FFFFE1; }"
+                                     : QString());
     }
     mostrando_ = false;
 }
@@ -350,25 +355,38 @@ QStringList TF_FiltroGlobal2::SecaoWhere(Dataset& MTable) {
         // on a date field it must still read as a date.
         auto padrao = [&](const QString& t) { return classe == ClasseCampo::Data ? valor(t) : LiteralTexto(t); };
         QString sqlOp, parte;
-        if (op == "IGUAL") sqlOp = "=", parte = valor(v1);
-        else if (op == "DIFERENTE") sqlOp = "<>", parte = valor(v1);
-        else if (op == "MAIOR") sqlOp = ">", parte = valor(v1);
-        else if (op == "MAIOR IGUAL") sqlOp = ">=", parte = valor(v1);
-        else if (op == "MENOR") sqlOp = "<", parte = valor(v1);
-        else if (op == "MENOR IGUAL") sqlOp = "<=", parte = valor(v1);
-        else if (op == "INICIADO") sqlOp = "LIKE", parte = padrao(v1 + "%");
-        else if (op == "FINALIZADO") sqlOp = "LIKE", parte = padrao("%" + v1);
-        else if (op == "CONTENDO") sqlOp = "LIKE", parte = padrao("%" + v1 + "%");
-        else if (op == "ENTRE") sqlOp = "BETWEEN", parte = valor(v1) + " AND " + valor(v2);
-        else if (op == "DENTRO") sqlOp = "IN", parte = FormataListaFiltro(classe, v1, campo, DataInvalidaFormato);
-        else if (op == "NULO") sqlOp = "IS NULL";
+        if (op == "IGUAL")
+            sqlOp = "=", parte = valor(v1);
+        else if (op == "DIFERENTE")
+            sqlOp = "<>", parte = valor(v1);
+        else if (op == "MAIOR")
+            sqlOp = ">", parte = valor(v1);
+        else if (op == "MAIOR IGUAL")
+            sqlOp = ">=", parte = valor(v1);
+        else if (op == "MENOR")
+            sqlOp = "<", parte = valor(v1);
+        else if (op == "MENOR IGUAL")
+            sqlOp = "<=", parte = valor(v1);
+        else if (op == "INICIADO")
+            sqlOp = "LIKE", parte = padrao(v1 + "%");
+        else if (op == "FINALIZADO")
+            sqlOp = "LIKE", parte = padrao("%" + v1);
+        else if (op == "CONTENDO")
+            sqlOp = "LIKE", parte = padrao("%" + v1 + "%");
+        else if (op == "ENTRE")
+            sqlOp = "BETWEEN", parte = valor(v1) + " AND " + valor(v2);
+        else if (op == "DENTRO")
+            sqlOp = "IN", parte = FormataListaFiltro(classe, v1, campo, DataInvalidaFormato);
+        else if (op == "NULO")
+            sqlOp = "IS NULL";
         else {
             korva::ui::error(ErroCriterio);
             throw korva::Abort();
         }
-        const QString conector = primeira ? QString() : con == "E" ? QStringLiteral("AND")
-                                                      : con == "OU" ? QStringLiteral("OR")
-                                                                    : QString();
+        const QString conector = primeira      ? QString()
+                                 : con == "E"  ? QStringLiteral("AND")
+                                 : con == "OU" ? QStringLiteral("OR")
+                                               : QString();
         if (primeira) secao << MarcadorWhere << QStringLiteral("WHERE ");
         secao << conector + "  " + CampoEntreAspas(campo) + " " + sqlOp + (parte.isEmpty() ? QString() : " " + parte);
         primeira = false;
@@ -383,7 +401,8 @@ void TF_FiltroGlobal2::AplicaCriterios(Dataset& MTable) {
     const QStringList secao = SecaoWhere(MTable);
     L << secao;
 
-    defineLinhas(*QryTeste, L + QStringList{secao.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0")});
+    defineLinhas(*QryTeste,
+                 L + QStringList{secao.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0")});
     defineParametros(*QryTeste, ParametersValues);
     try {
         QryTeste->Open();

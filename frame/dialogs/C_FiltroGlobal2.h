@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "CriterioFiltro.h"
 #include "db/Dataset.h"
+#include "dialogs/CriterioFiltro.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "C_Login.h"
+#include "dialogs/C_Login.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 
 namespace korva::frame {

@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal.h"
 
 #include <QAction>
 #include <QHBoxLayout>

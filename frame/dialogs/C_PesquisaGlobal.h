@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "PesquisaComum.h"
+#include "dialogs/PesquisaComum.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal2.h"
+#include "dialogs/C_PesquisaGlobal2.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // TF_PesquisaGlobal2: search over a query given as text, by column, operator
 // and value ("Contendo" first in its operator list).
-#include "PesquisaComum.h"
+#include "dialogs/PesquisaComum.h"
 
 namespace korva::frame {
 

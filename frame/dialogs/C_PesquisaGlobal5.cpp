@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal5.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

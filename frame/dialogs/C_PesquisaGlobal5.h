@@ -2,7 +2,7 @@
 // TF_PesquisaGlobal5: the search most windows use. Like the second dialog,
 // with "Iniciado" first among the operators, an optional sort column, ROWID
 // kept out of sight, and a search that finds one row choosing it at once.
-#include "PesquisaComum.h"
+#include "dialogs/PesquisaComum.h"
 
 namespace korva::frame {
 

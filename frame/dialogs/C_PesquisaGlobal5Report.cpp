@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal5Report.h"
+#include "dialogs/C_PesquisaGlobal5Report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

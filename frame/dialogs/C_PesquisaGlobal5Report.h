@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "C_PesquisaGlobal5.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 
 class QCheckBox;
 

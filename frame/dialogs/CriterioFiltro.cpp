@@ -1,9 +1,9 @@
-#include "CriterioFiltro.h"
+#include "dialogs/CriterioFiltro.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {
@@ -43,8 +43,10 @@ ClasseCampo ClasseDoCampo(FieldType tipo) {
     switch (tipo) {
         case FieldType::Date:
         case FieldType::Time:
-        case FieldType::DateTime: return ClasseCampo::Data;
-        default: return ClasseCampo::Texto;  // text, memo, and anything unknown: a literal is always safe
+        case FieldType::DateTime:
+            return ClasseCampo::Data;
+        default:
+            return ClasseCampo::Texto;  // text, memo, and anything unknown: a literal is always safe
     }
 }
 
@@ -57,9 +59,12 @@ QString LiteralTexto(const QString& texto) {
 QString FormataValorFiltro(ClasseCampo classe, const QString& texto, const QString& campo,
                            const QString& mensagemData) {
     switch (classe) {
-        case ClasseCampo::Numero: return numeroSql(texto, campo);
-        case ClasseCampo::Data: return dataSql(texto, mensagemData);
-        case ClasseCampo::Texto: break;
+        case ClasseCampo::Numero:
+            return numeroSql(texto, campo);
+        case ClasseCampo::Data:
+            return dataSql(texto, mensagemData);
+        case ClasseCampo::Texto:
+            break;
     }
     return LiteralTexto(texto);
 }

@@ -26,14 +26,12 @@ inline const QString DataInvalidaFormato = QStringLiteral("Data Inválida!\n\rFo
 // `classe`: text quoted, a date "TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY')", a
 // number in SQL notation. An invalid date shows `mensagemData`, an invalid
 // number a message naming `campo`; both then abort.
-QString FormataValorFiltro(ClasseCampo classe, const QString& texto, const QString& campo,
-                           const QString& mensagemData);
+QString FormataValorFiltro(ClasseCampo classe, const QString& texto, const QString& campo, const QString& mensagemData);
 
 // An IN list typed by the user ("1,2,3", "'A','B'", "A, B"): split at commas
 // outside quotes, each item trimmed, unquoted when quoted, and formatted as
 // above; returns "(item, item)" with the items joined by ",".
-QString FormataListaFiltro(ClasseCampo classe, const QString& lista, const QString& campo,
-                           const QString& mensagemData);
+QString FormataListaFiltro(ClasseCampo classe, const QString& lista, const QString& campo, const QString& mensagemData);
 
 // Parameters of a query kept while its SQL is rewritten: value and name.
 struct ParametroFiltro {

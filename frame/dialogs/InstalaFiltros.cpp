@@ -1,9 +1,9 @@
-#include "InstalaFiltros.h"
+#include "dialogs/InstalaFiltros.h"
 
 #include <memory>
 
-#include "C_FiltroGlobal.h"
-#include "C_FiltroGlobal2.h"
+#include "dialogs/C_FiltroGlobal.h"
+#include "dialogs/C_FiltroGlobal2.h"
 #include "forms/FiltroRegistro.h"
 #include "widgets/Controls.h"
 
@@ -25,7 +25,7 @@ private:
 class AdaptadorExpressao : public DialogoFiltroExpressao {
 public:
     QString Filtro(korva::db::Dataset& tabela, bool oculto) override {
-        // Owned by the application, like the original: no parent.
+        // Lives on the stack, without a parent window.
         TF_FiltroGlobal d;
         d.SQL_MAINTABLE = SQL_MAINTABLE;
         d.CONDICAO_EXTRA = CONDICAO_EXTRA;
@@ -47,7 +47,8 @@ void InstalaDialogosFiltro() {
     DefineFabricaFiltroCriterios([](QWidget* dono) -> std::unique_ptr<DialogoFiltroCriterios> {
         return std::make_unique<AdaptadorCriterios>(dono);
     });
-    DefineFabricaFiltroExpressao([]() -> std::unique_ptr<DialogoFiltroExpressao> { return std::make_unique<AdaptadorExpressao>(); });
+    DefineFabricaFiltroExpressao(
+        []() -> std::unique_ptr<DialogoFiltroExpressao> { return std::make_unique<AdaptadorExpressao>(); });
 }
 
 }  // namespace korva::frame

@@ -1,4 +1,4 @@
-#include "ListagemLayout.h"
+#include "dialogs/ListagemLayout.h"
 
 #include <algorithm>
 
@@ -72,7 +72,7 @@ std::vector<ColunaListagem> ColunasDaGrade(const korva::grid::Grid& grade) {
         l.tipo = c.type;
         l.visivel = c.visible;
         l.alinhamentoTitulo = c.titleAlignment & Qt::AlignHorizontal_Mask;
-        l.alinhamento = c.alignment & Qt::AlignHorizontal_Mask;
+        l.alinhamento = c.alignment.value_or(Qt::AlignLeft) & Qt::AlignHorizontal_Mask;
         out.push_back(l);
     }
     return out;

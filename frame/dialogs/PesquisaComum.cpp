@@ -1,4 +1,4 @@
-#include "PesquisaComum.h"
+#include "dialogs/PesquisaComum.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

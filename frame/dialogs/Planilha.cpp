@@ -1,4 +1,6 @@
-#include "Planilha.h"
+#include "dialogs/Planilha.h"
+
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
-#include <xlsxwriter.h>
 
-#include "CriterioFiltro.h"
-#include "Excecoes.h"
+#include "dialogs/CriterioFiltro.h"
+#include "frame/Excecoes.h"
 
 namespace korva::frame {
 
@@ -24,9 +25,12 @@ Celula celulaDe(FieldType t) {
     if (t == FieldType::Boolean) return Celula::Logico;
     if (t == FieldType::Blob) return Celula::Nada;
     switch (ClasseDoCampo(t)) {
-        case ClasseCampo::Numero: return Celula::Numero;
-        case ClasseCampo::Data: return Celula::Data;
-        case ClasseCampo::Texto: break;
+        case ClasseCampo::Numero:
+            return Celula::Numero;
+        case ClasseCampo::Data:
+            return Celula::Data;
+        case ClasseCampo::Texto:
+            break;
     }
     return Celula::Texto;
 }
@@ -109,7 +113,9 @@ void EscrevePlanilha(korva::db::Dataset& q, const QString& caminho, const Opcoes
                         e = worksheet_write_number(ws, linha, col, d, nullptr);
                     break;
                 }
-                case Celula::Logico: e = worksheet_write_boolean(ws, linha, col, v.toInt() != 0, nullptr); break;
+                case Celula::Logico:
+                    e = worksheet_write_boolean(ws, linha, col, v.toInt() != 0, nullptr);
+                    break;
                 case Celula::Data: {
                     const korva::db::DateTime d = v.toDateTime();
                     lxw_datetime dt{d.year(), d.month(), d.day(), d.hour(), d.minute(), d.second() + d.msec() / 1000.0};
@@ -119,16 +125,19 @@ void EscrevePlanilha(korva::db::Dataset& q, const QString& caminho, const Opcoes
                     e = worksheet_write_datetime(ws, linha, col, &dt, soHora ? fHora : temHora ? fDataHora : fData);
                     break;
                 }
-                case Celula::Texto: escreveTexto(linha, col, QString::fromStdString(v.toText())); break;
-                case Celula::Nada: break;
+                case Celula::Texto:
+                    escreveTexto(linha, col, QString::fromStdString(v.toText()));
+                    break;
+                case Celula::Nada:
+                    break;
             }
             if (e) falha("valor", e);
         }
     }
     for (int c = 0; c < n; ++c)
         if (mudou[static_cast<std::size_t>(c)])
-            worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), largura[static_cast<std::size_t>(c)],
-                                 nullptr);
+            worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                 largura[static_cast<std::size_t>(c)], nullptr);
 
     lxw_workbook* wb = livro.wb;
     livro.wb = nullptr;

@@ -8,14 +8,9 @@
 #include <QString>
 
 #include "db/Dataset.h"
+#include "forms/SaidasFormulario.h"
 
 namespace korva::frame {
-
-struct OpcoesPlanilha {
-    QString nomeAba = QStringLiteral("Planilha1");
-    int colunas = 0;                     // first N fields; 0: every field
-    bool cabecalhoSemLinhas = true;      // false: the header comes with the first row
-};
 
 // The default width of a column, in characters.
 inline constexpr double LarguraPadraoColuna = 8.43;

@@ -1,4 +1,4 @@
-#include "RelatorioInconsistencia.h"
+#include "dialogs/RelatorioInconsistencia.h"
 
 #include "report/Layout.h"
 #include "report/Render.h"

@@ -1,4 +1,4 @@
-#include "U_AutenticaSenha.h"
+#include "dialogs/U_AutenticaSenha.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {

@@ -1,4 +1,4 @@
-#include "U_Listagem.h"
+#include "dialogs/U_Listagem.h"
 
 namespace korva::frame {
 

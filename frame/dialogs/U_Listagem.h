@@ -3,8 +3,8 @@
 // the older letter-head.
 #include <memory>
 
-#include "ListagemLayout.h"
-#include "U_Relatorio_Default.h"
+#include "dialogs/ListagemLayout.h"
+#include "dialogs/U_Relatorio_Default.h"
 #include "report/RowSource.h"
 
 namespace korva::frame {

@@ -1,6 +1,6 @@
-#include "U_Listagem5.h"
+#include "dialogs/U_Listagem5.h"
 
-#include "U_Listagem.h"
+#include "dialogs/U_Listagem.h"
 
 namespace korva::frame {
 

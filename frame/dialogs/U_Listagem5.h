@@ -3,8 +3,8 @@
 // newer letter-head.
 #include <memory>
 
-#include "ListagemLayout.h"
-#include "U_Relatorio_Default5.h"
+#include "dialogs/ListagemLayout.h"
+#include "dialogs/U_Relatorio_Default5.h"
 #include "report/RowSource.h"
 
 namespace korva::frame {

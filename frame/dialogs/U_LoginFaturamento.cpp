@@ -1,4 +1,4 @@
-#include "U_LoginFaturamento.h"
+#include "dialogs/U_LoginFaturamento.h"
 
 #include <QLineEdit>
 #include <QRegion>

@@ -2,7 +2,7 @@
 // TF_LoginFaturamento: the billing re-login behind a hidden command. Only a
 // strip below its client area is visible, so the password is typed blind and
 // confirmed with Enter; a refused login closes it silently.
-#include "C_Login.h"
+#include "dialogs/C_Login.h"
 
 namespace korva::frame {
 

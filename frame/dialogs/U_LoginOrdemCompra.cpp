@@ -1,4 +1,4 @@
-#include "U_LoginOrdemCompra.h"
+#include "dialogs/U_LoginOrdemCompra.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TF_LoginOrdemCompra: the re-login before approving an order or changing its
 // negotiated values. A refused login shows a message and waits for another try.
-#include "C_Login.h"
+#include "dialogs/C_Login.h"
 
 namespace korva::frame {
 

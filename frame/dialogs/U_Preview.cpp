@@ -1,4 +1,4 @@
-#include "U_Preview.h"
+#include "dialogs/U_Preview.h"
 
 #include <QAction>
 #include <QComboBox>

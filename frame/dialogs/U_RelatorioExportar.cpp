@@ -1,4 +1,4 @@
-#include "U_RelatorioExportar.h"
+#include "dialogs/U_RelatorioExportar.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "forms/C_Print_Form5.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "ui/UiService.h"
 
 namespace korva::frame {

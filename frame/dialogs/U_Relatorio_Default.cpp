@@ -1,8 +1,8 @@
-#include "U_Relatorio_Default.h"
+#include "dialogs/U_Relatorio_Default.h"
 
 #include <cmath>
 
-#include "U_Preview.h"
+#include "dialogs/U_Preview.h"
 
 namespace korva::frame {
 

@@ -1,4 +1,4 @@
-#include "U_Relatorio_Default5.h"
+#include "dialogs/U_Relatorio_Default5.h"
 
 namespace korva::frame {
 

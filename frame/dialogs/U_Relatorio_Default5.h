@@ -1,7 +1,7 @@
 #pragma once
 // TF_Relatorio_Default5: the letter-head template of the newer listings; it
 // also loads the logo before each page header.
-#include "U_Relatorio_Default.h"
+#include "dialogs/U_Relatorio_Default.h"
 
 namespace korva::frame {
 

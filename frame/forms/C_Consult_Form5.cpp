@@ -2,9 +2,9 @@
 
 #include <QToolButton>
 
-#include "Guarda.h"
 #include "forms/FormasComuns.h"
 #include "forms/OrdenacaoTitulo.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "widgets/PrintDialog.h"
 

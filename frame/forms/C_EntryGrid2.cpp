@@ -6,10 +6,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/OrdenacaoTitulo.h"
+#include "frame/Excecoes.h"
 
 namespace korva::frame {
 

@@ -5,12 +5,12 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "Guarda.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/Idioma.h"
 #include "forms/OrdenacaoTitulo.h"
+#include "frame/Guarda.h"
 
 namespace korva::frame {
 

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 
 namespace korva::frame {
 

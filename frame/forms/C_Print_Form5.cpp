@@ -6,11 +6,9 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Planilha.h"
-#include "U_Preview.h"
-#include "U_RelatorioExportar.h"
+#include "forms/SaidasFormulario.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/UiService.h"
@@ -112,10 +110,7 @@ void TF_Print_Form5::executaGuardado(const std::function<void(QObject*)>& handle
 void TF_Print_Form5::ExecutaVisualizaFilho() { executaGuardado(EventoVisualizaFilho, B_Visualiza); }
 void TF_Print_Form5::ExecutaImprimeFilho() { executaGuardado(EventoImprimeFilho, B_Imprime); }
 
-void TF_Print_Form5::Preview(QObject*, korva::report::Report& Report) {
-    auto preview = std::make_unique<TF_Preview>();
-    preview->Execute(Report);
-}
+void TF_Print_Form5::Preview(QObject*, korva::report::Report& Report) { Saidas().visualiza(Report); }
 
 void TF_Print_Form5::exportar_excel(korva::db::Dataset& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
     if (!PodeGravarArquivo(caminho)) return;
@@ -124,7 +119,7 @@ void TF_Print_Form5::exportar_excel(korva::db::Dataset& Q_Registro, const QStrin
         OpcoesPlanilha o;
         o.colunas = NumeroTotalColunas;
         o.cabecalhoSemLinhas = false;
-        EscrevePlanilha(Q_Registro, caminho, o);
+        Saidas().planilha(Q_Registro, caminho, o);
     }
     korva::ui::info(ExportadoComSucesso);
 }
@@ -135,7 +130,7 @@ void TF_Print_Form5::exportar_excel2(korva::db::Dataset& Q_Registro, const QStri
         if (!PodeGravarArquivo(caminho)) return;
         OpcoesPlanilha o;
         o.nomeAba = QStringLiteral("Relatório");
-        EscrevePlanilha(Q_Registro, caminho, o);
+        Saidas().planilha(Q_Registro, caminho, o);
         korva::ui::Message m;
         m.caption = QStringLiteral(".:: Processo Concluído ::.");
         m.text = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
@@ -160,11 +155,7 @@ void TF_Print_Form5::exportar_pdf(korva::report::Report& relatorio, const QStrin
 
 void TF_Print_Form5::exportar_relatorio(korva::db::Dataset* Q_Registro, korva::report::Report* relatorio,
                                         int NumeroTotalColunas) {
-    auto dialogo = std::make_unique<TF_RelatorioExportar>();
-    dialogo->Q_Registro = Q_Registro;
-    dialogo->ppRelatorio = relatorio;
-    dialogo->NumeroTotalColunas = NumeroTotalColunas;
-    dialogo->exec();
+    Saidas().exporta(Q_Registro, relatorio, NumeroTotalColunas);
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& caminho) {

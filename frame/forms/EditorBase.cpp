@@ -8,13 +8,13 @@
 #include <optional>
 #include <typeinfo>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/Dataset.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"
 #include "forms/Idioma.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"

@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "Guarda.h"
 #include "forms/FormularioBase.h"
+#include "frame/Guarda.h"
 #include "widgets/Controls.h"
 
 namespace korva::frame {

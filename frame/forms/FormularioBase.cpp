@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "widgets/Controls.h"
 

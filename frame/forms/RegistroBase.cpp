@@ -7,11 +7,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Guarda.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/FormasComuns.h"
+#include "forms/SaidasFormulario.h"
+#include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "shared/RotinasBanco.h"
 
@@ -94,25 +93,16 @@ void RegistroBase::LeDireitos() {
 void RegistroBase::B_PrintClick() {
     korva::grid::Grid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grade) return;
+    const ModeloListagem modelo = grade != Grid             ? ModeloListagem::Tabela5
+                                  : geracao_ == Geracao::G2 ? ModeloListagem::Grade2
+                                                            : ModeloListagem::Grade5;
     // Freed on every way out, also when building or previewing fails.
-    std::unique_ptr<TF_Relatorio_Default> relatorio;
-    if (geracao_ == Geracao::G2 && grade == Grid) {
-        auto r = std::make_unique<TF_Listagem>();
-        r->CriaRelatorio(*grade);
-        relatorio = std::move(r);
-    } else {
-        auto r = std::make_unique<TF_Listagem5>();
-        if (grade == Grid)
-            r->CriaRelatorioGrade(*grade);
-        else
-            r->CriaRelatorio(*grade);
-        relatorio = std::move(r);
-    }
-    relatorio->QRLabel1.text = PrefixoListagem() + windowTitle();
-    MostraListagem(*relatorio);
+    std::unique_ptr<ListagemRegistro> listagem = Saidas().listagem(modelo, *grade);
+    listagem->DefineTitulo(PrefixoListagem() + windowTitle());
+    MostraListagem(*listagem);
 }
 
-void RegistroBase::MostraListagem(TF_Relatorio_Default& relatorio) { relatorio.Visualiza(this); }
+void RegistroBase::MostraListagem(ListagemRegistro& listagem) { listagem.Visualiza(this); }
 
 void RegistroBase::B_SairClick() { close(); }
 void RegistroBase::Novo1Click() { B_Novo->click(); }

@@ -19,7 +19,7 @@ class Grid;
 
 namespace korva::frame {
 
-class TF_Relatorio_Default;
+class ListagemRegistro;
 
 class RegistroBase : public FormularioBase {
     Q_OBJECT
@@ -78,7 +78,7 @@ protected:
     // The listing's title prefix ("Listagem ").
     virtual QString PrefixoListagem() const = 0;
     // Shows a listing (the preview); tests look at the report instead.
-    virtual void MostraListagem(TF_Relatorio_Default& relatorio);
+    virtual void MostraListagem(ListagemRegistro& listagem);
     // Runs when the register closes (generation 5 drops its stored criteria).
     virtual void FormClose() {}
 

@@ -4,7 +4,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 
-#include "Guarda.h"
+#include "frame/Guarda.h"
 #include "widgets/DataAware.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/NumEdit.h"

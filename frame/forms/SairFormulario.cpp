@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "Guarda.h"
 #include "forms/FormularioBase.h"
+#include "frame/Guarda.h"
 
 namespace korva::frame {
 

@@ -5,9 +5,9 @@
 #include <QSysInfo>
 #include <memory>
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
+#include "frame/Excecoes.h"
 
 namespace korva::frame {
 

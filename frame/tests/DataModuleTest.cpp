@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QToolButton>
 
-#include "U_Datamodule_Library.h"
 #include "forms/C_Form5.h"
-#include "tests/BancoTeste.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/tests/BancoTeste.h"
 
 using namespace korva::frame;
 using korva::db::Value;

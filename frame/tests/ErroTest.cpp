@@ -5,14 +5,15 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "U_Erro.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "db/Dataset.h"
 #include "db/Error.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/U_Erro.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/tests/BancoTeste.h"
+#include "frame/tests/Modal.h"
 #include "grid/Grid.h"
-#include "tests/BancoTeste.h"
-#include "tests/Modal.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
@@ -133,7 +134,7 @@ TEST_F(ErroDialogo, AccountingErrorShowsThisSessionsInconsistenciesAndClearsThem
         auto* j = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
         ASSERT_TRUE(j);
         EXPECT_EQ(j->windowTitle(), "Inconsistências Contábeis");
-        linhasVistas = j->Q_Inconsistencia->rowCount();
+        linhasVistas = j->Q_Inconsistencia->RecordCount();
         periodo = j->sPeriodoContabil;
         empresa = j->sEmpresaContabil;
         rodape = j->cxGrid1->footerText(0);

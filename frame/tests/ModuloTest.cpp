@@ -1,28 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Modulo.h"
-#include "U_Datamodule_Library.h"
-#include "U_Erro.h"
-#include "U_OrdemCompra.h"
 #include "db/Dataset.h"
-#include "tests/BancoTeste.h"
-#include "tests/Modal.h"
+#include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal2.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/C_PesquisaGlobal5Report.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Erro.h"
+#include "frame/tests/BancoTeste.h"
+#include "frame/tests/Modal.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
 using korva::db::Value;
-using korva::purchase::F_OrdemCompra;
 
 namespace {
+
+// Stands for the module's register window: the frame only knows the factory.
+QPointer<QDialog> F_OrdemCompra;
+
+void RegistraJanelaTeste() {
+    RegistraOrdemCompra([]() -> QDialog* {
+        F_OrdemCompra = new QDialog;
+        F_OrdemCompra->setObjectName("F_OrdemCompra");
+        F_OrdemCompra->setWindowTitle("Registro");
+        return F_OrdemCompra.data();
+    });
+}
 
 class Modulo : public teste::BancoTeste {
 protected:
@@ -31,7 +43,7 @@ protected:
         korva::db::Connection::unregisterName("Data_Base");  // DBSync registers it
         sql("CREATE TABLE KORVA.KORVA_SESSION (NAME VARCHAR2(60), C_VALUE VARCHAR2(200), N_VALUE NUMBER(5), "
             "OUTRA VARCHAR2(10))");
-        korva::purchase::InicializaU_OrdemCompra();
+        RegistraJanelaTeste();
         CarregaModulo();
     }
     void TearDown() override {
@@ -99,7 +111,7 @@ TEST_F(Modulo, ModalOpeningChecksTheServerClockWithinThreeHours) {
         if (c.abre)
             teste::QuandoModal([&](QWidget* w) {
                 mostrada = w == F_OrdemCompra.data();
-                EXPECT_EQ(w->windowTitle(), "Ordens de Compra de Matéria Prima");
+                EXPECT_EQ(w->windowTitle(), "Registro");
             });
         Ex_F_OrdemCompra(true);
         EXPECT_EQ(mostrada, c.abre) << c.diferencaSeg;

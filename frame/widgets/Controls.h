@@ -1,9 +1,9 @@
 #pragma once
 // Thin Qt classes for the control roles that the windows and the
-// control-state routines tell apart by class. Each class stands for one role
-// of the original class library (see docs/ARCHITECTURE.md, "Frame routines
-// and controls"), so a rule on "this class or a descendant" is a dynamic_cast
-// and a rule on "exactly this class" compares typeid.
+// control-state routines tell apart by class. Each class is one control role
+// (see docs/ARCHITECTURE.md, "Frame routines and controls"), so a rule on
+// "this class or a descendant" is a dynamic_cast and a rule on "exactly this
+// class" compares typeid.
 //
 // Qt widgets are compound (a date edit holds a line edit, a radio group its
 // buttons, a grid its headers): ControlesFilhos() gives the controls a window

@@ -19,7 +19,7 @@ public:
     explicit DBMemo(QWidget* parent = nullptr);
 };
 
-// The data-aware date edit of the add-on library: an edit (a CustomEdit) with a date mask.
+// The data-aware date edit: an edit (a CustomEdit) with a date mask.
 class DBDateEdit : public DataDateEdit, public CustomEdit {
     Q_OBJECT
 public:

@@ -1,11 +1,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
-#include "HostProgram.h"
+#include "db/Users.h"
+#include "host/HostProgram.h"
 #include "hostdb/HostDatabase.h"
 #include "ui/ScriptedUi.h"
 
@@ -18,6 +23,7 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        db::Users::setIterationsForTests(db::Users::kMinIterations);  // the demo users are hashed on every run
         log = dir.filePath("calls.log");
         qputenv("KORVA_STUB_LOG", log.toLocal8Bit());
         qunsetenv("KORVA_DEMO_PASSWORD");
@@ -91,7 +97,10 @@ TEST_F(HostTest, WrongPasswordNeverReachesTheModule) {
     ui::ScriptedUi ui;
     for (int i = 0; i < 3; ++i) ui.answerInput(QStringLiteral("errada")).answer(ui::Button::Ok);
     EXPECT_EQ(runHost(options), kExitLogin);
-    EXPECT_EQ(ui.messages(), QStringList(3, QStringLiteral("Usuário ou senha inválidos.")));
+    // The third refusal says why the program ends.
+    EXPECT_EQ(ui.messages(), (QStringList{"Usuário ou senha inválidos.", "Usuário ou senha inválidos.",
+                                          "Usuário ou senha inválidos pela terceira vez: o programa será encerrado."}));
+    EXPECT_EQ(ui.calls.back().icon, ui::Icon::Error);
     EXPECT_TRUE(calls().isEmpty());
 
     // A cancelled prompt stops as well; a right one after a wrong one gets in.
@@ -126,6 +135,149 @@ TEST_F(HostTest, MissingModuleOrNoDemoPasswordEndWithTheirCodes) {
     options.module = dir.filePath("nada.so");
     EXPECT_EQ(runHost(options), kExitModule);
     EXPECT_TRUE(ui.lastMessage().startsWith("Não foi possível carregar o módulo")) << ui.lastMessage().toStdString();
+}
+
+// Every file of the folder with its size and digest, to show nothing changed.
+QMap<QString, QByteArray> retrato(const QString& pasta) {
+    QMap<QString, QByteArray> r;
+    const auto filtros = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo& i : QDir(pasta).entryInfoList(filtros)) {
+        QFile f(i.absoluteFilePath());
+        r[i.fileName()] = i.isDir() ? QByteArray("dir")
+                          : f.open(QIODevice::ReadOnly)
+                              ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                              : QByteArray("?");
+    }
+    return r;
+}
+
+void escreve(const QString& caminho, const QByteArray& dados) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+// A database refused before anything opens it: the message names the file and
+// says what to do, the host ends with the database code, no prompt is shown and
+// the folder is as it was (no side file or journal left beside a refused file).
+TEST_F(HostTest, RefusedDatabaseFilesAreLeftAsTheyWere) {
+    QTemporaryDir modelo;
+    const QString boa = modelo.filePath("boa.db");
+    hostdb::createDemoDatabase(boa.toStdString(), kSenha);
+    QFile fonte(boa);
+    ASSERT_TRUE(fonte.open(QIODevice::ReadOnly));
+    const QByteArray banco = fonte.readAll();
+    ASSERT_GT(banco.size(), 16384);
+    QByteArray danificado = banco;
+    for (qsizetype i = 8192; i < danificado.size(); ++i) danificado[i] = char(0xA5);
+
+    const QString pasta = dir.filePath("dados");
+    const struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString arquivo;
+        QString mensagem;  // with %1 for the file or its folder
+    } casos[] = {
+        {"missing folder", [] {}, dir.filePath("nada/demo.db"),
+         "A pasta %1 não existe.\nVerifique o caminho do banco de dados."},
+        {"garbage", [&] { escreve(pasta + "/lixo.db", "isto não é um banco de dados\n"); }, pasta + "/lixo.db",
+         "O arquivo %1 não é um banco de dados do Korva.\nIndique o arquivo do banco de dados, ou um nome novo para "
+         "criar o banco de demonstração."},
+        {"damaged", [&] { escreve(pasta + "/danificado.db", danificado); }, pasta + "/danificado.db",
+         "O banco de dados %1 está danificado.\nRestaure uma cópia de segurança ou indique outro arquivo."},
+        {"read-only file",
+         [&] {
+             escreve(pasta + "/leitura.db", banco);
+             QFile::setPermissions(pasta + "/leitura.db", QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         },
+         pasta + "/leitura.db",
+         "O banco de dados %1 está somente para leitura.\nDê permissão de escrita ao arquivo e à sua pasta, ou "
+         "indique outra cópia."},
+        {"a folder", [&] { QDir().mkpath(pasta + "/pasta.db"); }, pasta + "/pasta.db",
+         "Não foi possível abrir o banco de dados %1.\nVerifique se é um arquivo e se você pode lê-lo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        c.prepara();
+        const auto antes = retrato(pasta);
+        ui::ScriptedUi ui;
+        options.database = c.arquivo;
+        EXPECT_EQ(runHost(options), kExitDatabase);
+        const QString nomeado = QString(c.nome) == "missing folder" ? QFileInfo(c.arquivo).absolutePath() : c.arquivo;
+        EXPECT_EQ(ui.messages(), QStringList{c.mensagem.arg(nomeado)});
+        ASSERT_FALSE(ui.calls.empty());
+        EXPECT_EQ(ui.calls.back().icon, ui::Icon::Error);
+        EXPECT_EQ(ui.count(ui::Call::Input), 0);
+        EXPECT_EQ(retrato(pasta), antes);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("nada")));
+        EXPECT_TRUE(calls().isEmpty());
+        QFile::setPermissions(pasta + "/leitura.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // A read-only folder: the file could not get its journal beside it.
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    escreve(pasta + "/demo.db", banco);
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto antes = retrato(pasta);
+    ui::ScriptedUi ui;
+    options.database = pasta + "/demo.db";
+    EXPECT_EQ(runHost(options), kExitDatabase);
+    EXPECT_TRUE(ui.lastMessage().startsWith("O banco de dados " + options.database + " está somente para leitura."));
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(retrato(pasta), antes);
+}
+
+// An empty file holds nothing: it is a first run (the demo users' password is
+// asked), never a schema without users; cancelling leaves it as it was.
+TEST_F(HostTest, AnEmptyFileBecomesTheDemoDatabase) {
+    escreve(dbPath(), {});
+    {
+        ui::ScriptedUi ui;  // the question is cancelled
+        EXPECT_EQ(runHost(options), kExitLogin);
+        EXPECT_EQ(ui.lastMessage(), "Sem a senha dos usuários de demonstração o banco não é criado.");
+        EXPECT_EQ(QFileInfo(dbPath()).size(), 0);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.db"});
+    }
+    ui::ScriptedUi ui;
+    ui.answerInput(QString::fromUtf8(kSenha));
+    EXPECT_EQ(runHost(options), kExitOk);
+    EXPECT_TRUE(ui.calls.front().text.startsWith("Primeira execução")) << ui.calls.front().text.toStdString();
+    EXPECT_EQ(calls().size(), 3);
+    EXPECT_NO_THROW(hostdb::login(dbPath().toStdString(), "CARLA", kSenha, 1));
+}
+
+// The prompts and messages follow --language; a company the database does not
+// have is refused before the module is loaded.
+TEST_F(HostTest, MessagesFollowTheLanguageAndAnUnknownCompanyIsRefused) {
+    escreve(dir.filePath("lixo.db"), "x");
+    const struct {
+        int idioma;
+        QString texto;
+    } idiomas[] = {{2, "El archivo %1 no es una base de datos de Korva."},
+                   {3, "The file %1 is not a Korva database."},
+                   {1, "O arquivo %1 não é um banco de dados do Korva."}};
+    for (const auto& c : idiomas) {
+        ui::ScriptedUi ui;
+        HostOptions o = options;
+        o.database = dir.filePath("lixo.db");
+        o.language = c.idioma;
+        EXPECT_EQ(runHost(o), kExitDatabase);
+        EXPECT_TRUE(ui.lastMessage().startsWith(c.texto.arg(o.database))) << ui.lastMessage().toStdString();
+    }
+
+    hostdb::createDemoDatabase(dbPath().toStdString(), kSenha);
+    ui::ScriptedUi ui;
+    ui.answerInput(QString::fromUtf8(kSenha));
+    options.language = 3;
+    options.company = 77;
+    EXPECT_EQ(runHost(options), kExitUsage);
+    EXPECT_EQ(ui.calls.front().text, "Password of user ANA:");
+    EXPECT_EQ(ui.lastMessage(), "Company 77 does not exist in this database.\nName another with --company.");
+    EXPECT_TRUE(calls().isEmpty());
+    options.language = 1;
 }
 
 TEST_F(HostTest, CommandLine) {

@@ -1,4 +1,4 @@
-#include "Money.h"
+#include "core/Money.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -20,7 +20,10 @@ std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
 
 // Divides with rounding; `even` picks ties-to-even, else ties away from zero.
 std::int64_t divRound(__int128 num, __int128 den, bool even) {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     __int128 q = num / den;
     __int128 r = num % den;
     if (r != 0) {

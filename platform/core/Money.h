@@ -3,8 +3,8 @@
 // Two named rounding rules, so that every call site says which one it follows:
 //   roundHalfEven  - amounts computed in windows (the desktop's banker's rounding)
 //   roundHalfAway  - what the database computes (Oracle's ROUND)
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +17,11 @@ public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(std::int64_t raw) { Money m; m.raw_ = raw; return m; }
+    static constexpr Money fromRaw(std::int64_t raw) {
+        Money m;
+        m.raw_ = raw;
+        return m;
+    }
     static constexpr Money fromUnits(std::int64_t units) { return fromRaw(units * kScale); }
     static constexpr Money fromCents(std::int64_t cents) { return fromRaw(cents * 100); }
     // Nearest fixed-point value, ties away from zero.

@@ -30,10 +30,10 @@ struct BlockNode {
 
 struct Stmt {
     enum Kind { Nested, Null, Commit, Rollback, Raise, RaiseApp, Assign, Call, Sql } kind = Null;
-    std::string target;                  // Assign: variable; Call: routine
-    std::vector<std::string> args;       // Call / RaiseApp: argument texts; Assign: the expression
-    std::string sql;                     // Sql
-    std::shared_ptr<BlockNode> block;    // Nested
+    std::string target;                // Assign: variable; Call: routine
+    std::vector<std::string> args;     // Call / RaiseApp: argument texts; Assign: the expression
+    std::string sql;                   // Sql
+    std::shared_ptr<BlockNode> block;  // Nested
 };
 
 class Parser {
@@ -61,6 +61,8 @@ private:
 
     std::shared_ptr<BlockNode> parseBlock() {
         expect("BEGIN");
+        // As deep as the translator lets parentheses go; never the stack's end.
+        if (++blockDepth_ > 200) unsupported("nesting deeper than 200 blocks");
         auto b = std::make_shared<BlockNode>();
         b->body = parseStatements();
         if (at("EXCEPTION")) {
@@ -75,6 +77,7 @@ private:
         }
         expect("END");
         if (pos_ < toks_.size() && toks_[pos_].kind == TokenKind::Ident && !toks_[pos_].isOp(";")) ++pos_;  // label
+        --blockDepth_;
         return b;
     }
 
@@ -84,11 +87,16 @@ private:
         int depth = 0, cases = 0;
         for (size_t i = pos_; i < toks_.size(); ++i) {
             const Token& t = toks_[i];
-            if (t.isOp("(")) ++depth;
-            else if (t.isOp(")")) --depth;
-            else if (t.isWord("CASE")) ++cases;
-            else if (t.isWord("END") && cases > 0) --cases;
-            else if (t.isOp(";") && depth == 0 && cases == 0) return i;
+            if (t.isOp("("))
+                ++depth;
+            else if (t.isOp(")"))
+                --depth;
+            else if (t.isWord("CASE"))
+                ++cases;
+            else if (t.isWord("END") && cases > 0)
+                --cases;
+            else if (t.isOp(";") && depth == 0 && cases == 0)
+                return i;
         }
         throw DbError(6550, "PL/SQL: encountered the end of the text when expecting ';'");
     }
@@ -105,8 +113,10 @@ private:
         int depth = 0;
         size_t start = b;
         for (size_t i = b; i < e; ++i) {
-            if (toks_[i].isOp("(")) ++depth;
-            else if (toks_[i].isOp(")")) --depth;
+            if (toks_[i].isOp("("))
+                ++depth;
+            else if (toks_[i].isOp(")"))
+                --depth;
             else if (toks_[i].isOp(",") && depth == 0) {
                 out.push_back(textOf(start, i));
                 start = i + 1;
@@ -129,7 +139,8 @@ private:
                 continue;
             }
             if (at("DECLARE")) unsupported("DECLARE");
-            for (const char* w : {"IF", "LOOP", "FOR", "WHILE", "GOTO", "RETURN", "EXECUTE", "OPEN", "FETCH", "CLOSE", "CASE"})
+            for (const char* w :
+                 {"IF", "LOOP", "FOR", "WHILE", "GOTO", "RETURN", "EXECUTE", "OPEN", "FETCH", "CLOSE", "CASE"})
                 if (at(w)) unsupported(w);
             size_t end = statementEnd();
             if (at("NULL") && end == pos_ + 1) {
@@ -145,9 +156,11 @@ private:
                 unsupported("RAISE of a named exception");
             } else if (at("RAISE_APPLICATION_ERROR")) {
                 s.kind = Stmt::RaiseApp;
-                if (!atOp("(", 1) || !toks_[end - 1].isOp(")")) throw DbError(6550, "PL/SQL: RAISE_APPLICATION_ERROR needs arguments");
+                if (!atOp("(", 1) || !toks_[end - 1].isOp(")"))
+                    throw DbError(6550, "PL/SQL: RAISE_APPLICATION_ERROR needs arguments");
                 s.args = splitArgs(pos_ + 2, end - 1);
-                if (s.args.size() < 2 || s.args.size() > 3) throw DbError(6550, "PL/SQL: wrong number of arguments to RAISE_APPLICATION_ERROR");
+                if (s.args.size() < 2 || s.args.size() > 3)
+                    throw DbError(6550, "PL/SQL: wrong number of arguments to RAISE_APPLICATION_ERROR");
             } else if (at("SELECT") || at("WITH")) {
                 unsupported("SELECT in a block (SELECT INTO)");
             } else if (at("INSERT") || at("UPDATE") || at("DELETE") || at("MERGE")) {
@@ -178,7 +191,8 @@ private:
                     s.kind = Stmt::Call;
                     s.target = name;
                     if (i < end) {
-                        if (!toks_[i].isOp("(") || !toks_[end - 1].isOp(")")) unsupported("the statement '" + textOf(pos_, end) + "'");
+                        if (!toks_[i].isOp("(") || !toks_[end - 1].isOp(")"))
+                            unsupported("the statement '" + textOf(pos_, end) + "'");
                         s.args = splitArgs(i + 1, end - 1);
                     }
                 }
@@ -192,6 +206,7 @@ private:
     std::string_view text_;
     std::vector<Token> toks_;
     size_t pos_ = 0;
+    int blockDepth_ = 0;
 };
 
 class Runner {
@@ -238,8 +253,11 @@ private:
 
     void exec(const Stmt& s) {
         switch (s.kind) {
-            case Stmt::Nested: run(*s.block); break;
-            case Stmt::Null: break;
+            case Stmt::Nested:
+                run(*s.block);
+                break;
+            case Stmt::Null:
+                break;
             case Stmt::Commit:
                 c_.commitWork();
                 reopen();
@@ -258,14 +276,18 @@ private:
                                              " is out of range");
                 throw DbError(static_cast<int>(-code), eval(s.args[1]).toText());
             }
-            case Stmt::Assign: c_.self->setPackageVariable(s.target, eval(s.args[0])); break;
+            case Stmt::Assign:
+                c_.self->setPackageVariable(s.target, eval(s.args[0]));
+                break;
             case Stmt::Call: {
                 const Routine* r = Routines::find(s.target);
                 if (!r) throw DbError(ora::kUnknownRoutine, "identifier '" + s.target + "' must be declared");
-                if (r->kind != Routine::Kind::Procedure) throw DbError(ora::kUnknownRoutine, "'" + s.target + "' is not a procedure");
+                if (r->kind != Routine::Kind::Procedure)
+                    throw DbError(ora::kUnknownRoutine, "'" + s.target + "' is not a procedure");
                 const int n = static_cast<int>(s.args.size());
                 if (n < r->minArgs || (r->maxArgs >= 0 && n > r->maxArgs))
-                    throw DbError(ora::kUnknownRoutine, "wrong number or types of arguments in call to '" + s.target + "'");
+                    throw DbError(ora::kUnknownRoutine,
+                                  "wrong number or types of arguments in call to '" + s.target + "'");
                 std::vector<Value> args;
                 for (const auto& a : s.args) args.push_back(eval(a));
                 CallContext ctx(*c_.self);
@@ -283,7 +305,7 @@ private:
     }
 
     // After a COMMIT or ROLLBACK the rest of the block runs in a new unit.
-    void reopen() { c_.exec("SAVEPOINT korva_block"); }
+    void reopen() { c_.beginUnit("SAVEPOINT korva_block"); }
 
     Connection::Impl& c_;
     const Params& params_;
@@ -297,7 +319,7 @@ std::int64_t Connection::Impl::runBlock(const std::string& text, const Params& p
     auto block = parser.parseTop();
     // The block is one statement: it succeeds or leaves nothing behind
     // (except what it committed itself).
-    exec("SAVEPOINT korva_block");
+    beginUnit("SAVEPOINT korva_block");
     ++blockDepth;
     Runner runner(*this, params);
     try {

@@ -1,10 +1,15 @@
 #include "db/Connection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "db/ConnectionImpl.h"
 #include "db/Routines.h"
@@ -47,16 +52,18 @@ DbError errorFromSqlite(int rc, const char* message) {
         size_t colon = m.find(": ", ora);
         return DbError(code, colon == std::string::npos ? m : m.substr(colon + 2));
     }
-    if (m.rfind("no such table: ", 0) == 0) return DbError(ora::kTableMissing, "table or view does not exist (" + m.substr(15) + ")");
-    if (m.rfind("no such column: ", 0) == 0) return DbError(ora::kInvalidIdentifier, "\"" + m.substr(16) + "\": invalid identifier");
+    if (m.rfind("no such table: ", 0) == 0)
+        return DbError(ora::kTableMissing, "table or view does not exist (" + m.substr(15) + ")");
+    if (m.rfind("no such column: ", 0) == 0)
+        return DbError(ora::kInvalidIdentifier, "\"" + m.substr(16) + "\": invalid identifier");
     if (m.rfind("UNIQUE constraint failed", 0) == 0 || m.rfind("PRIMARY KEY", 0) == 0)
         return DbError(ora::kUniqueViolated, "unique constraint (" + m.substr(m.find(':') + 2) + ") violated");
     if (m.rfind("NOT NULL constraint failed: ", 0) == 0)
         return DbError(ora::kCannotInsertNull, "cannot insert NULL into (" + m.substr(28) + ")");
-    if (m.rfind("FOREIGN KEY constraint failed", 0) == 0) return DbError(2291, "integrity constraint violated - parent key not found");
+    if (m.rfind("FOREIGN KEY constraint failed", 0) == 0)
+        return DbError(2291, "integrity constraint violated - parent key not found");
     if (m.rfind("CHECK constraint failed", 0) == 0) return DbError(2290, "check constraint violated");
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return DbError(54, "resource busy (" + m + ")");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return DbError(54, "resource busy (" + m + ")");
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         return DbError(ora::kInvalidSql, "invalid SQL statement (" + m + ")");
     return DbError(ora::kInternal, m);
@@ -109,8 +116,8 @@ struct StatementImpl {
 
     void prepareSqlite() {
         if (stmt || tr->sql.empty()) return;
-        int rc = sqlite3_prepare_v3(handle(), tr->sql.c_str(), static_cast<int>(tr->sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
+        int rc = sqlite3_prepare_v3(handle(), tr->sql.c_str(), static_cast<int>(tr->sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK) {
             DbError e = errorFromSqlite(rc, sqlite3_errmsg(handle()));
             stmt = nullptr;
@@ -132,6 +139,7 @@ struct StatementImpl {
             if (!bound[i]) throw DbError(ora::kNotAllBound, "not all variables bound (:" + tr->params[i] + ")");
             bindValue(stmt, static_cast<int>(i + 1), values[i]);
         }
+        if (tr->executionParam) sqlite3_bind_int64(stmt, tr->executionParam, ++conn->executions);
     }
 
     Params asParams() const {
@@ -149,7 +157,8 @@ struct StatementImpl {
         const bool useTranslation = static_cast<int>(tr->columns.size()) == n;
         for (int i = 0; i < n; ++i) {
             const char* name = sqlite3_column_name(stmt, i);
-            colNames[static_cast<size_t>(i)] = useTranslation ? tr->columns[static_cast<size_t>(i)].name : sql::upper(name ? name : "");
+            colNames[static_cast<size_t>(i)] =
+                useTranslation ? tr->columns[static_cast<size_t>(i)].name : sql::upper(name ? name : "");
             OracleType t;
             if (useTranslation) t = tr->columns[static_cast<size_t>(i)].type;
             if (!t.isKnown()) {
@@ -207,10 +216,21 @@ void Statement::bind(int position, const Value& value) {
 
 void Statement::bind(const Params& params) {
     auto& s = *need(impl_);
-    for (size_t i = 0; i < s.tr->params.size(); ++i)
-        if (const Value* v = params.find(s.tr->params[i])) {
-            s.values[i] = *v;
-            s.bound[i] = true;
+    if (params.items().size() <= 8) {
+        for (size_t i = 0; i < s.tr->params.size(); ++i)
+            if (const Value* v = params.find(s.tr->params[i])) {
+                s.values[i] = *v;
+                s.bound[i] = true;
+            }
+        return;
+    }
+    // Many binds: by name through a map, never every name against every other.
+    std::unordered_map<std::string_view, size_t> index;
+    for (size_t i = 0; i < s.tr->params.size(); ++i) index.emplace(s.tr->params[i], i);
+    for (const auto& [name, value] : params.items())
+        if (auto it = index.find(name); it != index.end()) {
+            s.values[it->second] = value;
+            s.bound[it->second] = true;
         }
 }
 
@@ -230,19 +250,29 @@ std::int64_t Statement::execute() {
     auto& c = *s.conn;
     using K = Translation::Kind;
     switch (s.tr->kind) {
-        case K::Empty: return 0;
-        case K::Commit: c.commitWork(); return 0;
-        case K::Rollback: c.rollbackWork(); return 0;
-        case K::Block: return c.runBlock(s.sql, s.asParams());
+        case K::Empty:
+            return 0;
+        case K::Commit:
+            c.commitWork();
+            return 0;
+        case K::Rollback:
+            c.rollbackWork();
+            return 0;
+        case K::Block:
+            return c.runBlock(s.sql, s.asParams());
         case K::CreateSequence:
             c.createSequence(s.tr->sequence, s.tr->sequenceStart, s.tr->sequenceIncrement);
             return 0;
-        case K::DropSequence: c.dropSequence(s.tr->sequence); return 0;
+        case K::DropSequence:
+            c.dropSequence(s.tr->sequence);
+            return 0;
         case K::Query:
         case K::Dml:
-        case K::Ddl: break;
+        case K::Ddl:
+            break;
     }
     if (s.open) s.reset();
+    if (s.handle() == c.db) c.lockForWriting();
     s.applyBinds();
     auto run = [&]() -> std::int64_t {
         while (s.step()) {
@@ -262,6 +292,7 @@ Cursor Statement::open() {
     auto& s = *need(impl_);
     if (s.tr->kind != Translation::Kind::Query) throw DbError(ora::kInvalidSql, "the statement is not a query");
     if (s.open) s.reset();
+    s.conn->lockForWriting();
     s.applyBinds();
     s.describe();
     s.open = true;
@@ -324,7 +355,9 @@ Connection::Impl::~Impl() {
     if (side) sqlite3_close_v2(side);
 }
 
-void Connection::Impl::fail(int rc, sqlite3* handle) { throw errorFromSqlite(rc, sqlite3_errmsg(handle ? handle : db)); }
+void Connection::Impl::fail(int rc, sqlite3* handle) {
+    throw errorFromSqlite(rc, sqlite3_errmsg(handle ? handle : db));
+}
 
 void Connection::Impl::exec(const char* sqlText) {
     char* err = nullptr;
@@ -334,6 +367,21 @@ void Connection::Impl::exec(const char* sqlText) {
         sqlite3_free(err);
         throw e;
     }
+}
+
+void Connection::Impl::beginUnit(const char* sqlText) {
+    const bool starts = sqlite3_get_autocommit(db) != 0;
+    exec(sqlText);
+    if (starts) writeLockPending = true;
+}
+
+void Connection::Impl::lockForWriting() {
+    if (!writeLockPending) return;
+    writeLockPending = false;
+    if (sqlite3_get_autocommit(db)) return;
+    // Not BEGIN IMMEDIATE: that locks the attached second-writer file too,
+    // and the autonomous writers there must never wait for this connection.
+    exec("UPDATE DUAL SET DUMMY = DUMMY WHERE 0");
 }
 
 void Connection::Impl::ensureRoutines() {
@@ -371,7 +419,8 @@ void Connection::Impl::reloadCatalog() {
         std::string q = std::string("SELECT name FROM ") + schema + ".sqlite_schema WHERE type IN ('table','view')";
         if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
         std::vector<std::string> tables;
-        while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         for (const auto& t : tables) {
             TableInfo info;
@@ -412,8 +461,9 @@ struct SideStmt {
 std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     std::string name = sql::upper(qualified);
     SideStmt st;
-    const char* q = "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                    "RETURNING NEXT_VALUE - INCREMENT_BY";
+    const char* q =
+        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
+        "RETURNING NEXT_VALUE - INCREMENT_BY";
     if (sqlite3_prepare_v2(side, q, -1, &st.s, nullptr) != SQLITE_OK) fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st.s);
@@ -426,6 +476,32 @@ std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     }
     if (rc == SQLITE_DONE) throw DbError(ora::kSequenceMissing, "sequence does not exist (" + name + ")");
     fail(rc, side);
+}
+
+// Each NEXTVAL reference of a statement has its number; the row moves on
+// when a reference that already read the current value reads again. So every
+// reference of one row sees one value, in whatever order SQLite evaluates them.
+// (A reference that a row skips, inside a CASE branch not taken, does not end
+// the row: the next row's first reference starts it.)
+std::int64_t Connection::Impl::nextvalInRow(const std::string& qualified, int reference, std::int64_t execution) {
+    if (reference < 0) reference = 0;
+    auto key = std::make_pair(execution, sql::upper(qualified));
+    auto it = rowSequences.find(key);
+    if (it == rowSequences.end()) {
+        // Keep the state of the last executions only (cursors still open).
+        while (rowSequences.size() >= 64) rowSequences.erase(rowSequences.begin());
+        it = rowSequences.emplace(key, RowSequence{}).first;
+    }
+    RowSequence& r = it->second;
+    const size_t ref = static_cast<size_t>(reference);
+    if (r.seen.size() <= ref) r.seen.resize(ref + 1, false);
+    if (r.seen[ref] || std::find(r.seen.begin(), r.seen.end(), true) == r.seen.end()) {
+        r.value = nextval(qualified);
+        std::fill(r.seen.begin(), r.seen.end(), false);
+    }
+    r.seen[ref] = true;
+    currval[key.second] = r.value;
+    return r.value;
 }
 
 std::int64_t Connection::Impl::currvalOf(const std::string& qualified) {
@@ -444,7 +520,8 @@ void Connection::Impl::createSequence(const std::string& qualified, std::int64_t
     sqlite3_bind_int64(st.s, 2, start);
     sqlite3_bind_int64(st.s, 3, increment);
     int rc = sqlite3_step(st.s);
-    if (rc == SQLITE_CONSTRAINT) throw DbError(955, "name is already used by an existing object (" + sql::upper(qualified) + ")");
+    if (rc == SQLITE_CONSTRAINT)
+        throw DbError(955, "name is already used by an existing object (" + sql::upper(qualified) + ")");
     if (rc != SQLITE_DONE) fail(rc, side);
 }
 
@@ -454,7 +531,8 @@ void Connection::Impl::dropSequence(const std::string& qualified) {
         fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, sql::upper(qualified).c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st.s) != SQLITE_DONE) fail(SQLITE_ERROR, side);
-    if (sqlite3_changes(side) == 0) throw DbError(ora::kSequenceMissing, "sequence does not exist (" + sql::upper(qualified) + ")");
+    if (sqlite3_changes(side) == 0)
+        throw DbError(ora::kSequenceMissing, "sequence does not exist (" + sql::upper(qualified) + ")");
 }
 
 // ---- opening ----
@@ -472,8 +550,12 @@ void execOn(sqlite3* h, const char* q) {
 }
 
 sqlite3* openHandle(const std::string& path) {
+    // The files hold password hashes: created for their owner only (SQLite
+    // gives its -wal and -shm files the same mode).
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DbError e(12154, "cannot open the database " + path + " (" + (h ? sqlite3_errmsg(h) : "out of memory") + ")");
         sqlite3_close_v2(h);
@@ -490,6 +572,19 @@ sqlite3* openHandle(const std::string& path) {
 
 DateTime systemClock() { return DateTime::fromQDateTime(QDateTime::currentDateTime()); }
 
+std::int64_t fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+[[noreturn]] void sideFileLost(const std::string& sidePath) {
+    throw DbError(
+        1157,
+        "o arquivo auxiliar do banco de dados (sequências e registro de auditoria) está ausente ou vazio: " + sidePath +
+            ". Restaure-o da cópia de segurança junto com o banco; sem ele as sequências "
+            "recomeçariam abaixo das chaves já gravadas.");
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
@@ -497,8 +592,17 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     impl->path = path;
     impl->sidePath = path + ".side";
     impl->clock = systemClock;
+    const bool existing = fileSize(path) > 0;
+    if (existing && fileSize(impl->sidePath) <= 0) sideFileLost(impl->sidePath);
     impl->db = openHandle(path);
     impl->side = openHandle(impl->sidePath);
+    if (existing) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(impl->side, "SELECT 1 FROM sqlite_schema WHERE name = 'KORVA_SEQUENCE'", -1, &st, nullptr);
+        const bool hasSequences = st && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!hasSequences) sideFileLost(impl->sidePath);
+    }
     for (const auto& t : sideTableNames()) impl->catalog.addSideTable(t);
     execOn(impl->side, "PRAGMA journal_mode=WAL");
     execOn(impl->side,
@@ -521,12 +625,13 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     registerFunctions(impl->db, impl.get());
     registerFunctions(impl->side, impl.get());
     // The one-row DUAL, the users and their public list.
-    execOn(impl->db,
-           "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
-           "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
-           "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL UNIQUE,"
-           " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
-           "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;");
+    execOn(
+        impl->db,
+        "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
+        "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
+        "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL UNIQUE,"
+        " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
+        "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;");
     auto conn = std::unique_ptr<Connection>(new Connection(std::move(impl)));
     Impl& c = *conn->impl_;
     c.reloadCatalog();
@@ -547,7 +652,8 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     return conn;
 }
 
-std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& user, const std::string& password) {
+std::unique_ptr<Connection> Connection::open(const std::string& path, const std::string& user,
+                                             const std::string& password) {
     auto conn = openAsOwner(path);
     std::int64_t id = Users::verify(*conn, user, password);
     if (id == 0) throw DbError(ora::kBadLogin, "invalid username/password; logon denied");
@@ -567,11 +673,14 @@ Connection::~Connection() {
         std::lock_guard lock(registryMutex());
         live().erase(this);
         for (auto it = names().begin(); it != names().end();) {
-            if (it->second == this) it = names().erase(it);
-            else ++it;
+            if (it->second == this)
+                it = names().erase(it);
+            else
+                ++it;
         }
     }
-    if (impl_ && impl_->db && !sqlite3_get_autocommit(impl_->db)) sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (impl_ && impl_->db && !sqlite3_get_autocommit(impl_->db))
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Connection* Connection::fromHandle(void* handle) {
@@ -582,8 +691,10 @@ Connection* Connection::fromHandle(void* handle) {
 
 void Connection::registerName(std::string_view name, Connection* connection) {
     std::lock_guard lock(registryMutex());
-    if (connection) names()[key(name)] = connection;
-    else names().erase(key(name));
+    if (connection)
+        names()[key(name)] = connection;
+    else
+        names().erase(key(name));
 }
 
 void Connection::unregisterName(std::string_view name) {
@@ -644,7 +755,7 @@ Value Connection::queryValue(std::string_view sqlText, const Params& params) {
 void Connection::startTransaction() {
     if (impl_->explicitTx) throw DbError(ora::kInternal, "a transaction is already active");
     if (!sqlite3_get_autocommit(impl_->db)) impl_->exec("COMMIT");
-    impl_->exec("BEGIN");
+    impl_->beginUnit("BEGIN");
     impl_->explicitTx = true;
 }
 
@@ -654,7 +765,14 @@ bool Connection::inTransaction() const { return impl_->explicitTx; }
 
 const std::string& Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
-bool Connection::checkLogin(std::string_view user, std::string_view password) { return Users::verify(*this, user, password) != 0; }
+bool Connection::checkLogin(std::string_view user, std::string_view password) {
+    return Users::verify(*this, user, password) != 0;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(impl_->db, milliseconds);
+    sqlite3_busy_timeout(impl_->side, milliseconds);
+}
 
 void Connection::setClock(std::function<DateTime()> clock) { impl_->clock = clock ? std::move(clock) : systemClock; }
 DateTime Connection::now() const { return impl_->clock(); }

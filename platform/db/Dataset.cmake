@@ -1,5 +1,5 @@
 # The dataset with cached updates and its item model, part of korva_db.
-# Display formats (number and date pictures) are shared with the report engine.
+# Display formats (number and date pictures) are shared with the grid and the report engine.
 target_sources(korva_db PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Dataset.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetModel.cpp)
 target_link_libraries(korva_db PRIVATE korva_display_format)
 

@@ -7,7 +7,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
 #include "db/SqlTokenizer.h"
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 namespace korva::db {
 
@@ -183,7 +183,7 @@ QString Field::FormatValue(const db::Value& v) const {
     if (v.isNull()) return {};
     const QString plain = QString::fromStdString(plainText(v));
     if (displayFormat_.isEmpty() || v.type() == ValueType::Text || v.type() == ValueType::Blob) return plain;
-    return korva::report::formatValue(v.toQVariant(), displayFormat_, plain);
+    return korva::format::formatValue(v.toQVariant(), displayFormat_, plain);
 }
 
 int Field::DisplayWidth() const {
@@ -399,45 +399,50 @@ void Dataset::store(Cell& c, const Value& v) {
 // call per value (the row's sqlite3_value is read without the handle's mutex),
 // no Value and no string per text. Anything else goes through the cursor's
 // own conversion, so both give the same values.
-void Dataset::fetch(Cell& cl, sqlite3_stmt* st, int i, ValueType type, const Cursor& c) {
-    sqlite3_value* v = sqlite3_column_value(st, i);
-    const int storage = sqlite3_value_type(v);
-    if (storage == SQLITE_NULL) return;
-    switch (type) {
-        case ValueType::Text:
-            if (storage != SQLITE_TEXT) break;
-            cl.type = ValueType::Text;
-            cl.off = arena_.size();
-            cl.len = static_cast<std::uint32_t>(sqlite3_value_bytes(v));
-            arena_.append(reinterpret_cast<const char*>(sqlite3_value_text(v)), cl.len);
-            return;
-        case ValueType::Integer:
-            if (storage != SQLITE_INTEGER) break;
-            cl.type = ValueType::Integer;
-            cl.i = sqlite3_value_int64(v);
-            return;
-        case ValueType::Money:
-            if (storage == SQLITE_INTEGER) {
+void Dataset::fetchRow(const Cursor& c, const std::vector<ValueType>& kinds) {
+    sqlite3_stmt* st = CursorAccess::statement(c);
+    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+        Cell& cl = cells_.emplace_back();
+        const ValueType type = kinds[static_cast<std::size_t>(i)];
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        const int storage = sqlite3_value_type(v);
+        if (storage == SQLITE_NULL) continue;
+        switch (type) {
+            case ValueType::Text:
+                if (storage != SQLITE_TEXT) break;
+                cl.type = ValueType::Text;
+                cl.off = arena_.size();
+                cl.len = static_cast<std::uint32_t>(sqlite3_value_bytes(v));
+                arena_.append(reinterpret_cast<const char*>(sqlite3_value_text(v)), cl.len);
+                continue;
+            case ValueType::Integer:
+                if (storage != SQLITE_INTEGER) break;
+                cl.type = ValueType::Integer;
+                cl.i = sqlite3_value_int64(v);
+                continue;
+            case ValueType::Money:
+                if (storage == SQLITE_INTEGER) {
+                    cl.type = ValueType::Money;
+                    cl.i = korva::Money::fromUnits(sqlite3_value_int64(v)).raw();
+                    continue;
+                }
+                if (storage != SQLITE_FLOAT) break;
                 cl.type = ValueType::Money;
-                cl.i = korva::Money::fromUnits(sqlite3_value_int64(v)).raw();
-                return;
+                cl.i = korva::Money::fromDouble(sqlite3_value_double(v)).raw();
+                continue;
+            case ValueType::DateTime: {
+                if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) break;
+                // Oracle DATE keeps whole seconds (as the cursor reads it).
+                const std::int64_t ms = DateTime::fromSerial(sqlite3_value_double(v)).msecs();
+                cl.type = ValueType::DateTime;
+                cl.i = (ms >= 0 ? (ms + 500) / 1000 : -((-ms + 500) / 1000)) * 1000;
+                continue;
             }
-            if (storage != SQLITE_FLOAT) break;
-            cl.type = ValueType::Money;
-            cl.i = korva::Money::fromDouble(sqlite3_value_double(v)).raw();
-            return;
-        case ValueType::DateTime: {
-            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) break;
-            // Oracle DATE keeps whole seconds (as the cursor reads it).
-            const std::int64_t ms = DateTime::fromSerial(sqlite3_value_double(v)).msecs();
-            cl.type = ValueType::DateTime;
-            cl.i = (ms >= 0 ? (ms + 500) / 1000 : -((-ms + 500) / 1000)) * 1000;
-            return;
+            default:
+                break;
         }
-        default:
-            break;
+        store(cl, c.value(i));
     }
-    store(cl, c.value(i));
 }
 
 Value Dataset::load(const Cell& c) const {
@@ -510,8 +515,7 @@ void Dataset::Open() {
         for (int i = 0; i < n; ++i) kinds[static_cast<std::size_t>(i)] = c.columnType(i).valueType();
         while (c.next()) {
             slots_.emplace_back();
-            sqlite3_stmt* st = CursorAccess::statement(c);
-            for (int i = 0; i < n; ++i) fetch(cells_.emplace_back(), st, i, kinds[static_cast<std::size_t>(i)], c);
+            fetchRow(c, kinds);
             for (int i = 0; i < calc; ++i) cells_.emplace_back();
         }
         // Expression columns without a declared type take the type of their first value.

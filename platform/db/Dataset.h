@@ -28,8 +28,6 @@
 #include "db/Error.h"
 #include "db/Value.h"
 
-struct sqlite3_stmt;
-
 namespace korva::db {
 
 class Connection;
@@ -381,7 +379,8 @@ private:
     }
     void store(Cell& c, const Value& v);
     Value load(const Cell& c) const;
-    void fetch(Cell& cl, sqlite3_stmt* st, int i, ValueType type, const Cursor& c);
+    // Appends the cursor's current row; `kinds` are the columns' value types.
+    void fetchRow(const Cursor& c, const std::vector<ValueType>& kinds);
     std::size_t curSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     Value oldValueOf(std::size_t slot, int field) const;
 

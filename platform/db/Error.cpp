@@ -10,6 +10,7 @@ std::string DbError::format(int code, const std::string& text) {
     return head + text;
 }
 
-DbError::DbError(int code, std::string text) : std::runtime_error(format(code, text)), code_(code), text_(std::move(text)) {}
+DbError::DbError(int code, std::string text)
+    : std::runtime_error(format(code, text)), code_(code), text_(std::move(text)) {}
 
 }  // namespace korva::db

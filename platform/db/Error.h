@@ -24,22 +24,22 @@ private:
 
 // Codes used by the layer itself.
 namespace ora {
-inline constexpr int kUniqueViolated = 1;         // unique constraint violated
-inline constexpr int kInvalidSql = 900;           // invalid SQL statement / unsupported construct
-inline constexpr int kTableMissing = 942;         // table or view does not exist
-inline constexpr int kInvalidIdentifier = 904;    // invalid identifier
-inline constexpr int kNotAllBound = 1008;         // not all variables bound
-inline constexpr int kBadLogin = 1017;            // invalid username/password
-inline constexpr int kCannotInsertNull = 1400;    // cannot insert NULL
-inline constexpr int kDivisorZero = 1476;         // divisor is equal to zero
-inline constexpr int kInvalidNumber = 1722;       // invalid number
-inline constexpr int kDateFormat = 1821;          // date format not recognized
-inline constexpr int kDateMismatch = 1861;        // literal does not match format string
-inline constexpr int kSequenceMissing = 2289;     // sequence does not exist
-inline constexpr int kValueTooLarge = 12899;      // value too large for column
-inline constexpr int kUnknownRoutine = 6550;      // PL/SQL: identifier must be declared
+inline constexpr int kUniqueViolated = 1;       // unique constraint violated
+inline constexpr int kInvalidSql = 900;         // invalid SQL statement / unsupported construct
+inline constexpr int kTableMissing = 942;       // table or view does not exist
+inline constexpr int kInvalidIdentifier = 904;  // invalid identifier
+inline constexpr int kNotAllBound = 1008;       // not all variables bound
+inline constexpr int kBadLogin = 1017;          // invalid username/password
+inline constexpr int kCannotInsertNull = 1400;  // cannot insert NULL
+inline constexpr int kDivisorZero = 1476;       // divisor is equal to zero
+inline constexpr int kInvalidNumber = 1722;     // invalid number
+inline constexpr int kDateFormat = 1821;        // date format not recognized
+inline constexpr int kDateMismatch = 1861;      // literal does not match format string
+inline constexpr int kSequenceMissing = 2289;   // sequence does not exist
+inline constexpr int kValueTooLarge = 12899;    // value too large for column
+inline constexpr int kUnknownRoutine = 6550;    // PL/SQL: identifier must be declared
 inline constexpr int kUnhandledUserException = 6510;
-inline constexpr int kInternal = 600;             // anything the engine reports otherwise
+inline constexpr int kInternal = 600;  // anything the engine reports otherwise
 }  // namespace ora
 
 }  // namespace korva::db

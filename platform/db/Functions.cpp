@@ -15,21 +15,34 @@ namespace korva::db {
 
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v) {
     switch (v.type()) {
-        case ValueType::Null: sqlite3_bind_null(stmt, i); break;
-        case ValueType::Integer: sqlite3_bind_int64(stmt, i, v.intValue()); break;
-        case ValueType::Float: sqlite3_bind_double(stmt, i, v.floatValue()); break;
+        case ValueType::Null:
+            sqlite3_bind_null(stmt, i);
+            break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(stmt, i, v.intValue());
+            break;
+        case ValueType::Float:
+            sqlite3_bind_double(stmt, i, oracle::decimal15(v.floatValue()));
+            break;
         case ValueType::Money: {
             auto raw = v.moneyValue().raw();
-            if (raw % korva::Money::kScale == 0) sqlite3_bind_int64(stmt, i, raw / korva::Money::kScale);
-            else sqlite3_bind_double(stmt, i, v.moneyValue().toDouble());
+            if (raw % korva::Money::kScale == 0)
+                sqlite3_bind_int64(stmt, i, raw / korva::Money::kScale);
+            else
+                sqlite3_bind_double(stmt, i, v.moneyValue().toDouble());
             break;
         }
         case ValueType::Text:
             // Oracle: the empty string is NULL.
-            if (v.textValue().empty()) sqlite3_bind_null(stmt, i);
-            else sqlite3_bind_text(stmt, i, v.textValue().data(), static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+            if (v.textValue().empty())
+                sqlite3_bind_null(stmt, i);
+            else
+                sqlite3_bind_text(stmt, i, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                                  SQLITE_TRANSIENT);
             break;
-        case ValueType::DateTime: sqlite3_bind_double(stmt, i, v.dateTimeValue().serial()); break;
+        case ValueType::DateTime:
+            sqlite3_bind_double(stmt, i, v.dateTimeValue().serial());
+            break;
         case ValueType::Blob: {
             const Blob& b = v.toBlob();
             sqlite3_bind_blob(stmt, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -91,24 +104,31 @@ Value readValue(sqlite3_stmt* st, int i, const OracleType& type) {
             if (t == SQLITE_INTEGER) return Value(std::to_string(sqlite3_column_int64(st, i)));
             if (t == SQLITE_FLOAT) return Value(numberToText(sqlite3_column_double(st, i)));
             break;
-        default: break;
+        default:
+            break;
     }
     switch (t) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(st, i));
         case SQLITE_BLOB: {
             auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
             return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
         }
-        default: return Value(text());
+        default:
+            return Value(text());
     }
 }
 
 Value fromSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_value_double(v));
         case SQLITE_BLOB: {
             auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
             return Value(Blob(p, p + sqlite3_value_bytes(v)));
@@ -122,15 +142,28 @@ Value fromSqlite(sqlite3_value* v) {
 
 void resultValue(sqlite3_context* ctx, const Value& v) {
     switch (v.type()) {
-        case ValueType::Null: sqlite3_result_null(ctx); break;
-        case ValueType::Integer: sqlite3_result_int64(ctx, v.intValue()); break;
-        case ValueType::Float: sqlite3_result_double(ctx, v.floatValue()); break;
-        case ValueType::Money: sqlite3_result_double(ctx, v.moneyValue().toDouble()); break;
-        case ValueType::Text:
-            if (v.textValue().empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, v.textValue().data(), static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+        case ValueType::Null:
+            sqlite3_result_null(ctx);
             break;
-        case ValueType::DateTime: sqlite3_result_double(ctx, v.dateTimeValue().serial()); break;
+        case ValueType::Integer:
+            sqlite3_result_int64(ctx, v.intValue());
+            break;
+        case ValueType::Float:
+            sqlite3_result_double(ctx, oracle::decimal15(v.floatValue()));
+            break;
+        case ValueType::Money:
+            sqlite3_result_double(ctx, v.moneyValue().toDouble());
+            break;
+        case ValueType::Text:
+            if (v.textValue().empty())
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_text(ctx, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                                    SQLITE_TRANSIENT);
+            break;
+        case ValueType::DateTime:
+            sqlite3_result_double(ctx, v.dateTimeValue().serial());
+            break;
         case ValueType::Blob: {
             const Blob& b = v.toBlob();
             sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -150,8 +183,10 @@ bool isText(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT; }
 
 std::string textOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return numberToText(sqlite3_value_double(v));
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return numberToText(sqlite3_value_double(v));
         default: {
             const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
@@ -174,15 +209,21 @@ DateTime dateOf(sqlite3_value* v, Impl* impl) {
 }
 
 void resultText(sqlite3_context* c, const std::string& s) {
-    if (s.empty()) sqlite3_result_null(c);
-    else sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (s.empty())
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void resultQString(sqlite3_context* c, const QString& s) { resultText(c, s.toStdString()); }
 
+// Every computed number leaves as the decimal it stands for; whole ones as integers.
 void resultNumber(sqlite3_context* c, double d) {
-    if (integral(d)) sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
-    else sqlite3_result_double(c, d);
+    d = oracle::decimal15(d);
+    if (integral(d))
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(c, d);
 }
 
 QString qtext(sqlite3_value* v) { return QString::fromStdString(textOf(v)); }
@@ -220,7 +261,8 @@ void fnCat(sqlite3_context* c, int n, sqlite3_value** a) {
     std::string r;
     for (int i = 0; i < n; ++i) {
         if (isNull(a[i])) continue;
-        if (sqlite3_value_type(a[i]) == SQLITE_BLOB) throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
+        if (sqlite3_value_type(a[i]) == SQLITE_BLOB)
+            throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
         r += textOf(a[i]);
     }
     resultText(c, r);
@@ -232,11 +274,69 @@ void fnDateText(sqlite3_context* c, int, sqlite3_value** a) {
     resultText(c, secondsOf(sqlite3_value_double(a[0])).toString(false));
 }
 
-void fnSysdate(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_double(c, secondsOf(implOf(c)->clock().serial()).serial()); }
+void fnSysdate(sqlite3_context* c, int, sqlite3_value**) {
+    sqlite3_result_double(c, secondsOf(implOf(c)->clock().serial()).serial());
+}
 void fnUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, implOf(c)->user); }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, implOf(c)->userId); }
-void fnNextval(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, implOf(c)->nextval(textOf(a[0]))); }
-void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, implOf(c)->currvalOf(textOf(a[0]))); }
+// korva_nextval(sequence, reference, execution): the references of one row
+// share one value (see Impl::nextvalInRow).
+void fnNextval(sqlite3_context* c, int n, sqlite3_value** a) {
+    Impl* impl = implOf(c);
+    if (n < 3) return sqlite3_result_int64(c, impl->nextval(textOf(a[0])));
+    sqlite3_result_int64(
+        c, impl->nextvalInRow(textOf(a[0]), static_cast<int>(sqlite3_value_int64(a[1])), sqlite3_value_int64(a[2])));
+}
+
+// + - * / of NUMBER: integers exactly (a double past 64 bits), other values
+// as the decimal the double result stands for.
+bool bothIntegers(sqlite3_value** a) {
+    return sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER;
+}
+
+void addOrSubtract(sqlite3_context* c, sqlite3_value** a, bool subtract) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    if (bothIntegers(a)) {
+        std::int64_t x = sqlite3_value_int64(a[0]), y = sqlite3_value_int64(a[1]), r;
+        if (!(subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)))
+            return sqlite3_result_int64(c, r);
+    }
+    double x = numberOf(a[0]), y = numberOf(a[1]);
+    resultNumber(c, oracle::decimal15(subtract ? x - y : x + y, std::max(std::fabs(x), std::fabs(y))));
+}
+void fnAdd(sqlite3_context* c, int, sqlite3_value** a) { addOrSubtract(c, a, false); }
+void fnSub(sqlite3_context* c, int, sqlite3_value** a) { addOrSubtract(c, a, true); }
+
+void fnMul(sqlite3_context* c, int, sqlite3_value** a) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    if (bothIntegers(a)) {
+        std::int64_t r;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &r))
+            return sqlite3_result_int64(c, r);
+    }
+    resultNumber(c, numberOf(a[0]) * numberOf(a[1]));
+}
+
+// Exact division, never integer division; a zero divisor is ORA-01476.
+void fnDiv(sqlite3_context* c, int, sqlite3_value** a) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    double y = numberOf(a[1]);
+    if (y == 0) throw DbError(ora::kDivisorZero, "divisor is equal to zero");
+    if (bothIntegers(a)) {
+        std::int64_t x = sqlite3_value_int64(a[0]), d = sqlite3_value_int64(a[1]);
+        if (d != -1 && x % d == 0) return sqlite3_result_int64(c, x / d);
+    }
+    resultNumber(c, numberOf(a[0]) / y);
+}
+
+// A text compared with a number is read as a number (ORA-01722 when it is not one).
+void fnNum(sqlite3_context* c, int, sqlite3_value** a) {
+    if (!isText(a[0])) return sqlite3_result_value(c, a[0]);
+    resultNumber(c, numberOf(a[0]));
+}
+void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_int64(c, implOf(c)->currvalOf(textOf(a[0])));
+}
 
 void fnToDate(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
@@ -284,7 +384,8 @@ void fnRound(sqlite3_context* c, int n, sqlite3_value** a) { truncOrRound(c, n, 
 
 void fnAddMonths(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
-    sqlite3_result_double(c, oracle::addMonths(dateOf(a[0], implOf(c)), static_cast<int>(std::trunc(numberOf(a[1])))).serial());
+    sqlite3_result_double(
+        c, oracle::addMonths(dateOf(a[0], implOf(c)), static_cast<int>(std::trunc(numberOf(a[1])))).serial());
 }
 void fnLastDay(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
@@ -298,8 +399,13 @@ void fnExtract(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
     DateTime d = dateOf(a[1], implOf(c));
     std::string f = textOf(a[0]);
-    int v = f == "YEAR" ? d.year() : f == "MONTH" ? d.month() : f == "DAY" ? d.day() : f == "HOUR" ? d.hour()
-          : f == "MINUTE" ? d.minute() : f == "SECOND" ? d.second() : -1;
+    int v = f == "YEAR"     ? d.year()
+            : f == "MONTH"  ? d.month()
+            : f == "DAY"    ? d.day()
+            : f == "HOUR"   ? d.hour()
+            : f == "MINUTE" ? d.minute()
+            : f == "SECOND" ? d.second()
+                            : -1;
     if (v < 0) throw DbError(ora::kInvalidSql, "invalid extract field " + f);
     sqlite3_result_int64(c, v);
 }
@@ -414,7 +520,9 @@ void fnMod(sqlite3_context* c, int n, sqlite3_value** a) {
         return sqlite3_result_int64(c, x % y);
     }
     double x = numberOf(a[0]), y = numberOf(a[1]);
-    resultNumber(c, y == 0 ? x : x - y * std::trunc(x / y));
+    if (y == 0) return resultNumber(c, x);
+    const double whole = y * std::trunc(oracle::decimal15(x / y));
+    resultNumber(c, oracle::decimal15(x - whole, std::max(std::fabs(x), std::fabs(whole))));
 }
 
 template <double (*F)(double)>
@@ -423,8 +531,8 @@ void unary(sqlite3_context* c, int n, sqlite3_value** a) {
     resultNumber(c, F(numberOf(a[0])));
 }
 double sgn(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
-double floorF(double x) { return std::floor(x); }
-double ceilF(double x) { return std::ceil(x); }
+double floorF(double x) { return std::floor(oracle::decimal15(x)); }
+double ceilF(double x) { return std::ceil(oracle::decimal15(x)); }
 double sqrtF(double x) {
     if (x < 0) throw DbError(1428, "argument is out of range");
     return std::sqrt(x);
@@ -481,7 +589,7 @@ void fnAsNumber(sqlite3_context* c, int, sqlite3_value** a) {
     int scale = static_cast<int>(sqlite3_value_int64(a[1]));
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && scale >= 0) return sqlite3_result_value(c, a[0]);
     double v = numberOf(a[0]);
-    if (scale >= 0) v = oracle::roundDecimal(v, scale);
+    v = scale >= 0 ? oracle::roundDecimal(v, scale) : oracle::decimal15(v);
     if (scale == 0 || (scale < 0 && integral(v) && !isText(a[0]))) return resultNumber(c, v);
     if (integral(v)) return sqlite3_result_int64(c, static_cast<sqlite3_int64>(v));
     sqlite3_result_double(c, v);
@@ -494,9 +602,65 @@ void fnAsText(sqlite3_context* c, int, sqlite3_value** a) {
     qsizetype max = static_cast<qsizetype>(sqlite3_value_int64(a[1]));
     qsizetype len = QString::fromStdString(s).size();
     if (len > max)
-        throw DbError(ora::kValueTooLarge,
-                      "value too large for column (actual: " + std::to_string(len) + ", maximum: " + std::to_string(max) + ")");
+        throw DbError(ora::kValueTooLarge, "value too large for column (actual: " + std::to_string(len) +
+                                               ", maximum: " + std::to_string(max) + ")");
     resultText(c, s);
+}
+
+// ---- SUM and AVG: integers add exactly, decimals with a compensated sum ----
+
+struct DecimalSum {
+    std::int64_t whole = 0;     // integer inputs
+    double sum = 0, carry = 0;  // other inputs (Neumaier's compensation)
+    double largest = 0;         // the rounding of the total is relative to it
+    std::int64_t count = 0;
+    bool fractional = false;
+
+    void addDouble(double x) {
+        largest = std::max(largest, std::fabs(x));
+        double t = sum + x;
+        carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+        fractional = true;
+    }
+    void add(sqlite3_value* v, int sign) {
+        if (isNull(v)) return;
+        count += sign;
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+            std::int64_t x = sqlite3_value_int64(v), r;
+            if (sign < 0 ? __builtin_sub_overflow(whole, x, &r) : __builtin_add_overflow(whole, x, &r))
+                addDouble(sign * static_cast<double>(x));
+            else
+                whole = r;
+            return;
+        }
+        addDouble(sign * numberOf(v));
+    }
+    double total() const { return static_cast<double>(whole) + (sum + carry); }
+};
+
+// SQLite hands out zeroed memory: a DecimalSum with every member zero.
+DecimalSum* sumState(sqlite3_context* c) {
+    return static_cast<DecimalSum*>(sqlite3_aggregate_context(c, sizeof(DecimalSum)));
+}
+
+template <int Sign>
+void sumStep(sqlite3_context* c, int, sqlite3_value** a) {
+    try {
+        if (DecimalSum* s = sumState(c)) s->add(a[0], Sign);
+    } catch (const DbError& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+template <bool Average>
+void sumValue(sqlite3_context* c) {
+    auto* s = static_cast<DecimalSum*>(sqlite3_aggregate_context(c, 0));
+    if (!s || s->count == 0) return sqlite3_result_null(c);
+    const double total = oracle::decimal15(s->total(), std::max(s->largest, std::fabs(static_cast<double>(s->whole))));
+    if (Average) return resultNumber(c, total / static_cast<double>(s->count));
+    if (!s->fractional) return sqlite3_result_int64(c, s->whole);
+    resultNumber(c, total);
 }
 
 // ---- routines called from SQL ----
@@ -534,7 +698,8 @@ void registerRoutine(sqlite3* db, const std::string& flatName, Connection::Impl*
     std::replace(qualified.begin(), qualified.end(), '$', '.');
     auto* d = new RoutineData{impl, qualified};
     // Routines read and write the database: never constant-folded.
-    sqlite3_create_function_v2(db, flatName.c_str(), -1, SQLITE_UTF8, d, routineTrampoline, nullptr, nullptr, freeRoutineData);
+    sqlite3_create_function_v2(db, flatName.c_str(), -1, SQLITE_UTF8, d, routineTrampoline, nullptr, nullptr,
+                               freeRoutineData);
 }
 
 void registerFunctions(sqlite3* db, Connection::Impl* impl) {
@@ -552,6 +717,12 @@ void registerFunctions(sqlite3* db, Connection::Impl* impl) {
         {"korva_user", 0, guard<fnUser>, false},
         {"korva_uid", 0, guard<fnUid>, false},
         {"korva_nextval", 1, guard<fnNextval>, false},
+        {"korva_nextval", 3, guard<fnNextval>, false},
+        {"korva_add", 2, guard<fnAdd>, true},
+        {"korva_sub", 2, guard<fnSub>, true},
+        {"korva_mul", 2, guard<fnMul>, true},
+        {"korva_div", 2, guard<fnDiv>, true},
+        {"korva_num", 1, guard<fnNum>, true},
         {"korva_currval", 1, guard<fnCurrval>, false},
         {"korva_to_date", 1, guard<fnToDate>, false},
         {"korva_to_date", 2, guard<fnToDate>, false},
@@ -603,6 +774,11 @@ void registerFunctions(sqlite3* db, Connection::Impl* impl) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.args, flags, impl, d.fn, nullptr, nullptr, nullptr);
     }
+    const int aggFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(db, "korva_sum", 1, aggFlags, nullptr, sumStep<1>, sumValue<false>, sumValue<false>,
+                                   sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "korva_avg", 1, aggFlags, nullptr, sumStep<1>, sumValue<true>, sumValue<true>,
+                                   sumStep<-1>, nullptr);
 }
 
 }  // namespace korva::db

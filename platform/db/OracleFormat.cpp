@@ -1,10 +1,11 @@
 #include "db/OracleFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <vector>
 
 #include "db/Error.h"
@@ -14,10 +15,11 @@ namespace korva::db::oracle {
 
 namespace {
 
-const char* kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",    "MAIO",     "JUNHO",
-                         "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
+const char* kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                         "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 const char* kMon[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const char* kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO", "DOMINGO"};
+const char* kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+                       "SEXTA-FEIRA",   "SÁBADO",      "DOMINGO"};
 const char* kDy[] = {"SEG", "TER", "QUA", "QUI", "SEX", "SÁB", "DOM"};
 
 int daysIn(int y, int m) {
@@ -92,50 +94,100 @@ std::string formatDate(const DateTime& d, std::string_view f) {
         }
         auto num = [&](int v, int width) {
             char b[24];
-            if (fm) std::snprintf(b, sizeof b, "%d", v);
-            else std::snprintf(b, sizeof b, "%0*d", width, v);
+            if (fm)
+                std::snprintf(b, sizeof b, "%d", v);
+            else
+                std::snprintf(b, sizeof b, "%0*d", width, v);
             out += b;
         };
-        if (startsWithCI(f, i, "FM")) { fm = !fm; i += 2; continue; }
-        if (startsWithCI(f, i, "YYYY") || startsWithCI(f, i, "RRRR")) { num(d.year(), 4); i += 4; continue; }
-        if (startsWithCI(f, i, "YY") || startsWithCI(f, i, "RR")) { num(d.year() % 100, 2); i += 2; continue; }
+        if (startsWithCI(f, i, "FM")) {
+            fm = !fm;
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "YYYY") || startsWithCI(f, i, "RRRR")) {
+            num(d.year(), 4);
+            i += 4;
+            continue;
+        }
+        if (startsWithCI(f, i, "YY") || startsWithCI(f, i, "RR")) {
+            num(d.year() % 100, 2);
+            i += 2;
+            continue;
+        }
         if (startsWithCI(f, i, "MONTH")) {
             out += pad(caseLike(kMonths[d.month() - 1], f.substr(i, 2)), 9, fm);
             i += 5;
             continue;
         }
-        if (startsWithCI(f, i, "MON")) { out += caseLike(kMon[d.month() - 1], f.substr(i, 2)); i += 3; continue; }
-        if (startsWithCI(f, i, "MM")) { num(d.month(), 2); i += 2; continue; }
-        if (startsWithCI(f, i, "MI")) { num(d.minute(), 2); i += 2; continue; }
+        if (startsWithCI(f, i, "MON")) {
+            out += caseLike(kMon[d.month() - 1], f.substr(i, 2));
+            i += 3;
+            continue;
+        }
+        if (startsWithCI(f, i, "MM")) {
+            num(d.month(), 2);
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "MI")) {
+            num(d.minute(), 2);
+            i += 2;
+            continue;
+        }
         if (startsWithCI(f, i, "DDD")) {
             int doy = static_cast<int>(d.date().serial() - DateTime::fromParts(d.year(), 1, 1).serial()) + 1;
             num(doy, 3);
             i += 3;
             continue;
         }
-        if (startsWithCI(f, i, "DD")) { num(d.day(), 2); i += 2; continue; }
+        if (startsWithCI(f, i, "DD")) {
+            num(d.day(), 2);
+            i += 2;
+            continue;
+        }
         if (startsWithCI(f, i, "DAY")) {
             out += pad(caseLike(kDays[d.dayOfWeek() - 1], f.substr(i, 2)), 13, fm);
             i += 3;
             continue;
         }
-        if (startsWithCI(f, i, "DY")) { out += caseLike(kDy[d.dayOfWeek() - 1], f.substr(i, 2)); i += 2; continue; }
+        if (startsWithCI(f, i, "DY")) {
+            out += caseLike(kDy[d.dayOfWeek() - 1], f.substr(i, 2));
+            i += 2;
+            continue;
+        }
         if (startsWithCI(f, i, "D")) {
             // Day of the week counted from Sunday (Brazilian territory).
             num(d.dayOfWeek() % 7 + 1, 1);
             i += 1;
             continue;
         }
-        if (startsWithCI(f, i, "HH24")) { num(d.hour(), 2); i += 4; continue; }
+        if (startsWithCI(f, i, "HH24")) {
+            num(d.hour(), 2);
+            i += 4;
+            continue;
+        }
         if (startsWithCI(f, i, "HH12") || startsWithCI(f, i, "HH")) {
             int h = d.hour() % 12;
             num(h == 0 ? 12 : h, 2);
             i += startsWithCI(f, i, "HH12") ? 4 : 2;
             continue;
         }
-        if (startsWithCI(f, i, "SS")) { num(d.second(), 2); i += 2; continue; }
-        if (startsWithCI(f, i, "AM") || startsWithCI(f, i, "PM")) { out += d.hour() < 12 ? "AM" : "PM"; i += 2; continue; }
-        if (startsWithCI(f, i, "Q")) { num((d.month() - 1) / 3 + 1, 1); ++i; continue; }
+        if (startsWithCI(f, i, "SS")) {
+            num(d.second(), 2);
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "AM") || startsWithCI(f, i, "PM")) {
+            out += d.hour() < 12 ? "AM" : "PM";
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "Q")) {
+            num((d.month() - 1) / 3 + 1, 1);
+            ++i;
+            continue;
+        }
         if (startsWithCI(f, i, "WW")) {
             int doy = static_cast<int>(d.date().serial() - DateTime::fromParts(d.year(), 1, 1).serial());
             num(doy / 7 + 1, 2);
@@ -157,13 +209,16 @@ DateTime parseDate(std::string_view t, std::string_view f, const DateTime& now) 
     bool pm = false, ampm = false;
     size_t i = 0, p = 0;
     auto skipSeparators = [&] {
-        while (p < t.size() && !std::isalnum(static_cast<unsigned char>(t[p])) && static_cast<unsigned char>(t[p]) < 0x80) ++p;
+        while (p < t.size() && !std::isalnum(static_cast<unsigned char>(t[p])) &&
+               static_cast<unsigned char>(t[p]) < 0x80)
+            ++p;
     };
     auto readInt = [&](int maxDigits, int& out) {
         skipSeparators();
         size_t start = p;
         int v = 0;
-        while (p < t.size() && p - start < static_cast<size_t>(maxDigits) && t[p] >= '0' && t[p] <= '9') v = v * 10 + (t[p++] - '0');
+        while (p < t.size() && p - start < static_cast<size_t>(maxDigits) && t[p] >= '0' && t[p] <= '9')
+            v = v * 10 + (t[p++] - '0');
         if (p == start) throw DbError(ora::kDateMismatch, "literal does not match format string");
         out = v;
         return static_cast<int>(p - start);
@@ -185,32 +240,70 @@ DateTime parseDate(std::string_view t, std::string_view f, const DateTime& now) 
         // Data that ends early leaves the remaining elements at their defaults.
         skipSeparators();
         if (p >= t.size()) break;
-        if (startsWithCI(f, i, "FM") || startsWithCI(f, i, "FX")) { i += 2; continue; }
-        if (startsWithCI(f, i, "YYYY") || startsWithCI(f, i, "RRRR")) { readInt(4, y); i += 4; continue; }
+        if (startsWithCI(f, i, "FM") || startsWithCI(f, i, "FX")) {
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "YYYY") || startsWithCI(f, i, "RRRR")) {
+            readInt(4, y);
+            i += 4;
+            continue;
+        }
         if (startsWithCI(f, i, "YY") || startsWithCI(f, i, "RR")) {
             int n = readInt(4, y);
             if (n <= 2) {
                 bool rr = startsWithCI(f, i, "RR");
                 int century = now.year() / 100 * 100;
-                if (rr) y += (y < 50 ? (now.year() % 100 < 50 ? century : century + 100) : (now.year() % 100 < 50 ? century - 100 : century));
-                else y += century;
+                if (rr)
+                    y += (y < 50 ? (now.year() % 100 < 50 ? century : century + 100)
+                                 : (now.year() % 100 < 50 ? century - 100 : century));
+                else
+                    y += century;
             }
             i += 2;
             continue;
         }
-        if (startsWithCI(f, i, "MONTH")) { readName(kMonths, 12, mo); i += 5; continue; }
-        if (startsWithCI(f, i, "MON")) { readName(kMon, 12, mo); i += 3; continue; }
-        if (startsWithCI(f, i, "MM")) { readInt(2, mo); i += 2; continue; }
-        if (startsWithCI(f, i, "MI")) { readInt(2, mi); i += 2; continue; }
-        if (startsWithCI(f, i, "DD")) { readInt(2, d); i += 2; continue; }
-        if (startsWithCI(f, i, "HH24")) { readInt(2, h); i += 4; continue; }
+        if (startsWithCI(f, i, "MONTH")) {
+            readName(kMonths, 12, mo);
+            i += 5;
+            continue;
+        }
+        if (startsWithCI(f, i, "MON")) {
+            readName(kMon, 12, mo);
+            i += 3;
+            continue;
+        }
+        if (startsWithCI(f, i, "MM")) {
+            readInt(2, mo);
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "MI")) {
+            readInt(2, mi);
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "DD")) {
+            readInt(2, d);
+            i += 2;
+            continue;
+        }
+        if (startsWithCI(f, i, "HH24")) {
+            readInt(2, h);
+            i += 4;
+            continue;
+        }
         if (startsWithCI(f, i, "HH12") || startsWithCI(f, i, "HH")) {
             readInt(2, h);
             ampm = true;
             i += startsWithCI(f, i, "HH12") ? 4 : 2;
             continue;
         }
-        if (startsWithCI(f, i, "SS")) { readInt(2, s); i += 2; continue; }
+        if (startsWithCI(f, i, "SS")) {
+            readInt(2, s);
+            i += 2;
+            continue;
+        }
         if (startsWithCI(f, i, "AM") || startsWithCI(f, i, "PM")) {
             skipSeparators();
             pm = startsWithCI(t, p, "PM");
@@ -231,7 +324,8 @@ DateTime parseDate(std::string_view t, std::string_view f, const DateTime& now) 
         h = h % 12 + (pm ? 12 : 0);
     }
     if (mo < 1 || mo > 12) throw DbError(1843, "not a valid month");
-    if (d < 1 || d > daysIn(y < 1 ? 1 : y, mo)) throw DbError(1847, "day of month must be between 1 and last day of month");
+    if (d < 1 || d > daysIn(y < 1 ? 1 : y, mo))
+        throw DbError(1847, "day of month must be between 1 and last day of month");
     if (h > 23) throw DbError(1850, "hour must be between 0 and 23");
     if (mi > 59) throw DbError(1851, "minutes must be between 0 and 59");
     if (s > 59) throw DbError(1852, "seconds must be between 0 and 59");
@@ -248,6 +342,27 @@ bool isNumberModel(std::string_view fmt) {
         if (std::string_view("09.,GDSL$VBX").find(c) == std::string_view::npos) return false;
     // "D" alone is the day of the week.
     return f != "D";
+}
+
+double decimal15(double v, double magnitude) {
+    if (!std::isfinite(v) || v == 0) return v;
+    const double a = std::max(std::fabs(v), std::fabs(magnitude));
+    if (a >= 1e15) return v;
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int places = 14 - static_cast<int>(std::floor(std::log10(a)));
+    if (places >= 0 && places <= 22) {
+        // The scaled integer and the power of ten are exact, so the division
+        // gives the double nearest to the 15-digit decimal.
+        return std::round(v * kPow10[places]) / kPow10[places];
+    }
+    if (places < 0) return v;
+    // Tiny values: through the decimal text.
+    char buf[64];
+    const int digits = places + static_cast<int>(std::floor(std::log10(std::fabs(v))));  // after the first
+    if (digits < 0) return 0.0;
+    std::snprintf(buf, sizeof buf, "%.*e", std::min(digits, 14), v);
+    return std::strtod(buf, nullptr);
 }
 
 double roundDecimal(double v, int places, bool truncate) {
@@ -304,7 +419,8 @@ std::string formatNumber(double v, std::string_view fmtIn) {
     std::string ip = f.substr(0, dec), fp = dec == std::string::npos ? std::string() : f.substr(dec + 1);
     const char decChar = dec == std::string::npos ? 0 : (f[dec] == 'D' ? ',' : '.');
     for (char c : ip)
-        if (std::string_view("90G,").find(c) == std::string_view::npos) throw DbError(1481, "invalid number format model");
+        if (std::string_view("90G,").find(c) == std::string_view::npos)
+            throw DbError(1481, "invalid number format model");
     for (char c : fp)
         if (c != '9' && c != '0') throw DbError(1481, "invalid number format model");
     int decimals = static_cast<int>(fp.size());

@@ -52,14 +52,19 @@ ValueType OracleType::valueType() const {
             if (precision > 0 && scale <= 0) return ValueType::Integer;
             if (scale >= 1 && scale <= 4) return ValueType::Money;
             return ValueType::Float;
-        case Kind::Float: return ValueType::Float;
+        case Kind::Float:
+            return ValueType::Float;
         case Kind::Varchar:
         case Kind::Char:
-        case Kind::Clob: return ValueType::Text;
+        case Kind::Clob:
+            return ValueType::Text;
         case Kind::Date:
-        case Kind::Timestamp: return ValueType::DateTime;
-        case Kind::Blob: return ValueType::Blob;
-        case Kind::Unknown: break;
+        case Kind::Timestamp:
+            return ValueType::DateTime;
+        case Kind::Blob:
+            return ValueType::Blob;
+        case Kind::Unknown:
+            break;
     }
     return ValueType::Null;
 }

@@ -12,8 +12,8 @@ struct OracleType {
     enum class Kind { Unknown, Number, Float, Varchar, Char, Date, Timestamp, Clob, Blob };
 
     Kind kind = Kind::Unknown;
-    int precision = -1;  // NUMBER(p,s): p; VARCHAR2(n)/CHAR(n): n
-    int scale = -1;      // NUMBER(p,s): s; -1 when not given
+    int precision = -1;    // NUMBER(p,s): p; VARCHAR2(n)/CHAR(n): n
+    int scale = -1;        // NUMBER(p,s): s; -1 when not given
     std::string declared;  // as written, upper case
 
     // Parses a declared type; an empty or unknown text gives Kind::Unknown.

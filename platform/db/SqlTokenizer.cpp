@@ -24,12 +24,15 @@ std::vector<Token> tokenize(std::string_view s) {
     out.reserve(s.size() / 3 + 4);
     size_t i = 0;
     const size_t n = s.size();
-    auto push = [&](TokenKind k, size_t start, size_t end) { out.push_back(Token{k, s.substr(start, end - start), start}); };
+    auto push = [&](TokenKind k, size_t start, size_t end) {
+        out.push_back(Token{k, s.substr(start, end - start), start});
+    };
     while (i < n) {
         const size_t start = i;
         const char c = s[i];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-            while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
+            while (i < n &&
+                   (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
                 ++i;
             push(TokenKind::Space, start, i);
         } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {

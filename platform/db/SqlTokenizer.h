@@ -8,15 +8,15 @@
 namespace korva::db::sql {
 
 enum class TokenKind {
-    Space,       // blanks, tabs, line breaks
-    Comment,     // /* ... */ or -- ... (to the end of the line)
-    String,      // '...' with '' inside
-    QuotedIdent, // "..." with "" inside
-    Ident,       // name or keyword (letters, digits, _, $, #; non-ASCII letters too)
-    Number,      // 12, 1.5, .5, 1e3
-    Bind,        // :NAME or :1 (the text keeps the colon)
-    Colon2,      // "::", an escaped literal colon
-    Op,          // operators and punctuation: ( ) , ; . + - * / || = <> != ^= < <= > >= := @ %
+    Space,        // blanks, tabs, line breaks
+    Comment,      // /* ... */ or -- ... (to the end of the line)
+    String,       // '...' with '' inside
+    QuotedIdent,  // "..." with "" inside
+    Ident,        // name or keyword (letters, digits, _, $, #; non-ASCII letters too)
+    Number,       // 12, 1.5, .5, 1e3
+    Bind,         // :NAME or :1 (the text keeps the colon)
+    Colon2,       // "::", an escaped literal colon
+    Op,           // operators and punctuation: ( ) , ; . + - * / || = <> != ^= < <= > >= := @ %
 };
 
 struct Token {

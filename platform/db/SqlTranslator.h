@@ -63,15 +63,15 @@ private:
 
 struct Translation {
     enum class Kind {
-        Query,           // returns rows
-        Dml,             // INSERT / UPDATE / DELETE / MERGE
-        Ddl,             // CREATE / DROP / ALTER of tables, views, indexes
-        Block,           // BEGIN ... END; (run by the block interpreter)
+        Query,  // returns rows
+        Dml,    // INSERT / UPDATE / DELETE / MERGE
+        Ddl,    // CREATE / DROP / ALTER of tables, views, indexes
+        Block,  // BEGIN ... END; (run by the block interpreter)
         Commit,
         Rollback,
         CreateSequence,
         DropSequence,
-        Empty,           // only blanks and comments
+        Empty,  // only blanks and comments
     };
     Kind kind = Kind::Empty;
     std::string sql;                  // SQLite text (empty for blocks and sequences)
@@ -87,6 +87,9 @@ struct Translation {
     // runs on the connection's own handle on that file, in a short
     // transaction of its own.
     bool sideTable = false;
+    // SQLite parameter number the connection binds to a new execution id each
+    // time the statement runs (NEXTVAL once per row); 0 when unused.
+    int executionParam = 0;
 };
 
 // Translates one statement or block. Throws DbError (ORA-00900 naming the

@@ -70,11 +70,14 @@ std::optional<DateTime> DateTime::tryFromParts(int year, int month, int day, int
 }
 
 DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int msec) {
-    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochShift;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochShift;
     return fromMsecs(days * kMsPerDay + ((hour * 60LL + minute) * 60 + second) * 1000 + msec);
 }
 
-DateTime DateTime::fromSerial(double days) { return fromMsecs(static_cast<std::int64_t>(std::llround(days * kMsPerDay))); }
+DateTime DateTime::fromSerial(double days) {
+    return fromMsecs(static_cast<std::int64_t>(std::llround(days * kMsPerDay)));
+}
 
 double DateTime::serial() const {
     // Whole days plus the fraction, computed apart so whole days stay exact.
@@ -110,7 +113,8 @@ DateTime DateTime::addDays(double days) const { return fromMsecs(ms_ + std::llro
 std::string DateTime::toString(bool withTime) const {
     char buf[40];
     if (withTime)
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", day(), month(), year(), hour(), minute(), second());
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", day(), month(), year(), hour(), minute(),
+                      second());
     else
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day(), month(), year());
     return buf;
@@ -185,55 +189,73 @@ bool Value::isNumber() const {
 
 std::int64_t Value::toInt() const {
     switch (type()) {
-        case ValueType::Null: return 0;
-        case ValueType::Integer: return intValue();
-        case ValueType::Float: return static_cast<std::int64_t>(std::trunc(floatValue()));
-        case ValueType::Money: return moneyValue().raw() / korva::Money::kScale;
+        case ValueType::Null:
+            return 0;
+        case ValueType::Integer:
+            return intValue();
+        case ValueType::Float:
+            return static_cast<std::int64_t>(std::trunc(floatValue()));
+        case ValueType::Money:
+            return moneyValue().raw() / korva::Money::kScale;
         case ValueType::Text: {
             auto n = textToNumber(textValue());
             if (!n) throw DbError(ora::kInvalidNumber, "invalid number");
             return static_cast<std::int64_t>(std::trunc(*n));
         }
-        case ValueType::DateTime: throw DbError(932, "inconsistent datatypes: expected NUMBER got DATE");
-        case ValueType::Blob: throw DbError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+        case ValueType::DateTime:
+            throw DbError(932, "inconsistent datatypes: expected NUMBER got DATE");
+        case ValueType::Blob:
+            throw DbError(932, "inconsistent datatypes: expected NUMBER got BLOB");
     }
     return 0;
 }
 
 double Value::toDouble() const {
     switch (type()) {
-        case ValueType::Null: return 0;
-        case ValueType::Integer: return static_cast<double>(intValue());
-        case ValueType::Float: return floatValue();
-        case ValueType::Money: return moneyValue().toDouble();
+        case ValueType::Null:
+            return 0;
+        case ValueType::Integer:
+            return static_cast<double>(intValue());
+        case ValueType::Float:
+            return floatValue();
+        case ValueType::Money:
+            return moneyValue().toDouble();
         case ValueType::Text: {
             auto n = textToNumber(textValue());
             if (!n) throw DbError(ora::kInvalidNumber, "invalid number");
             return *n;
         }
-        case ValueType::DateTime: throw DbError(932, "inconsistent datatypes: expected NUMBER got DATE");
-        case ValueType::Blob: throw DbError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+        case ValueType::DateTime:
+            throw DbError(932, "inconsistent datatypes: expected NUMBER got DATE");
+        case ValueType::Blob:
+            throw DbError(932, "inconsistent datatypes: expected NUMBER got BLOB");
     }
     return 0;
 }
 
 korva::Money Value::toMoney() const {
     switch (type()) {
-        case ValueType::Money: return moneyValue();
-        case ValueType::Integer: return korva::Money::fromUnits(intValue());
+        case ValueType::Money:
+            return moneyValue();
+        case ValueType::Integer:
+            return korva::Money::fromUnits(intValue());
         case ValueType::Text: {
             if (auto m = korva::Money::parse(textValue())) return *m;
             return korva::Money::fromDouble(toDouble());
         }
-        default: return korva::Money::fromDouble(toDouble());
+        default:
+            return korva::Money::fromDouble(toDouble());
     }
 }
 
 std::string Value::toText() const {
     switch (type()) {
-        case ValueType::Null: return {};
-        case ValueType::Integer: return std::to_string(intValue());
-        case ValueType::Float: return numberToText(floatValue());
+        case ValueType::Null:
+            return {};
+        case ValueType::Integer:
+            return std::to_string(intValue());
+        case ValueType::Float:
+            return numberToText(floatValue());
         case ValueType::Money: {
             // Four decimals without trailing zeros, decimal comma, Oracle style.
             std::string s = moneyValue().format(4, false);
@@ -245,8 +267,10 @@ std::string Value::toText() const {
             if (s.rfind("-0,", 0) == 0) s.erase(1, 1);
             return s;
         }
-        case ValueType::Text: return textValue();
-        case ValueType::DateTime: return dateTimeValue().toString(false);
+        case ValueType::Text:
+            return textValue();
+        case ValueType::DateTime:
+            return dateTimeValue().toString(false);
         case ValueType::Blob: {
             static const char* hex = "0123456789ABCDEF";
             std::string s;
@@ -275,16 +299,20 @@ std::optional<DateTime> parseDefaultDate(std::string_view s) {
 
 DateTime Value::toDateTime() const {
     switch (type()) {
-        case ValueType::DateTime: return dateTimeValue();
-        case ValueType::Null: return {};
+        case ValueType::DateTime:
+            return dateTimeValue();
+        case ValueType::Null:
+            return {};
         case ValueType::Text: {
             if (auto d = parseDefaultDate(textValue())) return *d;
             throw DbError(ora::kDateMismatch, "literal does not match format string");
         }
         case ValueType::Integer:
         case ValueType::Float:
-        case ValueType::Money: return DateTime::fromSerial(toDouble());
-        case ValueType::Blob: break;
+        case ValueType::Money:
+            return DateTime::fromSerial(toDouble());
+        case ValueType::Blob:
+            break;
     }
     throw DbError(932, "inconsistent datatypes: expected DATE got BLOB");
 }
@@ -297,12 +325,18 @@ const Blob& Value::toBlob() const {
 
 QVariant Value::toQVariant() const {
     switch (type()) {
-        case ValueType::Null: return {};
-        case ValueType::Integer: return QVariant(static_cast<qlonglong>(intValue()));
-        case ValueType::Float: return QVariant(floatValue());
-        case ValueType::Money: return QVariant(moneyValue().toDouble());
-        case ValueType::Text: return QVariant(QString::fromStdString(textValue()));
-        case ValueType::DateTime: return QVariant(dateTimeValue().toQDateTime());
+        case ValueType::Null:
+            return {};
+        case ValueType::Integer:
+            return QVariant(static_cast<qlonglong>(intValue()));
+        case ValueType::Float:
+            return QVariant(floatValue());
+        case ValueType::Money:
+            return QVariant(moneyValue().toDouble());
+        case ValueType::Text:
+            return QVariant(QString::fromStdString(textValue()));
+        case ValueType::DateTime:
+            return QVariant(dateTimeValue().toQDateTime());
         case ValueType::Blob: {
             const Blob& b = std::get<Blob>(v_);
             return QVariant(QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
@@ -314,22 +348,28 @@ QVariant Value::toQVariant() const {
 Value Value::fromQVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-        case QMetaType::Bool: return Value(v.toBool() ? 1 : 0);
+        case QMetaType::Bool:
+            return Value(v.toBool() ? 1 : 0);
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Long:
-        case QMetaType::Short: return Value(static_cast<long long>(v.toLongLong()));
+        case QMetaType::Short:
+            return Value(static_cast<long long>(v.toLongLong()));
         case QMetaType::Double:
-        case QMetaType::Float: return Value(v.toDouble());
-        case QMetaType::QDateTime: return Value(DateTime::fromQDateTime(v.toDateTime()));
-        case QMetaType::QDate: return Value(DateTime::fromQDateTime(v.toDate().startOfDay()));
+        case QMetaType::Float:
+            return Value(v.toDouble());
+        case QMetaType::QDateTime:
+            return Value(DateTime::fromQDateTime(v.toDateTime()));
+        case QMetaType::QDate:
+            return Value(DateTime::fromQDateTime(v.toDate().startOfDay()));
         case QMetaType::QByteArray: {
             QByteArray a = v.toByteArray();
             return Value(Blob(a.begin(), a.end()));
         }
-        default: return Value(v.toString());
+        default:
+            return Value(v.toString());
     }
 }
 
@@ -344,11 +384,16 @@ bool Value::operator==(const Value& o) const {
 
 std::string Value::debugString() const {
     switch (type()) {
-        case ValueType::Null: return "NULL";
-        case ValueType::Text: return "'" + textValue() + "'";
-        case ValueType::DateTime: return "DATE " + dateTimeValue().toString(true);
-        case ValueType::Blob: return "BLOB " + toText();
-        default: return toText();
+        case ValueType::Null:
+            return "NULL";
+        case ValueType::Text:
+            return "'" + textValue() + "'";
+        case ValueType::DateTime:
+            return "DATE " + dateTimeValue().toString(true);
+        case ValueType::Blob:
+            return "BLOB " + toText();
+        default:
+            return toText();
     }
 }
 

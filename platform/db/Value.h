@@ -30,7 +30,11 @@ public:
     // Day serial; rounded to the nearest millisecond.
     static DateTime fromSerial(double days);
     static DateTime fromQDateTime(const QDateTime& dt);
-    static constexpr DateTime fromMsecs(std::int64_t ms) { DateTime d; d.ms_ = ms; return d; }
+    static constexpr DateTime fromMsecs(std::int64_t ms) {
+        DateTime d;
+        d.ms_ = ms;
+        return d;
+    }
 
     double serial() const;
     constexpr std::int64_t msecs() const { return ms_; }

@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "grid/Grid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -9,12 +9,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "report/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 namespace korva::grid {
 
 QString cellText(const Column& c, const QVariant& value, const QString& text) {
-    return korva::report::formatValue(value, c.displayFormat, text);
+    return korva::format::formatValue(value, c.displayFormat, text);
 }
 
 // Captions, alignment, display formats and check boxes of the grid's columns,
@@ -26,6 +26,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         const Column* c = columnOf_(index.column());
+        if (role == Qt::TextAlignmentRole) return alinhamento(c, index);
         if (!c) return QIdentityProxyModel::data(index, role);
         switch (role) {
             case Qt::DisplayRole:
@@ -39,12 +40,20 @@ public:
                     return QIdentityProxyModel::data(index, Qt::EditRole) == c->checkedValue ? Qt::Checked
                                                                                              : Qt::Unchecked;
                 break;
-            case Qt::TextAlignmentRole:
-                return QVariant::fromValue(c->alignment);
             default:
                 break;
         }
         return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant alinhamento(const Column* c, const QModelIndex& index) const {
+        if (c && c->alignment) return QVariant::fromValue(*c->alignment);
+        const QVariant doModelo = QIdentityProxyModel::data(index, Qt::TextAlignmentRole);
+        if (doModelo.isValid()) return doModelo;
+        const bool numero = c && c->type != FieldType::Unknown
+                                ? isNumeric(c->type)
+                                : korva::format::isNumber(QIdentityProxyModel::data(index, Qt::EditRole));
+        return QVariant::fromValue(Qt::Alignment((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
@@ -371,7 +380,7 @@ QString Grid::footerText(int column) const {
     const QVariant v = footerValue(column);
     const Column& c = columns_[static_cast<std::size_t>(column)];
     if (!v.isValid()) return {};
-    return korva::report::formatValue(v, c.footerFormat.isEmpty() ? QStringLiteral("#,0.##") : c.footerFormat,
+    return korva::format::formatValue(v, c.footerFormat.isEmpty() ? QStringLiteral("#,0.##") : c.footerFormat,
                                       v.toString());
 }
 

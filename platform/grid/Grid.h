@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/FieldType.h"
@@ -29,7 +30,9 @@ struct Column {
     FieldType type = FieldType::Unknown;
     bool visible = true;
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Unset: the model's own alignment, else numbers (by the column's type or
+    // the cell's value) to the right and the rest to the left.
+    std::optional<Qt::Alignment> alignment{};
     bool checkBox = false;  // shows and edits `checkedValue`/`uncheckedValue` as a box
     QVariant checkedValue = 1;
     QVariant uncheckedValue = 0;

@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRomaneio.h"
+#include "hostdb/DemoServicos.h"
 
 namespace korva::hostdb {
 
@@ -298,6 +300,8 @@ void fillDemoData(Connection& c, const std::string& password) {
                      "ID_ORDEM_COMPRA_GADO, TIPO) VALUES (KORVA_PEC.SQ_HISTORICO_APROVACAO_COMPRA.NEXTVAL, "
                      "KORVA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL, 'AP')");
         }
+        fillDemoLots(c);
+        fillServicesDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -1,12 +1,10 @@
 #include "hostdb/Schema.h"
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <stdexcept>
 
 #include "db/Connection.h"
-#include "db/ConnectionImpl.h"
+#include "db/EngineAccess.h"
 #include "db/SqlTokenizer.h"
 #include "db/SqlTranslator.h"
 
@@ -19,7 +17,8 @@ using db::DbError;
 
 // Qualified names of the tables kept in the second-writer file.
 const std::vector<std::string>& sideTables() {
-    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG"};
+    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG",
+                                                 "KORVA_MAT.INTEGRACAO_RECURSO"};
     return tables;
 }
 
@@ -29,64 +28,12 @@ QByteArray readResource(const std::string& file) {
     return f.readAll();
 }
 
-// Plain SQLite on the connection's handle, for what the Oracle dialect has no
-// words for (catalog look-ups, ALTER TABLE ADD COLUMN, pragmas).
-void native(Connection& c, const std::string& sqlText) {
-    char* err = nullptr;
-    if (sqlite3_exec(c.impl().db, sqlText.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "unknown error";
-        sqlite3_free(err);
-        throw DbError(db::ora::kInternal, m + " (" + sqlText + ")");
-    }
-}
+// Plain engine SQL, for what the Oracle dialect has no words for (catalog
+// look-ups, ALTER TABLE ADD COLUMN, pragmas).
+void native(Connection& c, const std::string& sqlText) { db::engine::execute(c, sqlText); }
 
 bool exists(Connection& c, const std::string& schema, const std::string& type, const std::string& name) {
-    sqlite3_stmt* st = nullptr;
-    const std::string q = "SELECT 1 FROM " + schema + ".sqlite_schema WHERE type = ?1 AND name = ?2 COLLATE NOCASE";
-    if (sqlite3_prepare_v2(c.impl().db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
-    sqlite3_bind_text(st, 1, type.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-}
-
-// Sequences live in the layer's table of the second-writer file.
-bool sequenceExists(Connection& c, const std::string& qualified) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(c.impl().db, "SELECT 1 FROM korva_side.KORVA_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw DbError(db::ora::kInternal, sqlite3_errmsg(c.impl().db));
-    }
-    sqlite3_bind_text(st, 1, qualified.c_str(), -1, SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-}
-
-struct NativeColumn {
-    std::string name, type, defaultValue;
-};
-
-std::vector<NativeColumn> columnsOf(Connection& c, const std::string& schema, const std::string& table) {
-    std::vector<NativeColumn> cols;
-    sqlite3_stmt* st = nullptr;
-    const std::string q = "PRAGMA " + schema + ".table_info(\"" + table + "\")";
-    if (sqlite3_prepare_v2(c.impl().db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return cols;
-    }
-    auto text = [&](int i) {
-        const unsigned char* t = sqlite3_column_text(st, i);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    };
-    while (sqlite3_step(st) == SQLITE_ROW) cols.push_back({text(1), text(2), text(4)});
-    sqlite3_finalize(st);
-    return cols;
+    return db::engine::objectExists(c, schema, type, name);
 }
 
 // The object a translated CREATE names: schema ("main", "korva_side",
@@ -114,9 +61,9 @@ void addMissingColumns(Connection& c, const Target& t, const std::string& transl
     const size_t open = translated.find('(');
     native(c, "DROP TABLE IF EXISTS temp.korva_probe");
     native(c, "CREATE TEMP TABLE korva_probe " + translated.substr(open));
-    const auto wanted = columnsOf(c, "temp", "korva_probe");
+    const auto wanted = db::engine::columns(c, "temp", "korva_probe");
     native(c, "DROP TABLE temp.korva_probe");
-    const auto have = columnsOf(c, t.schema, t.name);
+    const auto have = db::engine::columns(c, t.schema, t.name);
     for (const auto& col : wanted) {
         bool present = false;
         for (const auto& h : have) present = present || db::sql::upper(h.name) == db::sql::upper(col.name);
@@ -128,10 +75,10 @@ void addMissingColumns(Connection& c, const Target& t, const std::string& transl
 }
 
 void apply(Connection& c, const std::string& statement) {
-    const db::Translation tr = db::translate(statement, c.impl().catalog);
+    const db::Translation tr = db::engine::translate(c, statement);
     using K = db::Translation::Kind;
     if (tr.kind == K::CreateSequence) {
-        if (!sequenceExists(c, tr.sequence)) c.execute(statement);
+        if (!db::engine::sequenceExists(c, tr.sequence)) c.execute(statement);
         return;
     }
     if (tr.kind != K::Ddl) throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
@@ -158,7 +105,8 @@ void apply(Connection& c, const std::string& statement) {
 const std::vector<std::string>& schemaFiles() {
     static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql",
                                                 "korva_rh.sql",  "korva_fin.sql", "korva_mat.sql",
-                                                "korva_pcp.sql", "korva_pec.sql", "korva_fin_modalidade.sql"};
+                                                "korva_pcp.sql", "korva_pec.sql", "korva_pec_romaneio.sql", "korva_servicos.sql",
+                                                "korva_fin_modalidade.sql"};
     return files;
 }
 
@@ -192,7 +140,7 @@ void declareSideTables() {
 void ensureSchema(Connection& owner) {
     for (const auto& file : schemaFiles())
         for (const auto& statement : schemaStatements(file)) apply(owner, statement);
-    owner.impl().reloadCatalog();
+    db::engine::reloadCatalog(owner);
 }
 
 void openSession(Connection& connection) {

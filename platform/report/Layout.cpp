@@ -1,12 +1,12 @@
-#include "Layout.h"
+#include "report/Layout.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
 #include <map>
 
-#include "DisplayFormat.h"
-#include "Render.h"
-#include "RowSource.h"
+#include "format/DisplayFormat.h"
+#include "report/Render.h"
+#include "report/RowSource.h"
 #include "ui/UiService.h"
 
 namespace korva::report {
@@ -16,6 +16,11 @@ double textHeight(const QString& text, const Font& font, double widthMm, int fla
     const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * kUnitsPerMm, 1e7), flags, text);
     return br.height() / kUnitsPerMm;
 }
+
+using korva::format::formatDateTime;
+using korva::format::formatFloat;
+using korva::format::formatValue;
+using korva::format::isNumber;
 
 namespace {
 
@@ -61,6 +66,7 @@ public:
         }
         ctx_.row = rows > 0 ? rows - 1 : -1;
         place(r_.summary);
+        for (Band& b : r_.summaryParts) place(b);
         finishPage();
         fillPageCounts();
         return std::move(doc_);

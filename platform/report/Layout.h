@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <vector>
 
-#include "Report.h"
+#include "report/Report.h"
 
 namespace korva::report {
 

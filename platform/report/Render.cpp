@@ -1,4 +1,4 @@
-#include "Render.h"
+#include "report/Render.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-#include "Layout.h"
+#include "report/Layout.h"
 
 class QPainter;
 class QPrinter;

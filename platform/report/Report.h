@@ -37,7 +37,7 @@ struct Element {
     QRectF rect;     // mm, relative to the band; a line runs from topLeft to bottomRight
     QString text;    // caption of a label, fixed text of a memo
     QString field;   // data field of a field, memo or calculation
-    QString format;  // display format (DisplayFormat.h)
+    QString format;  // display format (format/DisplayFormat.h)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     Font font;
     bool visible = true;
@@ -139,6 +139,9 @@ public:
     Band columnHeader{BandKind::ColumnHeader};
     Band detail{BandKind::Detail};
     Band summary{BandKind::Summary};
+    // Bands printed after the summary, in order, each kept whole on a page
+    // (the lists a report closes with).
+    std::deque<Band> summaryParts;
     Band pageFooter{BandKind::PageFooter};
     std::vector<Group> groups;  // outermost first
 

@@ -1,11 +1,11 @@
-#include "ReportViewer.h"
+#include "report/ReportViewer.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
 
-#include "Render.h"
+#include "report/Render.h"
 
 namespace korva::report {
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <memory>
 
-#include "Layout.h"
+#include "report/Layout.h"
 
 namespace korva::report {
 

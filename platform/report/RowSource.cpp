@@ -1,4 +1,4 @@
-#include "RowSource.h"
+#include "report/RowSource.h"
 
 namespace korva::report {
 

@@ -1,11 +1,21 @@
+// gtest main for Qt tests: the offscreen platform and the pt-BR locale. Built
+// twice: with a QApplication (windows) and, with KORVA_TEST_MAIN_GUI, with a
+// QGuiApplication only, for programs that must not load the widget library.
+#ifdef KORVA_TEST_MAIN_GUI
+#include <QGuiApplication>
+using Aplicacao = QGuiApplication;
+#else
 #include <QApplication>
-#include <QLocale>
+using Aplicacao = QApplication;
+#endif
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

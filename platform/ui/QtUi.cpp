@@ -1,4 +1,4 @@
-#include "QtUi.h"
+#include "ui/QtUi.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,33 +15,54 @@ namespace {
 
 QMessageBox::StandardButton toQt(Button b) {
     switch (b) {
-        case Button::Ok: return QMessageBox::Ok;
-        case Button::Cancel: return QMessageBox::Cancel;
-        case Button::Yes: return QMessageBox::Yes;
-        case Button::No: return QMessageBox::No;
-        case Button::Abort: return QMessageBox::Abort;
-        case Button::Retry: return QMessageBox::Retry;
-        case Button::Ignore: return QMessageBox::Ignore;
-        case Button::All: return QMessageBox::YesToAll;
-        case Button::YesToAll: return QMessageBox::YesToAll;
-        case Button::NoToAll: return QMessageBox::NoToAll;
-        case Button::None: break;
+        case Button::Ok:
+            return QMessageBox::Ok;
+        case Button::Cancel:
+            return QMessageBox::Cancel;
+        case Button::Yes:
+            return QMessageBox::Yes;
+        case Button::No:
+            return QMessageBox::No;
+        case Button::Abort:
+            return QMessageBox::Abort;
+        case Button::Retry:
+            return QMessageBox::Retry;
+        case Button::Ignore:
+            return QMessageBox::Ignore;
+        case Button::All:
+            return QMessageBox::YesToAll;
+        case Button::YesToAll:
+            return QMessageBox::YesToAll;
+        case Button::NoToAll:
+            return QMessageBox::NoToAll;
+        case Button::None:
+            break;
     }
     return QMessageBox::NoButton;
 }
 
 Button fromQt(int b) {
     switch (b) {
-        case QMessageBox::Ok: return Button::Ok;
-        case QMessageBox::Cancel: return Button::Cancel;
-        case QMessageBox::Yes: return Button::Yes;
-        case QMessageBox::No: return Button::No;
-        case QMessageBox::Abort: return Button::Abort;
-        case QMessageBox::Retry: return Button::Retry;
-        case QMessageBox::Ignore: return Button::Ignore;
-        case QMessageBox::YesToAll: return Button::YesToAll;
-        case QMessageBox::NoToAll: return Button::NoToAll;
-        default: return Button::Cancel;
+        case QMessageBox::Ok:
+            return Button::Ok;
+        case QMessageBox::Cancel:
+            return Button::Cancel;
+        case QMessageBox::Yes:
+            return Button::Yes;
+        case QMessageBox::No:
+            return Button::No;
+        case QMessageBox::Abort:
+            return Button::Abort;
+        case QMessageBox::Retry:
+            return Button::Retry;
+        case QMessageBox::Ignore:
+            return Button::Ignore;
+        case QMessageBox::YesToAll:
+            return Button::YesToAll;
+        case QMessageBox::NoToAll:
+            return Button::NoToAll;
+        default:
+            return Button::Cancel;
     }
 }
 
@@ -50,11 +71,20 @@ Button fromQt(int b) {
 Button QtUi::message(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
     switch (m.icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
     }
     box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationDisplayName() : m.caption);
     box.setText(m.text);
@@ -66,8 +96,7 @@ Button QtUi::message(const Message& m) {
     return fromQt(r);
 }
 
-std::optional<QString> QtUi::input(const QString& caption, const QString& prompt, const QString& value,
-                                   bool password) {
+std::optional<QString> QtUi::input(const QString& caption, const QString& prompt, const QString& value, bool password) {
     bool ok = false;
     QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
                                          password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);

@@ -1,5 +1,5 @@
 #pragma once
-#include "UiService.h"
+#include "ui/UiService.h"
 
 namespace korva::ui {
 

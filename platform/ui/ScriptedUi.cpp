@@ -1,4 +1,4 @@
-#include "ScriptedUi.h"
+#include "ui/ScriptedUi.h"
 
 #include <stdexcept>
 
@@ -7,11 +7,26 @@ namespace korva::ui {
 ScriptedUi::ScriptedUi() : previous_(&service()) { setService(this); }
 ScriptedUi::~ScriptedUi() { setService(previous_ == this ? nullptr : previous_); }
 
-ScriptedUi& ScriptedUi::answer(Button b) { queue_.emplace_back(b); return *this; }
-ScriptedUi& ScriptedUi::answerInput(std::optional<QString> t) { queue_.emplace_back(InputAnswer{std::move(t)}); return *this; }
-ScriptedUi& ScriptedUi::answerPrinter(std::optional<PrintSetup> s) { queue_.emplace_back(PrintAnswer{std::move(s)}); return *this; }
-ScriptedUi& ScriptedUi::answerFile(std::optional<QString> p) { queue_.emplace_back(FileAnswer{std::move(p)}); return *this; }
-ScriptedUi& ScriptedUi::onMessage(MessageHandler fn) { queue_.emplace_back(std::move(fn)); return *this; }
+ScriptedUi& ScriptedUi::answer(Button b) {
+    queue_.emplace_back(b);
+    return *this;
+}
+ScriptedUi& ScriptedUi::answerInput(std::optional<QString> t) {
+    queue_.emplace_back(InputAnswer{std::move(t)});
+    return *this;
+}
+ScriptedUi& ScriptedUi::answerPrinter(std::optional<PrintSetup> s) {
+    queue_.emplace_back(PrintAnswer{std::move(s)});
+    return *this;
+}
+ScriptedUi& ScriptedUi::answerFile(std::optional<QString> p) {
+    queue_.emplace_back(FileAnswer{std::move(p)});
+    return *this;
+}
+ScriptedUi& ScriptedUi::onMessage(MessageHandler fn) {
+    queue_.emplace_back(std::move(fn));
+    return *this;
+}
 
 // GCC 12 reports a false maybe-uninitialized on optionals of Qt strings here.
 #pragma GCC diagnostic push
@@ -56,8 +71,8 @@ Button ScriptedUi::message(const korva::ui::Message& m) {
     }
     auto b = take<Button>("message");
     if (b && !m.buttons.contains(*b))
-        throw std::logic_error("ScriptedUi: scripted button is not offered by the message \"" +
-                               m.text.toStdString() + "\"");
+        throw std::logic_error("ScriptedUi: scripted button is not offered by the message \"" + m.text.toStdString() +
+                               "\"");
     return b.value_or(fallback);
 }
 

@@ -4,12 +4,12 @@
 // prompts and dialogs answer "cancelled", and the clock reads `clock`.
 // An answer of the wrong kind for the call that takes it throws
 // std::logic_error, so a script that drifts from the code fails loudly.
-#include "UiService.h"
-
 #include <deque>
 #include <functional>
 #include <variant>
 #include <vector>
+
+#include "ui/UiService.h"
 
 namespace korva::ui {
 
@@ -59,11 +59,18 @@ public:
     QString sendMail(const korva::ui::Mail& mail) override;
 
 private:
-    struct FileAnswer { std::optional<QString> path; };
-    struct InputAnswer { std::optional<QString> text; };
-    struct PrintAnswer { std::optional<PrintSetup> setup; };
+    struct FileAnswer {
+        std::optional<QString> path;
+    };
+    struct InputAnswer {
+        std::optional<QString> text;
+    };
+    struct PrintAnswer {
+        std::optional<PrintSetup> setup;
+    };
     using Answer = std::variant<Button, MessageHandler, InputAnswer, PrintAnswer, FileAnswer>;
-    template <class T> std::optional<T> take(const char* what);
+    template <class T>
+    std::optional<T> take(const char* what);
 
     std::deque<Answer> queue_;
     Service* previous_ = nullptr;

@@ -1,6 +1,6 @@
-#include "UiService.h"
+#include "ui/UiService.h"
 
-#include "QtUi.h"
+#include "ui/QtUi.h"
 
 namespace korva::ui {
 namespace {

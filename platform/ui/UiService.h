@@ -25,7 +25,7 @@ struct Message {
 struct PrintSetup {
     QString printerName;  // empty: the default printer
     int copies = 1;
-    int fromPage = 0;     // 0: all pages
+    int fromPage = 0;  // 0: all pages
     int toPage = 0;
 };
 
@@ -51,8 +51,7 @@ public:
                                          bool password = false) = 0;
     // The print dialog: nullopt when cancelled.
     virtual std::optional<PrintSetup> choosePrinter(const PrintSetup& proposed) = 0;
-    virtual std::optional<QString> openFileName(const QString& caption, const QString& dir,
-                                                const QString& filter) = 0;
+    virtual std::optional<QString> openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual std::optional<QString> saveFileName(const QString& caption, const QString& proposed,
                                                 const QString& filter) = 0;
     // Opens a file or URL with its associated program; false when nothing could open it.
@@ -69,7 +68,7 @@ Service& service();
 void setService(Service* s);
 
 // Short forms used all over the module.
-void showMessage(const QString& text);                      // ShowMessage
+void showMessage(const QString& text);  // ShowMessage
 void info(const QString& text, const QString& caption = {});
 void warning(const QString& text, const QString& caption = {});
 void error(const QString& text, const QString& caption = {});

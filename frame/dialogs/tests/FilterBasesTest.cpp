@@ -50,12 +50,13 @@ TEST(FilterBases, OkAndCancelCloseWithTheirResultAfterThePendingEdit) {
     Parametros<TFilter5> f5;
     EXPECT_EQ(f5.windowTitle(), "Filter5");
     EXPECT_EQ(f5.SpeedButton2->text(), "&OK");
-    EXPECT_EQ(roda(f5, f5.SpeedButton2, [&] {
-                  f5.activateWindow();
-                  ASSERT_TRUE(QTest::qWaitForWindowActive(&f5));
-                  f5.edit->setFocus();
-                  QTest::keyClicks(f5.edit, "34");
-              }),
+    EXPECT_EQ(roda(f5, f5.SpeedButton2,
+                   [&] {
+                       f5.activateWindow();
+                       ASSERT_TRUE(QTest::qWaitForWindowActive(&f5));
+                       f5.edit->setFocus();
+                       QTest::keyClicks(f5.edit, "34");
+                   }),
               QDialog::Accepted);
     EXPECT_EQ(f5.lido, "34");  // written when the focus left it, before the dialog closed
     Parametros<TFilter5> g5;

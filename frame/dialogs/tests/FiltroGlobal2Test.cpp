@@ -6,18 +6,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "C_FiltroGlobal2.h"
-#include "Excecoes.h"
 #include "db/Dataset.h"
+#include "dialogs/C_FiltroGlobal2.h"
+#include "dialogs/tests/PessoaTeste.h"
+#include "frame/Excecoes.h"
+#include "frame/tests/QStringPrint.h"
 #include "shared/RotinasBanco.h"
-#include "PessoaTeste.h"
-#include "tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
 using korva::db::Dataset;
 using korva::frame::teste::kBase;
-
 
 namespace {
 
@@ -47,7 +46,6 @@ protected:
         return l;
     }
 
-
     std::unique_ptr<TF_FiltroGlobal2> dialogo;
 };
 
@@ -59,8 +57,8 @@ TEST_F(FiltroGlobal2, TwoRowsGiveTheMarkedWhereSection) {
     dialogo->AplicaCriterios(tabela);
     EXPECT_TRUE(dialogo->OK);
     EXPECT_TRUE(tabela.Active());
-    EXPECT_EQ(sqlDe(tabela), (QStringList{kBase, "/* Clausula WHERE */", "WHERE ", "  \"NOME\" LIKE 'JO%'",
-                                          "OR  \"VALOR\" > 10"}));
+    EXPECT_EQ(sqlDe(tabela),
+              (QStringList{kBase, "/* Clausula WHERE */", "WHERE ", "  \"NOME\" LIKE 'JO%'", "OR  \"VALOR\" > 10"}));
     EXPECT_EQ(nomes(), (QStringList{"JOAO", "JOSE", "MARIA"}));
     EXPECT_TRUE(ui.messages().isEmpty());
 }
@@ -89,10 +87,16 @@ TEST_F(FiltroGlobal2, EachOperatorWritesItsConditionAndTheStatementRuns) {
         {"CODIGO", "DENTRO", "01, '04','x,y'", "", "  \"CODIGO\" IN ('01','04','x,y')", {"JOAO", "D'AVILA"}},
         {"NASCIMENTO", "NULO", "", "", "  \"NASCIMENTO\" IS NULL", {"MARIA"}},
         {"NASCIMENTO", "MAIOR", "1/2/2024", "", "  \"NASCIMENTO\" > TO_DATE('01/02/2024', 'DD-MM-YYYY')", {"JOSE"}},
-        {"NASCIMENTO", "ENTRE", "01/01/2024", "31/03/2024",
+        {"NASCIMENTO",
+         "ENTRE",
+         "01/01/2024",
+         "31/03/2024",
          "  \"NASCIMENTO\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/03/2024', 'DD-MM-YYYY')",
          {"JOAO", "JOSE"}},
-        {"NASCIMENTO", "DENTRO", "01/02/2024,20/12/2023", "",
+        {"NASCIMENTO",
+         "DENTRO",
+         "01/02/2024,20/12/2023",
+         "",
          "  \"NASCIMENTO\" IN (TO_DATE('01/02/2024', 'DD-MM-YYYY'),TO_DATE('20/12/2023', 'DD-MM-YYYY'))",
          {"JOAO", "D'AVILA"}},
     };
@@ -123,7 +127,8 @@ TEST_F(FiltroGlobal2, RefusedValuesShowTheirMessageAndLeaveTheRegister) {
         {"VALOR", "IGUAL", "0 OR 1=1", "", "Número Inválido!\n\rO campo VALOR aceita apenas números: 0 OR 1=1"},
         {"VALOR", "DENTRO", "1) OR (1=1", "", "Número Inválido!\n\rO campo VALOR aceita apenas números: 1) OR (1=1"},
         {"VALOR", "MAIOR", "", "", "Número Inválido!\n\rO campo VALOR aceita apenas números: "},
-        {"CODIGO", "DENTRO", "'01') OR ('1'='1", "", "Lista Inválida!\n\rSepare os valores por vírgula: '01') OR ('1'='1"},
+        {"CODIGO", "DENTRO", "'01') OR ('1'='1", "",
+         "Lista Inválida!\n\rSepare os valores por vírgula: '01') OR ('1'='1"},
         {"\"CODIGO\" = \"CODIGO", "IGUAL", "1", "", "Erro no Critério de Seleção!"},  // not a field of the query
     };
     for (const Caso& c : casos) {

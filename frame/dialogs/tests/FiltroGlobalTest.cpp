@@ -6,18 +6,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "C_FiltroGlobal.h"
-#include "Excecoes.h"
 #include "db/Dataset.h"
-#include "PessoaTeste.h"
-#include "tests/QStringPrint.h"
+#include "dialogs/C_FiltroGlobal.h"
+#include "dialogs/tests/PessoaTeste.h"
+#include "frame/Excecoes.h"
+#include "frame/tests/QStringPrint.h"
 #include "ui/ScriptedUi.h"
 #include "widgets/Controls.h"
 
 using namespace korva::frame;
 using korva::db::Dataset;
 using korva::frame::teste::kBase;
-
 
 namespace {
 
@@ -56,13 +55,20 @@ TEST_F(FiltroGlobal, OperatorButtonsAppendComparisonsWithLiterals) {
         {"NOME", "SpeedButton3", {" D'AVILA "}, " \"NOME\" = 'D''AVILA'", ""},
         {"", "SpeedButton9", {}, " AND ", ""},
         {"VALOR", "SpeedButton16", {"12,5"}, " \"VALOR\" > 12.5", ""},
-        {"VALOR", "SpeedButton6", {"0 OR 1=1"}, "", "Número Inválido!\n\rO campo VALOR aceita apenas números: 0 OR 1=1"},
+        {"VALOR",
+         "SpeedButton6",
+         {"0 OR 1=1"},
+         "",
+         "Número Inválido!\n\rO campo VALOR aceita apenas números: 0 OR 1=1"},
         {"CODIGO", "SpeedButton13", {"01"}, " \"CODIGO\" <= '01'", ""},
         {"CODIGO", "SpeedButton14", {""}, "", ""},
         {"NASCIMENTO", "SpeedButton15", {"1/2/2024"}, " \"NASCIMENTO\" >= TO_DATE('01/02/2024', 'DD-MM-YYYY')", ""},
         {"NASCIMENTO", "SpeedButton3", {"30/02/2024"}, "", DataInvalidaEstilo},
-        {"NASCIMENTO", "SpeedButton12", {"01/01/2024", "31/12/2024"},
-         " \"NASCIMENTO\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/12/2024', 'DD-MM-YYYY')", ""},
+        {"NASCIMENTO",
+         "SpeedButton12",
+         {"01/01/2024", "31/12/2024"},
+         " \"NASCIMENTO\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/12/2024', 'DD-MM-YYYY')",
+         ""},
         {"VALOR", "SpeedButton7", {" 1 "}, " \"VALOR\" like '1%'", ""},
         {"NOME", "SpeedButton10", {"O'"}, " \"NOME\" like '%O'''", ""},
         {"NOME", "SpeedButton11", {"JO"}, " \"NOME\" like '%JO%'", ""},
@@ -122,14 +128,15 @@ TEST_F(FiltroGlobal, TheStatementIsBuiltTestedAndReturned) {
                                           ") X where (\"VALOR\" > 1) AND (NOME LIKE 'J%')/* Clausula ORDER BY */ "
                                           "order by \"NOME\" desc");
     d.MemoWhere->clear();
-    EXPECT_EQ(d.Filtro(tabela, true), "SELECT * FROM ( " + kBase +
-                                          ") X where (NOME LIKE 'J%')/* Clausula ORDER BY */ order by \"NOME\" desc");
+    EXPECT_EQ(d.Filtro(tabela, true),
+              "SELECT * FROM ( " + kBase + ") X where (NOME LIKE 'J%')/* Clausula ORDER BY */ order by \"NOME\" desc");
 
     // A condition the database refuses: the message with the database's text, then a silent stop.
     d.MemoWhere->setPlainText("NOME =");
     EXPECT_THROW(d.Filtro(tabela, true), korva::Abort);
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.lastMessage().startsWith("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-"))
+    EXPECT_TRUE(
+        ui.lastMessage().startsWith("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-"))
         << ui.lastMessage().toStdString();
 }
 

@@ -3,9 +3,9 @@
 #include <QStandardItemModel>
 #include <stdexcept>
 
-#include "ListagemLayout.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
+#include "dialogs/ListagemLayout.h"
+#include "dialogs/U_Listagem.h"
+#include "dialogs/U_Listagem5.h"
 #include "report/Layout.h"
 #include "ui/ScriptedUi.h"
 

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "U_AutenticaSenha.h"
-#include "U_LoginFaturamento.h"
-#include "U_LoginOrdemCompra.h"
-#include "tests/BancoTeste.h"
-#include "tests/Modal.h"
+#include "dialogs/U_AutenticaSenha.h"
+#include "dialogs/U_LoginFaturamento.h"
+#include "dialogs/U_LoginOrdemCompra.h"
+#include "dialogs/tests/Modal.h"
+#include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <ostream>
 
-#include "tests/QStringPrint.h"
+#include "frame/tests/QStringPrint.h"
 
 namespace korva::frame::teste {
 

@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "C_PesquisaGlobal5Report.h"
-#include "RacaTeste.h"
-#include "tests/Modal.h"
+#include "dialogs/C_PesquisaGlobal5Report.h"
+#include "dialogs/tests/Modal.h"
+#include "dialogs/tests/RacaTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

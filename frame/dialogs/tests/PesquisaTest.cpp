@@ -9,13 +9,13 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "Excecoes.h"
 #include "db/SqlTokenizer.h"
-#include "RacaTeste.h"
-#include "tests/Modal.h"
+#include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal2.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/tests/Modal.h"
+#include "dialogs/tests/RacaTeste.h"
+#include "frame/Excecoes.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "db/Dataset.h"
-#include "tests/BancoTeste.h"
+#include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 namespace korva::frame::teste {

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "U_Preview.h"
+#include "dialogs/U_Preview.h"
 #include "report/RowSource.h"
 #include "ui/ScriptedUi.h"
 

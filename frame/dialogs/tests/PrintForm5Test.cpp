@@ -7,17 +7,22 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "Excecoes.h"
-#include "U_RelatorioExportar.h"
 #include "db/Dataset.h"
+#include "dialogs/InstalaSaidas.h"
+#include "dialogs/U_Listagem.h"
+#include "dialogs/U_Listagem5.h"
+#include "dialogs/U_RelatorioExportar.h"
 #include "forms/C_Print_Form5.h"
+#include "frame/Excecoes.h"
+#include "frame/tests/BancoTeste.h"
+#include "grid/Grid.h"
 #include "report/RowSource.h"
-#include "tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;
@@ -73,6 +78,7 @@ class Exportacao : public teste::BancoTeste {
 protected:
     void SetUp() override {
         BancoTeste::SetUp();
+        InstalaDialogosSaida();
         sql("CREATE TABLE KORVA_PEC.ANIMAL (CODIGO VARCHAR2(5), DESCRICAO_DO_ANIMAL VARCHAR2(40), VALOR NUMBER(12,2), "
             "CABECAS NUMBER(5), DATA DATE, OBS VARCHAR2(10))");
         sql("INSERT INTO KORVA_PEC.ANIMAL VALUES ('0012', 'BOI GORDO DA FAZENDA BOA VISTA', 1234.5, 12, "
@@ -80,7 +86,9 @@ protected:
         sql("INSERT INTO KORVA_PEC.ANIMAL VALUES ('12,5', 'VACA', 0.25, 3, TO_DATE('15/03/2024 10:30:00','DD/MM/YYYY "
             "HH24:MI:SS'), '01/02/2024')");
         q.SetDatabaseName("Data_Base");
-        q.SQL().add("SELECT CODIGO, DESCRICAO_DO_ANIMAL, VALOR, CABECAS, DATA, OBS FROM KORVA_PEC.ANIMAL ORDER BY CABECAS DESC");
+        q.SQL().add(
+            "SELECT CODIGO, DESCRICAO_DO_ANIMAL, VALOR, CABECAS, DATA, OBS FROM KORVA_PEC.ANIMAL ORDER BY CABECAS "
+            "DESC");
         q.Open();
     }
     QString arquivo(const char* nome) { return dir.filePath(nome); }
@@ -105,12 +113,15 @@ TEST_F(Exportacao, TheWorkbookHoldsTheHeaderTypedCellsAndWidths) {
     const Planilha p = le(arquivo("animais.xlsx"));
     // Excel's serial of 01/02/2024 is 45323; 10:30 is 0.4375 of a day.
     const QMap<QString, QPair<QString, QString>> esperado{
-        {"A1", {"s", "CODIGO"}},    {"B1", {"s", "DESCRICAO_DO_ANIMAL"}}, {"C1", {"s", "VALOR"}},
-        {"D1", {"s", "CABECAS"}},   {"E1", {"s", "DATA"}},                {"F1", {"s", "OBS"}},
-        {"A2", {"s", "0012"}},      {"B2", {"s", "BOI GORDO DA FAZENDA BOA VISTA"}},
-        {"C2", {"n", "1234.5"}},    {"D2", {"n", "12"}},                  {"E2", {"n", "45323"}},
-        {"A3", {"s", "12,5"}},      {"B3", {"s", "VACA"}},                {"C3", {"n", "0.25"}},
-        {"D3", {"n", "3"}},         {"E3", {"n", "45366.4375"}},          {"F3", {"s", "01/02/2024"}},
+        {"A1", {"s", "CODIGO"}},     {"B1", {"s", "DESCRICAO_DO_ANIMAL"}},
+        {"C1", {"s", "VALOR"}},      {"D1", {"s", "CABECAS"}},
+        {"E1", {"s", "DATA"}},       {"F1", {"s", "OBS"}},
+        {"A2", {"s", "0012"}},       {"B2", {"s", "BOI GORDO DA FAZENDA BOA VISTA"}},
+        {"C2", {"n", "1234.5"}},     {"D2", {"n", "12"}},
+        {"E2", {"n", "45323"}},      {"A3", {"s", "12,5"}},
+        {"B3", {"s", "VACA"}},       {"C3", {"n", "0.25"}},
+        {"D3", {"n", "3"}},          {"E3", {"n", "45366.4375"}},
+        {"F3", {"s", "01/02/2024"}},
     };
     EXPECT_EQ(p.celulas, esperado);
     EXPECT_EQ(p.abas, QStringList{"Planilha1"});
@@ -120,11 +131,10 @@ TEST_F(Exportacao, TheWorkbookHoldsTheHeaderTypedCellsAndWidths) {
         int coluna;
         int caracteres;  // 0: left at the default
     } larguras[] = {
-        {1, 0},       // "CODIGO", "0012", "12,5": all fit
-        {2, 19 + 3},  // the header widens it to 22; the 30-letter value then to 35
-        {3, 0},       // "1234,5"
-        {4, 0},
-        {5, 19 + 5},  // "15/03/2024 10:30:00" after "01/02/2024" widened it to 15
+        {1, 0},                    // "CODIGO", "0012", "12,5": all fit
+        {2, 19 + 3},               // the header widens it to 22; the 30-letter value then to 35
+        {3, 0},                    // "1234,5"
+        {4, 0},      {5, 19 + 5},  // "15/03/2024 10:30:00" after "01/02/2024" widened it to 15
         {6, 10 + 5},
     };
     larguras[1].caracteres = 30 + 5;
@@ -287,3 +297,30 @@ TEST(PrintForm5, ADoubleClickOnPreviewRunsItOnce) {
 }
 
 }  // namespace
+
+// The register bases ask for a listing by kind; the installed seam answers
+// with the older listing only for an older register's plain grid.
+TEST(SaidasInstaladas, EachKindOfGridGetsItsListing) {
+    InstalaDialogosSaida();
+    QStandardItemModel modelo(1, 1);
+    modelo.setHorizontalHeaderLabels({"NOME"});
+    korva::grid::Grid grade;
+    grade.setModel(&modelo);
+    korva::grid::Column c;
+    c.field = QStringLiteral("NOME");
+    grade.addColumn(c);
+    const struct {
+        ModeloListagem modelo;
+        const char* classe;
+    } casos[] = {{ModeloListagem::Grade2, typeid(TF_Listagem).name()},
+                 {ModeloListagem::Grade5, typeid(TF_Listagem5).name()},
+                 {ModeloListagem::Tabela5, typeid(TF_Listagem5).name()}};
+    for (const auto& caso : casos) {
+        std::unique_ptr<ListagemRegistro> l = Saidas().listagem(caso.modelo, grade);
+        l->DefineTitulo("Listagem X");
+        TF_Relatorio_Default* r = RelatorioDaListagem(*l);
+        ASSERT_NE(r, nullptr);
+        EXPECT_STREQ(typeid(*r).name(), caso.classe);
+        EXPECT_EQ(r->QRLabel1.text, "Listagem X");
+    }
+}

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/BancoTeste.h"
+#include "frame/tests/BancoTeste.h"
 
 namespace korva::frame::teste {
 

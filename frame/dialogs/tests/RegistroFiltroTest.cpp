@@ -6,18 +6,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "C_FiltroGlobal.h"
-#include "C_FiltroGlobal2.h"
-#include "InstalaFiltros.h"
+#include "dialogs/C_FiltroGlobal.h"
+#include "dialogs/C_FiltroGlobal2.h"
+#include "dialogs/InstalaFiltros.h"
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/tests/BasesTeste.h"
-#include "tests/QStringPrint.h"
+#include "frame/tests/QStringPrint.h"
 #include "widgets/Controls.h"
 
 using namespace korva::frame;
-
 
 namespace {
 

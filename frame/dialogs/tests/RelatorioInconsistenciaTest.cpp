@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RelatorioInconsistencia.h"
+#include "dialogs/RelatorioInconsistencia.h"
 #include "report/Layout.h"
 #include "ui/ScriptedUi.h"
 

@@ -11,10 +11,10 @@
 #include <map>
 #include <string>
 
-#include "Guarda.h"
 #include "db/Dataset.h"
 #include "db/Routines.h"
-#include "tests/BancoTeste.h"
+#include "frame/Guarda.h"
+#include "frame/tests/BancoTeste.h"
 #include "ui/ScriptedUi.h"
 
 namespace korva::frame::teste {

@@ -4,13 +4,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "BasesTeste.h"
-#include "Excecoes.h"
 #include "db/Error.h"
 #include "forms/C_DetailGrid2.h"
 #include "forms/C_DetailGrid5.h"
 #include "forms/Idioma.h"
 #include "forms/SaidaControle.h"
+#include "forms/tests/BasesTeste.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"

@@ -4,15 +4,14 @@
 #include <QToolButton>
 #include <typeinfo>
 
-#include "BasesTeste.h"
-#include "Excecoes.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
 #include "db/DatasetModel.h"
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/FiltroRegistro.h"
 #include "forms/Idioma.h"
+#include "forms/SaidasFormulario.h"
+#include "forms/tests/BasesTeste.h"
+#include "frame/Excecoes.h"
 #include "grid/Grid.h"
 #include "shared/RotinasBanco.h"
 
@@ -22,15 +21,29 @@ namespace {
 using korva::db::Dataset;
 using korva::db::Value;
 
+// A listing that only remembers which kind it is and over which grid.
+class ListagemTeste : public ListagemRegistro {
+public:
+    ListagemTeste(ModeloListagem m, korva::grid::Grid& g) : modelo(m), grade(&g) {}
+    QString Titulo() const override { return titulo; }
+    void DefineTitulo(const QString& t) override { titulo = t; }
+    void Visualiza(QWidget*) override {}
+    ModeloListagem modelo;
+    korva::grid::Grid* grade;
+    QString titulo;
+};
+
 // Keeps what a listing would show instead of opening the preview.
 template <class Base>
 class CaptaListagem : public Base {
 public:
-    void MostraListagem(TF_Relatorio_Default& r) override {
-        listagens << typeid(r).name();
-        titulos << r.QRLabel1.text;
+    void MostraListagem(ListagemRegistro& l) override {
+        auto& t = dynamic_cast<ListagemTeste&>(l);
+        listagens.push_back({t.modelo, t.grade});
+        titulos << t.Titulo();
     }
-    QStringList listagens, titulos;
+    std::vector<std::pair<ModeloListagem, korva::grid::Grid*>> listagens;
+    QStringList titulos;
 };
 
 // A newer register of KORVA.T_BASE as a descendant writes one.
@@ -405,6 +418,9 @@ TEST_F(Registros, OlderFilterAndAplicaFiltroKeepTheirLastState) {
 }
 
 TEST_F(Registros, ListingTakesTheFirstGridSetAndTheCaption) {
+    SaidasFormulario saidas;
+    saidas.listagem = [](ModeloListagem m, korva::grid::Grid& g) { return std::make_unique<ListagemTeste>(m, g); };
+    DefineSaidasFormulario(saidas);
     korva::db::DatasetModel modelo(&q);
     q.Open();
     korva::grid::Grid g1, g2, g3;
@@ -415,8 +431,7 @@ TEST_F(Registros, ListingTakesTheFirstGridSetAndTheCaption) {
         g->addColumn(c);
     }
     g3.setView(korva::grid::Grid::View::Banded);
-    const char* l2 = typeid(TF_Listagem).name();
-    const char* l5 = typeid(TF_Listagem5).name();
+    using L = std::vector<std::pair<ModeloListagem, korva::grid::Grid*>>;
 
     Registro2 r2(q);
     r2.B_PrintClick();  // nothing set: nothing printed
@@ -426,7 +441,8 @@ TEST_F(Registros, ListingTakesTheFirstGridSetAndTheCaption) {
     r2.B_PrintClick();
     r2.Grid = &g1;
     r2.B_PrintClick();
-    EXPECT_EQ(r2.listagens, (QStringList{l5, l5, l2}));
+    EXPECT_EQ(r2.listagens,
+              (L{{ModeloListagem::Tabela5, &g3}, {ModeloListagem::Tabela5, &g2}, {ModeloListagem::Grade2, &g1}}));
     EXPECT_EQ(r2.titulos.last(), "Listagem Títulos");
 
     Registro5 r5;
@@ -435,7 +451,7 @@ TEST_F(Registros, ListingTakesTheFirstGridSetAndTheCaption) {
     r5.B_PrintClick();
     DefineFonteIdioma([] { return 3; });
     r5.B_PrintClick();
-    EXPECT_EQ(r5.listagens, (QStringList{l5, l5}));
+    EXPECT_EQ(r5.listagens, (L{{ModeloListagem::Grade5, &g1}, {ModeloListagem::Grade5, &g1}}));
     EXPECT_EQ(r5.titulos, (QStringList{"Listagem Cadastro de Teste", "ReportCadastro de Teste"}));
 }
 

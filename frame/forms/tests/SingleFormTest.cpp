@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "forms/C_Form.h"
 #include "forms/C_Form5.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::frame;

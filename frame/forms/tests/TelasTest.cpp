@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "BasesTeste.h"
 #include "db/DatasetModel.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_DetailGrid5.h"
 #include "forms/C_EntryGrid5.h"
+#include "forms/tests/BasesTeste.h"
 #include "grid/Grid.h"
 #include "widgets/DataControls.h"
 #include "widgets/DatasetFieldBinding.h"

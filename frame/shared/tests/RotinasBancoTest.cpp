@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QSysInfo>
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
+#include "frame/Excecoes.h"
+#include "frame/tests/BancoTeste.h"
 #include "shared/RotinasBanco.h"
-#include "tests/BancoTeste.h"
 
 using namespace korva::frame;
 using korva::db::DateTime;

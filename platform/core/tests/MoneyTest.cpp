@@ -1,15 +1,19 @@
-#include "core/Money.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Money.h"
 
 using korva::Money;
 
 TEST(Money, RoundingRulesDifferOnlyOnTies) {
-    struct Case { const char* in; int dec; const char* even; const char* away; };
+    struct Case {
+        const char* in;
+        int dec;
+        const char* even;
+        const char* away;
+    };
     const Case cases[] = {
-        {"2,345", 2, "2,3400", "2,3500"},  {"2,355", 2, "2,3600", "2,3600"},
-        {"-2,345", 2, "-2,3400", "-2,3500"}, {"2,3451", 2, "2,3500", "2,3500"},
-        {"0,5", 0, "0,0000", "1,0000"},     {"1,5", 0, "2,0000", "2,0000"},
+        {"2,345", 2, "2,3400", "2,3500"},  {"2,355", 2, "2,3600", "2,3600"}, {"-2,345", 2, "-2,3400", "-2,3500"},
+        {"2,3451", 2, "2,3500", "2,3500"}, {"0,5", 0, "0,0000", "1,0000"},   {"1,5", 0, "2,0000", "2,0000"},
         {"-0,5", 0, "0,0000", "-1,0000"},
     };
     for (const auto& c : cases) {

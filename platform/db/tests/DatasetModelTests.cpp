@@ -3,8 +3,8 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
-#include "DbFixture.h"
 #include "db/DatasetModel.h"
+#include "db/tests/DbFixture.h"
 #include "grid/Grid.h"
 #include "report/DatasetRowSource.h"
 

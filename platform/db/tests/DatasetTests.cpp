@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "DbFixture.h"
 #include "db/Dataset.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::Money;

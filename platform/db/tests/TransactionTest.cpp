@@ -1,9 +1,9 @@
 // Transactions, the second writer, sequences, blocks, routines and users.
 #include <gtest/gtest.h>
 
-#include "DbFixture.h"
 #include "db/Routines.h"
 #include "db/Users.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;
@@ -16,7 +16,9 @@ protected:
         DbFixture::SetUp();
         db->execute("CREATE TABLE KORVA_PEC.ORDEM (ID NUMBER(10) PRIMARY KEY, SITUACAO VARCHAR2(2))");
         db->execute("CREATE TABLE KORVA_MAT.INTEGRACAO_LOG (ID NUMBER(10), TEXTO VARCHAR2(200))");
-        db->execute("CREATE TABLE KORVA.LOG_KORVA (USUARIO VARCHAR2(30), DATA DATE, FORM VARCHAR2(60), ACTION VARCHAR2(60), OBSERVACAO VARCHAR2(200))");
+        db->execute(
+            "CREATE TABLE KORVA.LOG_KORVA (USUARIO VARCHAR2(30), DATA DATE, FORM VARCHAR2(60), ACTION VARCHAR2(60), "
+            "OBSERVACAO VARCHAR2(200))");
         db->execute("CREATE SEQUENCE KORVA_MAT.SQ_INTEGRACAO_LOG");
         db->execute("INSERT INTO KORVA_PEC.ORDEM VALUES (1, 'PE')");
     }
@@ -29,7 +31,8 @@ TEST_F(Tx, SecondWriterCommitsWhileFirstHoldsWriteTransaction) {
     db->execute("UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'AP' WHERE ID = 1");
     // The webhook's own connection writes its log row and commits meanwhile.
     second->startTransaction();
-    second->execute("INSERT INTO KORVA_MAT.INTEGRACAO_LOG (ID, TEXTO) VALUES (KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, 'post')");
+    second->execute(
+        "INSERT INTO KORVA_MAT.INTEGRACAO_LOG (ID, TEXTO) VALUES (KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, 'post')");
     second->commit();
     db->rollback();
     EXPECT_EQ(one("SELECT SITUACAO FROM KORVA_PEC.ORDEM WHERE ID = 1"), Value("PE"));
@@ -65,7 +68,8 @@ TEST_F(Tx, CommitInsideBlockCommitsAndEndsTheTransaction) {
     // The audit block of the shared routines: insert, commit, errors swallowed.
     db->execute(
         "begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
-        "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n end;\nend;",
+        "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n "
+        "end;\nend;",
         {{"form", "F_OrdemCompra"}, {"action", "Altera"}, {"log", "ordem 1"}});
     EXPECT_FALSE(db->inTransaction());
     db->rollback();  // nothing left to undo
@@ -108,24 +112,27 @@ TEST_F(Tx, NestedHandlerKeepsEarlierWorkAndReraiseRollsBackTheBlock) {
 }
 
 TEST_F(Tx, RoutinesFromBlocksAndSqlWithPackageVariables) {
-    Routines::registerProcedure("KORVA.PKG_KORVA.SET_EMPRESA",
-                                [](CallContext& c, std::span<const Value> a) {
-                                    c.setVariable("KORVA.PKG_KORVA.EMPRESA", a[0]);
-                                    return Value();
-                                },
-                                1, 1);
-    Routines::registerFunction("KORVA.PKG_KORVA.GET_EMPRESA",
-                               [](CallContext& c, auto) { return c.variable("KORVA.PKG_KORVA.EMPRESA"); }, 0, 0);
-    Routines::registerProcedure("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR",
-                                [](CallContext& c, std::span<const Value> a) {
-                                    auto n = c.connection().execute(
-                                        "UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'FE' WHERE ID = :id AND SITUACAO = 'PE'",
-                                        {{"ID", a[0]}});
-                                    if (n != 1) throw DbError(20010, "Ordem não está pendente");
-                                    return Value();
-                                },
-                                1, 1);
-    Routines::registerProcedure("KORVA.SET_NLS_PARAMETERS", [](CallContext&, auto) { return Value(); }, 0, 0);
+    Routines::registerProcedure(
+        "KORVA.PKG_KORVA.SET_EMPRESA",
+        [](CallContext& c, std::span<const Value> a) {
+            c.setVariable("KORVA.PKG_KORVA.EMPRESA", a[0]);
+            return Value();
+        },
+        1, 1);
+    Routines::registerFunction(
+        "KORVA.PKG_KORVA.GET_EMPRESA", [](CallContext& c, auto) { return c.variable("KORVA.PKG_KORVA.EMPRESA"); }, 0,
+        0);
+    Routines::registerProcedure(
+        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR",
+        [](CallContext& c, std::span<const Value> a) {
+            auto n = c.connection().execute(
+                "UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'FE' WHERE ID = :id AND SITUACAO = 'PE'", {{"ID", a[0]}});
+            if (n != 1) throw DbError(20010, "Ordem não está pendente");
+            return Value();
+        },
+        1, 1);
+    Routines::registerProcedure(
+        "KORVA.SET_NLS_PARAMETERS", [](CallContext&, auto) { return Value(); }, 0, 0);
 
     db->execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     db->execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
@@ -159,7 +166,8 @@ TEST_F(Tx, UsersLoginWithHashedPasswords) {
     EXPECT_EQ(ana->user(), "ANA");
     EXPECT_EQ(ana->queryValue("select user \"USER\" from dual"), Value("ANA"));
     EXPECT_EQ(ana->queryValue("select uid \"CODIGO_USER\" from dual"), Value(id));
-    EXPECT_EQ(ana->queryValue("SELECT user_id id FROM all_users WHERE  username = :usuario ", {{"usuario", "ANA"}}), Value(id));
+    EXPECT_EQ(ana->queryValue("SELECT user_id id FROM all_users WHERE  username = :usuario ", {{"usuario", "ANA"}}),
+              Value(id));
     EXPECT_TRUE(ana->checkLogin("ana", "segredo"));
     EXPECT_FALSE(ana->checkLogin("ana", "Segredo"));
     EXPECT_FALSE(ana->checkLogin("korva", ""));  // the owner has no password until one is set
@@ -170,6 +178,33 @@ TEST_F(Tx, UsersLoginWithHashedPasswords) {
         EXPECT_EQ(e.code(), 1017);
     }
     EXPECT_THROW(Users::create(*db, "ANA", "x"), DbError);
+}
+
+TEST_F(Tx, UsersWorkFactorIsBoundedAndRaisedAtLogin) {
+    auto storedIterations = [&](const char* user) {
+        return one("SELECT ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = :u", {{"U", user}});
+    };
+    Users::setIterationsForTests(Users::kIterations);
+    Users::create(*db, "ana", "segredo");
+    EXPECT_EQ(storedIterations("ANA"), Value(600000));
+
+    // An older, cheaper hash is rewritten at the current count once the password is known.
+    Users::setIterationsForTests(Users::kMinIterations);
+    Users::create(*db, "bia", "senha");
+    Users::setIterationsForTests(2000);
+    EXPECT_EQ(Users::verify(*db, "bia", "errada"), 0);
+    EXPECT_EQ(storedIterations("BIA"), Value(1000));
+    EXPECT_GT(Users::verify(*db, "bia", "senha"), 0);
+    EXPECT_EQ(storedIterations("BIA"), Value(2000));
+    EXPECT_GT(Users::verify(*db, "bia", "senha"), 0);
+
+    // A tampered count is no login: neither a weak hash nor one that stalls the check.
+    for (std::int64_t n : {0LL, 1LL, 999LL, 5000001LL, 2147483647LL}) {
+        SCOPED_TRACE(n);
+        db->execute("UPDATE KORVA_DB_USER SET ITERATIONS = :n WHERE USERNAME = 'BIA'", {{"N", n}});
+        EXPECT_EQ(Users::verify(*db, "bia", "senha"), 0);
+    }
+    EXPECT_EQ(Users::verify(*db, "ninguem", "senha"), 0);
 }
 
 TEST_F(Tx, NamedConnectionsAndHandles) {

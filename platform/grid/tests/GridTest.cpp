@@ -94,6 +94,30 @@ TEST_F(GridFixture, ColumnsShowInTheGridsOrderWithCaptionsFormatsAndHiddenOnes) 
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// Numbers line up on the right unless a column says otherwise: by the
+// column's type, else by the cell's value; the model's own alignment wins
+// over both; an explicit one over everything.
+TEST(GridAlignment, NumbersToTheRightUnlessSaidOtherwise) {
+    QStandardItemModel m(1, 5);
+    m.setHorizontalHeaderLabels({"QTD", "NOME", "PESO", "CODIGO", "LIVRE"});
+    m.setData(m.index(0, 0), 12);
+    m.setData(m.index(0, 1), "Boi");
+    m.setData(m.index(0, 2), 1.5);
+    m.setData(m.index(0, 3), "0012");
+    m.setData(m.index(0, 4), 7.25);
+    m.setData(m.index(0, 1), QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)), Qt::TextAlignmentRole);
+    Grid g;
+    g.setModel(&m);
+    g.addColumn({.field = "QTD"});
+    g.addColumn({.field = "NOME"});
+    g.addColumn({.field = "PESO", .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    g.addColumn({.field = "CODIGO", .type = FieldType::Integer});
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter, esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment esperado[] = {direita, Qt::AlignCenter, esquerda, direita, direita};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(g.view()->model()->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), esperado[c]) << c;
+}
+
 TEST_F(GridFixture, CheckBoxColumnShowsAndWritesItsValues) {
     const QModelIndex ativo = shown()->index(1, section("ATIVO"));
     EXPECT_EQ(ativo.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);

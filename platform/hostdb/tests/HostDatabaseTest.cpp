@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 
-#include "db/ConnectionImpl.h"
+#include "db/EngineAccess.h"
 #include "hostdb/Schema.h"
 #include "hostdb/tests/HostDbFixture.h"
 
@@ -47,7 +46,7 @@ TEST_F(HostDatabaseTest, HandOverRowsArePrivateToTheConnectionAndNeverOnDisk) {
     EXPECT_EQ(other->queryValue("select count(*) from korva.korva_session"), Value(0));
 
     // Checkpoint everything the connections wrote, then look at the files.
-    sqlite3_wal_checkpoint_v2(db->impl().db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    db::engine::execute(*db, "PRAGMA wal_checkpoint(FULL)");
     EXPECT_FALSE(diskBytes().contains(QByteArray::fromStdString(secret)));
     EXPECT_FALSE(diskBytes().contains(QByteArray(kDemoPassword)));
 
@@ -106,13 +105,8 @@ TEST_F(HostDatabaseTest, UpgradeAddsWhatAnOlderDatabaseLacks) {
     db.reset();
     {
         auto owner = db::Connection::openAsOwner(path);
-        sqlite3* h = owner->impl().db;
-        ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(h, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
+        db::engine::execute(*owner, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE");
+        db::engine::execute(*owner, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"");
     }
     upgradeDatabase(path);
     db = connect();
@@ -130,15 +124,8 @@ TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
     EXPECT_EQ(cur.columnType(2).declared, "VARCHAR2(2)");
     EXPECT_EQ(cur.columnType(3).valueType(), db::ValueType::Integer);
     cur.close();
-    sqlite3* h = db->impl().db;
-    for (const char* table : {"KORVA$LOG_KORVA", "KORVA_MAT$INTEGRACAO_LOG"}) {
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT 1 FROM korva_side.sqlite_schema WHERE name = ?1", -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW) << table;
-        sqlite3_finalize(st);
-    }
+    for (const char* table : {"KORVA$LOG_KORVA", "KORVA_MAT$INTEGRACAO_LOG"})
+        EXPECT_TRUE(db::engine::objectExists(*db, "korva_side", "table", table)) << table;
     // The shared audit routine's block writes its row there.
     db->execute(
         "begin\n begin\n  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
@@ -154,6 +141,36 @@ TEST_F(HostDatabaseTest, EverySchemaStatementIsOneStatement) {
         EXPECT_FALSE(statements.empty()) << file;
         for (const auto& s : statements) EXPECT_EQ(s.find(';'), std::string::npos) << s;
     }
+}
+
+// A first run that fails half-way (disk full, killed) leaves no database a
+// later start would take as made; the next run builds it whole.
+TEST(DemoCreation, FailingHalfWayLeavesNothingAndTheNextRunMakesItWhole) {
+    db::Users::setIterationsForTests(db::Users::kMinIterations);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("dados");
+    const std::string path = QDir(folder).filePath("demo.db").toStdString();
+    std::string temporary;
+    setCreationHookForTests([&](const std::string& t) {
+        temporary = t;
+        EXPECT_FALSE(databaseExists(path));
+        throw db::DbError(600, "No space left on device");
+    });
+    EXPECT_THROW(createDemoDatabase(path, kDemoPassword), db::DbError);
+    setCreationHookForTests({});
+    EXPECT_NE(temporary.find("demo.db."), std::string::npos);
+    EXPECT_FALSE(databaseExists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+
+    // A side file left by a run killed between the two moves is replaced.
+    QFile stale(QString::fromStdString(path + ".side"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("not a database");
+    stale.close();
+    createDemoDatabase(path, kDemoPassword);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"demo.db", "demo.db.side"}));
+    auto ana = login(path, "ANA", kDemoPassword, 1);
+    EXPECT_GT(ana->queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt(), 0);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "ReportFixture.h"
 #include "report/Render.h"
+#include "report/tests/ReportFixture.h"
 #include "ui/ScriptedUi.h"
 
 using namespace korva::report;

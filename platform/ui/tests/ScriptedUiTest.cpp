@@ -1,6 +1,6 @@
-#include "ui/ScriptedUi.h"
-
 #include <gtest/gtest.h>
+
+#include "ui/ScriptedUi.h"
 
 using namespace korva::ui;
 

@@ -1,0 +1,33 @@
+// The library's banks in the order they are registered, one per bank unit
+// bsCobNNN.cpp. The only list: the build takes its units from here and the
+// registry and bsBancoBase.h expand it with their own KORVA_BANCO.
+// clang-format off
+KORVA_BANCO(707)
+KORVA_BANCO(237)
+KORVA_BANCO(001)
+KORVA_BANCO(004)
+KORVA_BANCO(275)
+KORVA_BANCO(356)
+KORVA_BANCO(033)
+KORVA_BANCO(341)
+KORVA_BANCO(453)
+KORVA_BANCO(422)
+KORVA_BANCO(399)
+KORVA_BANCO(479)
+KORVA_BANCO(409)
+KORVA_BANCO(347)
+KORVA_BANCO(653)
+KORVA_BANCO(745)
+KORVA_BANCO(748)
+KORVA_BANCO(756)
+KORVA_BANCO(104)
+KORVA_BANCO(246)
+KORVA_BANCO(212)
+KORVA_BANCO(643)
+KORVA_BANCO(224)
+KORVA_BANCO(021)
+KORVA_BANCO(604)
+KORVA_BANCO(329)
+KORVA_BANCO(457)
+KORVA_BANCO(094)
+// clang-format on

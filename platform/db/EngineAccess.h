@@ -1,0 +1,48 @@
+#pragma once
+// Engine-level access for schema maintenance (the host database's loader and
+// its tests): catalog look-ups, columns added to a stored table, pragmas, the
+// things the Oracle dialect has no words for. Windows and routines use
+// Connection and Dataset; nothing here exposes the engine's own types.
+#include <string>
+#include <vector>
+
+#include "db/SqlTranslator.h"
+
+namespace korva::db {
+class Connection;
+}
+
+namespace korva::db::engine {
+
+struct Column {
+    std::string name, type, defaultValue;
+};
+
+// Runs the engine's own SQL on the connection's main handle; a failure is a
+// DbError (ORA-00600) naming the statement.
+void execute(Connection& c, const std::string& engineSql);
+// Whether `schema` ("main", "korva_side", "temp") holds an object of `type`
+// ("table", "view", "index") with that flattened name (case-insensitive).
+bool objectExists(Connection& c, const std::string& schema, const std::string& type, const std::string& name);
+// Whether the sequence (qualified Oracle name) was created.
+bool sequenceExists(Connection& c, const std::string& qualifiedName);
+// The stored columns of a flattened table, in order; empty when absent.
+std::vector<Column> columns(Connection& c, const std::string& schema, const std::string& table);
+// Oracle SQL translated against the connection's catalog.
+Translation translate(Connection& c, const std::string& oracleSql);
+// Re-reads the catalog after the schema changed underneath it.
+void reloadCatalog(Connection& c);
+
+// What a database file is, found without writing anything: the main file is
+// read as it lies on disk (no journal, no lock, no side file created).
+enum class FileState {
+    Missing,       // no such file
+    Empty,         // zero bytes
+    Database,      // a database whose pages check out
+    NotADatabase,  // some other file
+    Damaged,       // a database header over pages that do not check out
+    Unreadable,    // a folder, or a file that cannot be read
+};
+FileState inspectFile(const std::string& path);
+
+}  // namespace korva::db::engine
