@@ -594,6 +594,25 @@ public:
         auto* desc = new Label({}, s);
         desc->setObjectName(QLatin1String(b.descricao));
         tipo->addWidget(desc);
+        // The reader's status beside the code.
+        static const std::map<QString, const char*> leitor{{"PagFor", "lblCodBarBrd"},
+                                                           {"HSBC", "lblCodBarHSBC"},
+                                                           {"BB", "lblCodBarBrasil"},
+                                                           {"Real", "lblCodBarraReal"},
+                                                           {"Unb", "lblCodBarraUnb"},
+                                                           {"Ctb", "lblCodBarraCtb"},
+                                                           {"Itau", "lblCodBarraItau"},
+                                                           {"Santander", "lblCodBarraSantander"},
+                                                           {"Bradesco", "Label235"},
+                                                           {"Sicoob", "LblCodBarSicoob"},
+                                                           {"Sofisa", "lblSofisaLeitorCodBarraDesativado"},
+                                                           {"Banrisul", "lblBanrisulLeitorCodBarraDesativado"},
+                                                           {"Safra", "lblSafraLeitorCodBarraDesativado"}};
+        if (const auto it = leitor.find(a_.sufixo); it != leitor.end()) {
+            auto* st = new Label(QStringLiteral("Leitor CodBar desativado"), s);
+            st->setObjectName(QLatin1String(it->second));
+            col->addWidget(st);
+        }
         auto* grade = new QTableView(s);
         grade->setObjectName(n("grdCampoBoleto"));
         grade->setMinimumHeight(120);

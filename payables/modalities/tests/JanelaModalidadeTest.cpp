@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -13,6 +14,7 @@
 #include "forms/SaidaControle.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"
+#include "shared/RotinasBanco.h"
 #include "tests/Modal.h"
 #include "widgets/Controls.h"
 
@@ -290,6 +292,28 @@ TEST_F(JanelaModalidadeTest, PhoneKeysGetTheCountryCodeOnEveryPixTab) {
             ui.answer(korva::ui::Button::No);
         });
     }
+}
+
+TEST_F(JanelaModalidadeTest, ReaderPacketsFillTheCodeEditOfTheRowsBank) {
+    linhaBanco(1, 341, "30");
+    linhaBanco(2, 104, "30");
+    altera(1, [&] {
+        EXPECT_FALSE(janela->ComPortLeitor->isOpen());  // no settings for this workstation: no port, no message
+        EXPECT_EQ(w<QLabel>("lblCodBarraItau")->text(), QStringLiteral("Leitor CodBar desativado"));
+        janela->ComDataPacketLeitorPacket("  00199100000000123450000001234567890123456717 ");
+        EXPECT_EQ(w<QLineEdit>("edtCodBarItau")->text(),
+                  QStringLiteral("00199100000000123450000001234567890123456717"));
+    });
+    EXPECT_EQ(ui.count(korva::ui::Call::Message), 0);
+    altera(2, [&] { janela->ComDataPacketLeitorPacket("123"); });
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!"));
+
+    // A port that cannot open is told once; the window stays usable.
+    sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR) "
+        "VALUES (1, :E, '/dev/korva-nada', 9600)",
+        {{"E", korva::frame::NomeEstacao().toUpper().toStdString()}});
+    altera(1, [&] { EXPECT_FALSE(janela->ComPortLeitor->isOpen()); });
+    EXPECT_TRUE(ui.lastMessage().startsWith("Problemas ao abrir conexão com o leitor de CodBar!"));
 }
 
 // Each bank's tab as a user sees it: its selector and page control shown
