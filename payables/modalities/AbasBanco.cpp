@@ -191,6 +191,9 @@ QString NomePainel(const AbaBanco& a, const QString& chave) {
         {painel::ParcelaVeiculo, "pnlParcelaVeiculo"},
         {QStringLiteral("tipodoc"), "pnlTipoDocumento"},
         {QStringLiteral("gps"), "psqCodPagGPS"},
+        {painel::HoraSaldo, "pnlHoraSaldo"},
+        {painel::TipoDocumento, "pnlTipoDocumento"},
+        {controle::Titularidade, "rgTitularidade"},
         {controle::Banco, "edtBancoCredito"},
         {controle::FinalidadeBoleto, "rgFinalidadeBoleto"},
         {controle::Referencia, "edtReferencia"},
@@ -552,8 +555,16 @@ public:
             edit(p, p->layout(), "DBEdit11", "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento INSS");
         }
         if (a_.sufixo == QLatin1String("PagFor")) {
+            auto* td = painel(s, l, "pnlTipoDocumentoPagFor");
+            radio(td, td->layout(), "rgTipoDocumentoPagFor", "TIPO_DOCUMENTO", "Tipo de Documento",
+                  lista({{"01", "Nota Fiscal / Fatura"},
+                         {"02", "Fatura"},
+                         {"03", "Nota Fiscal"},
+                         {"04", "Duplicata"},
+                         {"05", "Outros"}}));
             edit(s, l, "DBEdit1", "VALOR", "Valor");
-            edit(s, l, "edtHoraConsultaSaldo", "HORA_CONSULTA_SALDO", "Hora consulta saldo");
+            auto* hs = painel(s, l, "pnlHoraSaldoPagFor");
+            edit(hs, hs->layout(), "edtHoraConsultaSaldo", "HORA_CONSULTA_SALDO", "Hora consulta saldo");
         }
     }
 

@@ -451,6 +451,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEstado(const AbaBanco& a, const E
         for (const auto& n : nomes)
             if (auto* w = controle(n)) w->setEnabled(ligado);
     }
+    for (const auto& [chave, editavel] : e.editavel) {
+        const QString nome = chave == controle::Valor && a.sufixo == QLatin1String("PagFor") ? QStringLiteral("DBEdit1")
+                                                                                             : NomePainel(a, chave);
+        korva::widgets::AjustaControleEdicao(controle(nome), editavel);
+    }
     if (!e.rotuloExercicio.isEmpty()) {
         const QString nome = a.sufixo == QLatin1String("Bradesco") ? QStringLiteral("lblExercicioBradesco")
                                                                    : QStringLiteral("lblExercicio") + a.sufixo;
