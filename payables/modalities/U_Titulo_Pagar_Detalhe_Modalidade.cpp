@@ -718,6 +718,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     B_AtualizaCadForn->setEnabled(t.favorecido.codigoFavorecido == 0);
     if (t.favorecido.codigoFavorecido > 0) {
         // A title naming its favoured party fixes name, document and account.
+        for (auto* b : findChildren<QToolButton*>())
+            if (b->objectName().startsWith(QLatin1String("psqBancoCredito")) ||
+                b->objectName() == QLatin1String("btnBanrisulBancoFornecedor"))
+                b->setEnabled(false);
         for (auto* e : findChildren<DBEdit*>()) {
             auto* b = qobject_cast<DatasetFieldBinding*>(e->binding());
             if (b && CodigoEm(b->fieldName(),

@@ -294,6 +294,26 @@ TEST_F(JanelaModalidadeTest, PhoneKeysGetTheCountryCodeOnEveryPixTab) {
     }
 }
 
+TEST_F(JanelaModalidadeTest, ATitleWithAFavouredPartyFixesItsNameDocumentAndAccount) {
+    linhaBanco(1, 1, "01");
+    for (double favorecido : {0.0, 7.0}) {
+        janela->titulo = [favorecido] {
+            TituloJanela t;
+            t.favorecido.codigoFavorecido = favorecido;
+            return t;
+        };
+        altera(1, [&] {
+            const bool livre = favorecido == 0;
+            EXPECT_EQ(janela->B_AtualizaCadForn->isEnabled(), livre);
+            for (const char* e :
+                 {"dbeRazaoFavorecidoBB", "dbeCnpjCpfFavorecidoBB", "edtBancoCreditoBB", "edtContaCreditoBB"})
+                EXPECT_EQ(w<QLineEdit>(e)->isReadOnly(), !livre) << e;
+            EXPECT_EQ(w("psqBancoCreditoBB")->isEnabled(), livre);
+            EXPECT_EQ(w<RadioGroupBase>("rgTipoPessoaFavorecidoBB")->isReadOnly(), !livre);
+        });
+    }
+}
+
 TEST_F(JanelaModalidadeTest, ReaderPacketsFillTheCodeEditOfTheRowsBank) {
     linhaBanco(1, 341, "30");
     linhaBanco(2, 104, "30");
