@@ -9,9 +9,11 @@
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 #include "Excecoes.h"
 #include "forms/SaidaControle.h"
+#include "modalities/PaginaModalidades.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"
 #include "shared/RotinasBanco.h"
@@ -312,6 +314,31 @@ TEST_F(JanelaModalidadeTest, ATitleWithAFavouredPartyFixesItsNameDocumentAndAcco
             EXPECT_EQ(w<RadioGroupBase>("rgTipoPessoaFavorecidoBB")->isReadOnly(), !livre);
         });
     }
+}
+
+TEST_F(JanelaModalidadeTest, TheEditorsPageAddsUntilTheValueIsPlacedAndDeletes) {
+    PaginaModalidades pagina(m, *janela);
+    pagina.Abre();
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
+    EXPECT_FALSE(pagina.SpeedButton3->isEnabled());
+    QuandoModal([&](QWidget*) {
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), korva::Money::fromUnits(1000));  // what is left to place
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(33.0);
+        janela->B_Grava->click();
+    });
+    pagina.SpeedButton1->click();
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 1);
+    EXPECT_FALSE(pagina.SpeedButton1->isEnabled());  // the whole value is placed
+    EXPECT_TRUE(pagina.SpeedButton3->isEnabled());
+
+    ui.answer(korva::ui::Button::Yes);
+    pagina.SpeedButton3->click();
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 0);
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
 }
 
 TEST_F(JanelaModalidadeTest, ReaderPacketsFillTheCodeEditOfTheRowsBank) {
