@@ -19,14 +19,14 @@ void DigitoModulo11P(std::string_view base, TbsTexto& dv) {
 
 void DigitoAgenciaCarteira(const TbsTitulo& t, TbsTexto& dv) {
     TbsTexto b;
-    b.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    b.appendFormatar(t.Cedente.ContaBancaria->CodigoAgencia, 4);
     b.appendFormatar(t.Carteira, 3);
     b.appendFormatar(t.NossoNumero, 10);
     dv.appendDigito(digitos::Mod10(b.view()));
 }
 
 void CampoLivreAgenciaCarteira(const TbsTitulo& t, TbsTexto& campo) {
-    campo.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    campo.appendFormatar(t.Cedente.ContaBancaria->CodigoAgencia, 4);
     campo.appendFormatar(t.Carteira, 3);
     campo.appendFormatar(t.Cedente.CodigoConvenio, 7);
     campo.appendFormatar(t.NossoNumero, 10);
@@ -41,7 +41,7 @@ void DigitoCarteiraNossoNumero(const TbsTitulo& t, int nn, TbsTexto& dv) {
 }
 
 void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     TbsTexto b;
     b.appendFormatar(t.NossoNumero, 15);
     b.appendFormatar(cb.CodigoAgencia, 4);
@@ -52,7 +52,7 @@ void DigitoNossoNumeroAgenciaConta(const TbsTitulo& t, TbsTexto& dv) {
 void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsTexto& campo) {
     TbsTexto b;
     b.appendFormatar(t.NossoNumero, 13);
-    b.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+    b.appendFormatar(t.Cedente.ContaBancaria->CodigoAgencia, 4);
     b.appendFormatar(conta, 7);
     campo.append(b.view().substr(13));
     campo.appendDigito(digitos::Mod10(b.view()));
@@ -60,7 +60,7 @@ void CampoLivreAgenciaContaDigito(const TbsTitulo& t, const QString& conta, TbsT
 }
 
 void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     campo.appendFormatar(cb.CodigoAgencia, 4);
     campo.appendFormatar(t.Carteira, 2);
     campo.appendFormatar(t.NossoNumero, 11);
@@ -70,7 +70,7 @@ void CampoLivreAgenciaCarteiraConta(const TbsTitulo& t, TbsTexto& campo) {
 
 void FormatarBoletoAgencia5(const TbsTitulo& t, const QString& dv, QString& AAgenciaCodigoCedente,
                             QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     AAgenciaCodigoCedente =
         F(cb.CodigoAgencia, 5) + "/" + F(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
     ANossoNumero = F(cb.CodigoAgencia, 4) + F(cb.DigitoAgencia, 1) + "/" + F(t.Carteira, 3) + "/" +

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <iterator>
+#include <utility>
 
 #include "bankslips/bsRegistro.h"
 
@@ -82,6 +84,20 @@ QString TbsRegistro::Texto() const {
 }
 
 // --- reading a record ------------------------------------------------------------
+
+QString TbsUltimosCampos::Texto(QStringView campo, int ini) {
+    for (int i = 0; i < usados_; ++i) {
+        Campo& c = campos_[i];
+        if (c.ini != ini) continue;
+        if (c.texto != campo) c.texto = campo.toString();
+        return c.texto;
+    }
+    if (usados_ == static_cast<int>(std::size(campos_))) return campo.toString();
+    Campo& c = campos_[usados_++];
+    c.ini = ini;
+    c.texto = campo.toString();
+    return c.texto;
+}
 
 QStringView TbsLeitor::Campo(int ini, int fim) const {
     const qsizetype a = ini - 1;
@@ -167,7 +183,7 @@ TTipoInscricao InscricaoDe2(QStringView codigo) {
 }
 
 void ExigirBancoTitulo(const TbsTitulo& t, const QString& codigo, const QString& nome) {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria->Banco.Codigo()) != codigo)
         throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
 }
 
@@ -196,6 +212,26 @@ void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString&
         throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
+void ExigirTamanhos(const QStringList& linhas, int tamanho) {
+    for (int i = 1; i < linhas.size(); ++i) ExigirTamanho(linhas[i], i + 1, tamanho);
+}
+
+void SemTrailer(int numeroLinha, const char* oque) {
+    throw EbsErro(QStringLiteral("Retorno incompleto: a linha %1 não é o trailer do %2")
+                      .arg(numeroLinha)
+                      .arg(QString::fromUtf8(oque)));
+}
+
+void ExigirContagem(const TbsLeitor& trailer, int ini, int fim, qint64 registros, const char* oque) {
+    const qint64 contados = trailer.Inteiro(ini, fim);
+    if (contados != registros)
+        throw EbsErro(QStringLiteral("Retorno incompleto: o trailer do %1 na linha %2 conta %3 registros, mas há %4")
+                          .arg(QString::fromUtf8(oque))
+                          .arg(trailer.NumeroLinha())
+                          .arg(contados)
+                          .arg(registros));
+}
+
 void ConcluirRetorno(TbsCobranca& c, const QDate& dataArquivo, int numeroArquivo, TbsTituloList lidos) {
     c.DataArquivo = dataArquivo.isValid() ? QDateTime(dataArquivo, QTime(0, 0)) : QDateTime();
     c.NumeroArquivo = numeroArquivo;
@@ -214,17 +250,23 @@ bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno40
     const QDate dataArquivo = h.Data(95, 100);
     const int numeroArquivo = static_cast<int>(h.Inteiro(b.numeroArquivoIni, b.numeroArquivoFim));
 
+    // The trailer carries its own sequence number, the file's record count.
+    ExigirTamanhos(linhas, 400);
+    const int n = static_cast<int>(linhas.size());
+    if (n < 2 || !linhas[n - 1].startsWith(QLatin1Char('9'))) SemTrailer(n, "arquivo");
+    ExigirContagem(TbsLeitor(linhas[n - 1], n), 395, 400, n, "arquivo");
+
     TbsTituloList lidos;
     TbsBanco banco;
     banco.SetCodigo(b.codigo);
+    TbsUltimosCampos ultimos;
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& linha = linhas[i];
         if (!linha.startsWith(QLatin1Char('1'))) continue;
-        ExigirTamanho(linha, i + 1, 400);
-        const TbsLeitor l(linha, i + 1);
+        const TbsLeitor l(linha, i + 1, &ultimos);
         auto t = std::make_unique<TbsTitulo>();
         TbsCedente& ce = t->Cedente;
-        TbsContaBancaria& cb = ce.ContaBancaria;
+        TbsContaBancaria& cb = *ce.ContaBancaria;
         ce.Nome = nomeCedente;
         cb.Banco = banco;  // a plain copy: no formatting per record
         ce.TipoInscricao = InscricaoDe2(l.Campo(2, 3));
@@ -261,30 +303,64 @@ QString decodificar(const char* p, qsizetype n) {
         static_cast<unsigned char>(p[2]) == 0xBF)
         return QString::fromUtf8(p + 3, n - 3);
     QString s = QString::fromLatin1(p, n);
+    // Bank files are mostly plain ASCII: look for the bytes that differ from
+    // Latin-1 first (a loop the compiler vectorises), fix them up only then.
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
+    unsigned char algum = 0;
+    for (qsizetype i = 0; i < n; ++i) algum |= (b[i] & 0xE0) == 0x80 ? 1 : 0;
+    if (!algum) return s;
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
     for (qsizetype i = 0; i < n; ++i)
         if (d[i] >= 0x80 && d[i] < 0xA0) d[i] = kCp1252[d[i] - 0x80];
     return s;
 }
 
-// The lines of a text: copies, or views into the text (`vistas`).
-QStringList dividir(const QString& texto, bool vistas) {
-    const QChar* p = texto.constData();
+// Where the line starting at `ini` ends (its break excluded) and where the
+// next one starts: lines end at CR LF, LF or CR.
+template <typename C>
+std::pair<qsizetype, qsizetype> linhaEm(const C* p, qsizetype n, qsizetype ini) {
+    qsizetype fim = ini;
+    while (fim < n && p[fim] != C('\r') && p[fim] != C('\n')) ++fim;
+    qsizetype proxima = fim;
+    if (fim < n) {
+        proxima = fim + 1;
+        if (p[fim] == C('\r') && proxima < n && p[proxima] == C('\n')) ++proxima;
+    }
+    return {fim, proxima};
+}
+
+// The lines of a text: copies, or views into the text (`vistas`). With a
+// record length (`registro` > 0) the lines stop at the first one of another
+// length, kept with the line after it; empty lines at the end are dropped.
+QStringList dividir(const QString& texto, bool vistas, qsizetype registro = 0) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
     const qsizetype n = texto.size();
     QStringList linhas;
-    linhas.reserve(n / 240 + 1);
+    if (registro > 0) linhas.reserve(n / registro + 1);
     const auto linha = [&](qsizetype ini, qsizetype fim) {
-        linhas.append(vistas ? QString::fromRawData(p + ini, fim - ini) : QString(p + ini, fim - ini));
+        const QChar* c = texto.constData() + ini;
+        linhas.append(vistas ? QString::fromRawData(c, fim - ini) : QString(c, fim - ini));
     };
-    qsizetype ini = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != '\r' && c != '\n') continue;
-        linha(ini, i);
-        if (c == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n')) ++i;
-        ini = i + 1;
+    qsizetype vazias = 0;  // empty lines not kept yet: dropped when nothing follows
+    qsizetype inicioVazias = 0;
+    for (qsizetype ini = 0; ini < n;) {
+        const auto [fim, proxima] = linhaEm(p, n, ini);
+        if (registro == 0) {
+            linha(ini, fim);
+        } else if (fim == ini) {
+            if (vazias++ == 0) inicioVazias = ini;
+        } else if (vazias > 0 || fim - ini != registro) {
+            // The first line out of place, and the one after it.
+            const qsizetype de = vazias > 0 ? inicioVazias : ini;
+            const auto [fim1, prox1] = linhaEm(p, n, de);
+            linha(de, fim1);
+            if (prox1 < n) linha(prox1, linhaEm(p, n, prox1).first);
+            break;
+        } else {
+            linha(ini, fim);
+        }
+        ini = proxima;
     }
-    if (ini < n) linha(ini, n);
     return linhas;
 }
 
@@ -317,19 +393,31 @@ TbsArquivoTexto LerArquivo(const QString& nomeArquivo) {
     QFile f(nomeArquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EbsErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
-    TbsArquivoTexto r;
     // Mapped rather than read: no second copy of a large file.
     const qint64 tamanho = f.size();
-    if (const uchar* m = tamanho > 0 ? f.map(0, tamanho) : nullptr) {
-        r.texto = decodificar(reinterpret_cast<const char*>(m), tamanho);
-        f.unmap(const_cast<uchar*>(m));
-    } else {
-        const QByteArray dados = f.readAll();
+    const uchar* m = tamanho > 0 ? f.map(0, tamanho) : nullptr;
+    QByteArray lidos;
+    if (!m) {
+        lidos = f.readAll();
         if (f.error() != QFileDevice::NoError)
             throw EbsErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
-        r.texto = decodificar(dados.constData(), dados.size());
     }
-    r.linhas = dividir(r.texto, true);
+    const char* p = m ? reinterpret_cast<const char*>(m) : lidos.constData();
+    const qsizetype n = m ? tamanho : lidos.size();
+
+    // The first three lines decide whether the rest is worth decoding.
+    qsizetype inicio = 0;
+    for (int i = 0; i < 3 && inicio < n; ++i) inicio = linhaEm(p, n, inicio).second;
+    TbsArquivoTexto r;
+    r.texto = decodificar(p, inicio);
+    const qsizetype registro = linhaEm(reinterpret_cast<const char16_t*>(r.texto.constData()), r.texto.size(), 0).first;
+    if (registro == 240 || registro == 400) {
+        if (inicio < n) r.texto = decodificar(p, n);
+        r.linhas = dividir(r.texto, true, registro);
+    } else {
+        r.linhas = dividir(r.texto, true);
+    }
+    if (m) f.unmap(const_cast<uchar*>(m));
     return r;
 }
 

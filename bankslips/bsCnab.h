@@ -53,16 +53,35 @@ private:
     QString linha_;
 };
 
+// The text fields of the previous record of a return, by position: a field
+// that repeats it (the assignor's account, the portfolio, the occurrence)
+// shares its string instead of allocating one per record.
+class TbsUltimosCampos {
+public:
+    QString Texto(QStringView campo, int ini);
+
+private:
+    struct Campo {
+        int ini = 0;
+        QString texto;
+    };
+    Campo campos_[24];
+    int usados_ = 0;
+};
+
 // One record of a return file being read, with its 1-based line number for
 // the messages. Positions past the end of the line read as empty.
 class TbsLeitor {
 public:
-    TbsLeitor(QStringView linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
+    TbsLeitor(QStringView linha, int numeroLinha, TbsUltimosCampos* ultimos = nullptr)
+        : linha_(linha), numero_(numeroLinha), ultimos_(ultimos) {}
 
     QStringView Campo(int ini, int fim) const;
     QChar Caractere(int pos) const;
     // The field as read, blanks kept.
-    QString Texto(int ini, int fim) const { return Campo(ini, fim).toString(); }
+    QString Texto(int ini, int fim) const {
+        return ultimos_ ? ultimos_->Texto(Campo(ini, fim), ini) : Campo(ini, fim).toString();
+    }
     QString Aparado(int ini, int fim) const { return Campo(ini, fim).trimmed().toString(); }
     // Decimal digits with optional blanks around them; anything else (an
     // empty field included) raises naming the line and the positions.
@@ -81,6 +100,7 @@ private:
 
     QStringView linha_;
     int numero_;
+    TbsUltimosCampos* ultimos_;
 };
 
 // Raises when the record is not exactly `tamanho` characters long.
@@ -110,6 +130,14 @@ void IniciarRetorno(TbsCobranca& cobranca, const QStringList& linhas);
 // Raises "Este não é um retorno de cobrança do banco NNN - Nome" unless the
 // header's bank field reads `codigo`.
 void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString& nome);
+// A return is read only when whole: every line after the header has the
+// header's length (`tamanho`), which also stops a file cut inside a record.
+void ExigirTamanhos(const QStringList& linhas, int tamanho);
+// Raises "Retorno incompleto: a linha N não é o trailer do <oque>" when the
+// trailer a layout ends with is missing (a file cut at a record's end).
+[[noreturn]] void SemTrailer(int numeroLinha, const char* oque);
+// Raises unless the trailer's record count at ini-fim equals `registros`.
+void ExigirContagem(const TbsLeitor& trailer, int ini, int fim, qint64 registros, const char* oque);
 // Hands the titles read to the batch with the file's date and number: the
 // batch changes only once the whole file has been read.
 void ConcluirRetorno(TbsCobranca& cobranca, const QDate& dataArquivo, int numeroArquivo, TbsTituloList lidos);
@@ -150,7 +178,12 @@ struct TbsArquivoTexto {
     QString texto;
     QStringList linhas;
 };
-// Reads a file; raises when it cannot be read.
+// Reads a return file; raises when it cannot be read. What cannot be a
+// return costs little: when the first line is not of a record's length (240
+// or 400) only the first three lines are kept (enough for the core to refuse
+// it); otherwise the lines are kept up to the first one of another length
+// and the line after it (the reader names that line). Empty lines that end
+// the file are dropped.
 TbsArquivoTexto LerArquivo(const QString& nomeArquivo);
 
 // Every line followed by CR LF, in Windows-1252 (other characters become "?").

@@ -38,7 +38,7 @@ public:
             campo.appendFormatar(t.NossoNumero, 17);
         } else {
             campo.appendFormatar(t.NossoNumero, 11);
-            campo.appendFormatar(t.Cedente.ContaBancaria.CodigoAgencia, 4);
+            campo.appendFormatar(t.Cedente.ContaBancaria->CodigoAgencia, 4);
             campo.appendFormatar(t.Cedente.CodigoCedente, 8);
         }
         campo.appendFormatar(t.Carteira, 2);
@@ -46,7 +46,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" +

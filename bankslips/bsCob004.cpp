@@ -20,7 +20,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(cb.NumeroConta, 7);
         campo.appendFormatar(cb.DigitoConta, 1);
@@ -34,7 +34,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" +

@@ -45,7 +45,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(ce.CodigoCedente, ce.Cedente7posicoes ? 7 : 6) + "-" +
                                 ce.DigitoCodigoCedente;

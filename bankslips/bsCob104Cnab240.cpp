@@ -39,7 +39,7 @@ QString digitoAgenciaConta(const TbsContaBancaria& cb) {
 }
 
 void exigirBanco(const TbsTitulo& t) {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != kBanco)
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria->Banco.Codigo()) != kBanco)
         throw EbsErro(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                           .arg(t.NossoNumero, kBanco, QString::fromUtf8(kNome)));
 }
@@ -202,7 +202,7 @@ QString hhmmss(const QDateTime& d) {
 }
 
 void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     const QString mov = movimento(t);
     TbsRegistro p(240);
     p.X(1, 3, kBanco)
@@ -257,7 +257,7 @@ void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
                     &t);
     r << p.X(228, 229, u"09").Brancos(230, 239).Brancos(240, 240).Texto();
 
-    const TbsEndereco& e = t.Sacado.Endereco;
+    const TbsEndereco& e = *t.Sacado.Endereco;
     r << TbsRegistro(240)
              .X(1, 3, kBanco)
              .X(4, 7, u"0001")
@@ -291,7 +291,7 @@ bool GerarRemessaCnab240(TbsCobranca& c, QStringList& r) {
     const TbsTitulo& p = c.Titulos[0];
     exigirBanco(p);
     const TbsCedente& ce = p.Cedente;
-    const TbsContaBancaria& cb = ce.ContaBancaria;
+    const TbsContaBancaria& cb = *ce.ContaBancaria;
 
     r << TbsRegistro(240)
              .X(1, 3, kBanco)
@@ -403,7 +403,7 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
                   digitoAgencia = h.Texto(58, 58), conta = h.Texto(59, 70), digitoConta = h.Texto(71, 71),
                   nome = h.Aparado(73, 102);
     const auto cedente = [&](TbsCedente& ce) {
-        TbsContaBancaria& cb = ce.ContaBancaria;
+        TbsContaBancaria& cb = *ce.ContaBancaria;
         cb.Banco = banco;
         ce.TipoInscricao = tipo;
         ce.NumeroCPFCGC = cpfCgc;
@@ -422,6 +422,15 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     const QDate dataArquivo = lote.Data(192, 199);
     const int numeroArquivo = static_cast<int>(lote.Inteiro(184, 191));
 
+    // One lot: its trailer counts the lot's records (lot header to trailer),
+    // the file's trailer every line.
+    cnab::ExigirTamanhos(linhas, 240);
+    const int n = static_cast<int>(linhas.size());
+    if (linhas[n - 1][7] != QLatin1Char('9')) cnab::SemTrailer(n, "arquivo");
+    if (n < 4 || linhas[n - 2][7] != QLatin1Char('5')) cnab::SemTrailer(n - 1, "lote");
+    cnab::ExigirContagem(TbsLeitor(linhas[n - 1], n), 24, 29, n, "arquivo");
+    cnab::ExigirContagem(TbsLeitor(linhas[n - 2], n - 1), 18, 23, n - 2, "lote");
+
     // Each T segment starts a title of its own; the U that follows it belongs
     // to it. Nothing of one title is carried into the next.
     TbsTituloList lidos;
@@ -431,12 +440,12 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
         if (atual) lidos.Insert(lidos.Count(), std::move(atual));
         atual.reset();
     };
+    cnab::TbsUltimosCampos ultimos;
     for (int i = 2; i <= linhas.size() - 3; ++i) {
         const QString& linha = linhas[i];
-        const QChar segmento = linha.size() >= 14 ? linha[13] : QChar();
+        const QChar segmento = linha[13];
         if (segmento != QLatin1Char('T') && segmento != QLatin1Char('U')) continue;
-        cnab::ExigirTamanho(linha, i + 1, 240);
-        const TbsLeitor l(linha, i + 1);
+        const TbsLeitor l(linha, i + 1, &ultimos);
         if (segmento == QLatin1Char('T')) {
             fechar();
             atual = std::make_unique<TbsTitulo>();

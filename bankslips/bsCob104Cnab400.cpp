@@ -63,7 +63,7 @@ TTipoOcorrencia ocorrencia(qint64 codigo) {
 
 // The rest of a detail record.
 void detalhe(const TbsLeitor& l, TbsTitulo& t) {
-    TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     cb.NumeroConta = l.Texto(22, 32);
     cb.DigitoConta = l.Texto(33, 33);
     t.NossoNumero = l.Texto(63, 72);
@@ -85,7 +85,7 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
     r.clear();
     cnab::ExigirTitulos(c);
     const TbsTitulo& p = c.Titulos[0];
-    const TbsContaBancaria& pc = p.Cedente.ContaBancaria;
+    const TbsContaBancaria& pc = *p.Cedente.ContaBancaria;
     r << TbsRegistro(400)
              .X(1, 11, u"01REMESSA01")
              .A(12, 26, QStringLiteral("COBRANCA"))
@@ -105,9 +105,9 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
     const QString nome = QString::fromUtf8(kNome);
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         cnab::ExigirBancoTitulo(t, kBanco, nome);
-        const TbsEndereco& e = t.Sacado.Endereco;
+        const TbsEndereco& e = *t.Sacado.Endereco;
         r << TbsRegistro(400)
                  .X(1, 1, u"1")
                  .N(2, 3, cnab::CodigoInscricao2(t.Cedente.TipoInscricao))

@@ -24,7 +24,7 @@ public:
 
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
         // The base text depends on the correspondent that collects for the account.
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(t.Carteira, 2);
         if (cb.BancoCorrespondente == QLatin1String("320")) {
@@ -39,7 +39,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString& corr = cb.BancoCorrespondente;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(t.Carteira, 2);
@@ -58,7 +58,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         const QString& corr = cb.BancoCorrespondente;

@@ -16,7 +16,7 @@ public:
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoNossoNumeroAgenciaConta(t, dv); }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(cb.NumeroConta, 7);
         campo.appendFormatar(cb.DigitoConta, 1);
@@ -25,7 +25,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;
         ANossoNumero = F(t.NossoNumero, 15) + "-" + dv;

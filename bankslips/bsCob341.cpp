@@ -29,7 +29,7 @@ public:
     // Modulo10(agency:4 + account:5 + portfolio:3 + own number:8); for the
     // portfolios of carteiraSemAgenciaConta, Modulo10(portfolio:3 + own number:8).
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto carteira;
         carteira.appendFormatar(t.Carteira, 3);
         TbsTexto b;
@@ -43,7 +43,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto carteira;
         carteira.appendFormatar(t.Carteira, 3);
         if (carteiraComSeuNumero(carteira.view())) {
@@ -71,7 +71,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         AAgenciaCodigoCedente =
             F(cb.CodigoAgencia, 4) + "/" + F(t.Cedente.CodigoCedente, 5) + "-" + t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.Carteira, 3) + "/" + F(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);

@@ -167,14 +167,14 @@ TEspecieDocumento especieRetorno(qint64 codigo) {
 }
 
 QString enderecoSacado(const TbsTitulo& t) {
-    const TbsEndereco& e = t.Sacado.Endereco;
+    const TbsEndereco& e = *t.Sacado.Endereco;
     return e.Rua + " " + e.Numero + " " + e.Complemento;
 }
 
 // The rest of a detail record.
 void detalhe(const TbsLeitor& l, TbsTitulo& t) {
     TbsCedente& ce = t.Cedente;
-    TbsContaBancaria& cb = ce.ContaBancaria;
+    TbsContaBancaria& cb = *ce.ContaBancaria;
     cb.NumeroConta = l.Texto(24, 28);
     ce.CodigoCedente = cb.NumeroConta;
     cb.DigitoConta = l.Texto(29, 29);
@@ -199,7 +199,7 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
     const QString codigo = banco.Codigo();
 
     const TbsTitulo& p = c.Titulos[0];
-    const TbsContaBancaria& pc = p.Cedente.ContaBancaria;
+    const TbsContaBancaria& pc = *p.Cedente.ContaBancaria;
     remessa << TbsRegistro(400)
                    .X(1, 11, u"01REMESSA01")
                    .A(12, 26, QStringLiteral("COBRANCA"))
@@ -219,9 +219,9 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
     const QString nome = banco.GetNomeBanco();
     for (int i = 0; i < c.Titulos.Count(); ++i) {
         const TbsTitulo& t = c.Titulos[i];
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         cnab::ExigirBancoTitulo(t, codigo, nome);
-        const TbsEndereco& e = t.Sacado.Endereco;
+        const TbsEndereco& e = *t.Sacado.Endereco;
         remessa << TbsRegistro(400)
                        .X(1, 1, u"1")
                        .N(2, 3, cnab::CodigoInscricao2(t.Cedente.TipoInscricao))

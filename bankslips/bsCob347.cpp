@@ -26,7 +26,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "." + F(ce.CodigoCedente, 7) + "." +
                                 Modulo10(F(t.NossoNumero, 13) + F(cb.CodigoAgencia, 4) + F(ce.CodigoCedente, 7));

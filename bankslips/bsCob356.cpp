@@ -16,12 +16,12 @@ public:
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override { DigitoNossoNumeroAgenciaConta(t, dv); }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        CampoLivreAgenciaContaDigito(t, t.Cedente.ContaBancaria.NumeroConta, campo);
+        CampoLivreAgenciaContaDigito(t, t.Cedente.ContaBancaria->NumeroConta, campo);
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "/" + F(cb.NumeroConta, 7) + "-" +
                                 Modulo10(F(t.NossoNumero, 7) + F(cb.CodigoAgencia, 4) + F(cb.NumeroConta, 7));
         ANossoNumero = F(t.NossoNumero, 7);

@@ -25,7 +25,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         if (t.CobrancaRegistrada != 0) {
             campo.appendFormatar(t.NossoNumero, 10);
             DigitoNossoNumero(t, campo);
@@ -49,7 +49,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         (void)ACarteira;  // this bank leaves the portfolio box as handed in
         AEspecieDocumento.clear();
         if (t.CobrancaRegistrada != 1) return;

@@ -20,7 +20,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.append("04");
         // A due date that is not set counts as the date zero (1899-12-30).
         const QDate venc = t.DataVencimento.isValid() ? t.DataVencimento : QDate(1899, 12, 30);
@@ -37,7 +37,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = FB(cb.CodigoAgencia, 4, false) + "-" + F(cb.DigitoAgencia, 1) + "/" +

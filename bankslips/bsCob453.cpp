@@ -14,7 +14,7 @@ public:
     QString GetNomeBanco() const override { return QStringLiteral("BANCO RURAL"); }
 
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(cb.CodigoAgencia, 4);
         b.appendFormatar(cb.TipoContrato, 2);
@@ -26,7 +26,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.append('0');
         campo.appendFormatar(cb.CodigoAgencia, 3);
         campo.appendFormatar(cb.TipoContrato, 2);
@@ -39,7 +39,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente =
             F(cb.CodigoAgencia, 4) + " " + F(cb.TipoConta, 2) + "." + F(cb.NumeroConta, 7) + "-" + cb.DigitoConta;

@@ -28,7 +28,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         AAgenciaCodigoCedente =
             F(cb.CodigoAgencia, 4) + "/" + F(t.Cedente.CodigoCedente, 9) + "-" + t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 8);

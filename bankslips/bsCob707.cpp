@@ -15,7 +15,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" +

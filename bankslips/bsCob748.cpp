@@ -18,14 +18,14 @@ public:
         TbsTexto c;
         c.appendFormatar(t.Cedente.CodigoCedente, 5);
         if (c.view() == "00000") {
-            out.appendFormatar(t.Cedente.ContaBancaria.NumeroConta, 5);
+            out.appendFormatar(t.Cedente.ContaBancaria->NumeroConta, 5);
         } else {
             out.append(c);
         }
     }
 
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(cb.CodigoAgencia, 4);
         b.appendFormatar(cb.PostoAgencia, 2);
@@ -35,7 +35,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.append(t.CobrancaRegistrada == 1 ? '1' : '3');
         b.appendFormatar(t.Carteira, 1);
@@ -53,7 +53,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "." + cb.PostoAgencia + "." + F(ce.CodigoCedente, 5);

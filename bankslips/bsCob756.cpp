@@ -28,7 +28,7 @@ public:
     }
 
     void DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(cb.CodigoAgencia, 4);
         b.appendFormatar(t.Cedente.CodigoCedente, 9);
@@ -38,7 +38,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.appendFormatar(t.Carteira, 1);
         campo.appendFormatar(cb.CodigoAgencia, 4);
         // The modality is its own input; without it, the portfolio.
@@ -61,7 +61,7 @@ public:
 
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
-        const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         AAgenciaCodigoCedente =

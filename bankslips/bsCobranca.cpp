@@ -16,6 +16,14 @@ void TbsEndereco::Assign(const TbsEndereco& o) { *this = o; }
 void TbsBanco::SetCodigo(const QString& valor) {
     const QString f = Formatar(valor, 3, false, QChar('0'));
     codigo_ = f == QLatin1String("000") ? QString() : f;
+    for (int i = 0; i < 3; ++i) codigo3_[i] = f.size() == 3 ? static_cast<char>(f[i].unicode()) : '0';
+    classe_ = detail::ClassePorCodigo(std::string_view(codigo3_, 3));
+}
+
+const TbsBancoClasse* TbsBanco::Classe() const {
+    // Classes are never unregistered, so a class found stays valid.
+    if (!classe_) classe_ = detail::ClassePorCodigo(std::string_view(codigo3_, 3));
+    return classe_;
 }
 
 QString TbsBanco::Digito() const { return codigo_.isEmpty() ? QString() : Modulo11(codigo_, 9, false); }
@@ -135,9 +143,10 @@ namespace {
 // The class of the title's bank for the bar code and the check digit, with
 // the "no class" message naming the effective code.
 const TbsBancoClasse& classeDoTitulo(const TbsTitulo& t, TbsTexto& codigo) {
+    const TbsBanco& banco = t.Cedente.ContaBancaria->Banco;
     codigo.clear();
-    codigo.appendFormatar(t.Cedente.ContaBancaria.Banco.Codigo(), 3);
-    const TbsBancoClasse* classe = detail::ClassePorCodigo(codigo.view());
+    codigo.append(std::string_view(banco.Codigo3(), 3));
+    const TbsBancoClasse* classe = banco.Classe();
     if (!classe)
         throw EbsErro(QStringLiteral("Os boletos para o banco %1 não estão disponíveis")
                           .arg(CodigoBancoEfetivo(codigo.toQString())));
@@ -231,7 +240,7 @@ QString TbsTitulo::CalcularDigitoNossoNumero() const {
 }
 
 QString TbsTitulo::NossoNumeroImpresso() const {
-    if (Cedente.ContaBancaria.ImprimirDigitoBoleto != 1) return NossoNumero;
+    if (Cedente.ContaBancaria->ImprimirDigitoBoleto != 1) return NossoNumero;
     // Some own numbers have no check digit (bank 001 with 7-digit agreements).
     const QString dv = CalcularDigitoNossoNumero();
     return dv.isEmpty() ? NossoNumero : NossoNumero + "-" + dv;
@@ -239,10 +248,10 @@ QString TbsTitulo::NossoNumeroImpresso() const {
 
 TbsTextosBoleto TbsTitulo::TextosBoleto() const {
     TbsTextosBoleto t;
-    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
+    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria->Banco.Codigo());
     t.AgenciaCodigoCedente = codigo == QLatin1String("399")
                                  ? Cedente.CodigoCedente
-                                 : Cedente.ContaBancaria.CodigoAgencia + "/" + Cedente.CodigoCedente;
+                                 : Cedente.ContaBancaria->CodigoAgencia + "/" + Cedente.CodigoCedente;
     t.NossoNumero = NossoNumeroImpresso();
     t.Carteira = Carteira;
     const TbsBancoClasse* classe = ProcurarClasseBanco(QStringLiteral("TbsBanco") + codigo);
@@ -314,7 +323,7 @@ namespace {
 // they are in cache) the texts most bank rules read. Without it a batch of
 // scattered titles waits on memory more than it computes.
 void anteciparTitulo(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     __builtin_prefetch(&cb.Banco);
     __builtin_prefetch(&cb.NumeroConta);
     __builtin_prefetch(&t.Cedente.CodigoCedente);
@@ -325,7 +334,7 @@ void anteciparTitulo(const TbsTitulo& t) {
 }
 
 void anteciparTextos(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     for (const QString* q : {&cb.CodigoAgencia, &cb.NumeroConta, &t.NossoNumero, &t.Carteira, &t.Cedente.CodigoCedente})
         __builtin_prefetch(q->constData());
 }

@@ -4,11 +4,13 @@
 // the bar code of a slip. Bank rules live in one class per bank (bsCobNNN.cpp)
 // found through the registry (bsRegistro.h); nothing here names a bank.
 //
-// Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes
-// by value; a person owns its Endereco and ContaBancaria; an account owns its
-// Banco. Copies are made with Assign, which copies every member (the copy
-// constructors are deleted so that a copy is always a deliberate Assign).
-// Dates are QDate; a null QDate means "not set". Money is korva::Money.
+// Ownership: a title owns its Cedente, Sacado, SacadoAvalista and Instrucoes;
+// a person owns its Endereco and ContaBancaria; an account owns its Banco.
+// The guarantor, addresses and accounts are allocated only once written
+// (TbsParte): most titles leave most of them empty. Copies are made with
+// Assign, which copies every member (the copy constructors are deleted so
+// that a copy is always a deliberate Assign). Dates are QDate; a null QDate
+// means "not set". Money is korva::Money.
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -43,6 +45,8 @@ public:
 
 // The bank of an account. The code is kept as three digits ("1" -> "001",
 // "12345" -> "345"); "000" is kept as the empty string.
+class TbsBancoClasse;
+
 class TbsBanco {
 public:
     QString Codigo() const { return codigo_; }
@@ -54,8 +58,16 @@ public:
 
     void Assign(const TbsBanco& origem);
 
+    // The code as three ASCII digits ("000" for no code) and its registered
+    // class (null when none), both resolved once when the code is set: a
+    // class registered later is looked up on use until found.
+    const char* Codigo3() const { return codigo3_; }
+    const TbsBancoClasse* Classe() const;
+
 private:
     QString codigo_;
+    char codigo3_[4] = {'0', '0', '0', 0};
+    mutable const TbsBancoClasse* classe_ = nullptr;
 };
 
 class TbsContaBancaria {
@@ -94,6 +106,59 @@ public:
     void Assign(const TbsContaBancaria& origem);
 };
 
+// A part that most titles leave empty (a person's address and bank account,
+// the guarantor): nothing is allocated until it is written through the
+// non-const access (p.ContaBancaria->NumeroConta = ...); reading a part
+// that was never written reads an empty one.
+template <class T>
+class TbsParte {
+public:
+    TbsParte() = default;
+    TbsParte(const TbsParte&) = delete;
+    TbsParte& operator=(const TbsParte&) = delete;
+
+    T* operator->() { return &Escrever(); }
+    const T* operator->() const { return &Ler(); }
+    T& operator*() { return Escrever(); }
+    const T& operator*() const { return Ler(); }
+
+    bool Definida() const { return p_ != nullptr; }
+    const T& Ler() const { return p_ ? *p_ : vazio(); }
+    T& Escrever() {
+        if (!p_) {
+            dono_ = std::make_unique<T>();
+            p_ = dono_.get();
+        }
+        return *p_;
+    }
+    void Assign(const TbsParte& origem) {
+        if (origem.p_) {
+            Escrever().Assign(*origem.p_);
+        } else if (propria_) {
+            p_->Assign(vazio());
+        } else {
+            dono_.reset();
+            p_ = nullptr;
+        }
+    }
+    // Keeps the part in storage of its owner's instead (always present): the
+    // beneficiary's account, read for every slip, stays next to its title.
+    void Propria(T& armazenamento) {
+        dono_.reset();
+        p_ = &armazenamento;
+        propria_ = true;
+    }
+
+private:
+    static const T& vazio() {
+        static const T v;
+        return v;
+    }
+    std::unique_ptr<T> dono_;
+    T* p_ = nullptr;
+    bool propria_ = false;
+};
+
 class TbsPessoa {
 public:
     TbsPessoa() = default;
@@ -105,8 +170,8 @@ public:
     QString NumeroCPFCGC;
     QString Nome;
     QString RazaoSocial;
-    TbsEndereco Endereco;
-    TbsContaBancaria ContaBancaria;
+    TbsParte<TbsEndereco> Endereco;
+    TbsParte<TbsContaBancaria> ContaBancaria;
     QString EnderecoCedente;  // the beneficiary's address as one slip line
 
     void Assign(const TbsPessoa& origem);
@@ -115,6 +180,8 @@ public:
 // The beneficiary.
 class TbsCedente : public TbsPessoa {
 public:
+    TbsCedente() { ContaBancaria.Propria(conta_); }
+
     QString CodigoConvenio;
     QString IdentificacaoEmpresa;
     QString CodigoEmpresaBanco;
@@ -126,6 +193,9 @@ public:
     // The person's members, then every member of the beneficiary (company
     // identification and code included: bank 653's free field reads them).
     void Assign(const TbsCedente& origem);
+
+private:
+    TbsContaBancaria conta_;  // ContaBancaria's storage
 };
 
 // The bar code of a slip: 44 digits, the typeable line and the bar image.
@@ -206,7 +276,7 @@ public:
     QString DataJuliana;
     QString ChaveASBACE;  // set by reading CodigoBarra (bank 021's key)
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
-    TbsPessoa SacadoAvalista;
+    TbsParte<TbsPessoa> SacadoAvalista;  // t.SacadoAvalista->Nome
     int GeraObsevacaoPadraoVariaveis = 0;
 
     // Copies every member, the three persons through their Assign.

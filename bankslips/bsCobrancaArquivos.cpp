@@ -28,7 +28,7 @@ bool TbsCobranca::GerarRemessa() {
 
     // Every title goes to the first title's bank; the bank checks that each
     // title is its own.
-    const QString codigo = CodigoBancoFormatado(Titulos[0].Cedente.ContaBancaria.Banco.Codigo());
+    const QString codigo = CodigoBancoFormatado(Titulos[0].Cedente.ContaBancaria->Banco.Codigo());
     const TbsBancoClasse& classe = classeArquivos(codigo);
     if (!classe.Publica(TbsMetodo::GerarRemessa))
         throw EbsErro(QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível").arg(codigo));
@@ -240,11 +240,11 @@ void blocoPessoa(QStringList& r, const TbsPessoa& p) {
             r << " Nome / Inscrição: " + p.Nome + " / " + p.NumeroCPFCGC;
             break;
     }
-    const TbsEndereco& e = p.Endereco;
+    const TbsEndereco& e = *p.Endereco;
     if (!(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado + e.CEP).trimmed().isEmpty())
         r << " Endereço        : " + e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro + " - " +
                  e.Cidade + " - " + e.Estado + " - " + FormatarComMascara(kMascaraCEP, e.CEP);
-    const TbsContaBancaria& cb = p.ContaBancaria;
+    const TbsContaBancaria& cb = *p.ContaBancaria;
     if (!cb.Banco.Codigo().trimmed().isEmpty())
         r << " Banco/Ag./Conta : " + cb.Banco.Codigo() + "-" + cb.Banco.Digito() + " - " + cb.Banco.Nome() + " / " +
                  cb.CodigoAgencia.trimmed() + " / " + cb.NumeroConta.trimmed() + "-" + cb.DigitoConta.trimmed();

@@ -97,8 +97,8 @@ public:
         : t_(t),
           f_(f),
           v_(v),
-          banco_(t.Cedente.ContaBancaria.Banco.Codigo()),
-          corresp_(t.Cedente.ContaBancaria.BancoCorrespondente) {
+          banco_(t.Cedente.ContaBancaria->Banco.Codigo()),
+          corresp_(t.Cedente.ContaBancaria->BancoCorrespondente) {
         semRegistro399_ = v == V::SemRegistro && banco_ == QLatin1String("399") && t.CobrancaRegistrada == 0;
     }
 
@@ -106,7 +106,7 @@ public:
         conferirNossoNumero(t_.NossoNumero);
         textos();
         instrucoes();
-        nome_ = t_.Cedente.ContaBancaria.Banco.Nome();
+        nome_ = t_.Cedente.ContaBancaria->Banco.Nome();
         f_.Titulo = v_ == V::SemRegistro ? QStringLiteral("Cobrança - ") + t_.NumeroDocumento + QStringLiteral(" - ") +
                                                nome_ + QStringLiteral(" - Sacado: ") + t_.Sacado.Nome
                                          : QStringLiteral(" Cobrança - ") + t_.NumeroDocumento + QStringLiteral("  ") +
@@ -173,7 +173,7 @@ private:
         if (!(v_ == V::Geral && banco("329"))) l_ << t_.Instrucoes;
         if (corresp("320") && v_ != V::Banco021) {
             const TbsCedente& c = t_.Cedente;
-            const TbsEndereco& e = c.Endereco;
+            const TbsEndereco& e = *c.Endereco;
             if (v_ == V::SemRegistro) {
                 l_ << c.RazaoSocial + QStringLiteral("CNPJ: ") + c.NumeroCPFCGC;
             } else {
@@ -186,7 +186,7 @@ private:
     }
 
     QString codigoBanco() const {
-        const TbsBanco& b = t_.Cedente.ContaBancaria.Banco;
+        const TbsBanco& b = t_.Cedente.ContaBancaria->Banco;
         if (v_ == V::Geral || v_ == V::SemRegistro) {
             if (banco("237") && corresp("229")) return QStringLiteral("237-2");
             if (banco("094")) return QStringLiteral("094-1");
@@ -343,13 +343,13 @@ private:
         } else if (p == P::Recibo) {
             // The unregistered form has no address line; its receipt prints
             // these two fields of the beneficiary's address instead.
-            texto(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), t_.Cedente.Endereco.Rua);
-            texto(QStringLiteral("txtCedenteCEPEstado"), t_.Cedente.Endereco.Complemento);
+            texto(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), t_.Cedente.Endereco->Rua);
+            texto(QStringLiteral("txtCedenteCEPEstado"), t_.Cedente.Endereco->Complemento);
         }
         texto(n("lblInstrucoes"), legendaInstrucoes(p));
         texto(n("txtDataDocumento"), data(t_.DataDocumento));
         if (v_ == V::Geral || v_ == V::Banco021)
-            texto(p == P::Ficha ? QStringLiteral("txtCip2") : n("txtCIP"), t_.Cedente.ContaBancaria.CIP);
+            texto(p == P::Ficha ? QStringLiteral("txtCip2") : n("txtCIP"), t_.Cedente.ContaBancaria->CIP);
         QString especie = tx_.EspecieDocumento;
         if ((v_ == V::Geral || v_ == V::SemRegistro) && banco("399")) especie = QStringLiteral("PD");
         texto(n("txtEspecieDocumento"), semRegistro399_ ? QString() : especie);
@@ -376,13 +376,15 @@ private:
         texto(n("txtValorMoraMulta"), QString());
         const TbsPessoa& sacado = t_.Sacado;
         texto(n("txtSacadoCPFCGC"), documento(sacado));
-        texto(n("txtSacadoRuaNumeroComplemento"), (sacado.Endereco.Rua + QStringLiteral(", ") + sacado.Endereco.Numero +
-                                                   QStringLiteral("   ") + sacado.Endereco.Complemento)
-                                                      .toUpper());
-        texto(n("txtSacadoCEPBairroCidadeEstado"),
-              (FormatarComMascara(kMascaraCEP, sacado.Endereco.CEP) + QStringLiteral("    ") + sacado.Endereco.Bairro +
-               QStringLiteral("    ") + sacado.Endereco.Cidade + QStringLiteral("    ") + sacado.Endereco.Estado)
+        texto(n("txtSacadoRuaNumeroComplemento"),
+              (sacado.Endereco->Rua + QStringLiteral(", ") + sacado.Endereco->Numero + QStringLiteral("   ") +
+               sacado.Endereco->Complemento)
                   .toUpper());
+        texto(
+            n("txtSacadoCEPBairroCidadeEstado"),
+            (FormatarComMascara(kMascaraCEP, sacado.Endereco->CEP) + QStringLiteral("    ") + sacado.Endereco->Bairro +
+             QStringLiteral("    ") + sacado.Endereco->Cidade + QStringLiteral("    ") + sacado.Endereco->Estado)
+                .toUpper());
         const bool baixaVazia = (v_ == V::Geral || v_ == V::SemRegistro) && banco("399") && t_.CobrancaRegistrada == 0;
         texto(n("txtCodigoBaixa"), baixaVazia ? QString() : tx_.NossoNumero);
         if (p != P::Ficha) avalista(s);
@@ -398,7 +400,7 @@ private:
     }
 
     QString legendaInstrucoes(P p) const {
-        const bool avalista = t_.Cedente.ContaBancaria.BoletoResponsabilidade == QLatin1String("S");
+        const bool avalista = t_.Cedente.ContaBancaria->BoletoResponsabilidade == QLatin1String("S");
         if (v_ == V::Banco104) {
             if (!avalista) return QStringLiteral("Instruções (Texto de Responsabilidade do Beneficiário)");
             return p == P::Ficha ? QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista.)")
@@ -414,7 +416,7 @@ private:
 
     // The guarantor's name and document (labelled by its kind, as the payer's).
     void avalista(const QString& s) {
-        const TbsPessoa& a = t_.SacadoAvalista;
+        const TbsPessoa& a = t_.SacadoAvalista.Ler();
         if (a.Nome.isEmpty()) {
             texto(QStringLiteral("lblSacadoAvalista") + s, QString());
             texto(QStringLiteral("txtSacadoAvalistaNome") + s, QString());
@@ -477,7 +479,7 @@ void PrepararBoleto104(TbsTitulo& titulo, TBoleto104& form) { Preenchedor(titulo
 void PrepararBoleto021(TbsTitulo& titulo, TBoleto021& form) { Preenchedor(titulo, form, V::Banco021).executar(); }
 
 std::unique_ptr<TbsFormularioBoleto> CriarBoletoPreenchido(TbsTitulo& titulo) {
-    const QString banco = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    const QString banco = titulo.Cedente.ContaBancaria->Banco.Codigo();
     if (banco == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
         auto f = std::make_unique<TBoletoSemRegistro>();
         PrepararBoletoSemRegistro(titulo, *f);

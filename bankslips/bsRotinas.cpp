@@ -172,13 +172,45 @@ inline int valor(char c) {
     return c - '0';
 }
 
-int somaPesosCiclicos(std::string_view d, int base) {
-    int soma = 0;
-    int peso = 2;
-    for (size_t i = d.size(); i-- > 0;) {
-        soma += valor(d[i]) * peso;
-        peso = peso >= base ? 2 : peso + 1;
+// Raises for the first character of `d` that is not a digit; called only
+// once a sum has seen one, so the sums below test each digit without a branch.
+[[noreturn]] void primeiroNaoDigito(std::string_view d) {
+    for (char c : d) (void)valor(c);
+    naoInteiro('?');  // not reached
+}
+
+// Weights 2, 3, ..., base, 2, ... from the rightmost digit, for the usual
+// bases and lengths (a bar code has 43 digits).
+constexpr int kMaxPesos = 48;
+struct TabelaPesos {
+    unsigned char peso[11][kMaxPesos];  // [base - 2][position from the right]
+    constexpr TabelaPesos() : peso{} {
+        for (int b = 2; b <= 12; ++b)
+            for (int i = 0; i < kMaxPesos; ++i) peso[b - 2][i] = static_cast<unsigned char>(2 + i % (b - 1));
     }
+};
+constexpr TabelaPesos kPesos;
+
+int somaPesosCiclicos(std::string_view d, int base) {
+    const size_t n = d.size();
+    if (base < 2 || base > 12 || n > kMaxPesos) {
+        int soma = 0;
+        int peso = 2;
+        for (size_t i = n; i-- > 0;) {
+            soma += valor(d[i]) * peso;
+            peso = peso >= base ? 2 : peso + 1;
+        }
+        return soma;
+    }
+    const unsigned char* pesos = kPesos.peso[base - 2];
+    int soma = 0;
+    unsigned fora = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned v = static_cast<unsigned char>(d[n - 1 - i]) - unsigned('0');
+        fora |= v > 9 ? 1u : 0u;
+        soma += static_cast<int>(v) * pesos[i];
+    }
+    if (fora) primeiroNaoDigito(d);
     return soma;
 }
 
@@ -188,12 +220,14 @@ int Mod10(std::string_view d) {
     // Digit sums of the doubled digits.
     static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int soma = 0;
-    bool dobra = true;
-    for (size_t i = d.size(); i-- > 0;) {
-        const int v = valor(d[i]);
-        soma += dobra ? kDobro[v] : v;
-        dobra = !dobra;
+    unsigned fora = 0;
+    const size_t n = d.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned v = static_cast<unsigned char>(d[n - 1 - i]) - unsigned('0');
+        fora |= v > 9 ? 1u : 0u;
+        soma += (i & 1) ? static_cast<int>(v) : kDobro[v > 9 ? 0 : v];
     }
+    if (fora) primeiroNaoDigito(d);
     const int r = 10 - soma % 10;
     return r == 10 ? 0 : r;
 }

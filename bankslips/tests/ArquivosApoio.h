@@ -47,7 +47,7 @@ inline void cedentePadrao(TbsTitulo& t, const char* banco) {
     t.Cedente.Nome = QStringLiteral("Frigorífico Boi Gordo Ltda");
     t.Cedente.TipoInscricao = tiPessoaJuridica;
     t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000195");
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QString::fromLatin1(banco));
+    t.Cedente.ContaBancaria->Banco.SetCodigo(QString::fromLatin1(banco));
 }
 
 inline void sacado(TbsTitulo& t, TTipoInscricao tipo, const char* numero, const QString& nome, const QString& rua,
@@ -56,13 +56,13 @@ inline void sacado(TbsTitulo& t, TTipoInscricao tipo, const char* numero, const 
     t.Sacado.TipoInscricao = tipo;
     t.Sacado.NumeroCPFCGC = QString::fromLatin1(numero);
     t.Sacado.Nome = nome;
-    t.Sacado.Endereco.Rua = rua;
-    t.Sacado.Endereco.Numero = QString::fromLatin1(num);
-    t.Sacado.Endereco.Complemento = QString::fromLatin1(complemento);
-    t.Sacado.Endereco.Bairro = bairro;
-    t.Sacado.Endereco.CEP = QString::fromLatin1(cep);
-    t.Sacado.Endereco.Cidade = cidade;
-    t.Sacado.Endereco.Estado = QString::fromLatin1(uf);
+    t.Sacado.Endereco->Rua = rua;
+    t.Sacado.Endereco->Numero = QString::fromLatin1(num);
+    t.Sacado.Endereco->Complemento = QString::fromLatin1(complemento);
+    t.Sacado.Endereco->Bairro = bairro;
+    t.Sacado.Endereco->CEP = QString::fromLatin1(cep);
+    t.Sacado.Endereco->Cidade = cidade;
+    t.Sacado.Endereco->Estado = QString::fromLatin1(uf);
 }
 
 // The batches of the golden remittance files (data/remessa_*.rem).
@@ -70,7 +70,7 @@ inline void lote341(TbsCobranca& c) {
     c.DataArquivo = QDateTime(QDate(2026, 3, 15), QTime(10, 30));
     TbsTitulo t;
     cedentePadrao(t, "341");
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.CodigoAgencia = "0123";
     cb.NumeroConta = "45678";
     cb.DigitoConta = "9";
@@ -129,7 +129,7 @@ inline void lote653(TbsCobranca& c) {
     t.Cedente.Nome = "Cooperativa de Pecuaristas";
     t.Cedente.TipoInscricao = tiPessoaFisica;
     t.Cedente.NumeroCPFCGC = "987654321";
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.Banco.SetCodigo("653");
     cb.CodigoAgencia = "4321";
     cb.NumeroConta = "123456";
@@ -161,7 +161,7 @@ inline void lote653(TbsCobranca& c) {
 inline void cedente104(TbsTitulo& t) {
     cedentePadrao(t, "104");
     t.Cedente.CodigoCedente = "123456";
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.CodigoAgencia = "1234";
     cb.DigitoAgencia = "5";
     cb.NumeroConta = "98766";

@@ -31,18 +31,18 @@ const Linha kLinhas[] = {
     {"237", nullptr, "8", "1234090001234567800123450", '1'},
     {"237",
      [](TbsTitulo& t) {
-         t.Cedente.ContaBancaria.BancoCorrespondente = "320";
-         t.Cedente.ContaBancaria.CodigoAgenciaCorrespondente = "45";
+         t.Cedente.ContaBancaria->BancoCorrespondente = "320";
+         t.Cedente.ContaBancaria->CodigoAgenciaCorrespondente = "45";
      },
      "3", "1234090001234567800123450", '1'},
-    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "422"; }, "7", "1234092612345678900123450",
-     '5'},
-    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "229"; }, "8", "1234090001234567812345670",
-     '2'},
-    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "707"; }, "8", "1234090001234567812345670",
-     '2'},
-    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "999"; }, "8", "1234090001234567800123450",
-     '1'},
+    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "422"; }, "7",
+     "1234092612345678900123450", '5'},
+    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "229"; }, "8",
+     "1234090001234567812345670", '2'},
+    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "707"; }, "8",
+     "1234090001234567812345670", '2'},
+    {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "999"; }, "8",
+     "1234090001234567800123450", '1'},
     {"237",
      [](TbsTitulo& t) {
          t.Carteira = "9";
@@ -61,12 +61,12 @@ const Linha kLinhas[] = {
     {"453", nullptr, "2", "0234017654321923456782000", '5'},
     {"422", nullptr, "9", "7012340001234581234567892", '6'},
     {"399", nullptr, "5", "0012345678512341234506001", '4'},
-    {"399", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "637"; }, "5", "0012345678512340123456001",
-     '3'},
+    {"399", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "637"; }, "5",
+     "0012345678512340123456001", '3'},
     {"399",
      [](TbsTitulo& t) {
-         t.Cedente.ContaBancaria.BancoCorrespondente = "637";
-         t.Cedente.ContaBancaria.DigitoConta = "61";
+         t.Cedente.ContaBancaria->BancoCorrespondente = "637";
+         t.Cedente.ContaBancaria->DigitoConta = "61";
      },
      "5", "0012345678512341234561001", '4'},
     {"399",
@@ -146,7 +146,7 @@ TEST(Bancos, Bank237Digits0AndP) {
 TEST(Bancos, Bank237With422TakesTheYearOfTheDocument) {
     TbsTitulo t;
     fixture(t, "237");
-    t.Cedente.ContaBancaria.BancoCorrespondente = "422";
+    t.Cedente.ContaBancaria->BancoCorrespondente = "422";
     DefinirRelogio([] { return QDate(2030, 1, 2); });
     const QString emitido = t.CodigoBarra().Codigo;
     // Free field 7-8 is the document's year, whatever the clock says.
@@ -166,7 +166,7 @@ TEST(Bancos, Bank021KeepsItsKeyOnTheTitle) {
     // Base 00000003 00000123456 4 021: d1 = 5, but the remainder of base+5 is 1, so d1 = 6 and d2 = 8.
     t.CodigoBarra();
     EXPECT_EQ(t.ChaveASBACE, "0000000300000123456402168");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("341");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("341");
     t.CodigoBarra();
     EXPECT_EQ(t.ChaveASBACE, "");
 }
@@ -222,11 +222,11 @@ TEST(Bancos, SlipBoxTexts) {
         {"237", nullptr, "1234-5/1234567-8", "09/00012345678-8", "09", "DM", ""},
         {"237",
          [](TbsTitulo& t) {
-             t.Cedente.ContaBancaria.NossoNumeroRegraPadrao = 1;
-             t.Cedente.ContaBancaria.UsoBanco = " 12 ";
+             t.Cedente.ContaBancaria->NossoNumeroRegraPadrao = 1;
+             t.Cedente.ContaBancaria->UsoBanco = " 12 ";
          },
          "1234-5/1234567-8", "109/1234/2345678-8", "109", "DM", "0000012"},
-        {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "422"; }, "1234-5/1234567-8",
+        {"237", [](TbsTitulo& t) { t.Cedente.ContaBancaria->BancoCorrespondente = "422"; }, "1234-5/1234567-8",
          "09/26123456789-7", "09", "DM", "CIP130"},
         {"643", nullptr, "1234/1234567", "1234/109/00123456787", "109", "DM", ""},
         {"224", nullptr, "1234/0012345678", "1234/109/0012345678-7", "109", "DM", ""},
@@ -243,7 +243,7 @@ TEST(Bancos, SlipBoxTexts) {
         {"001",
          [](TbsTitulo& t) {
              t.Cedente.CodigoConvenio = "1234567";
-             t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+             t.Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
          },
          "1234-5/01234567-8", "00000000012345678", "09", "DM", ""},
         {"001", nullptr, "1234-5/01234567-8", "00012345678", "09", "DM", ""},

@@ -128,7 +128,7 @@ TEST_F(BoletoForm, InstructionOrderPerForm) {
         t.ValorDesconto = Money::fromCents(123450);
         t.DataDesconto = QDate(2026, 12, 20);
         t.ValorMoraJuros = Money::fromCents(41);  // no date
-        t.Cedente.ContaBancaria.BancoCorrespondente = "320";
+        t.Cedente.ContaBancaria->BancoCorrespondente = "320";
     };
     const QStringList padrao = {
         "Protestar em 10/01/2027", "Conceder abatimento de R$ 10,00 para pagamento até 31/12/2026",
@@ -209,7 +209,7 @@ TEST_F(BoletoForm, BankCodeAndPaymentPlaceOnTheGeneralForm) {
         SCOPED_TRACE((c.banco + "/" + c.correspondente).toStdString());
         TbsTitulo t;
         PreencherTitulo(t, c.banco);
-        t.Cedente.ContaBancaria.BancoCorrespondente = c.correspondente;
+        t.Cedente.ContaBancaria->BancoCorrespondente = c.correspondente;
         t.LocalPagamento = "Pagável em qualquer banco";
         TBoleto f;
         PrepararBoleto(t, f);
@@ -277,7 +277,7 @@ TEST_F(BoletoForm, BeneficiaryLayoutAndName) {
     PreencherTitulo(t, "341");
     t.ImprimeFichaRegistro = tSim;
     t.Cedente.EnderecoCedente = "Rodovia BR-163, 1000 - Campo Grande/MS";
-    t.Cedente.ContaBancaria.BancoCorrespondente = "637";
+    t.Cedente.ContaBancaria->BancoCorrespondente = "637";
     t.ImprimeComprovanteEntrega = aSim;
     TBoleto f;
     PrepararBoleto(t, f);
@@ -387,9 +387,9 @@ TEST_F(BoletoForm, GuarantorLabelFollowsItsKind) {
     for (const Caso& c : casos) {
         TbsTitulo t;
         PreencherTitulo(t, "341");
-        t.SacadoAvalista.Nome = "Maria Souza";
-        t.SacadoAvalista.TipoInscricao = c.tipo;
-        t.SacadoAvalista.NumeroCPFCGC = c.numero;
+        t.SacadoAvalista->Nome = "Maria Souza";
+        t.SacadoAvalista->TipoInscricao = c.tipo;
+        t.SacadoAvalista->NumeroCPFCGC = c.numero;
         TBoleto f;
         PrepararBoleto(t, f);
         for (const QString& s : {QString(), QString("3")}) {
@@ -448,10 +448,10 @@ TEST_F(BoletoForm, UnregisteredForm) {
     TbsTitulo t;
     PreencherTitulo(t, "399");
     t.CobrancaRegistrada = 0;
-    t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+    t.Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
     t.Parcela = "2/3";
     t.ImprimeFichaRegistro = tSim;
-    t.Cedente.Endereco.Complemento = "79000-000 MS";
+    t.Cedente.Endereco->Complemento = "79000-000 MS";
     const auto form = CriarBoletoPreenchido(t);
     ASSERT_EQ(form->NomeClasse(), "TBoletoSemRegistro");
     const TbsFormularioBoleto& f = *form;
@@ -487,8 +487,8 @@ TEST_F(BoletoForm, Form104) {
     TbsTitulo t;
     PreencherTitulo(t, "104");
     t.ImprimeFichaRegistro = tSim;
-    t.Cedente.ContaBancaria.BoletoResponsabilidade = "S";
-    t.Cedente.ContaBancaria.CIP = "123";
+    t.Cedente.ContaBancaria->BoletoResponsabilidade = "S";
+    t.Cedente.ContaBancaria->CIP = "123";
     const auto form = CriarBoletoPreenchido(t);
     ASSERT_EQ(form->NomeClasse(), "TBoleto104");
     const TbsFormularioBoleto& f = *form;
@@ -512,7 +512,7 @@ TEST_F(BoletoForm, Form104) {
     EXPECT_EQ(f.Banda("bandDetalhe").Topo, 935);
     EXPECT_EQ(f.Item("imgCodigoBarras3").Retangulo, QRectF(21, 316, 413, 50));
 
-    t.Cedente.ContaBancaria.BoletoResponsabilidade = "";
+    t.Cedente.ContaBancaria->BoletoResponsabilidade = "";
     const auto g = CriarBoletoPreenchido(t);
     EXPECT_EQ(g->Texto("lblInstrucoes2"), "Instruções (Texto de Responsabilidade do Beneficiário)");
 
@@ -528,7 +528,7 @@ TEST_F(BoletoForm, Form021ShowsTheCurrentASBACEKeyOnEveryPart) {
     PreencherTitulo(t, "021");
     t.ImprimeFichaRegistro = tSim;
     t.Cedente.EnderecoCedente = "Rodovia BR-163, 1000";
-    t.Cedente.ContaBancaria.BancoCorrespondente = "707";
+    t.Cedente.ContaBancaria->BancoCorrespondente = "707";
     t.ChaveASBACE = "stale";
     const auto form = CriarBoletoPreenchido(t);
     ASSERT_EQ(form->NomeClasse(), "TBoleto021");

@@ -34,7 +34,7 @@ public:
 
 void tituloEco(TbsTitulo& t, const QString& campoLivre) {
     RegistrarClasseBanco("TbsBanco995", [] { return std::make_unique<TbsBancoEco>(); });
-    t.Cedente.ContaBancaria.Banco.SetCodigo("995");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("995");
     t.SeuNumero = campoLivre;
     t.DataVencimento = QDate(2000, 7, 3);
     t.ValorDocumento = Money::fromCents(12345);
@@ -183,9 +183,9 @@ TEST(CodigoBarras, ImageGeometry) {
 TEST(CodigoBarras, DecoderReadsTheImage) {
     if (!QFile::exists(ZBARIMG_PATH)) GTEST_SKIP() << "zbarimg is not installed";
     TbsTitulo t;
-    t.Cedente.ContaBancaria.Banco.SetCodigo("341");
-    t.Cedente.ContaBancaria.CodigoAgencia = "1234";
-    t.Cedente.ContaBancaria.NumeroConta = "12345";
+    t.Cedente.ContaBancaria->Banco.SetCodigo("341");
+    t.Cedente.ContaBancaria->CodigoAgencia = "1234";
+    t.Cedente.ContaBancaria->NumeroConta = "12345";
     t.Carteira = "109";
     t.NossoNumero = "12345678";
     t.DataVencimento = QDate(2026, 12, 17);
@@ -214,9 +214,9 @@ TEST(CodigoBarras, BatchOfTitlesMatchesOneByOne) {
     const char* bancos[] = {"341", "237", "001", "104", "756", "021"};
     for (int i = 0; i < 40; ++i) {
         auto t = std::make_unique<TbsTitulo>();
-        t->Cedente.ContaBancaria.Banco.SetCodigo(bancos[i % 6]);
-        t->Cedente.ContaBancaria.CodigoAgencia = "1234";
-        t->Cedente.ContaBancaria.NumeroConta = "12345";
+        t->Cedente.ContaBancaria->Banco.SetCodigo(bancos[i % 6]);
+        t->Cedente.ContaBancaria->CodigoAgencia = "1234";
+        t->Cedente.ContaBancaria->NumeroConta = "12345";
         t->Cedente.CodigoCedente = "1234567";
         t->Carteira = "109";
         t->NossoNumero = QString::number(1000 + i);

@@ -100,10 +100,10 @@ TEST(Correcoes, SicoobInstalmentAndModality) {
          "75699166300001234569123409234567823456781001", "75699.12343 09234.567825 34567.810014 9 16630000123456"},
         {"instalment 12", "756", [](TbsTitulo& t) { t.Parcela = "12"; }, "1", "9123409234567823456781012",
          "75694166300001234569123409234567823456781012", "75699.12343 09234.567825 34567.810121 4 16630000123456"},
-        {"modality given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria.ModalidadeCobranca = "02"; }, "1",
+        {"modality given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria->ModalidadeCobranca = "02"; }, "1",
          "9123402234567823456781001", "75694166300001234569123402234567823456781001",
          "75699.12343 02234.567820 34567.810014 4 16630000123456"},
-        {"modality not given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria.ModalidadeCobranca = " "; }, "1",
+        {"modality not given", "756", [](TbsTitulo& t) { t.Cedente.ContaBancaria->ModalidadeCobranca = " "; }, "1",
          "9123409234567823456781001", "75699166300001234569123409234567823456781001",
          "75699.12343 09234.567825 34567.810014 9 16630000123456"},
     };
@@ -111,10 +111,10 @@ TEST(Correcoes, SicoobInstalmentAndModality) {
 
     // The modality travels with the account.
     TbsTitulo a;
-    a.Cedente.ContaBancaria.ModalidadeCobranca = "02";
+    a.Cedente.ContaBancaria->ModalidadeCobranca = "02";
     TbsTitulo b;
     b.Assign(a);
-    EXPECT_EQ(b.Cedente.ContaBancaria.ModalidadeCobranca, "02");
+    EXPECT_EQ(b.Cedente.ContaBancaria->ModalidadeCobranca, "02");
 }
 
 // Own number 6: 6*2 = 12, 12 mod 11 = 1, 11 - 1 = 10: "X" with 4- and 6-digit
@@ -154,7 +154,7 @@ TEST(Correcoes, BancoDoBrasilOwnNumberDigit) {
     TbsTitulo t;
     fixture(t, "001");
     t.NossoNumero = "6";
-    t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+    t.Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
     t.Cedente.CodigoConvenio = "1234";
     EXPECT_EQ(t.TextosBoleto().NossoNumero, "00000000006-X");
     EXPECT_EQ(t.NossoNumeroImpresso(), "6-X");

@@ -148,7 +148,7 @@ TEST_P(IdaVolta, ReturnKeepsEachTitlesNumberValueAndDates) {
         EXPECT_EQ(volta.NossoNumero, Formatar(ida.NossoNumero, GetParam().larguraNossoNumero, false, '0'));
         EXPECT_EQ(volta.ValorDocumento, ida.ValorDocumento.roundHalfAway(2));
         EXPECT_EQ(volta.DataCredito, ida.DataVencimento);
-        EXPECT_EQ(volta.Cedente.ContaBancaria.Banco.Codigo(), ida.Cedente.ContaBancaria.Banco.Codigo());
+        EXPECT_EQ(volta.Cedente.ContaBancaria->Banco.Codigo(), ida.Cedente.ContaBancaria->Banco.Codigo());
         EXPECT_EQ(volta.Cedente.Nome, Formatar(ida.Cedente.Nome, 30, true, ' ').trimmed());
         if (remessa.LayoutArquivo == laCNAB240) {
             EXPECT_EQ(volta.DataVencimento, ida.DataVencimento);

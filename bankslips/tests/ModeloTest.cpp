@@ -106,13 +106,13 @@ TEST(Registro, ErrorTexts) {
     TbsTitulo t;
     t.DataVencimento = QDate(2026, 12, 17);
 
-    t.Cedente.ContaBancaria.Banco.SetCodigo("998");
-    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Nome(), "SO NOME");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("998");
+    EXPECT_EQ(t.Cedente.ContaBancaria->Banco.Nome(), "SO NOME");
     esperaErro([&] { t.CodigoBarra(); }, "A geração de código de barras para títulos do banco 998 não está disponível");
     esperaErro([&] { (void)t.CalcularDigitoNossoNumero(); },
                "O cálculo do dígito do nosso número para o banco 998 não está disponível");
     // Slip box texts: a missing method leaves the defaults.
-    t.Cedente.ContaBancaria.CodigoAgencia = "1234";
+    t.Cedente.ContaBancaria->CodigoAgencia = "1234";
     t.Cedente.CodigoCedente = "55";
     t.NossoNumero = "77";
     t.Carteira = "9";
@@ -121,11 +121,11 @@ TEST(Registro, ErrorTexts) {
     EXPECT_EQ(tx.NossoNumero, "77");
     EXPECT_EQ(tx.Carteira, "9");
 
-    t.Cedente.ContaBancaria.Banco.SetCodigo("997");
-    esperaErro([&] { (void)t.Cedente.ContaBancaria.Banco.Nome(); }, "O nome do banco 997 não está disponível");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("997");
+    esperaErro([&] { (void)t.Cedente.ContaBancaria->Banco.Nome(); }, "O nome do banco 997 não está disponível");
 
-    t.Cedente.ContaBancaria.Banco.SetCodigo("996");
-    esperaErro([&] { (void)t.Cedente.ContaBancaria.Banco.Nome(); }, "O banco 996 não está disponível");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("996");
+    esperaErro([&] { (void)t.Cedente.ContaBancaria->Banco.Nome(); }, "O banco 996 não está disponível");
     esperaErro([&] { t.CodigoBarra(); }, "Os boletos para o banco 996 não estão disponíveis");
     esperaErro([&] { (void)t.CalcularDigitoNossoNumero(); }, "Os boletos para o banco 996 não estão disponíveis");
     // No class: the slip keeps its defaults, no error.
@@ -134,7 +134,7 @@ TEST(Registro, ErrorTexts) {
 
 TEST(Registro, Bank229IsLookedUpUnder229AndNamedAs237) {
     TbsTitulo t;
-    t.Cedente.ContaBancaria.Banco.SetCodigo("229");
+    t.Cedente.ContaBancaria->Banco.SetCodigo("229");
     t.DataVencimento = QDate(2026, 12, 17);
     esperaErro([&] { t.CodigoBarra(); }, "Os boletos para o banco 237 não estão disponíveis");
     esperaErro([&] { (void)t.CalcularDigitoNossoNumero(); }, "Os boletos para o banco 237 não estão disponíveis");
@@ -175,11 +175,11 @@ void preencher(TbsTitulo& t) {
     t.EspecieDocumento = edFatura;
     t.GeraObsevacaoPadraoVariaveis = 1;
     t.Cedente.Nome = "Cedente";
-    t.Cedente.Endereco.Cidade = "Goiânia";
+    t.Cedente.Endereco->Cidade = "Goiânia";
     t.Cedente.CodigoEmpresaBanco = "12345678";
     t.Cedente.IdentificacaoEmpresa = "ID";
     t.Cedente.Cedente7posicoes = true;
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.Banco.SetCodigo("237");
     cb.BancoCorrespondente = "422";
     cb.CodigoAgenciaCorrespondente = "77";
@@ -187,8 +187,8 @@ void preencher(TbsTitulo& t) {
     cb.ImprimirDigitoBoleto = 1;
     cb.NossoNumeroRegraPadrao = 1;
     cb.BoletoResponsabilidade = "S";
-    t.Sacado.ContaBancaria.NumeroConta = "999";
-    t.SacadoAvalista.Nome = "Avalista";
+    t.Sacado.ContaBancaria->NumeroConta = "999";
+    t.SacadoAvalista->Nome = "Avalista";
 }
 
 }  // namespace
@@ -207,11 +207,11 @@ TEST(TbsTitulo, AssignCopiesEveryMember) {
     EXPECT_EQ(b.DataJuliana, "0341");
     EXPECT_EQ(b.ChaveASBACE, "K");
     EXPECT_EQ(b.GeraObsevacaoPadraoVariaveis, 1);
-    EXPECT_EQ(b.Cedente.Endereco.Cidade, "Goiânia");
+    EXPECT_EQ(b.Cedente.Endereco->Cidade, "Goiânia");
     EXPECT_EQ(b.Cedente.CodigoEmpresaBanco, "12345678");
     EXPECT_EQ(b.Cedente.IdentificacaoEmpresa, "ID");
     EXPECT_TRUE(b.Cedente.Cedente7posicoes);
-    const auto& cb = b.Cedente.ContaBancaria;
+    const auto& cb = *b.Cedente.ContaBancaria;
     EXPECT_EQ(cb.Banco.Codigo(), "237");
     EXPECT_EQ(cb.BancoCorrespondente, "422");
     EXPECT_EQ(cb.CodigoAgenciaCorrespondente, "77");
@@ -219,11 +219,25 @@ TEST(TbsTitulo, AssignCopiesEveryMember) {
     EXPECT_EQ(cb.ImprimirDigitoBoleto, 1);
     EXPECT_EQ(cb.NossoNumeroRegraPadrao, 1);
     EXPECT_EQ(cb.BoletoResponsabilidade, "S");
-    EXPECT_EQ(b.Sacado.ContaBancaria.NumeroConta, "999");
-    EXPECT_EQ(b.SacadoAvalista.Nome, "Avalista");
+    EXPECT_EQ(b.Sacado.ContaBancaria->NumeroConta, "999");
+    EXPECT_EQ(b.SacadoAvalista->Nome, "Avalista");
     // The copy issues the same slip.
-    a.Cedente.ContaBancaria.CodigoAgencia = b.Cedente.ContaBancaria.CodigoAgencia = "1234";
+    a.Cedente.ContaBancaria->CodigoAgencia = b.Cedente.ContaBancaria->CodigoAgencia = "1234";
     EXPECT_EQ(a.CodigoBarra().Codigo, b.CodigoBarra().Codigo);
+
+    // Parts never written (guarantor, a payer's account) read empty without
+    // being made, and copying a title without them takes them from the target.
+    const TbsTitulo vazio;
+    EXPECT_EQ(vazio.SacadoAvalista->Nome, "");
+    EXPECT_EQ(vazio.Sacado.ContaBancaria->NumeroConta, "");
+    EXPECT_FALSE(vazio.SacadoAvalista.Definida());
+    EXPECT_FALSE(vazio.Sacado.ContaBancaria.Definida());
+    b.Assign(vazio);
+    EXPECT_EQ(b.Cedente.ContaBancaria->CodigoAgencia, "");  // kept in the title, emptied
+    EXPECT_EQ(b.Cedente.ContaBancaria->Banco.Codigo(), "");
+    EXPECT_FALSE(b.SacadoAvalista.Definida());
+    EXPECT_FALSE(b.Sacado.ContaBancaria.Definida());
+    EXPECT_EQ(b.Sacado.ContaBancaria->NumeroConta, "");
 }
 
 TEST(TbsTitulo, Defaults) {

@@ -39,19 +39,19 @@ TEST(Relatorio, WholeReportOfTwoTitles) {
     t.ValorOutrasDespesas = reais("0,50");
     t.DataProtesto = QDate(2026, 5, 1);
     cedentePadrao(t, "341");
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.CodigoAgencia = "0123";
     cb.NumeroConta = "45678";
     cb.DigitoConta = "9";
     cb.ImprimirDigitoBoleto = 1;
     t.Cedente.CodigoCedente = " 45678 ";
     t.Cedente.DigitoCodigoCedente = "9";
-    t.Cedente.Endereco.Rua = "Rod. BR-153";
-    t.Cedente.Endereco.Numero = "Km 5";
-    t.Cedente.Endereco.Bairro = "Zona Industrial";
-    t.Cedente.Endereco.Cidade = "Goiânia";
-    t.Cedente.Endereco.Estado = "GO";
-    t.Cedente.Endereco.CEP = "74000000";
+    t.Cedente.Endereco->Rua = "Rod. BR-153";
+    t.Cedente.Endereco->Numero = "Km 5";
+    t.Cedente.Endereco->Bairro = "Zona Industrial";
+    t.Cedente.Endereco->Cidade = "Goiânia";
+    t.Cedente.Endereco->Estado = "GO";
+    t.Cedente.Endereco->CEP = "74000000";
     sacado(t, tiPessoaFisica, "12345678901", "José da Silva", "Rua A", "10", "Apto 2", "Centro", "74110010", "Goiânia",
            "GO");
     t.Instrucoes = QStringList{"Não receber após 30 dias", "Multa de 2%"};
@@ -158,7 +158,7 @@ TEST(Relatorio, HeaderVariantsAndUnknownBank) {
 
     TbsCobranca c;
     TbsTitulo t;
-    t.Sacado.ContaBancaria.Banco.SetCodigo("996");
+    t.Sacado.ContaBancaria->Banco.SetCodigo("996");
     c.Titulos.Add(t);
     esperaErro([&] { c.GerarRelatorio(); }, "O banco 996 não está disponível");
 }

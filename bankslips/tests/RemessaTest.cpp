@@ -131,9 +131,9 @@ TEST(Remessa, StopsOnTitlesThatCannotBeWritten) {
         int linhasAntes;  // lines the bank wrote before it stopped
     };
     const Caso casos[] = {
-        {lote341, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("104"); },
+        {lote341, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria->Banco.SetCodigo("104"); },
          "Titulo não pertence ao banco 341 - Banco Itaú S.A.", 2},
-        {lote653, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("341"); },
+        {lote653, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria->Banco.SetCodigo("341"); },
          "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter", 2},
         {lote341, 0, [](TbsTitulo& t) { t.TipoOcorrencia = toRemessaConcederDesconto; },
          "Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: OC-1001", 1},
@@ -146,7 +146,7 @@ TEST(Remessa, StopsOnTitlesThatCannotBeWritten) {
          "Não é possível gravar o valor 100.000.000.000,00 em 13 dígitos na remessa - Nosso número: 12345678 / "
          "Seu número: OC-1001",
          1},
-        {lote104Cnab240, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("341"); },
+        {lote104Cnab240, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria->Banco.SetCodigo("341"); },
          "O título (Nosso Número: 67890) não pertence ao banco 104 (Caixa Econ. Federal)", 4},
         {lote104Cnab240, 0, [](TbsTitulo& t) { t.TipoOcorrencia = toRemessaDebitarEmConta; },
          "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: 1001", 2},
@@ -161,7 +161,7 @@ TEST(Remessa, StopsOnTitlesThatCannotBeWritten) {
          "Não é possível gravar o prazo de baixa de 1000 dias em 3 dígitos na remessa - Nosso número: 67890 / "
          "Seu número: 1002",
          4},
-        {lote104Cnab400, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("1"); },
+        {lote104Cnab400, 1, [](TbsTitulo& t) { t.Cedente.ContaBancaria->Banco.SetCodigo("1"); },
          "Titulo não pertence ao banco 104 - Caixa Econ. Federal", 2},
     };
     QTemporaryDir dir;

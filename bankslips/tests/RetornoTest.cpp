@@ -1,5 +1,8 @@
 // Return files: fixtures typed from the layouts (data/retorno_*.ret), the
 // header checks with their messages, and malformed files.
+#include <functional>
+
+#include "ArquivosApoio.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsRegistro.h"
 #include "bankslips/tests/ArquivosApoio.h"
@@ -34,12 +37,12 @@ TEST(Retorno, Bank341TitlesFromTheFixture) {
 
     const TbsTitulo& a = c.Titulos[0];
     EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO BOI GORDO LTDA");
-    EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "341");
+    EXPECT_EQ(a.Cedente.ContaBancaria->Banco.Codigo(), "341");
     EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
     EXPECT_EQ(a.Cedente.NumeroCPFCGC, "12345678000195");
-    EXPECT_EQ(a.Cedente.ContaBancaria.CodigoAgencia, "0123");
-    EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "45678");
-    EXPECT_EQ(a.Cedente.ContaBancaria.DigitoConta, "9");
+    EXPECT_EQ(a.Cedente.ContaBancaria->CodigoAgencia, "0123");
+    EXPECT_EQ(a.Cedente.ContaBancaria->NumeroConta, "45678");
+    EXPECT_EQ(a.Cedente.ContaBancaria->DigitoConta, "9");
     EXPECT_EQ(a.Cedente.CodigoCedente, "45678");
     EXPECT_EQ(a.Cedente.DigitoCodigoCedente, "9");
     EXPECT_EQ(a.SeuNumero, "OC-1001                  ");
@@ -91,9 +94,9 @@ TEST(Retorno, Bank653WithLineFeedsOnly) {
     ASSERT_EQ(c.Titulos.Count(), 1);
     const TbsTitulo& t = c.Titulos[0];
     EXPECT_EQ(t.Cedente.Nome, "COOPERATIVA DE PECUARISTAS");
-    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "653");
+    EXPECT_EQ(t.Cedente.ContaBancaria->Banco.Codigo(), "653");
     EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
-    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "X");
+    EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, "X");
     EXPECT_EQ(t.NossoNumero, "00000555");
     EXPECT_EQ(t.TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(t.EspecieDocumento, edLetraCambio);
@@ -116,11 +119,11 @@ TEST(Retorno, Bank104Cnab240StartsATitleAtEachSegmentT) {
         EXPECT_EQ(ce.TipoInscricao, tiPessoaJuridica);
         EXPECT_EQ(ce.NumeroCPFCGC, "12345678000195");
         EXPECT_EQ(ce.CodigoCedente, "0000000000123456");
-        EXPECT_EQ(ce.ContaBancaria.Banco.Codigo(), "104");
-        EXPECT_EQ(ce.ContaBancaria.CodigoAgencia, "01234");
-        EXPECT_EQ(ce.ContaBancaria.DigitoAgencia, "5");
-        EXPECT_EQ(ce.ContaBancaria.NumeroConta, "000000098766");
-        EXPECT_EQ(ce.ContaBancaria.DigitoConta, "4");
+        EXPECT_EQ(ce.ContaBancaria->Banco.Codigo(), "104");
+        EXPECT_EQ(ce.ContaBancaria->CodigoAgencia, "01234");
+        EXPECT_EQ(ce.ContaBancaria->DigitoAgencia, "5");
+        EXPECT_EQ(ce.ContaBancaria->NumeroConta, "000000098766");
+        EXPECT_EQ(ce.ContaBancaria->DigitoConta, "4");
     }
 
     const TbsTitulo& a = c.Titulos[0];
@@ -175,8 +178,8 @@ TEST(Retorno, Bank104Cnab400TitlesFromTheFixture) {
     ASSERT_EQ(c.Titulos.Count(), 3);
     const TbsTitulo& a = c.Titulos[0];
     EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO BOI GORDO LTDA");
-    EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
-    EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "00000098766");
+    EXPECT_EQ(a.Cedente.ContaBancaria->Banco.Codigo(), "104");
+    EXPECT_EQ(a.Cedente.ContaBancaria->NumeroConta, "00000098766");
     EXPECT_EQ(a.SeuNumero, "1001                     ");
     EXPECT_EQ(a.NossoNumero, "9000000001");
     EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
@@ -361,6 +364,109 @@ TEST(Retorno, MalformedRecordsGiveAClearErrorAndNoTitles) {
         EXPECT_THROW(banco->LerRetorno(direto, linhas), EbsErro);
         EXPECT_EQ(direto.Titulos.Count(), 0);
     }
+}
+
+// A return is read only when whole: a file cut short, a lost record, a
+// missing trailer or junk after the header stops the read naming the line,
+// and no title is handed over (through the core or the bank reader alone).
+TEST(Retorno, CutOrTrailerlessReturnsAreRefused) {
+    const auto semUltimas = [](int k) { return [k](QStringList& l) { l.resize(l.size() - k); }; };
+    const auto trocar = [](int linha, int pos, const char* texto) {
+        return [=](QStringList& l) {
+            l[linha].replace(pos - 1, static_cast<qsizetype>(strlen(texto)), QString::fromLatin1(texto));
+        };
+    };
+    struct Caso {
+        const char* fixture;
+        std::function<void(QStringList&)> editar;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"retorno_341.ret", semUltimas(1), "Retorno incompleto: a linha 6 não é o trailer do arquivo"},
+        {"retorno_341.ret",
+         [](QStringList& l) {
+             l.resize(5);
+             l[4].truncate(123);
+         },
+         "Registro de tamanho inválido na linha 5: 123 caracteres (esperados 400)"},
+        {"retorno_341.ret", [](QStringList& l) { l.removeAt(2); },
+         "Retorno incompleto: o trailer do arquivo na linha 6 conta 7 registros, mas há 6"},
+        {"retorno_341.ret", trocar(6, 395, "000008"),
+         "Retorno incompleto: o trailer do arquivo na linha 7 conta 8 registros, mas há 7"},
+        {"retorno_341.ret", trocar(6, 395, "      "), "Número inválido na linha 7, posições 395 a 400: \"      \""},
+        {"retorno_341.ret", [](QStringList& l) { l.insert(2, QString()); },
+         "Registro de tamanho inválido na linha 3: 0 caracteres (esperados 400)"},
+        // A header followed by junk: short lines, or record-long ones without a trailer.
+        {"retorno_341.ret",
+         [](QStringList& l) {
+             l = {l[0], "lixo", "lixo"};
+         },
+         "Registro de tamanho inválido na linha 2: 4 caracteres (esperados 400)"},
+        {"retorno_341.ret",
+         [](QStringList& l) {
+             l = {l[0], QString(400, 'x'), QString(400, 'x')};
+         },
+         "Retorno incompleto: a linha 3 não é o trailer do arquivo"},
+        {"retorno_104_400.ret", semUltimas(1), "Retorno incompleto: a linha 4 não é o trailer do arquivo"},
+        {"retorno_104_240.ret", semUltimas(1), "Retorno incompleto: a linha 9 não é o trailer do arquivo"},
+        {"retorno_104_240.ret", semUltimas(2), "Retorno incompleto: a linha 8 não é o trailer do arquivo"},
+        {"retorno_104_240.ret", [](QStringList& l) { l.removeAt(8); },
+         "Retorno incompleto: a linha 8 não é o trailer do lote"},
+        {"retorno_104_240.ret", [](QStringList& l) { l.removeAt(5); },
+         "Retorno incompleto: o trailer do arquivo na linha 9 conta 10 registros, mas há 9"},
+        {"retorno_104_240.ret", trocar(8, 18, "000009"),
+         "Retorno incompleto: o trailer do lote na linha 9 conta 9 registros, mas há 8"},
+        {"retorno_104_240_vazio.ret", [](QStringList& l) { l.removeAt(2); },
+         "Retorno incompleto: a linha 2 não é o trailer do lote"},
+    };
+    QTemporaryDir dir;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        QStringList linhas = linhasFixture(caso.fixture);
+        caso.editar(linhas);
+        TbsCobranca c;
+        c.NomeArquivo = dir.filePath("cortado.ret");
+        gravar(c.NomeArquivo, juntarCRLF(linhas));
+        c.Titulos.Add(TbsTitulo());
+        esperaErro([&] { c.LerRetorno(); }, QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(c.Titulos.Count(), 0);
+
+        TbsCobranca direto;
+        const TbsBancoClasse* banco =
+            ClasseBancoPorCodigo(QStringView(linhas[0]).mid(linhas[0].size() == 240 ? 0 : 76, 3));
+        esperaErro([&] { banco->LerRetorno(direto, linhas); }, QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(direto.Titulos.Count(), 0);
+    }
+}
+
+TEST(Retorno, EmptyLinesThatEndAFileAreDropped) {
+    QTemporaryDir dir;
+    TbsCobranca c;
+    c.NomeArquivo = dir.filePath("final.ret");
+    gravar(c.NomeArquivo, bytes(dados("retorno_341.ret")) + "\r\n\n\r\n");
+    ASSERT_TRUE(c.LerRetorno());
+    EXPECT_EQ(c.Titulos.Count(), 4);
+}
+
+// What cannot be a return is refused before its lines are built: the loader
+// keeps three lines of a file whose first line is no record, and stops at the
+// first line out of place in one whose header is.
+TEST(Retorno, AFileThatCannotBeAReturnIsRefusedEarly) {
+    QTemporaryDir dir;
+    const QString vazias = dir.filePath("vazias.ret");
+    gravar(vazias, QByteArray(2'000'000, '\n'));
+    EXPECT_EQ(cnab::LerArquivo(vazias).linhas.size(), 3);
+    TbsCobranca c;
+    c.NomeArquivo = vazias;
+    esperaErro([&] { c.LerRetorno(); },
+               vazias + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+
+    const QString lixo = dir.filePath("lixo.ret");
+    gravar(lixo, linhasFixture("retorno_341.ret")[0].toLatin1() + QByteArray(2'000'000, '\n') + "x\n");
+    const cnab::TbsArquivoTexto arquivo = cnab::LerArquivo(lixo);
+    EXPECT_EQ(arquivo.linhas, (QStringList{arquivo.linhas[0], "", ""}));
+    c.NomeArquivo = lixo;
+    esperaErro([&] { c.LerRetorno(); }, "Registro de tamanho inválido na linha 2: 0 caracteres (esperados 400)");
 }
 
 TEST(Retorno, LinesOfAFile) {

@@ -7,7 +7,7 @@ namespace korva::bankslips::teste {
 
 // The fixture title every row starts from.
 inline void fixture(TbsTitulo& t, const QString& banco) {
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = *t.Cedente.ContaBancaria;
     cb.Banco.SetCodigo(banco);
     cb.CodigoAgencia = "1234";
     cb.DigitoAgencia = "5";

@@ -1,9 +1,13 @@
 // Reading a return file of 100,000 records, through the core (file, decoding,
-// header recognition, the bank's reader). Goal: under half a second each.
+// header recognition, the bank's reader) and freeing the titles read.
+// Goal: under 0.15 s each, freeing included ("vs_goal" is the time over the
+// goal: below 1 meets it).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "bankslips/bsCobranca.h"
 
@@ -12,6 +16,7 @@ using namespace korva::bankslips;
 namespace {
 
 constexpr int kRegistros = 100'000;
+constexpr double kGoalSegundos = 0.15;
 
 QByteArray linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos) {
     QByteArray l(tamanho, ' ');
@@ -82,8 +87,8 @@ QByteArray retorno104() {
                          {123, "000000000000000"},
                          {146, "13042026"}});
     }
-    a += linha(240, {{1, "10400015"}});
-    a += linha(240, {{1, "10499999"}});
+    a += linha(240, {{1, "10400015"}, {18, numero(kRegistros + 2, 6).constData()}});
+    a += linha(240, {{1, "10499999"}, {24, numero(kRegistros + 4, 6).constData()}});
     return a;
 }
 
@@ -94,18 +99,55 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
     f.open(QIODevice::WriteOnly);
     f.write(conteudo);
     f.close();
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto c = std::make_unique<TbsCobranca>();
         c->NomeArquivo = nome;
         if (!c->LerRetorno() || c->Titulos.Count() != titulos) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(c->Titulos.Count());
-        state.PauseTiming();
         c.reset();
-        state.ResumeTiming();
     }
+    const std::chrono::duration<double> total = std::chrono::steady_clock::now() - inicio;
+    state.counters["vs_goal"] = total.count() / static_cast<double>(state.iterations()) / kGoalSegundos;
     state.SetItemsProcessed(state.iterations() * kRegistros);
     state.SetBytesProcessed(state.iterations() * conteudo.size());
 }
+
+// A 200 MB file that cannot be a return (empty lines; or a header and then
+// empty lines and junk) must be refused at a small multiple of its size:
+// "peak_RSS_MB" is the process's peak, run it alone
+// (--benchmark_filter=NaoRetorno).
+void naoRetorno(benchmark::State& state, const QByteArray& cabecalho) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("vazio.ret");
+    {
+        QFile f(nome);
+        f.open(QIODevice::WriteOnly);
+        f.write(cabecalho);
+        const QByteArray bloco(1 << 20, '\n');
+        for (int i = 0; i < 200; ++i) f.write(bloco);
+        f.write("x\n");
+    }
+    for (auto _ : state) {
+        TbsCobranca c;
+        c.NomeArquivo = nome;
+        bool recusou = false;
+        try {
+            c.LerRetorno();
+        } catch (const EbsErro&) {
+            recusou = true;
+        }
+        if (!recusou) state.SkipWithError("a file of empty lines was accepted");
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["peak_RSS_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    state.counters["file_MB"] = 200;
+}
+void BM_NaoRetornoLinhasVazias(benchmark::State& state) { naoRetorno(state, QByteArray()); }
+void BM_NaoRetornoCabecalhoELixo(benchmark::State& state) { naoRetorno(state, retorno341().left(402)); }
+BENCHMARK(BM_NaoRetornoLinhasVazias)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NaoRetornoCabecalhoELixo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Retorno341Cnab400(benchmark::State& state) { ler(state, retorno341(), kRegistros); }
 void BM_Retorno104Cnab240(benchmark::State& state) { ler(state, retorno104(), kRegistros / 2); }

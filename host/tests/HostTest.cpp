@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "db/Users.h"
 #include "host/HostProgram.h"
 #include "hostdb/HostDatabase.h"
 #include "ui/ScriptedUi.h"
@@ -26,6 +27,7 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        db::Users::setIterationsForTests(db::Users::kMinIterations);  // the demo users are hashed on every run
         log = dir.filePath("calls.log");
         qputenv("KORVA_STUB_LOG", log.toLocal8Bit());
         qunsetenv("KORVA_DEMO_PASSWORD");

@@ -61,6 +61,8 @@ private:
 
     std::shared_ptr<BlockNode> parseBlock() {
         expect("BEGIN");
+        // As deep as the translator lets parentheses go; never the stack's end.
+        if (++blockDepth_ > 200) unsupported("nesting deeper than 200 blocks");
         auto b = std::make_shared<BlockNode>();
         b->body = parseStatements();
         if (at("EXCEPTION")) {
@@ -75,6 +77,7 @@ private:
         }
         expect("END");
         if (pos_ < toks_.size() && toks_[pos_].kind == TokenKind::Ident && !toks_[pos_].isOp(";")) ++pos_;  // label
+        --blockDepth_;
         return b;
     }
 
@@ -203,6 +206,7 @@ private:
     std::string_view text_;
     std::vector<Token> toks_;
     size_t pos_ = 0;
+    int blockDepth_ = 0;
 };
 
 class Runner {
@@ -301,7 +305,7 @@ private:
     }
 
     // After a COMMIT or ROLLBACK the rest of the block runs in a new unit.
-    void reopen() { c_.exec("SAVEPOINT korva_block"); }
+    void reopen() { c_.beginUnit("SAVEPOINT korva_block"); }
 
     Connection::Impl& c_;
     const Params& params_;
@@ -315,7 +319,7 @@ std::int64_t Connection::Impl::runBlock(const std::string& text, const Params& p
     auto block = parser.parseTop();
     // The block is one statement: it succeeds or leaves nothing behind
     // (except what it committed itself).
-    exec("SAVEPOINT korva_block");
+    beginUnit("SAVEPOINT korva_block");
     ++blockDepth;
     Runner runner(*this, params);
     try {

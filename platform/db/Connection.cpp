@@ -1,10 +1,15 @@
 #include "db/Connection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "db/ConnectionImpl.h"
 #include "db/Routines.h"
@@ -134,6 +139,7 @@ struct StatementImpl {
             if (!bound[i]) throw DbError(ora::kNotAllBound, "not all variables bound (:" + tr->params[i] + ")");
             bindValue(stmt, static_cast<int>(i + 1), values[i]);
         }
+        if (tr->executionParam) sqlite3_bind_int64(stmt, tr->executionParam, ++conn->executions);
     }
 
     Params asParams() const {
@@ -210,10 +216,21 @@ void Statement::bind(int position, const Value& value) {
 
 void Statement::bind(const Params& params) {
     auto& s = *need(impl_);
-    for (size_t i = 0; i < s.tr->params.size(); ++i)
-        if (const Value* v = params.find(s.tr->params[i])) {
-            s.values[i] = *v;
-            s.bound[i] = true;
+    if (params.items().size() <= 8) {
+        for (size_t i = 0; i < s.tr->params.size(); ++i)
+            if (const Value* v = params.find(s.tr->params[i])) {
+                s.values[i] = *v;
+                s.bound[i] = true;
+            }
+        return;
+    }
+    // Many binds: by name through a map, never every name against every other.
+    std::unordered_map<std::string_view, size_t> index;
+    for (size_t i = 0; i < s.tr->params.size(); ++i) index.emplace(s.tr->params[i], i);
+    for (const auto& [name, value] : params.items())
+        if (auto it = index.find(name); it != index.end()) {
+            s.values[it->second] = value;
+            s.bound[it->second] = true;
         }
 }
 
@@ -255,6 +272,7 @@ std::int64_t Statement::execute() {
             break;
     }
     if (s.open) s.reset();
+    if (s.handle() == c.db) c.lockForWriting();
     s.applyBinds();
     auto run = [&]() -> std::int64_t {
         while (s.step()) {
@@ -274,6 +292,7 @@ Cursor Statement::open() {
     auto& s = *need(impl_);
     if (s.tr->kind != Translation::Kind::Query) throw DbError(ora::kInvalidSql, "the statement is not a query");
     if (s.open) s.reset();
+    s.conn->lockForWriting();
     s.applyBinds();
     s.describe();
     s.open = true;
@@ -348,6 +367,21 @@ void Connection::Impl::exec(const char* sqlText) {
         sqlite3_free(err);
         throw e;
     }
+}
+
+void Connection::Impl::beginUnit(const char* sqlText) {
+    const bool starts = sqlite3_get_autocommit(db) != 0;
+    exec(sqlText);
+    if (starts) writeLockPending = true;
+}
+
+void Connection::Impl::lockForWriting() {
+    if (!writeLockPending) return;
+    writeLockPending = false;
+    if (sqlite3_get_autocommit(db)) return;
+    // Not BEGIN IMMEDIATE: that locks the attached second-writer file too,
+    // and the autonomous writers there must never wait for this connection.
+    exec("UPDATE DUAL SET DUMMY = DUMMY WHERE 0");
 }
 
 void Connection::Impl::ensureRoutines() {
@@ -444,6 +478,32 @@ std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     fail(rc, side);
 }
 
+// Each NEXTVAL reference of a statement has its number; the row moves on
+// when a reference that already read the current value reads again. So every
+// reference of one row sees one value, in whatever order SQLite evaluates them.
+// (A reference that a row skips, inside a CASE branch not taken, does not end
+// the row: the next row's first reference starts it.)
+std::int64_t Connection::Impl::nextvalInRow(const std::string& qualified, int reference, std::int64_t execution) {
+    if (reference < 0) reference = 0;
+    auto key = std::make_pair(execution, sql::upper(qualified));
+    auto it = rowSequences.find(key);
+    if (it == rowSequences.end()) {
+        // Keep the state of the last executions only (cursors still open).
+        while (rowSequences.size() >= 64) rowSequences.erase(rowSequences.begin());
+        it = rowSequences.emplace(key, RowSequence{}).first;
+    }
+    RowSequence& r = it->second;
+    const size_t ref = static_cast<size_t>(reference);
+    if (r.seen.size() <= ref) r.seen.resize(ref + 1, false);
+    if (r.seen[ref] || std::find(r.seen.begin(), r.seen.end(), true) == r.seen.end()) {
+        r.value = nextval(qualified);
+        std::fill(r.seen.begin(), r.seen.end(), false);
+    }
+    r.seen[ref] = true;
+    currval[key.second] = r.value;
+    return r.value;
+}
+
 std::int64_t Connection::Impl::currvalOf(const std::string& qualified) {
     auto it = currval.find(sql::upper(qualified));
     if (it == currval.end())
@@ -490,6 +550,9 @@ void execOn(sqlite3* h, const char* q) {
 }
 
 sqlite3* openHandle(const std::string& path) {
+    // The files hold password hashes: created for their owner only (SQLite
+    // gives its -wal and -shm files the same mode).
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* h = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -509,6 +572,19 @@ sqlite3* openHandle(const std::string& path) {
 
 DateTime systemClock() { return DateTime::fromQDateTime(QDateTime::currentDateTime()); }
 
+std::int64_t fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+[[noreturn]] void sideFileLost(const std::string& sidePath) {
+    throw DbError(
+        1157,
+        "o arquivo auxiliar do banco de dados (sequências e registro de auditoria) está ausente ou vazio: " + sidePath +
+            ". Restaure-o da cópia de segurança junto com o banco; sem ele as sequências "
+            "recomeçariam abaixo das chaves já gravadas.");
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
@@ -516,8 +592,17 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     impl->path = path;
     impl->sidePath = path + ".side";
     impl->clock = systemClock;
+    const bool existing = fileSize(path) > 0;
+    if (existing && fileSize(impl->sidePath) <= 0) sideFileLost(impl->sidePath);
     impl->db = openHandle(path);
     impl->side = openHandle(impl->sidePath);
+    if (existing) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(impl->side, "SELECT 1 FROM sqlite_schema WHERE name = 'KORVA_SEQUENCE'", -1, &st, nullptr);
+        const bool hasSequences = st && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!hasSequences) sideFileLost(impl->sidePath);
+    }
     for (const auto& t : sideTableNames()) impl->catalog.addSideTable(t);
     execOn(impl->side, "PRAGMA journal_mode=WAL");
     execOn(impl->side,
@@ -670,7 +755,7 @@ Value Connection::queryValue(std::string_view sqlText, const Params& params) {
 void Connection::startTransaction() {
     if (impl_->explicitTx) throw DbError(ora::kInternal, "a transaction is already active");
     if (!sqlite3_get_autocommit(impl_->db)) impl_->exec("COMMIT");
-    impl_->exec("BEGIN");
+    impl_->beginUnit("BEGIN");
     impl_->explicitTx = true;
 }
 
@@ -682,6 +767,11 @@ const std::string& Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
 bool Connection::checkLogin(std::string_view user, std::string_view password) {
     return Users::verify(*this, user, password) != 0;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(impl_->db, milliseconds);
+    sqlite3_busy_timeout(impl_->side, milliseconds);
 }
 
 void Connection::setClock(std::function<DateTime()> clock) { impl_->clock = clock ? std::move(clock) : systemClock; }

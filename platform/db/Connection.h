@@ -119,6 +119,10 @@ public:
                                             const std::string& password);
     // Opens, creating when missing, as the schema owner KORVA without a
     // password: for the host that creates the database and for tests.
+    // New files are readable by their owner only. An existing database whose
+    // second-writer file (`path`.side: sequences and audit log) is missing or
+    // empty is refused (ORA-01157): recreating it would restart every
+    // sequence below keys already stored.
     static std::unique_ptr<Connection> openAsOwner(const std::string& path);
 
     ~Connection();
@@ -155,6 +159,10 @@ public:
     std::int64_t userId() const;
     // Checks a user's password against this database (re-login dialogs).
     bool checkLogin(std::string_view user, std::string_view password);
+
+    // How long a statement waits for another workstation's write lock before
+    // ORA-00054 (5 s unless set).
+    void setBusyTimeout(int milliseconds);
 
     // SYSDATE comes from this clock; tests set their own.
     void setClock(std::function<DateTime()> clock);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "db/Connection.h"
 #include "db/SqlTranslator.h"
@@ -23,6 +24,14 @@ struct Connection::Impl {
     std::function<DateTime()> clock;
     std::map<std::string, Value> packageVars;
     std::map<std::string, std::int64_t> currval;
+    // NEXTVAL once per row: per execution and sequence, the value of the
+    // current row and which references have read it.
+    struct RowSequence {
+        std::int64_t value = 0;
+        std::vector<bool> seen;
+    };
+    std::map<std::pair<std::int64_t, std::string>, RowSequence> rowSequences;
+    std::int64_t executions = 0;
     Catalog catalog;
     unsigned cacheCatalogGen = 0;
     unsigned cacheRoutineGen = 0;
@@ -38,6 +47,15 @@ struct Connection::Impl {
     void ensureRoutines();
     void reloadCatalog();
     void exec(const char* sql);  // plain SQLite, throws DbError
+    // Runs `sql` ("BEGIN", "SAVEPOINT x"). When that starts a transaction, its
+    // first statement on the main file takes the main file's write lock
+    // before anything else (waiting up to the busy time-out), so a
+    // transaction that reads before it writes never fails half-way because
+    // another workstation wrote meanwhile. A transaction that only writes the
+    // second-writer file (on its own handle) never takes it.
+    void beginUnit(const char* sql);
+    void lockForWriting();
+    bool writeLockPending = false;
     [[noreturn]] void fail(int rc, sqlite3* handle = nullptr);
 
     // Runs fn inside a savepoint when a transaction or block is open, so a
@@ -46,6 +64,7 @@ struct Connection::Impl {
     auto guarded(F&& fn) -> decltype(fn());
 
     std::int64_t nextval(const std::string& qualified);
+    std::int64_t nextvalInRow(const std::string& qualified, int reference, std::int64_t execution);
     std::int64_t currvalOf(const std::string& qualified);
     void createSequence(const std::string& qualified, std::int64_t start, std::int64_t increment);
     void dropSequence(const std::string& qualified);

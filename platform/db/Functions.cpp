@@ -22,7 +22,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const Value& v) {
             sqlite3_bind_int64(stmt, i, v.intValue());
             break;
         case ValueType::Float:
-            sqlite3_bind_double(stmt, i, v.floatValue());
+            sqlite3_bind_double(stmt, i, oracle::decimal15(v.floatValue()));
             break;
         case ValueType::Money: {
             auto raw = v.moneyValue().raw();
@@ -149,7 +149,7 @@ void resultValue(sqlite3_context* ctx, const Value& v) {
             sqlite3_result_int64(ctx, v.intValue());
             break;
         case ValueType::Float:
-            sqlite3_result_double(ctx, v.floatValue());
+            sqlite3_result_double(ctx, oracle::decimal15(v.floatValue()));
             break;
         case ValueType::Money:
             sqlite3_result_double(ctx, v.moneyValue().toDouble());
@@ -217,7 +217,9 @@ void resultText(sqlite3_context* c, const std::string& s) {
 
 void resultQString(sqlite3_context* c, const QString& s) { resultText(c, s.toStdString()); }
 
+// Every computed number leaves as the decimal it stands for; whole ones as integers.
 void resultNumber(sqlite3_context* c, double d) {
+    d = oracle::decimal15(d);
     if (integral(d))
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
     else
@@ -277,8 +279,60 @@ void fnSysdate(sqlite3_context* c, int, sqlite3_value**) {
 }
 void fnUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, implOf(c)->user); }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, implOf(c)->userId); }
-void fnNextval(sqlite3_context* c, int, sqlite3_value** a) {
-    sqlite3_result_int64(c, implOf(c)->nextval(textOf(a[0])));
+// korva_nextval(sequence, reference, execution): the references of one row
+// share one value (see Impl::nextvalInRow).
+void fnNextval(sqlite3_context* c, int n, sqlite3_value** a) {
+    Impl* impl = implOf(c);
+    if (n < 3) return sqlite3_result_int64(c, impl->nextval(textOf(a[0])));
+    sqlite3_result_int64(
+        c, impl->nextvalInRow(textOf(a[0]), static_cast<int>(sqlite3_value_int64(a[1])), sqlite3_value_int64(a[2])));
+}
+
+// + - * / of NUMBER: integers exactly (a double past 64 bits), other values
+// as the decimal the double result stands for.
+bool bothIntegers(sqlite3_value** a) {
+    return sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER;
+}
+
+void addOrSubtract(sqlite3_context* c, sqlite3_value** a, bool subtract) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    if (bothIntegers(a)) {
+        std::int64_t x = sqlite3_value_int64(a[0]), y = sqlite3_value_int64(a[1]), r;
+        if (!(subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)))
+            return sqlite3_result_int64(c, r);
+    }
+    double x = numberOf(a[0]), y = numberOf(a[1]);
+    resultNumber(c, oracle::decimal15(subtract ? x - y : x + y, std::max(std::fabs(x), std::fabs(y))));
+}
+void fnAdd(sqlite3_context* c, int, sqlite3_value** a) { addOrSubtract(c, a, false); }
+void fnSub(sqlite3_context* c, int, sqlite3_value** a) { addOrSubtract(c, a, true); }
+
+void fnMul(sqlite3_context* c, int, sqlite3_value** a) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    if (bothIntegers(a)) {
+        std::int64_t r;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &r))
+            return sqlite3_result_int64(c, r);
+    }
+    resultNumber(c, numberOf(a[0]) * numberOf(a[1]));
+}
+
+// Exact division, never integer division; a zero divisor is ORA-01476.
+void fnDiv(sqlite3_context* c, int, sqlite3_value** a) {
+    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+    double y = numberOf(a[1]);
+    if (y == 0) throw DbError(ora::kDivisorZero, "divisor is equal to zero");
+    if (bothIntegers(a)) {
+        std::int64_t x = sqlite3_value_int64(a[0]), d = sqlite3_value_int64(a[1]);
+        if (d != -1 && x % d == 0) return sqlite3_result_int64(c, x / d);
+    }
+    resultNumber(c, numberOf(a[0]) / y);
+}
+
+// A text compared with a number is read as a number (ORA-01722 when it is not one).
+void fnNum(sqlite3_context* c, int, sqlite3_value** a) {
+    if (!isText(a[0])) return sqlite3_result_value(c, a[0]);
+    resultNumber(c, numberOf(a[0]));
 }
 void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
     sqlite3_result_int64(c, implOf(c)->currvalOf(textOf(a[0])));
@@ -466,7 +520,9 @@ void fnMod(sqlite3_context* c, int n, sqlite3_value** a) {
         return sqlite3_result_int64(c, x % y);
     }
     double x = numberOf(a[0]), y = numberOf(a[1]);
-    resultNumber(c, y == 0 ? x : x - y * std::trunc(x / y));
+    if (y == 0) return resultNumber(c, x);
+    const double whole = y * std::trunc(oracle::decimal15(x / y));
+    resultNumber(c, oracle::decimal15(x - whole, std::max(std::fabs(x), std::fabs(whole))));
 }
 
 template <double (*F)(double)>
@@ -475,8 +531,8 @@ void unary(sqlite3_context* c, int n, sqlite3_value** a) {
     resultNumber(c, F(numberOf(a[0])));
 }
 double sgn(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
-double floorF(double x) { return std::floor(x); }
-double ceilF(double x) { return std::ceil(x); }
+double floorF(double x) { return std::floor(oracle::decimal15(x)); }
+double ceilF(double x) { return std::ceil(oracle::decimal15(x)); }
 double sqrtF(double x) {
     if (x < 0) throw DbError(1428, "argument is out of range");
     return std::sqrt(x);
@@ -533,7 +589,7 @@ void fnAsNumber(sqlite3_context* c, int, sqlite3_value** a) {
     int scale = static_cast<int>(sqlite3_value_int64(a[1]));
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && scale >= 0) return sqlite3_result_value(c, a[0]);
     double v = numberOf(a[0]);
-    if (scale >= 0) v = oracle::roundDecimal(v, scale);
+    v = scale >= 0 ? oracle::roundDecimal(v, scale) : oracle::decimal15(v);
     if (scale == 0 || (scale < 0 && integral(v) && !isText(a[0]))) return resultNumber(c, v);
     if (integral(v)) return sqlite3_result_int64(c, static_cast<sqlite3_int64>(v));
     sqlite3_result_double(c, v);
@@ -549,6 +605,62 @@ void fnAsText(sqlite3_context* c, int, sqlite3_value** a) {
         throw DbError(ora::kValueTooLarge, "value too large for column (actual: " + std::to_string(len) +
                                                ", maximum: " + std::to_string(max) + ")");
     resultText(c, s);
+}
+
+// ---- SUM and AVG: integers add exactly, decimals with a compensated sum ----
+
+struct DecimalSum {
+    std::int64_t whole = 0;     // integer inputs
+    double sum = 0, carry = 0;  // other inputs (Neumaier's compensation)
+    double largest = 0;         // the rounding of the total is relative to it
+    std::int64_t count = 0;
+    bool fractional = false;
+
+    void addDouble(double x) {
+        largest = std::max(largest, std::fabs(x));
+        double t = sum + x;
+        carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+        fractional = true;
+    }
+    void add(sqlite3_value* v, int sign) {
+        if (isNull(v)) return;
+        count += sign;
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+            std::int64_t x = sqlite3_value_int64(v), r;
+            if (sign < 0 ? __builtin_sub_overflow(whole, x, &r) : __builtin_add_overflow(whole, x, &r))
+                addDouble(sign * static_cast<double>(x));
+            else
+                whole = r;
+            return;
+        }
+        addDouble(sign * numberOf(v));
+    }
+    double total() const { return static_cast<double>(whole) + (sum + carry); }
+};
+
+// SQLite hands out zeroed memory: a DecimalSum with every member zero.
+DecimalSum* sumState(sqlite3_context* c) {
+    return static_cast<DecimalSum*>(sqlite3_aggregate_context(c, sizeof(DecimalSum)));
+}
+
+template <int Sign>
+void sumStep(sqlite3_context* c, int, sqlite3_value** a) {
+    try {
+        if (DecimalSum* s = sumState(c)) s->add(a[0], Sign);
+    } catch (const DbError& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+template <bool Average>
+void sumValue(sqlite3_context* c) {
+    auto* s = static_cast<DecimalSum*>(sqlite3_aggregate_context(c, 0));
+    if (!s || s->count == 0) return sqlite3_result_null(c);
+    const double total = oracle::decimal15(s->total(), std::max(s->largest, std::fabs(static_cast<double>(s->whole))));
+    if (Average) return resultNumber(c, total / static_cast<double>(s->count));
+    if (!s->fractional) return sqlite3_result_int64(c, s->whole);
+    resultNumber(c, total);
 }
 
 // ---- routines called from SQL ----
@@ -605,6 +717,12 @@ void registerFunctions(sqlite3* db, Connection::Impl* impl) {
         {"korva_user", 0, guard<fnUser>, false},
         {"korva_uid", 0, guard<fnUid>, false},
         {"korva_nextval", 1, guard<fnNextval>, false},
+        {"korva_nextval", 3, guard<fnNextval>, false},
+        {"korva_add", 2, guard<fnAdd>, true},
+        {"korva_sub", 2, guard<fnSub>, true},
+        {"korva_mul", 2, guard<fnMul>, true},
+        {"korva_div", 2, guard<fnDiv>, true},
+        {"korva_num", 1, guard<fnNum>, true},
         {"korva_currval", 1, guard<fnCurrval>, false},
         {"korva_to_date", 1, guard<fnToDate>, false},
         {"korva_to_date", 2, guard<fnToDate>, false},
@@ -656,6 +774,11 @@ void registerFunctions(sqlite3* db, Connection::Impl* impl) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.args, flags, impl, d.fn, nullptr, nullptr, nullptr);
     }
+    const int aggFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(db, "korva_sum", 1, aggFlags, nullptr, sumStep<1>, sumValue<false>, sumValue<false>,
+                                   sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "korva_avg", 1, aggFlags, nullptr, sumStep<1>, sumValue<true>, sumValue<true>,
+                                   sumStep<-1>, nullptr);
 }
 
 }  // namespace korva::db

@@ -1,5 +1,6 @@
 #include "db/OracleFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -341,6 +342,27 @@ bool isNumberModel(std::string_view fmt) {
         if (std::string_view("09.,GDSL$VBX").find(c) == std::string_view::npos) return false;
     // "D" alone is the day of the week.
     return f != "D";
+}
+
+double decimal15(double v, double magnitude) {
+    if (!std::isfinite(v) || v == 0) return v;
+    const double a = std::max(std::fabs(v), std::fabs(magnitude));
+    if (a >= 1e15) return v;
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int places = 14 - static_cast<int>(std::floor(std::log10(a)));
+    if (places >= 0 && places <= 22) {
+        // The scaled integer and the power of ten are exact, so the division
+        // gives the double nearest to the 15-digit decimal.
+        return std::round(v * kPow10[places]) / kPow10[places];
+    }
+    if (places < 0) return v;
+    // Tiny values: through the decimal text.
+    char buf[64];
+    const int digits = places + static_cast<int>(std::floor(std::log10(std::fabs(v))));  // after the first
+    if (digits < 0) return 0.0;
+    std::snprintf(buf, sizeof buf, "%.*e", std::min(digits, 14), v);
+    return std::strtod(buf, nullptr);
 }
 
 double roundDecimal(double v, int places, bool truncate) {

@@ -21,6 +21,12 @@ bool isNumberModel(std::string_view fmt);
 // Decimal rounding of a double as Oracle's NUMBER would: ties away from zero
 // at `places` decimals (negative: tens, hundreds...). truncate cuts instead.
 double roundDecimal(double v, int places, bool truncate = false);
+// The decimal a computed double stands for: rounded to 15 significant digits
+// (all a double holds reliably), so 0.1 + 0.2 gives the double of 0.3 and
+// 4.35 * 100 that of 435. Integers below 10^15 come back unchanged.
+// `magnitude` is the largest operand a sum came from: its error is relative to
+// that operand, so 100.02 - 100 is rounded at 15 digits of 100 and gives 0.02.
+double decimal15(double v, double magnitude = 0);
 // TRUNC / ROUND of a date with a format ("MM", "YYYY", "DD", "HH24", "MI", "D").
 DateTime truncDate(const DateTime& d, std::string_view fmt, bool round);
 // ADD_MONTHS with Oracle's month-end rule.

@@ -64,6 +64,9 @@ bool Catalog::isSideTable(std::string_view flatUpperName) const {
 
 namespace {
 
+// Stands for the execution id's parameter until the binds are numbered.
+constexpr char kExecutionMark[] = "\x01";
+
 [[noreturn]] void unsupported(const std::string& what) {
     throw DbError(ora::kInvalidSql, "invalid SQL statement: " + what + " is not supported");
 }
@@ -80,8 +83,18 @@ bool isTrivia(const Node& n) {
 bool isWord(const Node& n, std::string_view w) { return !n.group && n.tok.isWord(w); }
 bool isOp(const Node& n, std::string_view o) { return !n.group && n.tok.isOp(o); }
 
-std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nested) {
+// Parentheses (sub-queries and calls included) and CASE nested deeper than
+// this are refused: far above any real statement, far below what would
+// exhaust the stack of the recursive translation.
+constexpr int kMaxNesting = 200;
+
+std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, int depth) {
     std::vector<Node> out;
+    int cases = 0;  // CASE still open in this list
+    auto deeper = [&] {
+        if (depth + cases > kMaxNesting)
+            unsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels of parentheses or CASE");
+    };
     while (i < toks.size()) {
         const Token& t = toks[i];
         if (t.isOp("(")) {
@@ -89,16 +102,23 @@ std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nest
             g.tok = t;
             g.group = true;
             ++i;
-            g.kids = buildTree(toks, i, true);
+            deeper();
+            g.kids = buildTree(toks, i, depth + cases + 1);
             out.push_back(std::move(g));
             continue;
         }
         if (t.isOp(")")) {
-            if (nested) {
+            if (depth > 0) {
                 ++i;
                 return out;
             }
             unsupported("an unbalanced ')'");
+        }
+        if (t.isWord("CASE")) {
+            ++cases;
+            deeper();
+        } else if (t.isWord("END") && cases > 0) {
+            --cases;
         }
         if (t.kind == TokenKind::String && (t.text.size() < 2 || t.text.back() != '\'' || (t.text.size() > 2 && false)))
             throw DbError(1756, "quoted string not properly terminated");
@@ -110,7 +130,7 @@ std::vector<Node> buildTree(const std::vector<Token>& toks, size_t& i, bool nest
         out.push_back(Node{t, false, {}});
         ++i;
     }
-    if (nested) throw DbError(907, "missing right parenthesis");
+    if (depth > 0) throw DbError(907, "missing right parenthesis");
     return out;
 }
 
@@ -224,8 +244,8 @@ struct FnInfo {
 
 const FnInfo kFunctions[] = {
     {"COUNT", "COUNT", FnInfo::Num},
-    {"SUM", "SUM", FnInfo::Num},
-    {"AVG", "AVG", FnInfo::Num},
+    {"SUM", "korva_sum", FnInfo::Num},
+    {"AVG", "korva_avg", FnInfo::Num},
     {"MIN", "MIN", FnInfo::Arg1},
     {"MAX", "MAX", FnInfo::Arg1},
     {"COALESCE", "COALESCE", FnInfo::Arg1},
@@ -355,15 +375,9 @@ public:
 
     std::string bind(const Token& t) {
         std::string name = upper(t.text.substr(1));
-        auto it = std::find(tr_.params.begin(), tr_.params.end(), name);
-        size_t idx;
-        if (it == tr_.params.end()) {
-            tr_.params.push_back(name);
-            idx = tr_.params.size();
-        } else {
-            idx = static_cast<size_t>(it - tr_.params.begin()) + 1;
-        }
-        return "?" + std::to_string(idx);
+        auto [it, added] = bindNumbers_.emplace(name, tr_.params.size() + 1);
+        if (added) tr_.params.push_back(std::move(name));
+        return "?" + std::to_string(it->second);
     }
 
     // ---- operands ----
@@ -534,6 +548,105 @@ public:
 
     // ---- expressions ----
 
+    static bool isComparison(const Node& n) {
+        for (const char* o : {"=", "<>", "!=", "^=", "<", ">", "<=", ">="})
+            if (isOp(n, o)) return true;
+        return false;
+    }
+
+    // The extent of one operand: a || chain, or primaries joined by + - * /.
+    struct Operand {
+        size_t end = 0;
+        int terms = 1;  // primaries of an arithmetic chain
+        bool concat = false;
+        std::vector<std::pair<size_t, size_t>> parts;  // of a || chain
+    };
+
+    Operand operandAt(const std::vector<Node>& s, size_t i, size_t e, bool afterSign) const {
+        Operand o;
+        size_t oe = operandEnd(s, i, e);
+        size_t k = nextSig(s, oe, e);
+        if (k < e && isOp(s[k], "||")) {
+            if (afterSign) unsupported("'||' mixed with '+' or '-' without parentheses");
+            o.concat = true;
+            o.parts.push_back({i, oe});
+            o.end = oe;
+            while (k < e && isOp(s[k], "||")) {
+                size_t ob = nextSig(s, k + 1, e);
+                size_t o2 = operandEnd(s, ob, e);
+                o.parts.push_back({ob, o2});
+                o.end = o2;
+                k = nextSig(s, o2, e);
+            }
+            if (k < e && (isOp(s[k], "+") || isOp(s[k], "-")))
+                unsupported("'||' mixed with '+' or '-' without parentheses");
+            return o;
+        }
+        o.end = primaryEnd(s, i, e);
+        for (;;) {
+            k = nextSig(s, o.end, e);
+            if (k < e && (isOp(s[k], "+") || isOp(s[k], "-") || isOp(s[k], "*") || isOp(s[k], "/"))) {
+                o.end = primaryEnd(s, k + 1, e);
+                ++o.terms;
+                continue;
+            }
+            if (k < e && isOp(s[k], "||") && o.terms > 1) unsupported("'||' mixed with '+' or '-' without parentheses");
+            return o;
+        }
+    }
+
+    // Emits an operand found by operandAt. Arithmetic runs through korva_add,
+    // korva_sub, korva_mul and korva_div, whose results are the decimals they
+    // stand for: sums and products of values with a few decimals compare,
+    // floor and print as exact decimal arithmetic would.
+    std::string value(const std::vector<Node>& s, size_t b, const Operand& o, const Scope* scope) {
+        if (o.concat) {
+            std::string out = "korva_cat(";
+            for (size_t x = 0; x < o.parts.size(); ++x) {
+                if (x) out += ", ";
+                std::string v = expr(s, o.parts[x].first, o.parts[x].second, scope);
+                if (typeOf(s, o.parts[x].first, o.parts[x].second, scope).isDate()) v = "korva_date_text(" + v + ")";
+                out += v;
+            }
+            return out + ")";
+        }
+        if (o.terms > 1) return arithmetic(s, b, o.end, scope);
+        return expr(s, b, o.end, scope);
+    }
+
+    // Primaries joined by + - * / as calls: * and / bind first, left to right.
+    std::string arithmetic(const std::vector<Node>& s, size_t b, size_t e, const Scope* scope) {
+        std::vector<std::string> terms, ops;
+        for (size_t p = b;;) {
+            size_t pe = primaryEnd(s, p, e);
+            if (nextSig(s, p, pe) >= pe) throw DbError(936, "missing expression");
+            terms.push_back(expr(s, p, pe, scope));
+            size_t k = nextSig(s, pe, e);
+            if (k >= e) break;
+            ops.emplace_back(s[k].tok.text);
+            p = k + 1;
+        }
+        auto call = [](const std::string& op, const std::string& x, const std::string& y) {
+            const char* f = op == "+"   ? "korva_add("
+                            : op == "-" ? "korva_sub("
+                            : op == "*" ? "korva_mul("
+                                        : "korva_div(";
+            return f + x + ", " + y + ")";
+        };
+        std::string sum, product = terms[0];
+        std::string sumOp;
+        for (size_t x = 0; x < ops.size(); ++x) {
+            if (ops[x] == "*" || ops[x] == "/") {
+                product = call(ops[x], product, terms[x + 1]);
+                continue;
+            }
+            sum = sumOp.empty() ? product : call(sumOp, sum, product);
+            sumOp = ops[x];
+            product = terms[x + 1];
+        }
+        return sumOp.empty() ? product : call(sumOp, sum, product);
+    }
+
     std::string expr(const std::vector<Node>& s, size_t b, size_t e, const Scope* scope) {
         std::string out;
         size_t i = b;
@@ -554,34 +667,36 @@ public:
                     return out;
                 }
             }
-            // A chain of || at an operand start.
+            // At an operand start: a comparison (number against text reads the
+            // text as a number), a || chain, or an arithmetic chain.
             if (!prevSig || startsOperandAfter(*prevSig)) {
-                size_t oe = operandEnd(s, i, e);
-                size_t k = nextSig(s, oe, e);
-                if (k < e && isOp(s[k], "||")) {
-                    if (prevSig && (isOp(*prevSig, "+") || isOp(*prevSig, "-")))
-                        unsupported("'||' mixed with '+' or '-' without parentheses");
-                    std::vector<std::pair<size_t, size_t>> ops{{i, oe}};
-                    size_t end = oe;
-                    while (k < e && isOp(s[k], "||")) {
-                        size_t ob = nextSig(s, k + 1, e);
-                        size_t o2 = operandEnd(s, ob, e);
-                        ops.push_back({ob, o2});
-                        end = o2;
-                        k = nextSig(s, o2, e);
+                const bool afterSign = prevSig && (isOp(*prevSig, "+") || isOp(*prevSig, "-"));
+                Operand left = operandAt(s, i, e, afterSign);
+                size_t k = nextSig(s, left.end, e);
+                if (k < e && isComparison(s[k])) {
+                    size_t rb = nextSig(s, k + 1, e);
+                    if (rb < e && !isWord(s[rb], "ANY") && !isWord(s[rb], "ALL") && !isWord(s[rb], "SOME")) {
+                        Operand right = operandAt(s, rb, e, false);
+                        OracleType lt = typeOf(s, i, left.end, scope), rt = typeOf(s, rb, right.end, scope);
+                        std::string l = value(s, i, left, scope), r = value(s, rb, right, scope);
+                        if (lt.isNumber() && rt.isText())
+                            r = "korva_num(" + r + ")";
+                        else if (lt.isText() && rt.isNumber())
+                            l = "korva_num(" + l + ")";
+                        out += l;
+                        for (size_t x = left.end; x < k; ++x) out += s[x].tok.text;
+                        out += isOp(s[k], "^=") ? std::string("<>") : std::string(s[k].tok.text);
+                        for (size_t x = k + 1; x < rb; ++x) out += s[x].tok.text;
+                        out += r;
+                        prevSig = &s[right.end - 1];
+                        i = right.end;
+                        continue;
                     }
-                    if (k < e && (isOp(s[k], "+") || isOp(s[k], "-")))
-                        unsupported("'||' mixed with '+' or '-' without parentheses");
-                    out += "korva_cat(";
-                    for (size_t x = 0; x < ops.size(); ++x) {
-                        if (x) out += ", ";
-                        std::string o = expr(s, ops[x].first, ops[x].second, scope);
-                        if (typeOf(s, ops[x].first, ops[x].second, scope).isDate()) o = "korva_date_text(" + o + ")";
-                        out += o;
-                    }
-                    out += ")";
-                    prevSig = &s[end - 1];
-                    i = end;
+                }
+                if (left.concat || left.terms > 1) {
+                    out += value(s, i, left, scope);
+                    prevSig = &s[left.end - 1];
+                    i = left.end;
                     continue;
                 }
             }
@@ -649,8 +764,13 @@ public:
         const bool call = k < e && s[k].group;
         const std::string& last = nm.parts.back();
         if (nm.parts.size() >= 2 && !nm.quoted.back() && (last == "NEXTVAL" || last == "CURRVAL")) {
-            out += (last == "NEXTVAL" ? "korva_nextval(" : "korva_currval(") +
-                   sql::quoteLiteral(qualified(nm, nm.parts.size() - 1)) + ")";
+            const std::string seq = sql::quoteLiteral(qualified(nm, nm.parts.size() - 1));
+            if (last == "CURRVAL") {
+                out += "korva_currval(" + seq + ")";
+                return nm.end;
+            }
+            // Numbered references and the execution's id: one value per row.
+            out += "korva_nextval(" + seq + ", " + std::to_string(nextvalRefs_++) + ", " + kExecutionMark + ")";
             return nm.end;
         }
         if (nm.parts.size() >= 2 || (nm.parts.size() == 1 && !nm.quoted[0])) {
@@ -830,18 +950,39 @@ public:
             if (!hasNulls) out += desc ? " NULLS FIRST" : " NULLS LAST";
             for (size_t i = lastSig; i < y; ++i) out += s[i].tok.text;
         };
-        for (size_t i = b; i < e; ++i) {
+        // A window's frame ("ROWS BETWEEN ...") follows the last item.
+        size_t frame = b;
+        while (frame < e && !isWord(s[frame], "ROWS") && !isWord(s[frame], "RANGE")) ++frame;
+        for (size_t i = b; i < frame; ++i) {
             if (isOp(s[i], ",")) {
                 item(start, i);
                 out += ",";
                 start = i + 1;
             }
         }
-        item(start, e);
+        item(start, frame);
+        if (frame < e) out += " " + expr(s, frame, e, scope);
         return out;
     }
 
     // ---- queries ----
+
+    // An aggregate or analytic call in [b, e), nested calls included
+    // (sub-queries have their own).
+    static bool hasAggregate(const std::vector<Node>& s, size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) {
+            const Node& n = s[i];
+            if (n.group) {
+                auto sg = sigIdx(n.kids, 0, n.kids.size());
+                if (!sg.empty() && isWord(n.kids[sg[0]], "SELECT")) continue;
+                if (hasAggregate(n.kids, 0, n.kids.size())) return true;
+                continue;
+            }
+            for (const char* w : {"COUNT", "SUM", "MAX", "MIN", "AVG", "WM_CONCAT", "ROW_NUMBER", "RANK", "DENSE_RANK"})
+                if (isWord(n, w) && nextSig(s, i + 1, e) < e && s[nextSig(s, i + 1, e)].group) return true;
+        }
+        return false;
+    }
 
     // Top-level keyword positions in [b, e).
     size_t findWord(const std::vector<Node>& s, size_t b, size_t e, std::string_view w) const {
@@ -939,6 +1080,7 @@ public:
             }
             if (is.size() == 3 && isOp(s[is[1]], ".") && isOp(s[is[2]], "*")) {
                 Name nm = readName(s, is[0], y);
+                if (nm.parts.empty()) unsupported("'.*' after something that is not a table name");
                 std::string alias = nm.parts[0];
                 for (size_t i = x; i < is[0]; ++i) out += s[i].tok.text;
                 bool found = false;
@@ -1019,11 +1161,11 @@ public:
         item(start, from);
         if (cols) *cols = colsKnown ? outCols : std::vector<ColumnInfo>{};
 
-        if (from < e) out += "FROM" + fromText;
         // WHERE, with ROWNUM limits turned into LIMIT.
-        std::string limit;
+        std::string limit, whereText;
         size_t whereEnd = std::min({groupBy, having, order, e});
         if (where < e) {
+            std::string& out = whereText;
             out += "WHERE";
             std::vector<std::pair<size_t, size_t>> conj;
             size_t cs = where + 1;
@@ -1065,9 +1207,26 @@ public:
                     kept.push_back(expr(s, x, y, &scope));
                     inWhere_ = false;
                 }
-                if (distinct || aggregate || groupBy < e || order < e)
-                    unsupported("ROWNUM in WHERE together with DISTINCT, GROUP BY, ORDER BY or an aggregate");
-                if (kept.empty()) {
+                if (distinct || aggregate || groupBy < e || order < e || hasAggregate(s, sel + 1, from)) {
+                    // Oracle numbers the rows before it aggregates, removes
+                    // duplicates or sorts: the limit applies to the one FROM
+                    // item, under its own name.
+                    if (scope.items.size() != 1)
+                        unsupported(
+                            "ROWNUM in WHERE together with DISTINCT, GROUP BY, ORDER BY or an aggregate over "
+                            "several FROM items");
+                    const Scope::Item& it = scope.items[0];
+                    std::string name = !it.alias.empty()   ? ident(it.alias, true)
+                                       : !it.table.empty() ? (it.table == "DUAL" ? "DUAL" : ident(it.table, true))
+                                                           : std::string();
+                    std::string inner = "SELECT * FROM" + fromText;
+                    for (size_t x = 0; x < kept.size(); ++x) inner += (x ? " AND " : " WHERE ") + kept[x];
+                    // OFFSET 0: without it SQLite may take the outer ORDER BY
+                    // into the limited sub-query (rows sorted before numbering).
+                    fromText = " (" + inner + " LIMIT " + limit + " OFFSET 0) " + name + " ";
+                    limit.clear();
+                    out.clear();
+                } else if (kept.empty()) {
                     out += " 1 = 1 ";
                 } else {
                     for (size_t x = 0; x < kept.size(); ++x) out += (x ? " AND " : " ") + kept[x];
@@ -1075,6 +1234,8 @@ public:
                 }
             }
         }
+        if (from < e) out += "FROM" + fromText;
+        out += whereText;
         size_t rest = whereEnd;
         if (rest < e) {
             // GROUP BY / HAVING / ORDER BY
@@ -1088,7 +1249,7 @@ public:
                 out += expr(s, rest, e, &scope);
             }
         }
-        if (!limit.empty()) out += " LIMIT " + limit;
+        if (!limit.empty()) out += " LIMIT " + limit + " OFFSET 0";
         return out;
     }
 
@@ -1439,6 +1600,8 @@ public:
 
     const Catalog& cat_;
     Translation& tr_;
+    int nextvalRefs_ = 0;
+    std::unordered_map<std::string, size_t> bindNumbers_;
     bool tableContext_ = false;
     bool inWhere_ = false;
 };
@@ -1450,11 +1613,14 @@ std::int64_t number(const Node& n) {
 
 }  // namespace
 
-Translation translate(std::string_view oracleSql, const Catalog& catalog) {
+namespace {
+
+Translation translateStatement(std::string_view oracleSql, const Catalog& catalog) {
+    if (oracleSql.find(kExecutionMark[0]) != std::string_view::npos) unsupported("a control character in the text");
     Translation tr;
     auto toks = sql::tokenize(oracleSql);
     size_t pos = 0;
-    std::vector<Node> s = buildTree(toks, pos, false);
+    std::vector<Node> s = buildTree(toks, pos, 0);
     // A trailing ';' closes a statement (a block keeps its own).
     auto sig = sigIdx(s, 0, s.size());
     if (sig.empty()) return tr;
@@ -1462,10 +1628,11 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     if (isWord(first, "BEGIN") || isWord(first, "DECLARE")) {
         tr.kind = Translation::Kind::Block;
         // The block's bind names, so callers can see and bind them.
+        std::set<std::string> seen;
         for (const auto& t : toks)
             if (t.kind == TokenKind::Bind) {
                 std::string n = upper(t.text.substr(1));
-                if (std::find(tr.params.begin(), tr.params.end(), n) == tr.params.end()) tr.params.push_back(n);
+                if (seen.insert(n).second) tr.params.push_back(std::move(n));
             }
         return tr;
     }
@@ -1501,6 +1668,7 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         tr.kind = Translation::Kind::Empty;
     } else if (word(0, "CREATE") && word(1, "SEQUENCE")) {
         tr.kind = Translation::Kind::CreateSequence;
+        if (sig.size() < 3) throw DbError(2277, "invalid sequence name");
         auto nm = em.readName(s, sig[2], e);
         tr.sequence = em.qualified(nm, nm.parts.size());
         size_t k = 2;
@@ -1522,6 +1690,7 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         if (tr.sequenceIncrement == 0) throw DbError(4002, "INCREMENT must be a non-zero integer");
     } else if (word(0, "DROP") && word(1, "SEQUENCE")) {
         tr.kind = Translation::Kind::DropSequence;
+        if (sig.size() < 3) throw DbError(2277, "invalid sequence name");
         auto nm = em.readName(s, sig[2], e);
         tr.sequence = em.qualified(nm, nm.parts.size());
     } else if (word(0, "CREATE") && word(1, "TABLE")) {
@@ -1547,6 +1716,20 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         tr.sql = em.raw(s, 0, e);
     } else {
         unsupported("the statement " + upper(first.group ? std::string("(") : std::string(first.tok.text)));
+    }
+    return tr;
+}
+
+}  // namespace
+
+Translation translate(std::string_view oracleSql, const Catalog& catalog) {
+    Translation tr = translateStatement(oracleSql, catalog);
+    size_t mark = tr.sql.find(kExecutionMark[0]);
+    if (mark != std::string::npos) {
+        tr.executionParam = static_cast<int>(tr.params.size()) + 1;
+        const std::string param = "?" + std::to_string(tr.executionParam);
+        for (; mark != std::string::npos; mark = tr.sql.find(kExecutionMark[0], mark + param.size()))
+            tr.sql.replace(mark, 1, param);
     }
     return tr;
 }

@@ -87,6 +87,9 @@ struct Translation {
     // runs on the connection's own handle on that file, in a short
     // transaction of its own.
     bool sideTable = false;
+    // SQLite parameter number the connection binds to a new execution id each
+    // time the statement runs (NEXTVAL once per row); 0 when unused.
+    int executionParam = 0;
 };
 
 // Translates one statement or block. Throws DbError (ORA-00900 naming the

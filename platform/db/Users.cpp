@@ -1,9 +1,11 @@
 #include "db/Users.h"
 
+#include <openssl/evp.h>
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 
 #include "db/Connection.h"
 #include "db/SqlTokenizer.h"
@@ -12,10 +14,16 @@ namespace korva::db {
 
 namespace {
 
+std::atomic<int> g_iterations{Users::kIterations};
+
 QByteArray derive(std::string_view password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              QByteArray(password.data(), static_cast<qsizetype>(password.size())),
-                                              salt, iterations, Users::kHashBytes);
+    QByteArray key(Users::kHashBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), Users::kHashBytes,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        throw DbError(ora::kInternal, "password key derivation failed");
+    return key;
 }
 
 Blob toBlob(const QByteArray& a) { return Blob(a.begin(), a.end()); }
@@ -45,8 +53,9 @@ std::int64_t Users::create(Connection& c, std::string_view name, std::string_vie
     if (!c.queryValue("SELECT USER_ID FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", u}}).isNull())
         throw DbError(1920, "user name '" + u + "' conflicts with another user or role name");
     QByteArray salt = newSalt();
-    c.execute("INSERT INTO KORVA_DB_USER (USERNAME, SALT, HASH, ITERATIONS, CREATED) VALUES (:U, :S, :H, :I, SYSDATE)",
-              {{"U", u}, {"S", toBlob(salt)}, {"H", toBlob(derive(password, salt, kIterations))}, {"I", kIterations}});
+    c.execute(
+        "INSERT INTO KORVA_DB_USER (USERNAME, SALT, HASH, ITERATIONS, CREATED) VALUES (:U, :S, :H, :I, SYSDATE)",
+        {{"U", u}, {"S", toBlob(salt)}, {"H", toBlob(derive(password, salt, iterations()))}, {"I", iterations()}});
     return c.queryValue("SELECT USER_ID FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", u}}).toInt();
 }
 
@@ -55,8 +64,8 @@ void Users::setPassword(Connection& c, std::string_view name, std::string_view p
     auto n = c.execute("UPDATE KORVA_DB_USER SET SALT = :S, HASH = :H, ITERATIONS = :I WHERE USERNAME = :U",
                        {{"U", sql::upper(name)},
                         {"S", toBlob(salt)},
-                        {"H", toBlob(derive(password, salt, kIterations))},
-                        {"I", kIterations}});
+                        {"H", toBlob(derive(password, salt, iterations()))},
+                        {"I", iterations()}});
     if (n != 1) throw DbError(1918, "user '" + sql::upper(name) + "' does not exist");
 }
 
@@ -65,16 +74,40 @@ void Users::drop(Connection& c, std::string_view name) {
         throw DbError(1918, "user '" + sql::upper(name) + "' does not exist");
 }
 
+void Users::setIterationsForTests(int n) { g_iterations = std::clamp(n, kMinIterations, kIterations); }
+int Users::iterations() { return g_iterations; }
+
 std::int64_t Users::verify(Connection& c, std::string_view name, std::string_view password) {
     Cursor cur = c.query("SELECT USER_ID, SALT, HASH, ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = :U",
                          {{"U", sql::upper(name)}});
-    if (!cur.next()) return 0;
-    Value salt = cur.value(1), hash = cur.value(2), iterations = cur.value(3);
-    if (hash.isNull() || salt.isNull() || iterations.isNull() || iterations.toInt() < 1) return 0;
-    std::int64_t id = cur.value(0).toInt();
-    QByteArray expected = fromBlob(hash.toBlob());
-    return sameBytes(derive(password, fromBlob(salt.toBlob()), static_cast<int>(iterations.toInt())), expected) ? id
-                                                                                                                : 0;
+    std::int64_t id = 0, stored = 0;
+    QByteArray salt, expected;
+    if (cur.next()) {
+        Value s = cur.value(1), h = cur.value(2), n = cur.value(3);
+        if (!s.isNull() && !h.isNull() && !n.isNull() && n.toInt() >= kMinIterations && n.toInt() <= kMaxIterations) {
+            id = cur.value(0).toInt();
+            salt = fromBlob(s.toBlob());
+            expected = fromBlob(h.toBlob());
+            stored = n.toInt();
+        }
+    }
+    cur.close();
+    if (id == 0) {
+        // An unknown user (or an unusable row) costs what a wrong password
+        // does: the answer's time tells nothing about which names exist.
+        derive(password, QByteArray(kSaltBytes, '\0'), iterations());
+        return 0;
+    }
+    if (!sameBytes(derive(password, salt, static_cast<int>(stored)), expected)) return 0;
+    if (stored < iterations()) {
+        // Older, cheaper hash: rewrite it now that the password is known.
+        try {
+            setPassword(c, name, password);
+        } catch (const DbError&) {
+            // Busy or read-only: the next login tries again.
+        }
+    }
+    return id;
 }
 
 std::vector<UserInfo> Users::list(Connection& c) {

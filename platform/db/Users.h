@@ -27,10 +27,21 @@ public:
     static std::int64_t verify(Connection& connection, std::string_view name, std::string_view password);
     static std::vector<UserInfo> list(Connection& connection);
 
-    // Key derivation parameters (written in each user row, so they can grow).
-    static constexpr int kIterations = 120000;
+    // Key derivation parameters (written in each user row, so they can grow;
+    // a login with fewer stored iterations rewrites the hash at the current
+    // count). Stored counts outside [kMinIterations, kMaxIterations] are no
+    // login: a tampered row can neither weaken nor stall the check.
+    static constexpr int kIterations = 600000;
+    static constexpr int kMinIterations = 1000;
+    static constexpr int kMaxIterations = 5000000;
     static constexpr int kSaltBytes = 16;
     static constexpr int kHashBytes = 32;
+
+    // Tests only: the count new hashes get (and an unknown user's decoy
+    // costs), so suites that create many users stay fast. Clamped to
+    // [kMinIterations, kIterations]; production never calls it.
+    static void setIterationsForTests(int iterations);
+    static int iterations();
 };
 
 }  // namespace korva::db

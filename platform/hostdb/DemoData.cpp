@@ -2,6 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoRomaneio.h"
+#include "hostdb/DemoServicos.h"
+#include "hostdb/DemoTitulosPagar.h"
 
 namespace korva::hostdb {
 
@@ -296,6 +299,9 @@ void fillDemoData(Connection& c, const std::string& password) {
                      "ID_ORDEM_COMPRA_GADO, TIPO) VALUES (KORVA_PEC.SQ_HISTORICO_APROVACAO_COMPRA.NEXTVAL, "
                      "KORVA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL, 'AP')");
         }
+        fillDemoLots(c);
+        fillServicesDemo(c);
+        fillDemoTitulosPagar(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

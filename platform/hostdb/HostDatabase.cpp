@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <filesystem>
 
 #include "hostdb/DemoData.h"
 #include "hostdb/Schema.h"
@@ -33,16 +35,58 @@ void prepare() {
 
 }  // namespace
 
+namespace {
+
+std::function<void(const std::string&)>& creationHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// A database's files: the main one, the side file, and SQLite's companions.
+void removeDatabaseFiles(const std::string& base) {
+    std::error_code ignored;
+    for (const char* file : {"", ".side"})
+        for (const char* companion : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(base + file + companion, ignored);
+}
+
+}  // namespace
+
+void setCreationHookForTests(std::function<void(const std::string&)> hook) { creationHook() = std::move(hook); }
+
 void createDemoDatabase(const std::string& path, const std::string& demoPassword) {
     if (demoPassword.empty())
         throw DbError(db::ora::kBadLogin, "a senha dos usuários de demonstração não pode ser vazia");
     if (databaseExists(path)) throw DbError(955, "o banco de dados já existe: " + path);
     prepare();
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    auto owner = Connection::openAsOwner(path);
-    ensureSchema(*owner);
-    ensureReferenceData(*owner);
-    fillDemoData(*owner, demoPassword);
+    const std::string temporary =
+        path + ".criando-" + QString::number(QRandomGenerator::system()->generate64(), 16).toStdString();
+    try {
+        {
+            auto owner = Connection::openAsOwner(temporary);
+            ensureSchema(*owner);
+            ensureReferenceData(*owner);
+            fillDemoData(*owner, demoPassword);
+        }  // closed: SQLite folds the -wal files into the two files
+        if (creationHook()) creationHook()(temporary);
+        for (const char* file : {"", ".side"})
+            if (QFileInfo(QString::fromStdString(temporary + file + "-wal")).size() > 0)
+                throw DbError(db::ora::kInternal,
+                              "o banco novo não pôde ser fechado por completo: " + temporary + file);
+        // Another start may have finished meanwhile; else what an earlier,
+        // interrupted attempt left under the final name goes.
+        if (databaseExists(path)) throw DbError(955, "o banco de dados já existe: " + path);
+        removeDatabaseFiles(path);
+        std::filesystem::rename(temporary + ".side", path + ".side");
+        std::filesystem::rename(temporary, path);  // last: the main file means "made"
+    } catch (const std::filesystem::filesystem_error& e) {
+        removeDatabaseFiles(temporary);
+        throw DbError(db::ora::kInternal, std::string("o banco novo não pôde ser posto no lugar: ") + e.what());
+    } catch (...) {
+        removeDatabaseFiles(temporary);
+        throw;
+    }
 }
 
 void upgradeDatabase(const std::string& path) {

@@ -3,6 +3,7 @@
 // texts, demo data), bring an older one up to date, log a user in and hand
 // the connection parameters over to the module.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,14 @@ bool databaseExists(const std::string& path);
 // Creates a new database at `path` (its folder too) with the schema, the error
 // texts and the demo data; the demo users get `demoPassword`, which is stored
 // only as a salted hash. Refuses an empty password and an existing file.
+// The database is built under a temporary name beside `path` and moved into
+// place (its side file first) only when complete: a run killed or failing
+// half-way leaves no database behind that a later start would take as made.
 void createDemoDatabase(const std::string& path, const std::string& demoPassword);
+
+// Tests only: called with the temporary path once the demo data is in,
+// before the files move into place; a throw stands for a run that fails there.
+void setCreationHookForTests(std::function<void(const std::string&)> hook);
 
 // Adds what a database made by an older build lacks (tables, columns,
 // sequences, views, error texts).

@@ -17,7 +17,8 @@ using db::DbError;
 
 // Qualified names of the tables kept in the second-writer file.
 const std::vector<std::string>& sideTables() {
-    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG"};
+    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG",
+                                                 "KORVA_MAT.INTEGRACAO_RECURSO"};
     return tables;
 }
 
@@ -102,8 +103,10 @@ void apply(Connection& c, const std::string& statement) {
 }  // namespace
 
 const std::vector<std::string>& schemaFiles() {
-    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql", "korva_rh.sql",
-                                                "korva_fin.sql", "korva_mat.sql", "korva_pcp.sql", "korva_pec.sql"};
+    static const std::vector<std::string> files{"korva.sql",          "korva_fis.sql",        "korva_ven.sql",
+                                                "korva_rh.sql",       "korva_fin.sql",        "korva_mat.sql",
+                                                "korva_pcp.sql",      "korva_pec.sql",        "korva_pec_romaneio.sql",
+                                                "korva_servicos.sql", "korva_fin_titulos.sql"};
     return files;
 }
 

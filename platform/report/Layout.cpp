@@ -66,6 +66,7 @@ public:
         }
         ctx_.row = rows > 0 ? rows - 1 : -1;
         place(r_.summary);
+        for (Band& b : r_.summaryParts) place(b);
         finishPage();
         fillPageCounts();
         return std::move(doc_);

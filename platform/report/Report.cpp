@@ -90,6 +90,7 @@ Report::Report() {
 
 std::vector<Band*> Report::bands() {
     std::vector<Band*> out{&titleBand, &pageHeader, &columnHeader, &detail, &summary, &pageFooter};
+    for (Band& b : summaryParts) out.push_back(&b);
     for (Group& g : groups) {
         out.push_back(&g.header);
         out.push_back(&g.footer);

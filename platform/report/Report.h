@@ -139,6 +139,9 @@ public:
     Band columnHeader{BandKind::ColumnHeader};
     Band detail{BandKind::Detail};
     Band summary{BandKind::Summary};
+    // Bands printed after the summary, in order, each kept whole on a page
+    // (the lists a report closes with).
+    std::deque<Band> summaryParts;
     Band pageFooter{BandKind::PageFooter};
     std::vector<Group> groups;  // outermost first
 

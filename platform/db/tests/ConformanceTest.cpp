@@ -33,6 +33,18 @@ protected:
         db->execute("INSERT INTO KORVA_PEC.ITEM VALUES (2, NULL, NULL, NULL, 'Novilha', NULL)");
         db->execute("CREATE SEQUENCE KORVA_PEC.SQ_ITEM START WITH 100");
     }
+
+    void expectAll(const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.sql);
+            try {
+                Value v = one(c.sql, c.params);
+                EXPECT_EQ(v, c.expected) << "got " << v.debugString() << ", expected " << c.expected.debugString();
+            } catch (const DbError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
 };
 
 TEST_F(Conformance, ScalarConstructs) {
@@ -160,15 +172,7 @@ TEST_F(Conformance, ScalarConstructs) {
         [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() + a[1].toInt()); }, 2, 2);
     Routines::registerFunction(
         "KORVA.DOBRO", [](CallContext&, std::span<const Value> a) { return Value(a[0].toInt() * 2); }, 1, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
-        try {
-            Value v = one(c.sql, c.params);
-            EXPECT_EQ(v, c.expected) << "got " << v.debugString() << ", expected " << c.expected.debugString();
-        } catch (const DbError& e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
+    expectAll(cases);
 }
 
 TEST_F(Conformance, Errors) {
@@ -188,6 +192,14 @@ TEST_F(Conformance, Errors) {
         {"SELECT 'a' || 1 + 2 FROM DUAL", 900},
         {"SELECT KORVA_PEC.SQ_NADA.NEXTVAL FROM DUAL", 2289},
         {"INSERT INTO KORVA_PEC.ITEM (ID, COD) VALUES (9, 'ABCDEFG')", 12899},
+        // A number compared with text that is not a number
+        {"SELECT 1 FROM DUAL WHERE 1 = 'abc'", 1722},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE ID = 'tres'", 1722},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE DESCRICAO = 1", 1722},
+        {"SELECT CASE WHEN PESO > 'x' THEN 1 END FROM KORVA_PEC.ITEM", 1722},
+        {"SELECT 'abc' + 1 FROM DUAL", 1722},
+        {"SELECT SUM(DESCRICAO) FROM KORVA_PEC.ITEM", 1722},
+        {"SELECT 5 / (0.1 + 0.2 - 0.3) FROM DUAL", 1476},
     };
     for (const auto& [sql, code] : cases) {
         SCOPED_TRACE(sql);
@@ -201,6 +213,116 @@ TEST_F(Conformance, Errors) {
             EXPECT_EQ(e.code(), code) << e.what();
         }
     }
+}
+
+// NUMBER is decimal: what exact decimal arithmetic gives for amounts,
+// percentages, weights and rates.
+TEST_F(Conformance, DecimalArithmetic) {
+    db->execute("CREATE TABLE KORVA_PEC.PARCELA (ID NUMBER(10), PERC NUMBER(5,2), VALOR NUMBER(15,2), TAXA NUMBER)");
+    for (int i = 1; i <= 6; ++i)
+        db->execute("INSERT INTO KORVA_PEC.PARCELA VALUES (:i, 16.67, :v, 0.1)",
+                    {{"I", i}, {"V", i == 6 ? 0.05 : 1234.1}});
+    const std::vector<Case> cases = {
+        {"SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END FROM DUAL", 1},
+        {"SELECT 0.1 + 0.2 FROM DUAL", 0.3},
+        {"SELECT 0.1 + 0.2 - 0.3 FROM DUAL", 0},
+        {"SELECT 100.02 - 100 FROM DUAL", 0.02},
+        {"SELECT FLOOR(4.35 * 100) FROM DUAL", 435},
+        {"SELECT TRUNC(4.35 * 100) FROM DUAL", 435},
+        {"SELECT CEIL(0.7 * 10) FROM DUAL", 7},
+        {"SELECT 1.1 * 3 FROM DUAL", 3.3},
+        {"SELECT MOD(0.3, 0.1) FROM DUAL", 0},
+        {"SELECT 1 + 2 * 3 - 8 / 4 FROM DUAL", 5},
+        {"SELECT (1 + 2) * 3 FROM DUAL", 9},
+        {"SELECT 9007199254740993 + 0 FROM DUAL", 9007199254740993LL},
+        {"SELECT 3 * -2 FROM DUAL", -6},
+        // six instalments of 16.67 %
+        {"SELECT SUM(PERC) FROM KORVA_PEC.PARCELA", 100.02},
+        {"SELECT CASE WHEN SUM(PERC) = 100.02 THEN 'ok' END FROM KORVA_PEC.PARCELA", "ok"},
+        {"SELECT COUNT(*) FROM KORVA_PEC.PARCELA HAVING SUM(PERC) - 100 = 0.02", 6},
+        {"SELECT SUM(PERC) - 100 FROM KORVA_PEC.PARCELA", 0.02},
+        {"SELECT AVG(PERC) FROM KORVA_PEC.PARCELA", 16.67},
+        {"SELECT SUM(TAXA) FROM KORVA_PEC.PARCELA", 0.6},
+        {"SELECT SUM(TAXA) OVER () FROM KORVA_PEC.PARCELA WHERE ID = 1", 0.1},
+        {"SELECT SUM(PERC) OVER (ORDER BY ID) FROM KORVA_PEC.PARCELA WHERE ID <= 3 ORDER BY ID DESC", 50.01},
+        {"SELECT SUM(PERC) OVER (ORDER BY ID ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM KORVA_PEC.PARCELA "
+         "ORDER BY ID DESC",
+         33.34},
+        {"SELECT SUM(VALOR) FROM KORVA_PEC.PARCELA", 6170.55},
+        {"SELECT SUM(ID) FROM KORVA_PEC.PARCELA", 21},
+        {"SELECT AVG(ID) FROM KORVA_PEC.PARCELA", 3.5},
+        {"SELECT SUM(DISTINCT PERC) FROM KORVA_PEC.PARCELA", 16.67},
+        {"SELECT SUM(PERC) FROM KORVA_PEC.PARCELA WHERE ID > 6", Value()},
+        {"SELECT SUM(VALOR * PERC / 100) FROM KORVA_PEC.PARCELA WHERE ID < 3", 411.44894},
+        {"SELECT ROUND(SUM(VALOR * PERC / 100), 2) FROM KORVA_PEC.PARCELA WHERE ID < 3", 411.45},
+        {"SELECT TO_CHAR(SUM(VALOR) * 0.3, 'FM999G990D00') FROM KORVA_PEC.PARCELA", "1.851,17"},
+        {"SELECT TO_CHAR(0.1 + 0.2) FROM DUAL", ",3"},
+        {"SELECT TO_CHAR(1.15 * 3, 'FM990D00') FROM DUAL", "3,45"},
+        // arrobas: a carcass weight over 15, truncated to two decimals
+        {"SELECT TRUNC(:peso / 15, 2) FROM DUAL", 17.5, {{"PESO", 262.5}}},
+        {"SELECT FLOOR(:valor * 100) FROM DUAL", 1999, {{"VALOR", 19.99}}},
+        // number against numeric text compares as numbers
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE COD = 1", 2},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = '1,0'", 1},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE PESO >= '100,5'", 2},
+    };
+    expectAll(cases);
+    // A computed amount stored and read back keeps its decimals.
+    db->execute("UPDATE KORVA_PEC.PARCELA SET TAXA = TAXA * 3 WHERE ID = 1");
+    EXPECT_EQ(one("SELECT TAXA FROM KORVA_PEC.PARCELA WHERE ID = 1"), Value(0.3));
+}
+
+// Every NEXTVAL of one row reads one value; each row advances the sequence once.
+TEST_F(Conformance, NextvalOncePerRow) {
+    Cursor c = db->query("SELECT KORVA_PEC.SQ_ITEM.NEXTVAL A, KORVA_PEC.SQ_ITEM.NEXTVAL + 0 B FROM DUAL");
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.value(0), Value(100));
+    EXPECT_EQ(c.value(1), Value(100));
+    c.close();
+    EXPECT_EQ(one("SELECT KORVA_PEC.SQ_ITEM.CURRVAL FROM DUAL"), Value(100));
+    db->execute("CREATE TABLE KORVA_PEC.PAR (A NUMBER(10), B NUMBER(10), C NUMBER(10))");
+    db->execute("INSERT INTO KORVA_PEC.PAR (A, B) VALUES (KORVA_PEC.SQ_ITEM.NEXTVAL, KORVA_PEC.SQ_ITEM.NEXTVAL)");
+    EXPECT_EQ(one("SELECT A * 1000 + B FROM KORVA_PEC.PAR"), Value(101101));
+    // INSERT ... SELECT: one value per row, both columns alike.
+    db->execute("DELETE KORVA_PEC.PAR");
+    db->execute(
+        "INSERT INTO KORVA_PEC.PAR (A, B, C) SELECT KORVA_PEC.SQ_ITEM.NEXTVAL, KORVA_PEC.SQ_ITEM.NEXTVAL, ID "
+        "FROM KORVA_PEC.ITEM");
+    std::vector<std::int64_t> got;
+    for (Cursor r = db->query("SELECT A, B FROM KORVA_PEC.PAR ORDER BY A"); r.next();) {
+        EXPECT_EQ(r.value(0), r.value(1));
+        got.push_back(r.value(0).toInt());
+    }
+    EXPECT_EQ(got, (std::vector<std::int64_t>{102, 103, 104}));
+    // The next statement starts a new row even where the last one stopped.
+    EXPECT_EQ(one("SELECT KORVA_PEC.SQ_ITEM.NEXTVAL FROM DUAL"), Value(105));
+    EXPECT_EQ(one("SELECT KORVA_PEC.SQ_ITEM.NEXTVAL FROM DUAL"), Value(106));
+}
+
+// ROWNUM is given before aggregates, DISTINCT, GROUP BY and ORDER BY.
+TEST_F(Conformance, RownumBeforeAggregatesDistinctAndOrder) {
+    db->execute("INSERT INTO KORVA_PEC.ITEM (ID, DESCRICAO, QTD) VALUES (4, 'Boi', 5)");
+    const std::vector<Case> cases = {
+        {"SELECT COUNT(*) FROM (SELECT ID FROM KORVA_PEC.ITEM) WHERE ROWNUM <= 1", 1},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2", 2},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM I WHERE I.ID > 1 AND ROWNUM < 3", 2},
+        {"SELECT NVL(SUM(QTD), 0) FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2", 30},
+        {"SELECT SUM(KORVA_PEC.ITEM.QTD) FROM KORVA_PEC.ITEM WHERE ROWNUM = 1", 10},
+        {"SELECT COUNT(DISTINCT DESCRICAO) FROM KORVA_PEC.ITEM WHERE ROWNUM <= 4", 3},
+        {"SELECT COUNT(*) FROM (SELECT DISTINCT DESCRICAO FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2)", 2},
+        // Numbered in table order (3, 1, 2, 4), then sorted: the first row is 1, not 4.
+        {"SELECT ID FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2 ORDER BY ID DESC", 3},
+        {"SELECT SUM(QTD) FROM KORVA_PEC.ITEM WHERE DESCRICAO = 'Boi' AND ROWNUM <= 1 GROUP BY DESCRICAO", 10},
+        {"SELECT COUNT(*) FROM DUAL WHERE ROWNUM = 1", 1},
+        {"SELECT COUNT(*) FROM KORVA_PEC.ITEM WHERE ROWNUM <= :n", 3, {{"N", 3}}},
+        {"SELECT ID FROM (SELECT ID FROM KORVA_PEC.ITEM WHERE ROWNUM <= 2) ORDER BY ID DESC", 3},
+    };
+    expectAll(cases);
+    // Correlated: the limit applies per outer row.
+    EXPECT_EQ(one("SELECT SUM((SELECT COUNT(*) FROM KORVA_PEC.ITEM I WHERE I.ID >= O.ID AND ROWNUM <= 2)) "
+                  "FROM KORVA_PEC.ITEM O"),
+              Value(2 + 2 + 2 + 1));
+    EXPECT_THROW(one("SELECT COUNT(*) FROM KORVA_PEC.ITEM A, DUAL B WHERE ROWNUM <= 1"), DbError);
 }
 
 TEST_F(Conformance, UnsupportedConstructNamesIt) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/Connection.h"
+#include "db/Users.h"
 
 namespace korva::db::test {
 
@@ -13,6 +14,7 @@ class DbFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        Users::setIterationsForTests(Users::kMinIterations);
         path = dir.filePath("test.db").toStdString();
         db = Connection::openAsOwner(path);
         db->setClock([this] { return clock; });

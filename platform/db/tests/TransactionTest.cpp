@@ -180,6 +180,33 @@ TEST_F(Tx, UsersLoginWithHashedPasswords) {
     EXPECT_THROW(Users::create(*db, "ANA", "x"), DbError);
 }
 
+TEST_F(Tx, UsersWorkFactorIsBoundedAndRaisedAtLogin) {
+    auto storedIterations = [&](const char* user) {
+        return one("SELECT ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = :u", {{"U", user}});
+    };
+    Users::setIterationsForTests(Users::kIterations);
+    Users::create(*db, "ana", "segredo");
+    EXPECT_EQ(storedIterations("ANA"), Value(600000));
+
+    // An older, cheaper hash is rewritten at the current count once the password is known.
+    Users::setIterationsForTests(Users::kMinIterations);
+    Users::create(*db, "bia", "senha");
+    Users::setIterationsForTests(2000);
+    EXPECT_EQ(Users::verify(*db, "bia", "errada"), 0);
+    EXPECT_EQ(storedIterations("BIA"), Value(1000));
+    EXPECT_GT(Users::verify(*db, "bia", "senha"), 0);
+    EXPECT_EQ(storedIterations("BIA"), Value(2000));
+    EXPECT_GT(Users::verify(*db, "bia", "senha"), 0);
+
+    // A tampered count is no login: neither a weak hash nor one that stalls the check.
+    for (std::int64_t n : {0LL, 1LL, 999LL, 5000001LL, 2147483647LL}) {
+        SCOPED_TRACE(n);
+        db->execute("UPDATE KORVA_DB_USER SET ITERATIONS = :n WHERE USERNAME = 'BIA'", {{"N", n}});
+        EXPECT_EQ(Users::verify(*db, "bia", "senha"), 0);
+    }
+    EXPECT_EQ(Users::verify(*db, "ninguem", "senha"), 0);
+}
+
 TEST_F(Tx, NamedConnectionsAndHandles) {
     Connection::registerName("Data_Base", db.get());
     EXPECT_EQ(Connection::byName("data_base"), db.get());

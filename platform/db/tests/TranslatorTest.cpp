@@ -59,12 +59,51 @@ TEST(Translator, KindsAndRefusals) {
     EXPECT_EQ(seq.sequence, "KORVA_PEC.SQ_X");
     EXPECT_EQ(seq.sequenceStart, 10);
     EXPECT_EQ(seq.sequenceIncrement, 5);
-    for (const char* bad :
-         {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "SELECT (1 FROM DUAL",
-          "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)", "SELECT x FROM t START WITH a = 1"}) {
+    for (const char* bad : {"SELECT * FROM t FOR UPDATE", "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL",
+                            "SELECT (1 FROM DUAL", "SELECT 'abc FROM DUAL", "MERGE INTO t USING u ON (1=1)",
+                            "SELECT x FROM t START WITH a = 1", "CREATE SEQUENCE", "DROP SEQUENCE"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(tr(bad), DbError);
     }
+}
+
+// Hostile text ends in an error naming what is wrong, never in a crash.
+TEST(Translator, RefusesWhatItCannotReadWithoutCrashing) {
+    auto repeat = [](const std::string& piece, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += piece;
+        return r;
+    };
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"SELECT 'a'.* FROM DUAL", 900},
+        {"SELECT :b.* FROM DUAL", 900},
+        {"SELECT (1).* FROM DUAL", 900},
+        {"SELECT X.*, 'a'.* FROM DUAL X", 900},
+        {"SELECT 1 + FROM DUAL", 936},
+        {"SELECT " + repeat("(", 15000) + "1" + repeat(")", 15000) + " FROM DUAL", 900},
+        {"SELECT " + repeat("(SELECT ", 7000) + "1" + repeat(" FROM DUAL)", 7000) + " FROM DUAL", 900},
+        {"SELECT " + repeat("NVL(", 7000) + "1" + repeat(", 0)", 7000) + " FROM DUAL", 900},
+        {"SELECT " + repeat("CASE WHEN 1 = 1 THEN ", 10000) + "1" + repeat(" END", 10000) + " FROM DUAL", 900},
+        {"SELECT 1 FROM DUAL WHERE 1 = (" + repeat("(", 300), 900},
+    };
+    for (const auto& [sql, code] : cases) {
+        SCOPED_TRACE(sql.substr(0, 60));
+        try {
+            ADD_FAILURE() << "translated: " << tr(sql).sql.substr(0, 80);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), code) << e.what();
+        }
+    }
+    // Deep but plausible nesting still translates.
+    EXPECT_NO_THROW(tr("SELECT " + repeat("(", 150) + "1" + repeat(")", 150) + " FROM DUAL"));
+    EXPECT_NO_THROW(tr("SELECT " + repeat("CASE WHEN 1 = 1 THEN ", 150) + "1" + repeat(" END", 150) + " FROM DUAL"));
+    // Every bind numbered once, in order of first use.
+    std::string many = "SELECT 1 FROM DUAL WHERE 1 IN (:B0";
+    for (int i = 1; i < 80000; ++i) many += ", :B" + std::to_string(i) + ", :b" + std::to_string(i - 1);
+    Translation t = tr(many + ")");
+    ASSERT_EQ(t.params.size(), 80000u);
+    EXPECT_EQ(t.params[79999], "B79999");
+    EXPECT_NE(t.sql.find("?80000, ?79999)"), std::string::npos);
 }
 
 }  // namespace

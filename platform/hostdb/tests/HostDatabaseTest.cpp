@@ -143,5 +143,35 @@ TEST_F(HostDatabaseTest, EverySchemaStatementIsOneStatement) {
     }
 }
 
+// A first run that fails half-way (disk full, killed) leaves no database a
+// later start would take as made; the next run builds it whole.
+TEST(DemoCreation, FailingHalfWayLeavesNothingAndTheNextRunMakesItWhole) {
+    db::Users::setIterationsForTests(db::Users::kMinIterations);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("dados");
+    const std::string path = QDir(folder).filePath("demo.db").toStdString();
+    std::string temporary;
+    setCreationHookForTests([&](const std::string& t) {
+        temporary = t;
+        EXPECT_FALSE(databaseExists(path));
+        throw db::DbError(600, "No space left on device");
+    });
+    EXPECT_THROW(createDemoDatabase(path, kDemoPassword), db::DbError);
+    setCreationHookForTests({});
+    EXPECT_NE(temporary.find("demo.db."), std::string::npos);
+    EXPECT_FALSE(databaseExists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+
+    // A side file left by a run killed between the two moves is replaced.
+    QFile stale(QString::fromStdString(path + ".side"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("not a database");
+    stale.close();
+    createDemoDatabase(path, kDemoPassword);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"demo.db", "demo.db.side"}));
+    auto ana = login(path, "ANA", kDemoPassword, 1);
+    EXPECT_GT(ana->queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt(), 0);
+}
+
 }  // namespace
 }  // namespace korva::hostdb::test

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/Connection.h"
+#include "db/Users.h"
 #include "hostdb/HostDatabase.h"
 
 namespace korva::hostdb::test {
@@ -20,6 +21,8 @@ inline const char* kDemoPassword = "Pasto-Verde-7731";
 class HostDbFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The demo users' hashes at the lowest work factor: tests log in often.
+        db::Users::setIterationsForTests(db::Users::kMinIterations);
         master_ = new QTemporaryDir();
         createDemoDatabase(masterPath(), kDemoPassword);
     }

@@ -135,3 +135,24 @@ TEST(Layout, LandscapePageIsWiderThanTall) {
     EXPECT_EQ(d.pageCount(), 2);
     EXPECT_EQ(find(texts(d), "Linha 17")->page, 2);
 }
+
+TEST(Layout, SummaryPartsFollowTheSummaryEachWholeOnAPage) {
+    korva::ui::ScriptedUi ui;
+    auto src = numberedRows(5, 5);
+    Report r;
+    buildSimple(r, &src);
+    r.summary.height = 8;
+    r.summary.addLabel("Resumo", {0, 0, 50, 8});
+    for (const char* titulo : {"Parte 1", "Parte 2"}) {
+        Band& b = r.summaryParts.emplace_back(BandKind::Summary);
+        b.height = 150;
+        b.addLabel(titulo, {0, 0, 50, 8});
+        b.addLabel(QString(titulo) + " fim", {0, 140, 50, 8});
+    }
+    const auto t = texts(layout(r));
+    EXPECT_EQ(find(t, "Resumo")->page, 1);
+    EXPECT_EQ(find(t, "Parte 1")->page, 1);
+    // 150 mm do not fit under the first part: the second starts a page, whole.
+    EXPECT_EQ(find(t, "Parte 2")->page, 2);
+    EXPECT_EQ(find(t, "Parte 2 fim")->page, 2);
+}
