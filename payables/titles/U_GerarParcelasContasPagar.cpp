@@ -1,7 +1,7 @@
 #include "titles/U_GerarParcelasContasPagar.h"
 
-#include "Excecoes.h"
 #include "db/Connection.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Modulo.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"

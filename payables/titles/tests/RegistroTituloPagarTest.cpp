@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "titles/AdiantamentoTitulo.h"
 #include "titles/RegistroTituloPagar.h"
 #include "titles/TituloPagarSQL.h"

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "titles/AdiantamentoTitulo.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "titles/tests/TitulosFixture.h"
