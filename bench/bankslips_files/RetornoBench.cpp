@@ -3,6 +3,7 @@
 // Goal: under 0.15 s each, freeing included ("vs_goal" is the time over the
 // goal: below 1 meets it).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,6 +112,42 @@ void ler(benchmark::State& state, const QByteArray& conteudo, int titulos) {
     state.SetItemsProcessed(state.iterations() * kRegistros);
     state.SetBytesProcessed(state.iterations() * conteudo.size());
 }
+
+// A 200 MB file that cannot be a return (empty lines; or a header and then
+// empty lines and junk) must be refused at a small multiple of its size:
+// "peak_RSS_MB" is the process's peak, run it alone
+// (--benchmark_filter=NaoRetorno).
+void naoRetorno(benchmark::State& state, const QByteArray& cabecalho) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("vazio.ret");
+    {
+        QFile f(nome);
+        f.open(QIODevice::WriteOnly);
+        f.write(cabecalho);
+        const QByteArray bloco(1 << 20, '\n');
+        for (int i = 0; i < 200; ++i) f.write(bloco);
+        f.write("x\n");
+    }
+    for (auto _ : state) {
+        TbsCobranca c;
+        c.NomeArquivo = nome;
+        bool recusou = false;
+        try {
+            c.LerRetorno();
+        } catch (const EbsErro&) {
+            recusou = true;
+        }
+        if (!recusou) state.SkipWithError("a file of empty lines was accepted");
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["peak_RSS_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    state.counters["file_MB"] = 200;
+}
+void BM_NaoRetornoLinhasVazias(benchmark::State& state) { naoRetorno(state, QByteArray()); }
+void BM_NaoRetornoCabecalhoELixo(benchmark::State& state) { naoRetorno(state, retorno341().left(402)); }
+BENCHMARK(BM_NaoRetornoLinhasVazias)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NaoRetornoCabecalhoELixo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Retorno341Cnab400(benchmark::State& state) { ler(state, retorno341(), kRegistros); }
 void BM_Retorno104Cnab240(benchmark::State& state) { ler(state, retorno104(), kRegistros / 2); }

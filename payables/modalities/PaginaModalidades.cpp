@@ -5,8 +5,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
 #include "db/DatasetModel.h"
+#include "frame/Guarda.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "widgets/Controls.h"
 

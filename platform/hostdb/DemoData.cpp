@@ -5,6 +5,8 @@
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
+#include "hostdb/DemoTitulosPagar.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -302,6 +304,8 @@ void fillDemoData(Connection& c, const std::string& password) {
         }
         fillDemoLots(c);
         fillServicesDemo(c);
+        fillDemoTitulosPagar(c, hoje);
+        fillOrderDemoData(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

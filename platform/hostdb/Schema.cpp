@@ -7,6 +7,7 @@
 #include "db/EngineAccess.h"
 #include "db/SqlTokenizer.h"
 #include "db/SqlTranslator.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -103,10 +104,13 @@ void apply(Connection& c, const std::string& statement) {
 }  // namespace
 
 const std::vector<std::string>& schemaFiles() {
-    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql",
-                                                "korva_rh.sql",  "korva_fin.sql", "korva_mat.sql",
-                                                "korva_pcp.sql", "korva_pec.sql", "korva_pec_romaneio.sql", "korva_servicos.sql",
-                                                "korva_fin_modalidade.sql"};
+    static const std::vector<std::string> files{
+        "korva.sql",           "korva_fis.sql",         "korva_ven.sql",
+        "korva_rh.sql",        "korva_fin.sql",         "korva_mat.sql",
+        "korva_pcp.sql",       "korva_pec.sql",         "korva_pec_romaneio.sql",
+        "korva_servicos.sql",  "korva_fin_titulos.sql", "korva_fin_modalidade.sql",
+        "korva_pec_ordem.sql",
+    };
     return files;
 }
 
@@ -140,6 +144,7 @@ void declareSideTables() {
 void ensureSchema(Connection& owner) {
     for (const auto& file : schemaFiles())
         for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+    ensureOrderKeys(owner);
     db::engine::reloadCatalog(owner);
 }
 

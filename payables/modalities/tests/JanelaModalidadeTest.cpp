@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "Excecoes.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
 #include "modalities/PaginaModalidades.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"

@@ -20,10 +20,13 @@ protected:
     void SetUp() override {
         HostDbFixture::SetUp();
         korva::db::Connection::registerName("Data_Base", db.get());
-        sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, TIPO_PESSOA, CODIGO_BANCO, "
+        sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE, TIPO_PESSOA, "
+            "CODIGO_BANCO, "
             "CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_CORRENTE, TIPO_CONTA, TIPO_CHAVE, "
-            "CHAVE_PIX) VALUES (901, NULL, 'J', 341, '0123', '4', '0045678', '9', '2', '03', '11222333000181')");
-        sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, TIPO_PESSOA) VALUES (902, 77, 'F')");
+            "CHAVE_PIX) VALUES (901, 'Fornecedor J', NULL, 'J', 341, '0123', '4', '0045678', '9', '2', '03', "
+            "'11222333000181')");
+        sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE, TIPO_PESSOA) VALUES (902, "
+            "'Fornecedor F', 77, 'F')");
         sql("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, "
             "AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, ATIVA) VALUES (50, 77, 1, '9999', '0', '1111', '1', 0)");
         sql("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, "
@@ -51,11 +54,11 @@ protected:
             {{"I", id}, {"T", titulo}, {"V", valor}});
         if (retorno)
             sql("INSERT INTO KORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO, "
-                "ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (:I, :I, :R)",
-                {{"I", id}, {"R", retorno}});
+                "ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, RETORNO) VALUES (900000 + :I, :I, :T, :R)",
+                {{"I", id}, {"T", titulo}, {"R", retorno}});
         if (paga)
             sql("INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
-                "ID_TITULO_PAGAR_MODALIDADE, VALOR_BRUTO) VALUES (:I, :T, :I, 10)",
+                "ID_TITULO_PAGAR_MODALIDADE, VALOR_BRUTO) VALUES (900000 + :I, :T, :I, 10)",
                 {{"I", id}, {"T", titulo}});
     }
     QString campo(const char* nome) { return m.Q_Titulo_Modalidade->FieldByName(nome).Value().toQString(); }
