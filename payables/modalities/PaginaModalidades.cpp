@@ -1,6 +1,8 @@
 #include "modalities/PaginaModalidades.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +13,21 @@
 #include "widgets/Controls.h"
 
 namespace korva::payables {
+
+namespace {
+
+// The grid's titles are the fields' display labels.
+class Rotulos : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return QIdentityProxyModel::headerData(section, o, korva::db::DatasetModel::DisplayLabelRole);
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+};
+
+}  // namespace
 
 PaginaModalidades::PaginaModalidades(ModalidadesTitulo& dados, TF_Titulo_Pagar_Detalhe_Modalidade& janela,
                                      QWidget* parent)
@@ -35,17 +52,37 @@ PaginaModalidades::PaginaModalidades(ModalidadesTitulo& dados, TF_Titulo_Pagar_D
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lblTotalModalidade"));
     barra->addWidget(total_);
-    auto* grade = new korva::widgets::DBGrid(this);
-    grade->setObjectName(QStringLiteral("DBGridModalidade"));
+    grade_ = new korva::widgets::DBGrid(this);
+    grade_->setObjectName(QStringLiteral("DBGridModalidade"));
     modelo_ = new korva::db::DatasetModel(dados_.Q_Titulo_Modalidade, this);
-    grade->setModel(modelo_);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grade, &QAbstractItemView::doubleClicked, this, korva::frame::Protegido([this] { Modifica(); }));
-    l->addWidget(grade, 1);
+    auto* rotulos = new Rotulos(this);
+    rotulos->setSourceModel(modelo_);
+    grade_->setModel(rotulos);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(grade_, &QAbstractItemView::doubleClicked, this, korva::frame::Protegido([this] { Modifica(); }));
+    l->addWidget(grade_, 1);
 }
 
 void PaginaModalidades::Abre() {
     dados_.Abre(dados_.titulo().sequencial);
+    // The grid shows what tells the rows apart; the rest is the window's.
+    static const std::pair<const char*, const char*> colunas[] = {
+        {"CODIGO_BANCO_MODALIDADE", "Banco"},      {"BANCO_MODALIDADE", "Nome do Banco"},
+        {"DESCRICAO_MODALIDADE", "Modalidade"},    {"VALOR", "Valor"},
+        {"RAZAO_SOCIAL_FAVORECIDO", "Favorecido"}, {"BANCO_CREDITO", "Banco Crédito"}};
+    auto& q = *dados_.Q_Titulo_Modalidade;
+    for (int i = 0; i < q.FieldCount(); ++i) grade_->setColumnHidden(i, true);
+    int ordem = 0;
+    for (const auto& [campo, rotulo] : colunas)
+        if (auto* f = q.FindField(campo)) {
+            f->SetDisplayLabel(rotulo);
+            grade_->setColumnHidden(f->Index(), false);
+            grade_->horizontalHeader()->moveSection(grade_->horizontalHeader()->visualIndex(f->Index()), ordem++);
+        }
+    if (q.FieldCount() > 0) emit modelo_->headerDataChanged(Qt::Horizontal, 0, q.FieldCount() - 1);
+    grade_->resizeColumnsToContents();
+    grade_->horizontalHeader()->setStretchLastSection(true);
     ajustaBotoes();
 }
 

@@ -10,6 +10,7 @@
 #include "modalities/DadosModalidade.h"
 
 class QLabel;
+class QTableView;
 class QToolButton;
 
 namespace korva::db {
@@ -49,6 +50,7 @@ private:
     ModalidadesTitulo& dados_;
     TF_Titulo_Pagar_Detalhe_Modalidade& janela_;
     korva::db::DatasetModel* modelo_;
+    QTableView* grade_;
     QLabel* total_;
 };
 
