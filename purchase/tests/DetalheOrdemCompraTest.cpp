@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "OrdemCompraTeste.h"
 #include "frame/Excecoes.h"
 #include "frame/tests/Modal.h"
 #include "purchase/CabecalhoOrdemCompra.h"
@@ -15,6 +14,7 @@
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
+#include "purchase/tests/OrdemCompraTeste.h"
 #include "widgets/DataControls.h"
 
 namespace korva::purchase::teste {

@@ -6,10 +6,10 @@
 
 #include <deque>
 
-#include "OrdemCompraTeste.h"
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/TransicoesOrdemCompra.h"
+#include "purchase/tests/OrdemCompraTeste.h"
 #include "services/tests/ServidorFalso.h"
 
 namespace korva::purchase::teste {
