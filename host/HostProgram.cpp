@@ -189,6 +189,12 @@ int runHost(const HostOptions& options) {
         return kExitDatabase;
     }
 
+    auto falhaBanco = [&](const db::DbError& e) {
+        ui::error(tr("Não foi possível abrir o banco de dados %1:\n%2").arg(arquivo, QString::fromUtf8(e.what())),
+                  kCaption);
+        return kExitDatabase;
+    };
+
     // Create or bring up to date.
     std::optional<std::string> password;
     try {
@@ -205,9 +211,7 @@ int runHost(const HostOptions& options) {
             hostdb::upgradeDatabase(path);
         }
     } catch (const db::DbError& e) {
-        ui::error(tr("Não foi possível abrir o banco de dados %1:\n%2").arg(arquivo, QString::fromUtf8(e.what())),
-                  kCaption);
-        return kExitDatabase;
+        return falhaBanco(e);
     }
 
     // Log in.
@@ -218,12 +222,7 @@ int runHost(const HostOptions& options) {
         try {
             connection = hostdb::login(path, user, *password, options.company);
         } catch (const db::DbError& e) {
-            if (e.code() != db::ora::kBadLogin) {
-                ui::error(
-                    tr("Não foi possível abrir o banco de dados %1:\n%2").arg(arquivo, QString::fromUtf8(e.what())),
-                    kCaption);
-                return kExitDatabase;
-            }
+            if (e.code() != db::ora::kBadLogin) return falhaBanco(e);
             password.reset();
             if (attempt + 1 < kLoginAttempts) ui::warning(tr("Usuário ou senha inválidos."), kCaption);
         }

@@ -15,6 +15,7 @@
 
 #include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -113,6 +114,7 @@ void TCF_Login::changeEvent(QEvent* e) {
 }
 
 void TCF_Login::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
     QDialog::showEvent(e);
     if (!e->spontaneous()) Protege([this] { FormActivate(); });
 }

@@ -18,6 +18,7 @@
 #include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -234,6 +235,11 @@ void PesquisaBase::Traduz() {
     Localizar1->setText(tr("&Localizar"));
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
+}
+
+void PesquisaBase::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
+    QDialog::showEvent(e);
 }
 
 void PesquisaBase::changeEvent(QEvent* e) {

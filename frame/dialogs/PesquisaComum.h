@@ -125,6 +125,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     virtual void Traduz();
 
     QWidget* areaPainel;  // inside Panel1, where the search controls go

@@ -17,6 +17,7 @@
 
 #include "report/Render.h"
 #include "ui/UiService.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -170,6 +171,7 @@ void TF_Preview::Execute(std::shared_ptr<const korva::report::Document> doc) {
 }
 
 void TF_Preview::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
     QDialog::showEvent(e);
     FormShow();
 }

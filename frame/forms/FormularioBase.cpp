@@ -14,6 +14,7 @@
 #include "frame/Guarda.h"
 #include "grid/Grid.h"
 #include "widgets/Controls.h"
+#include "widgets/IconesBarra.h"
 
 namespace korva::frame {
 
@@ -181,6 +182,7 @@ bool FormularioBase::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FormularioBase::showEvent(QShowEvent* e) {
+    korva::widgets::MostraIcones(this);
     QDialog::showEvent(e);
     if (!e->spontaneous()) Protege([&] { FormShow(); });
 }

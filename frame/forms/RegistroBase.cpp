@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -61,6 +62,8 @@ RegistroBase::RegistroBase(QWidget* parent, Geracao g)
         PopupMenu1->addAction(QStringLiteral("Permissões"))->setObjectName(QStringLiteral("Permisses1"));
     }
 
+    Traduz();
+
     connect(B_Novo, &QToolButton::clicked, this, Protegido([this] { B_NovoClick(); }));
     connect(B_Altera, &QToolButton::clicked, this, Protegido([this] { B_AlteraClick(); }));
     connect(B_Exclui, &QToolButton::clicked, this, Protegido([this] { B_ExcluiClick(); }));
@@ -76,6 +79,30 @@ RegistroBase::RegistroBase(QWidget* parent, Geracao g)
 
     // FormCreate: from now on the audit routine may write.
     AtivaFlagAuditoria();
+}
+
+void RegistroBase::Traduz() {
+    FormularioBase::Traduz();
+    if (!B_Novo) return;
+    auto t = [](const char* texto) { return QCoreApplication::translate("RegistroBase", texto); };
+    auto botao = [&](QToolButton* b, const char* texto, const char* dica) {
+        if (!b) return;
+        b->setText(t(texto));
+        b->setToolTip(t(dica));
+    };
+    botao(B_Novo, "&Novo", "Cria um novo registro");
+    botao(B_Altera, "&Altera", "Altera o registro corrente");
+    botao(B_Exclui, "&Exclui", "Exclui o registro corrente");
+    botao(findChild<QToolButton*>(QStringLiteral("B_Localiza")), "&Localiza", "Localiza um registro");
+    botao(findChild<QToolButton*>(QStringLiteral("B_Pesquisa_Principal")), "&Pesquisa", "Localiza um registro");
+    botao(B_Filtro, "&Filtro", "Filtra os dados");
+    botao(B_Print, "&Imprime", "Imprime relatório de conferência");
+    botao(B_Sair, "&Sair", geracao_ == Geracao::G5 ? "Fechar a janela" : "Fechar a tela");
+    const std::pair<QAction*, const char*> itens[] = {{Novo1, "&Novo"},       {Altera1, "&Altera"},
+                                                      {Exclui1, "&Exclui"},   {Filtro1, "&Filtro"},
+                                                      {Imprime1, "&Imprime"}, {Sair1, "&Sair"}};
+    for (const auto& [acao, texto] : itens)
+        if (acao) acao->setText(t(texto));
 }
 
 RegistroBase::~RegistroBase() {

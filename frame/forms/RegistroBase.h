@@ -41,21 +41,21 @@ public:
     // The observation of the next audit entry, filled by descendants.
     QString Log_Korva;
 
-    QToolButton* B_Novo;
-    QToolButton* B_Altera;
-    QToolButton* B_Exclui;
-    QToolButton* B_Filtro;
-    QToolButton* B_Print;
-    QToolButton* B_Sair;
-    QMenu* PopupMenu1;
-    QAction* Novo1;
-    QAction* Altera1;
-    QAction* Exclui1;
-    QAction* N1;
-    QAction* Filtro1;
-    QAction* Imprime1;
-    QAction* N2;
-    QAction* Sair1;
+    QToolButton* B_Novo = nullptr;
+    QToolButton* B_Altera = nullptr;
+    QToolButton* B_Exclui = nullptr;
+    QToolButton* B_Filtro = nullptr;
+    QToolButton* B_Print = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Novo1 = nullptr;
+    QAction* Altera1 = nullptr;
+    QAction* Exclui1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Filtro1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Sair1 = nullptr;
 
     virtual void B_NovoClick() {}
     virtual void B_AlteraClick() {}
@@ -71,6 +71,8 @@ public:
     void Sair1Click();
 
 protected:
+    // The tool bar's and the menu's captions in the current language.
+    void Traduz() override;
     RegistroBase(QWidget* parent, Geracao g);
 
     // Reads the user's write rights into NO_Insert, NO_Update, NO_Delete.

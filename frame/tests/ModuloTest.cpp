@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -80,6 +82,10 @@ TEST_F(Modulo, DBSyncCopiesAndDeletesTheHandOverRowsAndSetsTheLanguage) {
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
     QApplication::processEvents();
     EXPECT_EQ(F_Erro->windowTitle(), "Mensaje");  // the translated windows switched to Spanish
+    QMessageBox caixa;                            // and Qt's own buttons with them
+    caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(caixa.button(QMessageBox::Yes)->text(), "&Sí");
+    EXPECT_EQ(caixa.button(QMessageBox::Cancel)->text(), "Cancelar");
 }
 
 TEST_F(Modulo, LanguageParameterDefaultsToPortuguese) {

@@ -49,7 +49,8 @@ bool DatasetFieldBinding::edit() {
 
 QVariant DatasetFieldBinding::value() const {
     const korva::db::Field* f = field();
-    if (!f || ds_->IsEmpty()) return {};
+    // A row being inserted into an empty result is a row to show all the same.
+    if (!f || (ds_->IsEmpty() && ds_->State() != DatasetState::Insert)) return {};
     return f->Value().toQVariant();
 }
 

@@ -1,12 +1,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 #include "db/Users.h"
@@ -277,6 +281,44 @@ TEST_F(HostTest, MessagesFollowTheLanguageAndAnUnknownCompanyIsRefused) {
     EXPECT_EQ(ui.calls.front().text, "Password of user ANA:");
     EXPECT_EQ(ui.lastMessage(), "Company 77 does not exist in this database.\nName another with --company.");
     EXPECT_TRUE(calls().isEmpty());
+    options.language = 1;
+}
+
+// The real login prompt (Qt's input dialog through the UI service) in each
+// language: the host's question and Qt's own buttons, never an English
+// "Cancel" beside a Portuguese or Spanish question. With KORVA_TELAS set to a
+// folder the prompt is saved there as a PNG.
+TEST_F(HostTest, TheLoginPromptSpeaksTheChosenLanguage) {
+    hostdb::createDemoDatabase(dbPath().toStdString(), kSenha);
+    const struct {
+        int idioma;
+        QString pergunta, cancelar;
+    } casos[] = {{1, "Senha do usuário ANA:", "Cancelar"},
+                 {2, "Contraseña del usuario ANA:", "Cancelar"},
+                 {3, "Password of user ANA:", "Cancel"}};
+    for (const auto& c : casos) {
+        QStringList visto;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no prompt";
+                return;
+            }
+            visto << d->labelText();
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) visto << b->text();
+            const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+            if (!pasta.isEmpty()) d->grab().save(QDir(pasta).filePath(QString("login-%1.png").arg(c.idioma)));
+            d->reject();
+        });
+        options.language = c.idioma;
+        EXPECT_EQ(runHost(options), kExitLogin);
+        ASSERT_FALSE(visto.isEmpty());
+        EXPECT_EQ(visto.front(), c.pergunta);
+        EXPECT_TRUE(visto.contains(c.cancelar)) << visto.join('|').toStdString();
+        if (c.idioma != 3) {
+            EXPECT_FALSE(visto.contains("&Cancel") || visto.contains("Cancel")) << visto.join('|').toStdString();
+        }
+    }
     options.language = 1;
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "db/Connection.h"
+#include "hostdb/Schema.h"
+#include "hostdb/StoredPackages.h"
 #include "ui/ScriptedUi.h"
 
 namespace {
@@ -34,6 +36,9 @@ TEST(Biblioteca, ExportsOnlyTheThreeEntriesAndUnloadsAndReloadsCleanly) {
     QTemporaryDir dir;
     auto db = korva::db::Connection::openAsOwner(dir.filePath("host.db").toStdString());
     db->execute("CREATE TABLE KORVA.KORVA_SESSION (NAME VARCHAR2(60), C_VALUE VARCHAR2(200), N_VALUE NUMBER(5))");
+    // The register reads the host's tables when it opens.
+    korva::hostdb::registerStoredPackages();
+    korva::hostdb::ensureSchema(*db);
     const int antes = janelasVivas();
 
     for (int volta = 0; volta < 2; ++volta) {

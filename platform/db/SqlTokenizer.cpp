@@ -64,6 +64,12 @@ std::vector<Token> tokenize(std::string_view s) {
             } else if (i + 1 < n && s[i + 1] == '=') {
                 i += 2;
                 push(TokenKind::Op, start, i);
+            } else if (i + 1 < n && s[i + 1] == '"') {
+                // :"Data Abate": a field name with blanks or accents as a bind.
+                i += 2;
+                while (i < n && !(s[i] == '"' && !(i + 1 < n && s[i + 1] == '"'))) i += s[i] == '"' ? 2 : 1;
+                if (i < n) ++i;
+                push(TokenKind::Bind, start, i);
             } else if (i + 1 < n && (isIdentChar(static_cast<unsigned char>(s[i + 1])))) {
                 ++i;
                 while (i < n && isIdentChar(static_cast<unsigned char>(s[i]))) ++i;
@@ -107,6 +113,11 @@ std::vector<Token> tokenize(std::string_view s) {
         }
     }
     return out;
+}
+
+std::string bindName(const Token& t) {
+    const std::string_view name = t.text.substr(1);
+    return !name.empty() && name[0] == '"' ? unquote(name) : std::string(name);
 }
 
 std::string upper(std::string_view s) {

@@ -14,7 +14,7 @@ enum class TokenKind {
     QuotedIdent,  // "..." with "" inside
     Ident,        // name or keyword (letters, digits, _, $, #; non-ASCII letters too)
     Number,       // 12, 1.5, .5, 1e3
-    Bind,         // :NAME or :1 (the text keeps the colon)
+    Bind,         // :NAME, :1 or :"Field Name" (the text keeps the colon)
     Colon2,       // "::", an escaped literal colon
     Op,           // operators and punctuation: ( ) , ; . + - * / || = <> != ^= < <= > >= := @ %
 };
@@ -34,6 +34,9 @@ struct Token {
 // to the end of the text (the translator then reports it), an unknown
 // character becomes a one-character Op.
 std::vector<Token> tokenize(std::string_view text);
+
+// A bind token's name without the colon (and without the quotes of :"x").
+std::string bindName(const Token& t);
 
 // Upper-cases ASCII letters.
 std::string upper(std::string_view s);

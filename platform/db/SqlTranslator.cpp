@@ -374,7 +374,7 @@ public:
     // ---- binds ----
 
     std::string bind(const Token& t) {
-        std::string name = upper(t.text.substr(1));
+        std::string name = upper(bindName(t));
         auto [it, added] = bindNumbers_.emplace(name, tr_.params.size() + 1);
         if (added) tr_.params.push_back(std::move(name));
         return "?" + std::to_string(it->second);
@@ -1631,7 +1631,7 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
         std::set<std::string> seen;
         for (const auto& t : toks)
             if (t.kind == TokenKind::Bind) {
-                std::string n = upper(t.text.substr(1));
+                std::string n = upper(bindName(t));
                 if (seen.insert(n).second) tr.params.push_back(std::move(n));
             }
         return tr;

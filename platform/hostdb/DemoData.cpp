@@ -2,7 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRomaneio.h"
+#include "hostdb/DemoServicos.h"
+#include "hostdb/DemoTitulosPagar.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -46,6 +50,7 @@ std::int64_t exec(Connection& c, const char* sql, const Params& p = {}) { return
 }  // namespace
 
 void ensureReferenceData(Connection& c) {
+    ensureModalidadeReferenceData(c);
     for (const auto& e : kErrorTexts) {
         exec(c,
              "INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) SELECT :CODIGO, :TEXTO FROM DUAL "
@@ -298,6 +303,9 @@ void fillDemoData(Connection& c, const std::string& password) {
                      "KORVA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL, 'AP')");
         }
         fillDemoLots(c);
+        fillServicesDemo(c);
+        fillDemoTitulosPagar(c, hoje);
+        fillOrderDemoData(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

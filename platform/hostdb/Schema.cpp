@@ -7,6 +7,7 @@
 #include "db/EngineAccess.h"
 #include "db/SqlTokenizer.h"
 #include "db/SqlTranslator.h"
+#include "hostdb/OrdemCompraDados.h"
 
 namespace korva::hostdb {
 
@@ -17,7 +18,8 @@ using db::DbError;
 
 // Qualified names of the tables kept in the second-writer file.
 const std::vector<std::string>& sideTables() {
-    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG"};
+    static const std::vector<std::string> tables{"KORVA.LOG_KORVA", "KORVA_MAT.INTEGRACAO_LOG",
+                                                 "KORVA_MAT.INTEGRACAO_RECURSO"};
     return tables;
 }
 
@@ -102,9 +104,13 @@ void apply(Connection& c, const std::string& statement) {
 }  // namespace
 
 const std::vector<std::string>& schemaFiles() {
-    static const std::vector<std::string> files{"korva.sql",     "korva_fis.sql", "korva_ven.sql",
-                                                "korva_rh.sql",  "korva_fin.sql", "korva_mat.sql",
-                                                "korva_pcp.sql", "korva_pec.sql", "korva_pec_romaneio.sql"};
+    static const std::vector<std::string> files{
+        "korva.sql",           "korva_fis.sql",         "korva_ven.sql",
+        "korva_rh.sql",        "korva_fin.sql",         "korva_mat.sql",
+        "korva_pcp.sql",       "korva_pec.sql",         "korva_pec_romaneio.sql",
+        "korva_servicos.sql",  "korva_fin_titulos.sql", "korva_fin_modalidade.sql",
+        "korva_pec_ordem.sql",
+    };
     return files;
 }
 
@@ -138,6 +144,7 @@ void declareSideTables() {
 void ensureSchema(Connection& owner) {
     for (const auto& file : schemaFiles())
         for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+    ensureOrderKeys(owner);
     db::engine::reloadCatalog(owner);
 }
 

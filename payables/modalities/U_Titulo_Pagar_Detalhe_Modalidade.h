@@ -1,0 +1,112 @@
+#pragma once
+// TF_Titulo_Pagar_Detalhe_Modalidade: the payment modality of one title
+// payable, one tab per paying bank. The window edits the current row of the
+// title editor's modality rows (ModalidadesTitulo); the tab shown follows the
+// row's bank, the sub-tab and panels its form of payment (AjusteBanco.h).
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "forms/C_DetailGrid2.h"
+#include "modalities/AbasBanco.h"
+#include "modalities/AjusteBanco.h"
+#include "modalities/DadosModalidade.h"
+
+class QSerialPort;
+class QTabWidget;
+class QToolButton;
+
+namespace korva::db {
+class DatasetModel;
+}
+
+namespace korva::payables {
+
+// What the window reads of the title being edited.
+struct TituloJanela {
+    double codigoFornecedor = 0;
+    QString observacaoPagFor;
+    QDate dataEmissao;
+    double codigoEmpresaLocal = 0;
+    TituloFavorecido favorecido;
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public korva::frame::TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    TF_Titulo_Pagar_Detalhe_Modalidade(ModalidadesTitulo& dados, QWidget* parent = nullptr);
+
+    std::function<TituloJanela()> titulo = [] { return TituloJanela{}; };
+
+    QString leiaute_pagfor;
+    double NovoCodBanco = 0;
+    QString V_ModalidadePagamento;
+    QString SQL_TipoDocUnb;
+    QString SQL_FilialCitiBank;
+    QString SQL_Boleto;
+
+    QTabWidget* PageControl1;
+    QToolButton* B_AtualizaCadForn;
+    QToolButton* B_Leitor;
+
+    void MostraTabBanco();
+    // Brings the bank tab into line with the row. `escreve`: the row may take
+    // the tab's column fills (after a choice of the user, never on show).
+    void AjustaFormaLancamentoBanco(bool escreve = true);
+    void AbreListasModalidadeBanco();
+    void Grava() override;
+    // The layout grid of the slip sub-tab: rebuilt from the row, written back.
+    void CarregaCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    korva::db::Dataset* Q_Grid;
+
+    // The serial barcode reader: opened on show with the workstation's
+    // settings; each packet (one code) goes into the bank tab's code edit.
+    QSerialPort* ComPortLeitor;
+    void AbreLeitorCodBar();
+    void ComDataPacketLeitorPacket(const QString& pacote);
+    void B_LeitorClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    korva::db::Dataset& linha() const { return *dados_.Q_Titulo_Modalidade; }
+    bool insercao() const;
+    bool editando() const;
+    int bancoModalidade() const;
+    QString codigo() const;
+    const AbaBanco* abaAtual() const;
+    QWidget* controle(const QString& nome) const;
+    void aplicaEstado(const AbaBanco& a, const EstadoBanco& e, bool escreve);
+    void mostraSubAba(const AbaBanco& a, SubAba s, bool tambemTributo, bool ativa);
+    void seletorFixo(const AbaBanco& a, int indice);
+    void seletorVisao(const AbaBanco& a);
+    void camaraBanrisulClick();
+    void tipoChaveBanrisulClick();
+    void DBEdit2Exit();
+    void ligaHandlers();
+    // The code entries of the slip, bill and tax sub-tabs (EntradaCodigoJanela.cpp).
+    void ligaEntradas();
+    void saidaCodigoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void enterCodigoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void saidaCodigoContas(const AbaBanco& a, const ControlesContas& c);
+    void saidaBlocoContas(const AbaBanco& a, const ControlesContas& c, int bloco);
+    void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
+    void saidaCodigoPagamento();
+    void saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c);
+    void montaSqls();
+
+    ModalidadesTitulo& dados_;
+    korva::db::Dataset* Q_ModalidadePagFor;
+    korva::db::Dataset* Q_FinalidadeDocPagto;
+    korva::db::Dataset* Q_CompTipoServicoPagto;
+    korva::db::Dataset* Q_FinalidadeTedPagto;
+    korva::db::DatasetModel* DS_ModalidadePagFor;
+    korva::db::DatasetModel* DS_Grid;
+    bool mostrando_ = false;
+    QByteArray bufferLeitor_;
+    void mostraEstadoLeitor();
+};
+
+}  // namespace korva::payables

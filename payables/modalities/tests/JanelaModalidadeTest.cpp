@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "modalities/PaginaModalidades.h"
+#include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "modalities/tests/TituloTeste.h"
+#include "shared/RotinasBanco.h"
+#include "tests/Modal.h"
+#include "widgets/Controls.h"
+
+namespace korva::payables {
+namespace {
+
+using korva::db::Value;
+using korva::frame::teste::QuandoModal;
+using korva::widgets::RadioGroupBase;
+
+class JanelaModalidadeTest : public teste::TituloTeste {
+protected:
+    void SetUp() override {
+        TituloTeste::SetUp();
+        janela = std::make_unique<TF_Titulo_Pagar_Detalhe_Modalidade>(m);
+        janela->titulo = [] {
+            TituloJanela t;
+            t.codigoFornecedor = 901;
+            t.favorecido.razaoFornecedor = "FAZENDA BOA VISTA LTDA";
+            t.favorecido.tipoPessoaFornecedor = "J";
+            t.favorecido.cgcFornecedor = "11222333000181";
+            return t;
+        };
+        m.leiauteCnab240 = [this] { return Cnab240(janela->leiaute_pagfor); };
+    }
+    // A stored row of title 9001 with the bank and form given.
+    void linhaBanco(int id, int banco, const char* codigo) {
+        linha(id, 9001, 100);
+        sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = :B, MODALIDADE_PAGAMENTO = :C "
+            "WHERE ID_TITULO_PAGAR_MODALIDADE = :I",
+            {{"B", banco}, {"C", codigo}, {"I", id}});
+    }
+    // Opens the window on row `id` and runs `fn` while it is shown.
+    void altera(int id, std::function<void()> fn) {
+        m.Abre(9001);
+        ASSERT_TRUE(m.Q_Titulo_Modalidade->Locate("ID_TITULO_PAGAR_MODALIDADE", {Value(id)}));
+        QuandoModal([fn](QWidget*) { fn(); });
+        janela->AlteraRegistro(*m.Q_Titulo_Modalidade);
+    }
+    QStringList abasVisiveis() const {
+        QStringList r;
+        for (int i = 0; i < janela->PageControl1->count(); ++i)
+            if (janela->PageControl1->isTabVisible(i)) r << janela->PageControl1->widget(i)->objectName();
+        return r;
+    }
+    template <class T = QWidget>
+    T* w(const char* nome) {
+        auto* c = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_TRUE(c) << nome;
+        return c;
+    }
+
+    std::unique_ptr<TF_Titulo_Pagar_Detalhe_Modalidade> janela;
+};
+
+TEST_F(JanelaModalidadeTest, TheTabShownIsTheRowsBankAndItsLayout) {
+    linhaBanco(1, 237, "01");
+    linhaBanco(2, 341, "01");
+    linhaBanco(3, 104, "01");
+    struct Caso {
+        int id;
+        QStringList abas;
+    } casos[] = {{1, {"TabBradescoCNAB240"}}, {2, {"TabItau"}}, {3, {}}};
+    for (const auto& c : casos) {
+        QStringList vistas;
+        altera(c.id, [&] { vistas = abasVisiveis(); });
+        EXPECT_EQ(vistas, c.abas) << c.id;
+    }
+    // Any other layout of bank 237 is PagFor.
+    sql("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    QStringList vistas;
+    altera(1, [&] { vistas = abasVisiveis(); });
+    EXPECT_EQ(vistas, QStringList{"TabBradesco"});
+
+    // A new row has no bank and shows no tab until one is typed.
+    m.Abre(9001);
+    QuandoModal([&](QWidget*) {
+        vistas = abasVisiveis();
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(1.0);
+        korva::frame::OnExitDe(w("DBEdit2"))();
+        EXPECT_EQ(abasVisiveis(), QStringList{"TabBrasil"});
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    janela->NovoRegistro(*m.Q_Titulo_Modalidade);
+    EXPECT_TRUE(vistas.isEmpty());
+}
+
+TEST_F(JanelaModalidadeTest, ChoosingATaxOnBancoDoBrasilShowsItsSubTab) {
+    linhaBanco(1, 1, "01");
+    altera(1, [&] {
+        auto* pg = w<QTabWidget>("pgcBB");
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("tabCreditoBB"));
+        EXPECT_TRUE(w("pnlFavorecidoBB")->isVisibleTo(janela.get()));
+        auto* combo = w<QComboBox>("dbFormaLancamento");
+        combo->setCurrentIndex(9);
+        emit combo->activated(9);
+        EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("MODALIDADE_PAGAMENTO").AsString(), "16");
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("tabTributoBB"));
+        EXPECT_FALSE(pg->isTabVisible(pg->indexOf(w("tabCreditoBB"))));
+        EXPECT_FALSE(w("pnlFavorecidoBB")->isVisibleTo(janela.get()));
+        EXPECT_EQ(w<QLabel>("lblExercicioBB")->text(), QStringLiteral("Exercício (DDMMAAAA)"));
+        ui.answer(korva::ui::Button::No);  // leave without saving
+    });
+    EXPECT_EQ(one("SELECT MODALIDADE_PAGAMENTO FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                  "ID_TITULO_PAGAR_MODALIDADE = 1")
+                  .toText(),
+              "01");
+}
+
+TEST_F(JanelaModalidadeTest, SantanderBringsTheSavedSupplierBankBack) {
+    linhaBanco(1, 33, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 1 WHERE ID_TITULO_PAGAR_MODALIDADE = "
+        "1");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(33.0);
+        auto* combo = w<QComboBox>("dbFormaLancamentoSantander");
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "03");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "Banco do Brasil S.A.");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "700");
+        ui.answer(korva::ui::Button::No);
+    });
+}
+
+TEST_F(JanelaModalidadeTest, BanrisulRefusesPixWithoutItsFormAndItsKey) {
+    const QString legenda = QStringLiteral(".:: Opção Não Disponível ::.");
+    linhaBanco(1, 41, "01");
+    altera(1, [&] {
+        auto* camara = w<RadioGroupBase>("rgpBanrisulCamaraCompensacao");
+        camara->setEnabled(true);
+        camara->button(2)->click();  // PIX on a credit form: the click is refused
+        EXPECT_EQ(
+            ui.lastMessage(),
+            QStringLiteral("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""));
+        EXPECT_EQ(ui.calls.back().caption, legenda);
+        camara->setItemIndex(2);
+        EXPECT_THROW(janela->Grava(), korva::Abort);
+        EXPECT_EQ(ui.calls.size(), 2u);
+
+        m.Q_Titulo_Modalidade->FieldByName("MODALIDADE_PAGAMENTO").SetValue("45");
+        auto* tipo = w<RadioGroupBase>("ckb_Banrisul_tipo_chave_pix");
+        tipo->setItemIndex(-1);
+        EXPECT_THROW(janela->Grava(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().contains("é obrigatório o campo \"Tipo PIX\" prenchido!"));
+        tipo->setItemIndex(0);
+        EXPECT_THROW(janela->Grava(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().contains("é obrigatório o campo \"CHAVE PIX\" prenchido!"));
+        tipo->setItemIndex(4);  // paid by bank data: no key needed
+        janela->Grava();
+    });
+    EXPECT_EQ(one("SELECT MODALIDADE_PAGAMENTO FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                  "ID_TITULO_PAGAR_MODALIDADE = 1")
+                  .toText(),
+              "45");
+}
+
+TEST_F(JanelaModalidadeTest, ShowingARowNeverChangesIt) {
+    linhaBanco(1, 41, "45");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CHAVE = '05', CODIGO_BANCO_FORNECEDOR = 237, "
+        "CODIGO_AGENCIA_FORNECEDOR = 7, CONTA_CORRENTE_FORNECEDOR = 2222, CODIGO_COMPENSACAO = '009', "
+        "MODALIDADE_PAGAMENTO = '45' WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
+    linhaBanco(2, 1, "11");  // a bill of Banco do Brasil whose purpose the tab would default
+    linhaBanco(3, 237, "45");
+    for (int id : {1, 2, 3}) {
+        bool alterada = true;
+        altera(id, [&] { alterada = m.Q_Titulo_Modalidade->Modified(); });
+        EXPECT_FALSE(alterada) << id;
+    }
+    EXPECT_EQ(ui.count(korva::ui::Call::Message), 0);  // never "Dados alterados..."
+    m.Abre(9001);
+    ASSERT_TRUE(m.Q_Titulo_Modalidade->Locate("ID_TITULO_PAGAR_MODALIDADE", {Value(1)}));
+    EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "237");
+    EXPECT_EQ(one("SELECT CONTA_CORRENTE_FORNECEDOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                  "ID_TITULO_PAGAR_MODALIDADE = 1")
+                  .toInt(),
+              2222);
+}
+
+TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
+    linhaBanco(1, 1, "30");
+    const int tipo =
+        static_cast<int>(one("SELECT ID_TIPO_CODBAR FROM KORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1").toInt());
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET ID_TIPO_CODBAR = :T WHERE ID_TITULO_PAGAR_MODALIDADE = 1",
+        {{"T", tipo}});
+    altera(1, [&] {
+        auto* edit = w<QLineEdit>("edtCodBarBB");
+        edit->setText("00199100000000123450000001234567890123456718");  // one digit off
+        EXPECT_THROW(korva::frame::OnExitDe(edit)(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().startsWith("Atenção! Código de Barra Incorreto!"));
+        edit->setText("00199100000000123450000001234567890123456717");
+        korva::frame::OnExitDe(edit)();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsString(), "1");
+        EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "9");
+        EXPECT_EQ(q.FieldByName("VALOR_DOCUMENTO").AsMoney(), korva::Money::fromCents(12345));
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "0000001234567890123456717");
+
+        // Leaving the barcode type names it, among the types of the slip's bank.
+        korva::frame::OnExitDe(w("dbtTipoCodBarBB"))();
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarBB")->text(), QString());  // the supplier's bank is 341
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(1.0);
+        korva::frame::OnExitDe(w("dbtTipoCodBarBB"))();
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarBB")->text(), QStringLiteral("Boleto padrão FEBRABAN"));
+
+        // The layout grid lists the fields with the row's values; an edit there goes back into the row.
+        auto* grade = w<QTableView>("grdCampoBoletoBB");
+        auto* modelo = grade->model();
+        ASSERT_EQ(modelo->rowCount(), 6);
+        QMap<QString, QString> valores;
+        for (int i = 0; i < 6; ++i)
+            valores[modelo->index(i, 2).data().toString()] = modelo->index(i, 1).data().toString();
+        EXPECT_EQ(valores["VALOR_DOCUMENTO"], QStringLiteral("123.45"));
+        EXPECT_EQ(valores["MOEDA"], QStringLiteral("9"));
+        for (int i = 0; i < 6; ++i)
+            if (modelo->index(i, 2).data().toString() == "MOEDA") modelo->setData(modelo->index(i, 1), "8");
+        EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "8");
+        w<QAbstractButton>("btnApagaCodBarBB")->click();
+        EXPECT_TRUE(edit->text().isEmpty());
+        ui.answer(korva::ui::Button::No);
+    });
+}
+
+TEST_F(JanelaModalidadeTest, BillCodesFillBlocksValueAndDueDate) {
+    linhaBanco(1, 237, "11");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* barra = w<QLineEdit>("edtCodBarraBradescoCtaTriComCodigoBarra");
+        barra->setText("82820000001234500012026123100000000000000000");
+        korva::frame::OnExitDe(barra)();
+        EXPECT_EQ(q.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(),
+                  "828200000013234500012021612310000000000000000000");
+        EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), korva::Money::fromCents(12345));
+        EXPECT_EQ(q.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime().toQDateTime().date(), QDate(2026, 12, 31));
+        EXPECT_TRUE(w<QLineEdit>("edtDataVencimentoCtaTriComCodigoBarra")->isReadOnly());
+
+        // Typed as blocks: a right block 2 before block 1 is refused.
+        auto* layout = w<RadioGroupBase>("rgTipoLayoutBradescoCtaTriComCodigoBarra");
+        layout->button(1)->click();
+        EXPECT_TRUE(barra->isReadOnly());
+        auto* b1 = w<QLineEdit>("edtLinDig1BradescoCtaTriComCodigoBarra");
+        auto* b2 = w<QLineEdit>("edtLinDig2BradescoCtaTriComCodigoBarra");
+        b1->clear();
+        b2->setText("234500012021");
+        EXPECT_THROW(korva::frame::OnExitDe(b2)(), korva::Abort);
+        EXPECT_TRUE(ui.lastMessage().startsWith("Atenção! O Bloco 1 deve ser preenchido"));
+        ui.answer(korva::ui::Button::No);
+    });
+}
+
+TEST_F(JanelaModalidadeTest, PhoneKeysGetTheCountryCodeOnEveryPixTab) {
+    struct Caso {
+        int banco;
+        const char *grupo, *memo;
+    } casos[] = {{341, "cxTipoChave", "memoChave"},
+                 {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix"},
+                 {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix"},
+                 {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix"}};
+    int id = 1;
+    for (const auto& c : casos) {
+        linhaBanco(id, c.banco, "45");
+        altera(id++, [&] {
+            w<RadioGroupBase>(c.grupo)->setItemIndex(0);
+            auto* memo = w<QPlainTextEdit>(c.memo);
+            memo->clear();
+            for (QChar ch : QStringLiteral("67x999988889999")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(memo, &press);
+            }
+            EXPECT_EQ(memo->toPlainText(), QStringLiteral("+5567999988889")) << c.banco;  // 14 at most
+            ui.answer(korva::ui::Button::No);
+        });
+    }
+}
+
+TEST_F(JanelaModalidadeTest, ATitleWithAFavouredPartyFixesItsNameDocumentAndAccount) {
+    linhaBanco(1, 1, "01");
+    for (double favorecido : {0.0, 7.0}) {
+        janela->titulo = [favorecido] {
+            TituloJanela t;
+            t.favorecido.codigoFavorecido = favorecido;
+            return t;
+        };
+        altera(1, [&] {
+            const bool livre = favorecido == 0;
+            EXPECT_EQ(janela->B_AtualizaCadForn->isEnabled(), livre);
+            for (const char* e :
+                 {"dbeRazaoFavorecidoBB", "dbeCnpjCpfFavorecidoBB", "edtBancoCreditoBB", "edtContaCreditoBB"})
+                EXPECT_EQ(w<QLineEdit>(e)->isReadOnly(), !livre) << e;
+            EXPECT_EQ(w("psqBancoCreditoBB")->isEnabled(), livre);
+            EXPECT_EQ(w<RadioGroupBase>("rgTipoPessoaFavorecidoBB")->isReadOnly(), !livre);
+        });
+    }
+}
+
+TEST_F(JanelaModalidadeTest, TheEditorsPageAddsUntilTheValueIsPlacedAndDeletes) {
+    PaginaModalidades pagina(m, *janela);
+    pagina.Abre();
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
+    EXPECT_FALSE(pagina.SpeedButton3->isEnabled());
+    QuandoModal([&](QWidget*) {
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), korva::Money::fromUnits(1000));  // what is left to place
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(33.0);
+        janela->B_Grava->click();
+    });
+    pagina.SpeedButton1->click();
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 1);
+    EXPECT_FALSE(pagina.SpeedButton1->isEnabled());  // the whole value is placed
+    EXPECT_TRUE(pagina.SpeedButton3->isEnabled());
+
+    ui.answer(korva::ui::Button::Yes);
+    pagina.SpeedButton3->click();
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 0);
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
+}
+
+TEST_F(JanelaModalidadeTest, ReaderPacketsFillTheCodeEditOfTheRowsBank) {
+    linhaBanco(1, 341, "30");
+    linhaBanco(2, 104, "30");
+    altera(1, [&] {
+        EXPECT_FALSE(janela->ComPortLeitor->isOpen());  // no settings for this workstation: no port, no message
+        EXPECT_EQ(w<QLabel>("lblCodBarraItau")->text(), QStringLiteral("Leitor CodBar desativado"));
+        janela->ComDataPacketLeitorPacket("  00199100000000123450000001234567890123456717 ");
+        EXPECT_EQ(w<QLineEdit>("edtCodBarItau")->text(),
+                  QStringLiteral("00199100000000123450000001234567890123456717"));
+    });
+    EXPECT_EQ(ui.count(korva::ui::Call::Message), 0);
+    altera(2, [&] { janela->ComDataPacketLeitorPacket("123"); });
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!"));
+
+    // A port that cannot open is told once; the window stays usable.
+    sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR) "
+        "VALUES (1, :E, '/dev/korva-nada', 9600)",
+        {{"E", korva::frame::NomeEstacao().toUpper().toStdString()}});
+    altera(1, [&] { EXPECT_FALSE(janela->ComPortLeitor->isOpen()); });
+    EXPECT_TRUE(ui.lastMessage().startsWith("Problemas ao abrir conexão com o leitor de CodBar!"));
+}
+
+// Each bank's tab as a user sees it: its selector and page control shown
+// inside the window. With KORVA_TELAS set to a folder, saved there as PNGs.
+TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
+    struct Caso {
+        int banco;
+        const char* codigo;
+    } casos[] = {{1, "01"}, {41, "45"}, {237, "11"}, {341, "16"}, {756, "30"}, {33, "03"}, {399, "01"}};
+    int id = 1;
+    for (const auto& c : casos) {
+        linhaBanco(id, c.banco, c.codigo);
+        altera(id++, [&] {
+            const AbaBanco* a = AbaDoBanco(c.banco, QStringLiteral("CNAB 240"));
+            ASSERT_TRUE(a);
+            auto* seletor = w(a->seletor.toLatin1().constData());
+            EXPECT_TRUE(seletor->isVisible()) << c.banco;
+            EXPECT_TRUE(janela->rect().contains(seletor->mapTo(janela.get(), QPoint(0, 0)))) << c.banco;
+            const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+            if (!pasta.isEmpty())
+                janela->grab().save(QDir(pasta).filePath(QStringLiteral("modalidade_%1.png").arg(c.banco)));
+        });
+    }
+}
+
+}  // namespace
+}  // namespace korva::payables

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "titles/AdiantamentoTitulo.h"
+#include "titles/CustoTituloPagar.h"
+#include "titles/PaginaDistribuicao.h"
+#include "titles/U_GerarParcelasContasPagar.h"
+#include "titles/U_Titulo_Pagar_Detalhe.h"
+#include "titles/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "titles/tests/TitulosFixture.h"
+#include "widgets/Controls.h"
+#include "widgets/DataControls.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace korva::payables::teste {
+namespace {
+
+using db::Value;
+
+class Editor : public TitulosFixture {
+protected:
+    void SetUp() override {
+        TitulosFixture::SetUp();
+        frame::DefineTratadorExcecao([this](std::exception_ptr e) { erros << frame::MensagemExcecao(e); });
+    }
+    void TearDown() override {
+        frame::DefineTratadorExcecao({});
+        TitulosFixture::TearDown();
+    }
+    // Runs `fn` once the editor is on screen; fails and closes it when it stays open.
+    static void durante(QDialog& janela, std::function<void()> fn) {
+        QTimer::singleShot(0, &janela, std::move(fn));
+        QTimer::singleShot(5000, &janela, [&janela] {
+            if (janela.isVisible()) {
+                ADD_FAILURE() << "editor left open";
+                janela.done(0);
+            }
+        });
+    }
+    // Saves a picture of the editor when KORVA_TELAS names a folder.
+    static void retrato(QWidget& w, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+        if (!pasta.isEmpty()) w.grab().save(QDir(pasta).filePath(nome + ".png"));
+    }
+    QStringList erros;
+};
+
+TEST_F(Editor, AdvanceRoadShowsSavesAndCloses) {
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    NovoTituloAdiantamento(r, adiantamento());
+    bool viu = false;
+    durante(ed, [&] {
+        viu = true;
+        EXPECT_FALSE(ed.RG_Origem->isEnabled());
+        EXPECT_FALSE(ed.DBEdit2->isEnabled());
+        EXPECT_FALSE(ed.B_Novo->isEnabled());
+        EXPECT_TRUE(ed.DBEdit7->isReadOnly());
+        const int nota = ed.PageControl1->indexOf(ed.Pagina("TabSheet6"));
+        EXPECT_EQ(ed.PageControl1->tabText(nota), "Compensação");
+        EXPECT_EQ(ed.DBEdit1->text(), "OC-77");
+        retrato(ed, "titulo_adiantamento");
+        ed.B_Grava->click();
+    });
+    EditaTituloAdiantamento(ed);
+    EXPECT_TRUE(viu);
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    const Value chave = ChaveTitulo(r);
+    EXPECT_EQ(um("SELECT ORIGEM || '/' || VALOR FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+                 {{"K", chave}})
+                  .toText(),
+              "A/2500");
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(Editor, RefusedCheckKeepsTheEditorOpenAndTheRowUnchanged) {
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    auto d = adiantamento();
+    d.codigoFornecedor = 11;  // an inactive supplier the editor does not let the user change
+    NovoTituloAdiantamento(r, d);
+    const Value chave = ChaveTitulo(r);
+    durante(ed, [&] {
+        ed.B_Grava->click();
+        EXPECT_TRUE(ed.isVisible());
+        EXPECT_EQ(ui.lastMessage().toStdString(), "ATENÇÃO: Este fornecedor está inativo !");
+        EXPECT_EQ(r.Q_TituloPagar.State(), db::DatasetState::Insert);
+        EXPECT_EQ(r.Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString(), "OC-77");
+        EXPECT_EQ(r.Q_TituloPagar.FieldByName("CODIGO_FORNECEDOR").AsInteger(), 11);
+        EXPECT_TRUE(erros.isEmpty());
+        EXPECT_FALSE(db->inTransaction());
+        ui.answer(ui::Button::No);  // "Dados alterados. Deseja gravar o registro?"
+        ed.B_Sair->click();
+    });
+    EditaTituloAdiantamento(ed);
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(
+        um("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}}).toInt(),
+        0);
+}
+
+TEST_F(Editor, AppliesThePlanOfAReadOnlyVisaedTitle) {
+    titulo({.chave = 1});
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'V', PEDIDO_CHEQUE = 1");
+    sql("INSERT INTO KORVA_FIN.TITULO_PAGAR_APROVACAO VALUES (1, 1, 'V', 'ANA', NULL)");
+    sql("UPDATE KORVA.CONFIG_KORVA SET APROVACAO_PAGAMENTO = 1");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    bool viu = false;
+    durante(ed, [&] {
+        viu = true;
+        EXPECT_EQ(ui.lastMessage().toStdString(), "ATENÇÃO: Já foi efetuado um pedido de cheque para este título !");
+        for (QWidget* w :
+             {static_cast<QWidget*>(ed.DBEdit1), static_cast<QWidget*>(ed.DBEdit15), static_cast<QWidget*>(ed.DBEdit2),
+              static_cast<QWidget*>(ed.DBEdit7), static_cast<QWidget*>(ed.DBEdit20),
+              static_cast<QWidget*>(ed.b_parcela), static_cast<QWidget*>(ed.DBDateEdit3)})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(ed.DBMemo1->isReadOnly());
+        EXPECT_FALSE(ed.Plano.habilitado("DBEdit1"));
+        retrato(ed, "titulo_vistado");
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();  // company 1 does not allow changing a visaed title: view only
+    EXPECT_TRUE(viu);
+    EXPECT_FALSE(ed.AtivaOuDesativa);
+    // Closing gives the controls back for the next title.
+    EXPECT_TRUE(ed.DBEdit1->isEnabled());
+}
+
+TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
+    titulo({.chave = 1, .valor = 200});
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto& t = r.Q_TituloPagar;
+    durante(ed, [&] {
+        t.FieldByName("NUMERO_TITULO").SetValue("NFº1$Á");
+        ed.DBEdit1Exit();
+        EXPECT_EQ(t.FieldByName("NUMERO_TITULO").AsString(), "NF.1.A");
+        t.FieldByName("JUROS_MORA").SetValue(1);
+        ed.EncargoExit(SaidaMoraPercentual);
+        EXPECT_EQ(t.FieldByName("MORA_DIARIA").AsMoney(), Money::fromUnits(2));
+        t.FieldByName("VALOR_JUROS").SetValue(5);
+        ed.EncargoExit(SaidaValorJuros);
+        EXPECT_TRUE(t.FieldByName("MORA_DIARIA").AsMoney().isZero());
+        EXPECT_TRUE(t.FieldByName("JUROS_MORA").AsMoney().isZero());
+        // A discount date after the due date is refused and cleared; the same day passes.
+        t.FieldByName("DATA_DESCONTO").SetValue(t.FieldByName("DATA_VENCIMENTO").AsDateTime().addDays(1));
+        ed.DBDateEdit4Exit();
+        EXPECT_TRUE(t.FieldByName("DATA_DESCONTO").IsNull());
+        EXPECT_EQ(ui.lastMessage().toStdString(),
+                  "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de "
+                  "Vencimento do Título!");
+        t.FieldByName("DATA_DESCONTO").SetValue(t.FieldByName("DATA_VENCIMENTO").Value());
+        ed.DBDateEdit4Exit();
+        EXPECT_FALSE(t.FieldByName("DATA_DESCONTO").IsNull());
+        // An empty species is refused and cleared.
+        t.FieldByName("CODIGO_ESPECIE").Clear();
+        EXPECT_THROW(ed.DBEdit15Exit(), korva::Abort);
+        EXPECT_TRUE(t.FieldByName("DESCRICAO_ESPECIE_TITULO").IsNull());
+        ui.answer(ui::Button::No);
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_EQ(um("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "T1");
+}
+
+TEST_F(Editor, DistributionPageAddsARowThroughTheCostDialog) {
+    titulo({.chave = 1, .valor = 1000});
+    for (const char* q : {"UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1",
+                          "INSERT INTO KORVA_GER.GRUPO_EMPENHO VALUES (1, 'Despesas', 'D')",
+                          "INSERT INTO KORVA_GER.EMPENHO VALUES ('3.1', 'Fretes', 1, 1, 1)",
+                          "INSERT INTO KORVA_GER.OBJETO_CUSTO VALUES (5, 'Abate', 1)",
+                          "INSERT INTO KORVA_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (5, 1)",
+                          "INSERT INTO KORVA_GER.EMPENHO_CONTA VALUES ('3.1', 1, 5)"})
+        sql(q);
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto* pagina = dynamic_cast<PaginaDistribuicao*>(ed.Provedor("TabSheet2"));
+    ASSERT_NE(pagina, nullptr);
+    bool gravou = false;
+    durante(ed, [&] {
+        ed.PageControl1->setCurrentWidget(ed.Pagina("TabSheet2"));
+        auto& dialogo = pagina->Dialogo();
+        QTimer::singleShot(0, &dialogo, [&] {
+            auto& q = pagina->Custos().Q_Custo_Titulo_Pagar;
+            EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), Money::fromUnits(1000));
+            q.FieldByName("CODIGO_EMPENHO").SetValue("3.1");
+            q.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(5);
+            q.FieldByName("VALOR").SetValue(600);
+            retrato(dialogo, "titulo_custo");
+            dialogo.B_Grava->click();
+            gravou = !dialogo.isVisible();
+        });
+        pagina->b_adiciona->click();
+        EXPECT_EQ(pagina->DBText12->text(), "400,00");
+        retrato(ed, "titulo_distribuicao");
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(gravou);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toInt(), 600);
+}
+
+TEST_F(Editor, InstalmentsLeaveTheEditorOnTheLastOneGenerated) {
+    titulo({.chave = 1, .valor = 250});
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    durante(ed, [&] {
+        auto& dialogo = *ed.F_GerarParcelas;
+        QTimer::singleShot(0, &dialogo, [&] {
+            EXPECT_EQ(dialogo.Label7->text(), "250,00");
+            dialogo.Edit1->setText("2");
+            ui.answer(ui::Button::Yes);
+            retrato(dialogo, "titulo_parcelas");
+            dialogo.B_OK->click();
+            EXPECT_EQ(ui.lastMessage().toStdString(), "Parcelas geradas com sucesso !");
+            dialogo.B_Sair->click();
+        });
+        ed.b_parcela->click();
+        // "T1" has no separator and no number: the instalments restart at -1.
+        EXPECT_EQ(r.Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString(), "-2");
+        EXPECT_EQ(ed.gerou_parcela, 1);
+        EXPECT_EQ(r.Q_TituloPagar.State(), db::DatasetState::Edit);
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR").toInt(), 3);
+}
+
+TEST_F(Editor, LeavingTheGoodsReceiptOriginUnlinksTheNotesAtOnce) {
+    for (int k : {1, 2}) {
+        titulo({.chave = k, .origem = "M"});
+        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA VALUES (:K, 9, :K)", {{"K", k}});
+    }
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    auto escolhe = [&](int chave, ui::Button resposta) {
+        r.AbreTitulos(chave, 0);
+        durante(ed, [&] {
+            ui.answer(resposta);
+            ed.RG_Origem->button(3)->click();  // "Outras Despesas"
+            EXPECT_EQ(ui.lastMessage().toStdString(),
+                      "As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
+            ui.answer(ui::Button::No);  // the title itself is not saved
+            ed.B_Sair->click();
+        });
+        r.B_AlteraClick();
+    };
+    escolhe(1, ui::Button::Yes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_TRUE(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").isNull());
+    EXPECT_EQ(um("SELECT ORIGEM FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "M");
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 1").toInt(), 0);
+    // No keeps the notes and puts the origin back.
+    escolhe(2, ui::Button::No);
+    EXPECT_EQ(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 9);
+    EXPECT_EQ(ed.RG_Origem->itemIndex(), 0);
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace korva::payables::teste

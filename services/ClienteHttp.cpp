@@ -1,0 +1,144 @@
+#include "services/ClienteHttp.h"
+
+#include <curl/curl.h>
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+
+#include "services/Configuracao.h"
+
+namespace korva::services {
+
+namespace {
+
+void iniciaCurl() {
+    static std::once_flag feito;
+    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t recebe(char* dados, size_t tamanho, size_t n, void* destino) {
+    static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
+    return tamanho * n;
+}
+
+struct Liberador {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+ErroHttp erroDe(CURLcode rc, const char* detalhe, const QUrl& url, long totalMs) {
+    const QString host = url.host();
+    const QString texto = QString::fromUtf8(*detalhe ? detalhe : curl_easy_strerror(rc));
+    switch (rc) {
+        case CURLE_COULDNT_CONNECT:
+            return {FalhaHttp::ConexaoRecusada, QStringLiteral("Socket Error # 10061\nConnection refused (%1:%2).")
+                                                    .arg(host)
+                                                    .arg(url.port(url.scheme() == "https" ? 443 : 80))};
+        case CURLE_OPERATION_TIMEDOUT:
+            return {FalhaHttp::TempoEsgotado, QStringLiteral("Tempo esgotado na comunicação com %1 (limite de %2 s).")
+                                                  .arg(host)
+                                                  .arg(QString::number(totalMs / 1000.0, 'g', 3))};
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+            return {FalhaHttp::Certificado,
+                    QStringLiteral("Certificado do servidor %1 não é confiável: %2").arg(host, texto)};
+        default:
+            return {FalhaHttp::Outra, QStringLiteral("Falha na comunicação com %1: %2").arg(host, texto)};
+    }
+}
+
+}  // namespace
+
+RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
+    iniciaCurl();
+    const ConfiguracaoHttp& cfg = configuracaoHttp();
+    const QUrl url(r.url);
+    const QString esquema = url.scheme().toLower();
+    if (esquema != "http" && esquema != "https")
+        throw ErroHttp(FalhaHttp::Outra, QStringLiteral("Endereço inválido: %1").arg(r.url));
+    if (esquema == "http" && (!r.usuario.isEmpty() || r.levaCredencial) && !cfg.permiteHttp(r.servico))
+        throw ErroHttp(FalhaHttp::SemTls,
+                       QStringLiteral("Credenciais não são enviadas sem TLS (%1). Use https ou permita http para o "
+                                      "serviço %2.")
+                           .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery), r.servico));
+
+    std::unique_ptr<CURL, Liberador> c(curl_easy_init());
+    if (!c) throw ErroHttp(FalhaHttp::Outra, QStringLiteral("Falha ao iniciar o cliente HTTP."));
+    CURL* h = c.get();
+    char detalhe[CURL_ERROR_SIZE] = {0};
+    const QByteArray urlBytes = r.url.toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, cfg.conexaoMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, cfg.totalMs);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = cfg.arquivoCA.toLocal8Bit();
+    if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    if (r.cookies) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+
+    const QByteArray usuario = r.usuario.toUtf8(), senha = r.senha.toUtf8();
+    if (!r.usuario.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(h, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());
+    }
+
+    std::unique_ptr<curl_slist, Liberador> cabecalhos;
+    curl_slist* lista = nullptr;
+    for (const auto& [nome, valor] : r.cabecalhos) lista = curl_slist_append(lista, (nome + ": " + valor).constData());
+    lista = curl_slist_append(lista, "Expect:");  // no 100-continue round trip
+    cabecalhos.reset(lista);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista);
+
+    const QByteArray metodo = r.metodo.toUpper();
+    std::unique_ptr<curl_mime, Liberador> formulario;
+    std::vector<QByteArray> guardados;  // texts curl reads while sending
+    if (!r.formulario.empty()) {
+        formulario.reset(curl_mime_init(h));
+        for (const ParteFormulario& p : r.formulario) {
+            if (!p.arquivo.isEmpty() && !QFileInfo(p.arquivo).isReadable()) continue;  // left out, as a failed attach
+            curl_mimepart* parte = curl_mime_addpart(formulario.get());
+            curl_mime_name(parte, p.nome.constData());
+            if (p.arquivo.isEmpty()) {
+                curl_mime_data(parte, p.valor.constData(), static_cast<size_t>(p.valor.size()));
+            } else {
+                guardados.push_back(p.arquivo.toLocal8Bit());
+                curl_mime_filedata(parte, guardados.back().constData());
+                guardados.push_back(QMimeDatabase().mimeTypeForFile(p.arquivo).name().toUtf8());
+                curl_mime_type(parte, guardados.back().constData());
+            }
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, formulario.get());
+        if (metodo != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.constData());
+    } else if (metodo == "GET" && !r.enviaCorpo) {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (metodo != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.constData());
+        if (r.enviaCorpo || metodo == "POST") {
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.corpo.size()));
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.corpo.constData());
+        }
+    }
+
+    RespostaHttp resposta;
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recebe);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.corpo);
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) throw erroDe(rc, detalhe, url, cfg.totalMs);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &resposta.status);
+    char* tipo = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo) resposta.tipoConteudo = tipo;
+    return resposta;
+}
+
+}  // namespace korva::services
