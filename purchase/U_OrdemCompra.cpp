@@ -18,6 +18,7 @@
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/U_OrdemCompraRelatorio.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -157,7 +158,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Fechar(*this); }));
     connect(SpeedButton2, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Cancelar(*this); }));
     connect(SpeedButton4, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Aprovar(*this); }));
-    connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Enviar(*this); }));
+    connect(B_Print, &QToolButton::clicked, this, Protegido([this] { korva::purchase::B_PrintClick(*this); }));
+    connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { b_enviarClick(*this); }));
     connect(btnReprogramar, &QToolButton::clicked, this, Protegido([this] {
                 struct Fim {
                     TF_OrdemCompra* r;
