@@ -18,6 +18,9 @@
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "purchase/U_OrdemCompraPesquisa.h"
+#include "purchase/U_OrdemCompraReprogramar.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -165,11 +168,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
                         korva::frame::Protege([this] { r->B_LocalizaClick(); });
                     }
                 } fim{this};
-                acoesRegistro().Reprogramar(*this);
+                ReprogramarOrdemCompra(*this);
             }));
-    connect(btnFecharPrevisao, &QToolButton::clicked, this,
-            Protegido([this] { acoesRegistro().FecharPrevisao(*this); }));
-    connect(B_Pesquisa_Principal, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Filtrar(*this); }));
+    connect(btnFecharPrevisao, &QToolButton::clicked, this, Protegido([this] { FecharPrevisaoEscala(*this); }));
+    connect(B_Pesquisa_Principal, &QToolButton::clicked, this, Protegido([this] { MostraPesquisaOrdemCompra(*this); }));
     connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
             Protegido([this](int i) { linhaEscolhida(i); }));
     connect(DBPeriodSource1, &korva::planner::DatasetPeriodSource::itemDoubleClicked, this,
