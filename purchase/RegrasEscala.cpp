@@ -4,12 +4,18 @@
 
 namespace korva::purchase {
 
-namespace {
-korva::db::Value deData(const QDate& d) {
+korva::db::Value ValorData(const QDate& d) {
     return d.isValid() ? korva::db::Value(korva::db::DateTime::fromParts(d.year(), d.month(), d.day()))
                        : korva::db::Value();
 }
-}  // namespace
+
+korva::db::Dataset* NovaConsultaEscala(QObject* dono, const char* nome, const std::string& sql) {
+    auto* q = new korva::db::Dataset(dono);
+    q->setObjectName(QString::fromLatin1(nome));
+    q->SetDatabaseName("Data_Base");
+    q->SQL().setText(sql);
+    return q;
+}
 
 std::optional<QString> RecusaDatasReprogramacao(const QDate& abate, const QDate& embarque, const QDate& hoje) {
     if (!abate.isValid()) return QStringLiteral("É obrigatório informar a Nova Data de Abate!");
@@ -52,8 +58,8 @@ void AplicaCriterios(korva::db::Dataset& q, const CriteriosPesquisa& c) {
     q.ParamByName("ID_ESPECIE_GADO").SetValue(static_cast<long long>(c.especie));
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(static_cast<long long>(c.ordem));
     const bool datas = c.inicio.isValid() && c.fim.isValid();
-    q.ParamByName("DATA_INICIO").SetValue(deData(datas ? c.inicio : c.hojeServidor));
-    q.ParamByName("DATA_FIM").SetValue(deData(datas ? c.fim : c.hojeServidor));
+    q.ParamByName("DATA_INICIO").SetValue(ValorData(datas ? c.inicio : c.hojeServidor));
+    q.ParamByName("DATA_FIM").SetValue(ValorData(datas ? c.fim : c.hojeServidor));
     const char* tipos[] = {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO"};
     for (int i = 0; i < 4; ++i) q.ParamByName(tipos[i]).SetValue(c.tipoData == i ? 1 : 0);
     const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};

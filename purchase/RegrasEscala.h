@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+
+#include "db/Value.h"
+
+class QObject;
 
 namespace korva::db {
 class Dataset;
@@ -51,5 +56,10 @@ void AplicaCriterios(korva::db::Dataset& mainTable, const CriteriosPesquisa& c);
 
 // The schedule window's move buttons: the day's closing rule and the carcasses weighed that day.
 bool MovimentaEscalaPermitido(bool listaVazia, int fechamentoEscalaAbate, qint64 abatidos);
+
+// A day as a date parameter (Null for an invalid date).
+korva::db::Value ValorData(const QDate& d);
+// A query of a schedule window on the module's connection, owned by `dono`.
+korva::db::Dataset* NovaConsultaEscala(QObject* dono, const char* nome, const std::string& sql);
 
 }  // namespace korva::purchase

@@ -24,18 +24,6 @@ using korva::db::Value;
 
 namespace {
 
-Dataset* consulta(QObject* dono, const char* nome, const std::string& sql) {
-    auto* q = new Dataset(dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SetDatabaseName("Data_Base");
-    q->SQL().setText(sql);
-    return q;
-}
-
-Value deData(const QDate& d) {
-    return d.isValid() ? Value(korva::db::DateTime::fromParts(d.year(), d.month(), d.day())) : Value();
-}
-
 // The lots of the day, the company and the line (any line for 0).
 const char* const kDiaEmpresaLinha =
     " WHERE TRUNC(L.DATA) = TRUNC(:DATA_ABATE) AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
@@ -147,9 +135,9 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(TF_OrdemCompra*
         const char* titulo;
         int largura;
     };
-    for (const Col& c : {Col{"SEQUENCIA", "Sequência", 70}, Col{"NUMERO_LOTE", "Lote", 60}, Col{"CURRAL", "Curral", 90},
-                         Col{"ID_ORDEM_COMPRA_GADO", "O. Compra", 80}, Col{"PECUARISTA", "Pecuarista", 220},
-                         Col{"OBSERVACAO_RECEBIMENTO", "Observação", 180}, Col{"ESPECIE", "Espécie", 120},
+    for (const Col& c : {Col{"SEQUENCIA", "Sequência", 75}, Col{"NUMERO_LOTE", "Lote", 60}, Col{"CURRAL", "Curral", 90},
+                         Col{"ID_ORDEM_COMPRA_GADO", "O. Compra", 80}, Col{"PECUARISTA", "Pecuarista", 200},
+                         Col{"OBSERVACAO_RECEBIMENTO", "Observação", 150}, Col{"ESPECIE", "Espécie", 120},
                          Col{"QUANTIDADE_PREVISTA", "Qtd. Prevista", 90}, Col{"QUANTIDADE", "Quantidade", 90}}) {
         korva::grid::Column col;
         col.name = QString::fromLatin1(c.campo);
@@ -189,6 +177,7 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(TF_OrdemCompra*
     auto rotulo = [&](const char* nome) {
         auto* l = new korva::widgets::Label(QString(), base);
         l->setObjectName(QString::fromLatin1(nome));
+        l->setMinimumWidth(130);
         b->addWidget(l);
         b->addSpacing(18);
         return l;
@@ -214,48 +203,53 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(TF_OrdemCompra*
     MainTable->ParamByName("ID_LINHA_PRODUCAO").SetValue(0);
     MainTable->AfterInsert = [this](Dataset&) { MainTableAfterInsert(); };
 
-    Q_Empresa = consulta(this, "Q_Empresa",
-                         "select /*PRG# 3359*/ l.id_linha_producao, l.codigo_empresa, l.descricao,\n"
-                         "       case when l.codigo_empresa = KORVA.PKG_KORVA.Get_Empresa then 1 else 2 end "
-                         "campo_ordem\n"
-                         "  from korva_pcp.linha_producao l\n"
-                         "  join korva_fis.empresa e on e.codigo_empresa = l.codigo_empresa\n"
-                         " where l.Ativa = 1 and l.tipo_processo = 'M' and KORVA.PERMISSAO_EMPRESA(l.codigo_empresa) "
-                         "= 1\n"
-                         " order by campo_ordem, l.descricao");
-    Q_Total = consulta(this, "Q_Total",
-                       std::string("SELECT /*PRG# 3359*/ NVL(SUM(CASE WHEN E.SEXO = 'M' THEN LC.QUANTIDADE END), 0) "
-                                   "TOTAL_BOI,\n"
-                                   "       NVL(SUM(CASE WHEN E.SEXO = 'F' THEN LC.QUANTIDADE END), 0) TOTAL_VACA,\n"
-                                   "       NVL(SUM(LC.QUANTIDADE), 0) TOTAL_GERAL\n"
-                                   "  FROM KORVA_PEC.LOTE_ABATE L\n"
-                                   "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = "
-                                   "L.ID_ORDEM_COMPRA_GADO\n"
-                                   "  JOIN KORVA_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
-                                   "  JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = "
-                                   "LC.ID_ITEM_RECEBIMENTO_GADO\n"
-                                   "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO\n") +
-                           kDiaEmpresaLinha);
-    Q_Sequencia = consulta(this, "Q_Sequencia",
-                           std::string("SELECT /*PRG# 3359*/ NVL(MAX(L.SEQUENCIA), 0) SEQUENCIA\n"
-                                       "  FROM KORVA_PEC.LOTE_ABATE L\n"
-                                       "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = "
-                                       "L.ID_ORDEM_COMPRA_GADO\n") +
-                               kDiaEmpresaLinha);
-    Q_Usuario = consulta(this, "Q_Usuario", "SELECT /*PRG# 3359*/ USERNAME FROM All_users WHERE USERNAME = 'ZEDI'");
-    Q_ZEDI = consulta(this, "Q_ZEDI",
-                      "SELECT /*PRG# 3359*/ DATA_ABATE, CODIGO_EMPRESA FROM ZEDI.HISTORICO_EXPORTACAO_ESCALA\n"
-                      " WHERE TRUNC(DATA_ABATE) = TRUNC(:DATA_ABATE) AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    Q_Parametros = consulta(this, "Q_Parametros",
-                            "SELECT /*PRG# 3359*/ P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = "
-                            ":CODIGO_EMPRESA");
-    Q_CarcacaPesagem = consulta(this, "Q_CarcacaPesagem",
-                                "SELECT /*PRG# 3359*/ COUNT(1) abatidos\n"
-                                "  FROM korva_pec.carcaca_pesagem cp\n"
-                                "  JOIN korva_pec.lote_abate l ON l.id_lote_abate = cp.id_lote_abate\n"
-                                "  JOIN korva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = "
-                                "l.id_ordem_compra_gado\n"
-                                " WHERE TRUNC(l.data) = TRUNC(:DATA_ABATE) AND o.codigo_empresa = :CODIGO_EMPRESA");
+    Q_Empresa =
+        NovaConsultaEscala(this, "Q_Empresa",
+                           "select /*PRG# 3359*/ l.id_linha_producao, l.codigo_empresa, l.descricao,\n"
+                           "       case when l.codigo_empresa = KORVA.PKG_KORVA.Get_Empresa then 1 else 2 end "
+                           "campo_ordem\n"
+                           "  from korva_pcp.linha_producao l\n"
+                           "  join korva_fis.empresa e on e.codigo_empresa = l.codigo_empresa\n"
+                           " where l.Ativa = 1 and l.tipo_processo = 'M' and KORVA.PERMISSAO_EMPRESA(l.codigo_empresa) "
+                           "= 1\n"
+                           " order by campo_ordem, l.descricao");
+    Q_Total = NovaConsultaEscala(
+        this, "Q_Total",
+        std::string("SELECT /*PRG# 3359*/ NVL(SUM(CASE WHEN E.SEXO = 'M' THEN LC.QUANTIDADE END), 0) "
+                    "TOTAL_BOI,\n"
+                    "       NVL(SUM(CASE WHEN E.SEXO = 'F' THEN LC.QUANTIDADE END), 0) TOTAL_VACA,\n"
+                    "       NVL(SUM(LC.QUANTIDADE), 0) TOTAL_GERAL\n"
+                    "  FROM KORVA_PEC.LOTE_ABATE L\n"
+                    "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = "
+                    "L.ID_ORDEM_COMPRA_GADO\n"
+                    "  JOIN KORVA_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
+                    "  JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = "
+                    "LC.ID_ITEM_RECEBIMENTO_GADO\n"
+                    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO\n") +
+            kDiaEmpresaLinha);
+    Q_Sequencia = NovaConsultaEscala(this, "Q_Sequencia",
+                                     std::string("SELECT /*PRG# 3359*/ NVL(MAX(L.SEQUENCIA), 0) SEQUENCIA\n"
+                                                 "  FROM KORVA_PEC.LOTE_ABATE L\n"
+                                                 "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = "
+                                                 "L.ID_ORDEM_COMPRA_GADO\n") +
+                                         kDiaEmpresaLinha);
+    Q_Usuario =
+        NovaConsultaEscala(this, "Q_Usuario", "SELECT /*PRG# 3359*/ USERNAME FROM All_users WHERE USERNAME = 'ZEDI'");
+    Q_ZEDI =
+        NovaConsultaEscala(this, "Q_ZEDI",
+                           "SELECT /*PRG# 3359*/ DATA_ABATE, CODIGO_EMPRESA FROM ZEDI.HISTORICO_EXPORTACAO_ESCALA\n"
+                           " WHERE TRUNC(DATA_ABATE) = TRUNC(:DATA_ABATE) AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_Parametros = NovaConsultaEscala(this, "Q_Parametros",
+                                      "SELECT /*PRG# 3359*/ P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = "
+                                      ":CODIGO_EMPRESA");
+    Q_CarcacaPesagem =
+        NovaConsultaEscala(this, "Q_CarcacaPesagem",
+                           "SELECT /*PRG# 3359*/ COUNT(1) abatidos\n"
+                           "  FROM korva_pec.carcaca_pesagem cp\n"
+                           "  JOIN korva_pec.lote_abate l ON l.id_lote_abate = cp.id_lote_abate\n"
+                           "  JOIN korva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = "
+                           "l.id_ordem_compra_gado\n"
+                           " WHERE TRUNC(l.data) = TRUNC(:DATA_ABATE) AND o.codigo_empresa = :CODIGO_EMPRESA");
 
     using korva::frame::Protegido;
     connect(B_Localiza, &QToolButton::clicked, this, Protegido([this] { B_LocalizaClick(); }));
@@ -324,7 +318,7 @@ void TF_OrdemCompraAlteraEscalaAbate::B_LocalizaClick() {
     TF_EntryGrid5::B_LocalizaClick();
     auto poe = [this](Dataset& q, bool comLinha) {
         q.Close();
-        q.ParamByName("DATA_ABATE").SetValue(deData(data()));
+        q.ParamByName("DATA_ABATE").SetValue(ValorData(data()));
         q.ParamByName("CODIGO_EMPRESA").SetValue(static_cast<long long>(empresa()));
         if (comLinha) q.ParamByName("ID_LINHA_PRODUCAO").SetValue(static_cast<long long>(linha()));
     };
@@ -371,7 +365,7 @@ void TF_OrdemCompraAlteraEscalaAbate::B_LocalizaClick() {
 
 qint64 TF_OrdemCompraAlteraEscalaAbate::abatidos() {
     Q_CarcacaPesagem->Close();
-    Q_CarcacaPesagem->ParamByName("DATA_ABATE").SetValue(deData(data()));
+    Q_CarcacaPesagem->ParamByName("DATA_ABATE").SetValue(ValorData(data()));
     Q_CarcacaPesagem->ParamByName("CODIGO_EMPRESA").SetValue(static_cast<long long>(empresa()));
     Q_CarcacaPesagem->Open();
     return Q_CarcacaPesagem->FieldByName("abatidos").AsInteger();
@@ -410,7 +404,7 @@ void TF_OrdemCompraAlteraEscalaAbate::MainTableAfterDelete() {
 
 int TF_OrdemCompraAlteraEscalaAbate::ProximaSequenciaLote() {
     Q_Sequencia->Close();
-    Q_Sequencia->ParamByName("DATA_ABATE").SetValue(deData(data()));
+    Q_Sequencia->ParamByName("DATA_ABATE").SetValue(ValorData(data()));
     Q_Sequencia->ParamByName("CODIGO_EMPRESA").SetValue(static_cast<long long>(empresa()));
     Q_Sequencia->ParamByName("ID_LINHA_PRODUCAO").SetValue(static_cast<long long>(linha()));
     Q_Sequencia->Open();
@@ -424,7 +418,7 @@ void TF_OrdemCompraAlteraEscalaAbate::MainTableAfterInsert() {
     MainTable->FieldByName("ID_LOTE_ABATE").SetValue(idNovoLote_);
     MainTable->FieldByName("ID_ORDEM_COMPRA_GADO").SetValue(r.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
     MainTable->FieldByName("PECUARISTA").SetValue(r.FieldByName("Pecuarista").Value());
-    MainTable->FieldByName("DATA").SetValue(deData(data()));
+    MainTable->FieldByName("DATA").SetValue(ValorData(data()));
     MainTable->FieldByName("SEQUENCIA").SetValue(sequenciaBase_ + 1);
     MainTable->FieldByName("RASTREADO").SetValue(0);
 }
@@ -482,7 +476,7 @@ void TF_OrdemCompraAlteraEscalaAbate::moveLote(const char* procedimento) {
     bloco.SQL().setText(std::string("BEGIN\n  KORVA_PEC.PKG_LOTE_ABATE.") + procedimento +
                         "(:ID_LOTE_ABATE, :DATA, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO);\n  COMMIT;\nEND;");
     bloco.ParamByName("ID_LOTE_ABATE").SetValue(MainTable->FieldByName("ID_LOTE_ABATE").Value());
-    bloco.ParamByName("DATA").SetValue(deData(data()));
+    bloco.ParamByName("DATA").SetValue(ValorData(data()));
     bloco.ParamByName("CODIGO_EMPRESA").SetValue(static_cast<long long>(empresa()));
     bloco.ParamByName("ID_LINHA_PRODUCAO").SetValue(static_cast<long long>(linha()));
     bloco.ExecSQL();

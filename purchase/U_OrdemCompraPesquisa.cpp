@@ -28,14 +28,6 @@ using korva::widgets::TNumEdit;
 
 namespace {
 
-korva::db::Dataset* consulta(QObject* dono, const char* nome, const char* sql) {
-    auto* q = new korva::db::Dataset(dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SetDatabaseName("Data_Base");
-    q->SQL().setText(sql);
-    return q;
-}
-
 TNumEdit* campoCodigo(QWidget* pai, const char* nome) {
     auto* e = new TNumEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -170,19 +162,20 @@ TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(TF_OrdemCompra* registro)
     }
     gs->setRowStretch(3, 1);
 
-    Q_Tipo_Entidade = consulta(this, "Q_Tipo_Entidade",
-                               "SELECT A.ID_TIPO_ENTIDADE \"Assessor\", P.ID_TIPO_ENTIDADE \"Pecuarista\"\n"
-                               "  FROM KORVA_VEN.TIPO_ENTIDADE A, KORVA_VEN.TIPO_ENTIDADE P\n"
-                               " WHERE A.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_ASSESSOR\n"
-                               "   AND P.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_PECUARISTA");
-    Q_Entidade = consulta(this, "Q_Entidade",
-                          "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = "
-                          ":ENTIDADE");
-    Q_EspecieGado = consulta(this, "Q_EspecieGado",
-                             "SELECT 0 id_especie_gado, '<Todas>' descricao FROM DUAL\n"
-                             "UNION ALL\n"
-                             "SELECT id_especie_gado, descricao FROM korva_pec.especie_gado\n"
-                             " ORDER BY 1");
+    Q_Tipo_Entidade = NovaConsultaEscala(this, "Q_Tipo_Entidade",
+                                         "SELECT A.ID_TIPO_ENTIDADE \"Assessor\", P.ID_TIPO_ENTIDADE \"Pecuarista\"\n"
+                                         "  FROM KORVA_VEN.TIPO_ENTIDADE A, KORVA_VEN.TIPO_ENTIDADE P\n"
+                                         " WHERE A.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_ASSESSOR\n"
+                                         "   AND P.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_PECUARISTA");
+    Q_Entidade =
+        NovaConsultaEscala(this, "Q_Entidade",
+                           "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = "
+                           ":ENTIDADE");
+    Q_EspecieGado = NovaConsultaEscala(this, "Q_EspecieGado",
+                                       "SELECT 0 id_especie_gado, '<Todas>' descricao FROM DUAL\n"
+                                       "UNION ALL\n"
+                                       "SELECT id_especie_gado, descricao FROM korva_pec.especie_gado\n"
+                                       " ORDER BY 1");
 
     using korva::frame::Protegido;
     connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { SpeedButton1Click(); }));

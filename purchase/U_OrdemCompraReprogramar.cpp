@@ -15,22 +15,6 @@
 
 namespace korva::purchase {
 
-namespace {
-
-korva::db::Dataset* consulta(QObject* dono, const char* nome, const char* sql) {
-    auto* q = new korva::db::Dataset(dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SetDatabaseName("Data_Base");
-    q->SQL().setText(sql);
-    return q;
-}
-
-korva::db::Value deData(const QDate& d) {
-    return korva::db::Value(korva::db::DateTime::fromParts(d.year(), d.month(), d.day()));
-}
-
-}  // namespace
-
 TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double aid)
     : TF_Single_Form5(owner), FIDOrdemCompraGado(aid) {
     setObjectName("F_OrdemCompraReprogramar");
@@ -56,7 +40,7 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double aid)
     grade->addWidget(edtDataEmbarque, 1, 1);
     grade->setRowStretch(2, 1);
 
-    Q_OrdemCompra = consulta(
+    Q_OrdemCompra = NovaConsultaEscala(
         this, "Q_OrdemCompra",
         "SELECT O.CODIGO_EMPRESA, NVL(P.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,\n"
         "       NVL(O.NEGOCIACAO_MERCADO_FUTURO, 0) NEGOCIACAO_MERCADO_FUTURO,\n"
@@ -69,17 +53,17 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double aid)
         "  FROM KORVA_PEC.ORDEM_COMPRA_GADO O\n"
         "  LEFT JOIN KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
         " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-    Q_Parametro = consulta(this, "Q_Parametro",
-                           "SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA\n"
-                           "  FROM KORVA_PEC.ORDEM_COMPRA_GADO O\n"
-                           "  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
-                           " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    Q_Parametro = NovaConsultaEscala(this, "Q_Parametro",
+                                     "SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA\n"
+                                     "  FROM KORVA_PEC.ORDEM_COMPRA_GADO O\n"
+                                     "  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
+                                     " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     Q_ExecutaAlteracao =
-        consulta(this, "Q_ExecutaAlteracao",
-                 "BEGIN\n"
-                 "  KORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC(:ID_ORDEM_COMPRA_GADO, "
-                 ":DATA_ABATE, :DATA_EMBARQUE, :ATIVA_ALCADA_COMPRA);\n"
-                 "END;");
+        NovaConsultaEscala(this, "Q_ExecutaAlteracao",
+                           "BEGIN\n"
+                           "  KORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC(:ID_ORDEM_COMPRA_GADO, "
+                           ":DATA_ABATE, :DATA_EMBARQUE, :ATIVA_ALCADA_COMPRA);\n"
+                           "END;");
     connect(btnReprogramar, &QToolButton::clicked, this, korva::frame::Protegido([this] { btnReprogramarClick(); }));
     resize(380, 150);
     Traduz();
@@ -120,8 +104,8 @@ void TF_OrdemCompraReprogramar::btnReprogramarClick() {
         Q_Parametro->ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(FIDOrdemCompraGado);
         Q_Parametro->Open();
         Q_ExecutaAlteracao->ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(FIDOrdemCompraGado);
-        Q_ExecutaAlteracao->ParamByName("DATA_ABATE").SetValue(deData(edtDataAbate->date()));
-        Q_ExecutaAlteracao->ParamByName("DATA_EMBARQUE").SetValue(deData(edtDataEmbarque->date()));
+        Q_ExecutaAlteracao->ParamByName("DATA_ABATE").SetValue(ValorData(edtDataAbate->date()));
+        Q_ExecutaAlteracao->ParamByName("DATA_EMBARQUE").SetValue(ValorData(edtDataEmbarque->date()));
         Q_ExecutaAlteracao->ParamByName("ATIVA_ALCADA_COMPRA")
             .SetValue(static_cast<long long>(Q_Parametro->FieldByName("ATIVA_ALCADA_COMPRA").AsInteger()));
         Q_ExecutaAlteracao->ExecSQL();
