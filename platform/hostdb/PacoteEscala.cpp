@@ -68,26 +68,22 @@ Value atualizaOrdemCompraReproc(CallContext& ctx, Args a) {
 
 // ---- KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA ----
 
-// fechar_previsao_escala(line, day): the day's forecast of the line is
-// closed ('F'); closing twice keeps one row.
-Value fecharPrevisaoEscala(CallContext& ctx, Args a) {
-    if (a[0].isNull() || a[1].isNull()) throw DbError(kRefused, "Linha de produção e data são obrigatórias!");
-    Connection& c = ctx.connection();
-    const db::Params p{{"L", a[0].toInt()}, {"D", a[1]}};
-    c.execute(
-        "DELETE FROM KORVA_PEC.ESCALA_PREVISAO_FECHAMENTO WHERE ID_LINHA_PRODUCAO = :L AND DATA_ABATE = TRUNC(:D)", p);
-    c.execute(
-        "INSERT INTO KORVA_PEC.ESCALA_PREVISAO_FECHAMENTO (ID_LINHA_PRODUCAO, DATA_ABATE, SITUACAO) "
-        "VALUES (:L, TRUNC(:D), 'F')",
-        p);
-    return {};
-}
-
 // reabrir_previsao_escala(line, day): the day's forecast is open again.
 Value reabrirPrevisaoEscala(CallContext& ctx, Args a) {
     if (a[0].isNull() || a[1].isNull()) throw DbError(kRefused, "Linha de produção e data são obrigatórias!");
     ctx.connection().execute(
         "DELETE FROM KORVA_PEC.ESCALA_PREVISAO_FECHAMENTO WHERE ID_LINHA_PRODUCAO = :L AND DATA_ABATE = TRUNC(:D)",
+        {{"L", a[0].toInt()}, {"D", a[1]}});
+    return {};
+}
+
+// fechar_previsao_escala(line, day): the day's forecast of the line is
+// closed ('F'); closing twice keeps one row.
+Value fecharPrevisaoEscala(CallContext& ctx, Args a) {
+    reabrirPrevisaoEscala(ctx, a);
+    ctx.connection().execute(
+        "INSERT INTO KORVA_PEC.ESCALA_PREVISAO_FECHAMENTO (ID_LINHA_PRODUCAO, DATA_ABATE, SITUACAO) "
+        "VALUES (:L, TRUNC(:D), 'F')",
         {{"L", a[0].toInt()}, {"D", a[1]}});
     return {};
 }
