@@ -163,6 +163,7 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(TF_OrdemCompra*
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setArrowType(Qt::DownArrow);
     SpeedButton1->setToolTip(QStringLiteral("Retarda a Sequência de Abate do Lote Selecionado"));
+    for (QToolButton* b : {SpeedButton3, SpeedButton1}) b->setMinimumSize(32, 48);
     direita->addStretch(1);
     direita->addWidget(SpeedButton3);
     direita->addWidget(SpeedButton1);
