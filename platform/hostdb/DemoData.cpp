@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoEscala.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -308,6 +309,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
         fillOrderPrintDemo(c);
+        fillEscalaDemo(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesServicos.h"
 
@@ -378,6 +379,7 @@ void registerStoredPackages() {
         registerOrderRoutines();
         registerServicesPackages();
         registerTituloPagarPackage();
+        registerEscalaPackages();
     });
 }
 
