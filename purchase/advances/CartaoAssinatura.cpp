@@ -31,7 +31,7 @@ const char* const kUltimoCartao =
 // viewer opens the file after we return.
 QString pastaPrivada() {
     static std::unique_ptr<QTemporaryDir> pasta;
-    if (!pasta || !pasta->isValid()) {
+    if (!pasta || !pasta->isValid() || !QDir(pasta->path()).exists() || !pasta->path().startsWith(QDir::tempPath())) {
         pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/MORVELAN-XXXXXX"));
         pasta->setAutoRemove(false);
     }

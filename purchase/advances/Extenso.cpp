@@ -58,8 +58,7 @@ QString inteiro(std::int64_t n) {
     QString out = grupos.first();
     for (int i = 1; i < grupos.size(); ++i) {
         const bool ultimo = i == grupos.size() - 1;
-        out +=
-            (ultimo && (resto < 100 || resto % 100 == 0) && resto > 0) ? QStringLiteral(" e ") : QStringLiteral(", ");
+        out += (ultimo && (resto < 100 || resto % 100 == 0) && resto > 0) ? QStringLiteral(" e ") : QStringLiteral(" ");
         out += grupos[i];
     }
     return out;

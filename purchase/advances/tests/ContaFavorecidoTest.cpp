@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "purchase/advances/ContaFavorecido.h"
+#include "purchase/advances/tests/AdiantamentosTeste.h"
+
+namespace korva::purchase::teste {
+namespace {
+
+using db::Value;
+
+class Contas : public AdiantamentosTeste {
+protected:
+    void SetUp() override {
+        AdiantamentosTeste::SetUp();
+        c.Abre(idOrdem, 101);
+        d.banco = 341;
+        d.agencia = "0123";
+        d.digitoAgencia = "4";
+        d.conta = "55555";
+        d.digitoConta = "6";
+        d.favorecido = "JOAO BATISTA MOREIRA";
+        d.cnpjCpf = "529.982.247-25";
+        d.tipoPessoa = "F";
+        d.tipoConta = 2;
+    }
+    // Everything a save writes, to compare before and after.
+    std::string foto() {
+        std::string s;
+        for (const char* q : {"SELECT COUNT(*) || '/' || NVL(SUM(ID_CONTA_CORRENTE_ENTIDADE), 0) FROM "
+                              "KORVA_FIN.CONTA_CORRENTE_ENTIDADE",
+                              "SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA",
+                              "SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
+                              "KORVA_MAT.FORNECEDOR WHERE ID_ENTIDADE = 101"})
+            s += one(q).toText() + ";";
+        return s;
+    }
+    ContasFavorecidoOrdem c;
+    DadosConta d;
+};
+
+TEST_F(Contas, RefusalsWriteNothing) {
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, ATIVA) VALUES (500, 101, 1, '1234', '98765', 0)");
+    struct Caso {
+        const char* nome;
+        std::function<void(DadosConta&)> muda;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"conta inativa", [](DadosConta& x) { x.banco = 1, x.agencia = "1234", x.conta = "98765"; },
+         "Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser utilizada, por "
+         "favor verifique."},
+        {"banco inexistente", [](DadosConta& x) { x.banco = 999; }, "ATENÇÃO: Banco Inexistente ou não informado! "},
+        {"sem banco", [](DadosConta& x) { x.banco = Value(); }, "ATENÇÃO: Banco Inexistente ou não informado! "},
+        {"sem nome", [](DadosConta& x) { x.favorecido = "  "; }, "ATENÇÃO: Nome do Favorecido não informado! "},
+        {"sem agencia", [](DadosConta& x) { x.agencia.clear(); }, "ATENÇÃO: Agência do Favorecido não informada! "},
+        {"sem conta", [](DadosConta& x) { x.conta.clear(); }, "ATENÇÃO: Conta Corrente do Favorecido não informada! "},
+    };
+    const std::string antes = foto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        DadosConta x = d;
+        caso.muda(x);
+        EXPECT_FALSE(c.Grava(x));
+        EXPECT_EQ(ui.lastMessage(), caso.mensagem);
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+TEST_F(Contas, ANewAccountIsRegisteredLinkedAndWrittenToTheSupplier) {
+    ASSERT_TRUE(c.Grava(d));
+    auto r = db->query(
+        "SELECT NOME, ATIVA, AGENCIA, DIGITO_AGENCIA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, "
+        "ID_CONTA_CORRENTE_ENTIDADE FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = 101 AND CONTA = "
+        "'55555'");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toText(), "JOAO BATISTA MOREIRA");
+    EXPECT_EQ(r.value(1).toInt(), 1);
+    EXPECT_EQ(r.value(2).toText(), "0123");
+    EXPECT_EQ(r.value(3).toText(), "4");
+    EXPECT_EQ(r.value(4).toText(), "6");
+    EXPECT_EQ(r.value(5).toText(), "F");
+    EXPECT_EQ(r.value(6).toText(), "529.982.247-25");
+    EXPECT_EQ(c.Q_AcertoContasBancarias.RecordCount(), 1);
+    EXPECT_EQ(c.Q_AcertoContasBancarias.FieldByName("id_conta_corrente_entidade").AsInteger(), r.value(7).toInt());
+    EXPECT_EQ(c.Q_AcertoContasBancarias.FieldByName("tipo_conta").AsString(), "Poupança");
+    EXPECT_EQ(one("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '-' || DIGITO_AGENCIA || '/' || "
+                  "CONTA_CORRENTE_FORNECEDOR || '-' || DIGITO_CONTA_CORRENTE || '/' || TIPO_CONTA FROM "
+                  "KORVA_MAT.FORNECEDOR WHERE ID_ENTIDADE = 101")
+                  .toText(),
+              "341/0123-4/55555-6/2");
+}
+
+// The payee type chosen goes to the account used; the rancher's other accounts keep theirs.
+TEST_F(Contas, OnlyTheAccountUsedTakesThePayeeType) {
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, ATIVA, TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO) VALUES "
+        "(600, 101, 341, '0123', '55555', 1, 'J', 'antigo')");
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, ATIVA, TIPO_PESSOA_FAVORECIDO) VALUES "
+        "(601, 101, 1, '1234', '98765', 1, 'J')");
+    ASSERT_TRUE(c.Grava(d));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE"), 2);  // found, not added
+    EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO || '/' || CNPJ_CPF_FAVORECIDO FROM "
+                  "KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_CONTA_CORRENTE_ENTIDADE = 600")
+                  .toText(),
+              "F/529.982.247-25");
+    EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE "
+                  "ID_CONTA_CORRENTE_ENTIDADE = 601")
+                  .toText(),
+              "J");
+    EXPECT_EQ(c.Q_AcertoContasBancarias.FieldByName("id_conta_corrente_entidade").AsInteger(), 600);
+}
+
+TEST_F(Contas, DeletingALinkAsksAndKeepsTheAccount) {
+    ASSERT_TRUE(c.Grava(d));
+    ui.answer(ui::Button::No);
+    c.Exclui();
+    EXPECT_EQ(ui.lastMessage(), "Deseja reamlmente excluir a conta bancária do favorecido selecionada?");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA"), 1);
+    ui.answer(ui::Button::Yes);
+    c.Exclui();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA"), 0);
+    EXPECT_EQ(c.Q_AcertoContasBancarias.RecordCount(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE CONTA = '55555'"), 1);
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
