@@ -7,6 +7,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
 
@@ -306,6 +307,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
+        fillDemoAdiantamentos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -13,6 +13,10 @@ class AdiantamentosTeste : public OrdemCompraTeste {
 protected:
     void SetUp() override {
         OrdemCompraTeste::SetUp();
+        // The demo's own advances, accounts and cards stay out of the counts.
+        for (const char* t : {"KORVA_PEC.ADIANTAMENTO_COMPRA_GADO", "KORVA_FIN.CONTA_CORRENTE_ENTIDADE",
+                              "KORVA_PEC.PECUARISTA_ASSINATURA"})
+            db->execute(std::string("DELETE FROM ") + t);
         idOrdem = one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt();
         db->execute(
             "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', ID_ENTIDADE_PROPRIETARIO = 101, "

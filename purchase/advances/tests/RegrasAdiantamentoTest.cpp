@@ -224,7 +224,9 @@ TEST_F(Regras, DeleteIsRefusedWhileTheAdvanceHasATitle) {
         EXPECT_EQ(ui.lastMessage(), c.mensagem);
         EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE TIPO = :T", {{"T", c.tipo}}),
                   c.excluido ? 0 : 1);
-        if (!c.excluido) EXPECT_EQ(ui.calls.back().caption, "Atenção");
+        if (!c.excluido) {
+            EXPECT_EQ(ui.calls.back().caption, "Atenção");
+        }
     }
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR IN (1, 3)"), 2);
     EXPECT_FALSE(db->inTransaction());
