@@ -224,11 +224,18 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit() {
             "SELECT /*PRG# 3357*/ CODIGO_BANCO, AGENCIA, CONTA, NOME FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE\n"
             " WHERE TIPO = :TIPO AND ID_ENTIDADE = :ID_ENTIDADE",
             {{"TIPO", t.FieldByName("Tipo").Value()}, {"ID_ENTIDADE", a_.ordem.idEntidadeProprietario}});
+        Value nome, banco, agencia, conta;
         const bool achou = c.next();
-        t.FieldByName("Favorecido").SetValue(achou ? c.value(3) : Value());
-        t.FieldByName("Banco").SetValue(achou ? c.value(0) : Value());
-        t.FieldByName("Agência").SetValue(achou ? Value(c.value(1).toQString()) : Value());
-        t.FieldByName("Conta Corrente").SetValue(achou ? Value(c.value(2).toQString()) : Value());
+        if (achou) {
+            nome = c.value(3);
+            banco = c.value(0);
+            agencia = Value(c.value(1).toQString());
+            conta = Value(c.value(2).toQString());
+        }
+        t.FieldByName("Favorecido").SetValue(nome);
+        t.FieldByName("Banco").SetValue(banco);
+        t.FieldByName("Agência").SetValue(agencia);
+        t.FieldByName("Conta Corrente").SetValue(conta);
         if (achou) DBEdit3Exit();
     }
     if (textoCampo(t, "Tipo") == "ICMS COMPRA" && t.FieldByName("Valor").IsNull()) {
@@ -248,8 +255,8 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit() {
 void TF_OrdemCompraAdiantamento::DBEdit6Exit() {
     Dataset& t = a_.Q_Adiantamento;
     const Value codigo = t.FieldByName("CODIGO_EMPENHO").Value();
-    const Value d =
-        codigo.isNull() ? Value() : BuscaValor("KORVA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", {}, codigo);
+    Value d;
+    if (!codigo.isNull()) d = BuscaValor("KORVA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", {}, codigo);
     t.FieldByName("DESCRICAO_EMPENHO").SetValue(d);
     DBText1->setText(d.toQString());
 }
@@ -257,8 +264,8 @@ void TF_OrdemCompraAdiantamento::DBEdit6Exit() {
 void TF_OrdemCompraAdiantamento::DBEdit7Exit() {
     Dataset& t = a_.Q_Adiantamento;
     const Value codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").Value();
-    const Value d =
-        codigo.isNull() ? Value() : BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", {}, codigo);
+    Value d;
+    if (!codigo.isNull()) d = BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", {}, codigo);
     t.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(d);
     DBText3->setText(d.toQString());
 }
@@ -312,7 +319,8 @@ void TF_OrdemCompraAdiantamento::SalvaClick() {
         AtualizaTipoPessoaConta(entidade, d);
     };
     const QVariant especie = DBLookupComboBox1->keyValue();
-    a_.especieEditor = especie.isValid() ? Value(especie.toLongLong()) : Value();
+    a_.especieEditor = Value();
+    if (especie.isValid()) a_.especieEditor = Value(especie.toLongLong());
     a_.deduzirEditor = t.FieldByName("DEDUZ_ACERTO_FINAL").AsInteger() != 0;
     struct Limpa {
         Adiantamentos& a;
