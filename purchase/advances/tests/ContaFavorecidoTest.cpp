@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
 #include "purchase/advances/ContaFavorecido.h"
+#include "purchase/advances/U_OrdemCompraContaFavorecido.h"
 #include "purchase/advances/tests/AdiantamentosTeste.h"
 
 namespace korva::purchase::teste {
@@ -126,6 +133,40 @@ TEST_F(Contas, DeletingALinkAsksAndKeepsTheAccount) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA"), 0);
     EXPECT_EQ(c.Q_AcertoContasBancarias.RecordCount(), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE CONTA = '55555'"), 1);
+}
+
+// The window as a user fills it: a person payee, a new account, saved and closed.
+TEST_F(Contas, WindowSavesANewAccountAndClosesOrStaysOpenOnARefusal) {
+    db->execute("UPDATE KORVA.CONFIG_KORVA SET MASCARA_CPF = '999.999.999-99'");
+    TF_OrdemCompraContaFavorecido w(c, o);
+    EXPECT_EQ(w.DBEdit2->text(), o.pecuarista.toQString());
+    EXPECT_TRUE(w.rbJuridica->isChecked());
+    EXPECT_EQ(w.lblCnpjCpf->text(), "CNPJ");
+    w.rbFisica->click();
+    EXPECT_EQ(w.lblCnpjCpf->text(), "CPF");
+    EXPECT_EQ(w.edtCnpjCpf->toolTip(), "999.999.999-99");
+    int resultado = -1;
+    QTimer::singleShot(0, &w, [&] {
+        w.DBEdit3->setText("999");
+        w.DBEdit3Exit();
+        EXPECT_TRUE(w.DBText2->text().isEmpty());  // not in the bank register: no name
+        w.DBEdit4->setText("0123");
+        w.DBEdit5->setText("55555");
+        w.B_Grava->click();
+        EXPECT_EQ(ui.lastMessage().toStdString(), "ATENÇÃO: Banco Inexistente ou não informado! ");
+        EXPECT_TRUE(w.isVisible());
+        w.DBEdit3->setText("341");
+        w.DBEdit3Exit();
+        EXPECT_FALSE(w.DBText2->text().isEmpty());
+        w.B_Grava->click();
+    });
+    resultado = w.exec();
+    EXPECT_EQ(resultado, QDialog::Accepted);
+    EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO || '/' || AGENCIA FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE "
+                  "CONTA = '55555'")
+                  .toText(),
+              "F/0123");
+    EXPECT_EQ(c.Q_AcertoContasBancarias.RecordCount(), 1);
 }
 
 }  // namespace

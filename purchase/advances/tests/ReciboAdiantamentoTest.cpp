@@ -80,7 +80,9 @@ TEST(ReciboAdiantamento, TwoCopiesOnOnePageWithTheAmountInWords) {
 
     // Written as a PDF for a look (KORVA_TELAS names a folder).
     const QString pasta = qEnvironmentVariable("KORVA_TELAS");
-    if (!pasta.isEmpty()) ASSERT_TRUE(report::writePdf(doc, QDir(pasta).filePath("recibo_adiantamento.pdf")));
+    if (!pasta.isEmpty()) {
+        ASSERT_TRUE(report::writePdf(doc, QDir(pasta).filePath("recibo_adiantamento.pdf")));
+    }
 }
 
 }  // namespace
