@@ -128,26 +128,16 @@ bool ContasFavorecidoOrdem::Grava(const DadosConta& d) {
         ui::warning(falta);
         return false;
     }
-    auto& db = ConexaoDataBase();
-    const bool proprio = !db.inTransaction();
-    if (proprio) db.startTransaction();
-    try {
+    EmTransacao([&] {
         const Value conta = RegistraContaEntidade(idEntidadeProprietario, d);
         AtualizaFornecedorConta(idEntidadeProprietario, d);
         AtualizaTipoPessoaConta(idEntidadeProprietario, d);
-        db.execute(
+        ConexaoDataBase().execute(
             "INSERT /*PRG# 3362*/ INTO KORVA_PEC.ACERTO_CONTA_BANCARIA (ID_ACERTO_CONTA_BANCARIA,\n"
             "  ID_ORDEM_COMPRA_GADO, ID_CONTA_CORRENTE_ENTIDADE)\n"
             "VALUES (KORVA_PEC.SQ_acerto_conta_bancaria.NEXTVAL, :ORDEM, :CONTA)",
             {{"ORDEM", idOrdem}, {"CONTA", conta}});
-        if (proprio) db.commit();
-    } catch (...) {
-        try {
-            if (proprio && db.inTransaction()) db.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
     Abre(idOrdem, idEntidadeProprietario);
     return true;
 }

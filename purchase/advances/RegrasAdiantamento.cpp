@@ -284,27 +284,35 @@ void Adiantamentos::BeforeDelete() {
     throw korva::Abort();
 }
 
-void Adiantamentos::Grava(const std::function<void()>& antesDeConfirmar) {
-    Dataset& t = Q_Adiantamento;
-    auto& db = t.Database();
+void EmTransacao(const std::function<void()>& passos, const std::function<void()>& desfaz) {
+    auto& db = ConexaoDataBase();
     const bool proprio = !db.inTransaction();
     if (proprio) db.startTransaction();
     try {
-        if (t.State() == DatasetState::Edit || t.State() == DatasetState::Insert) t.Post();
-        t.ApplyUpdates();
-        if (antesDeConfirmar) antesDeConfirmar();
+        passos();
         if (proprio) db.commit();
     } catch (...) {
         try {
             if (proprio && db.inTransaction()) db.rollback();
+            if (desfaz) desfaz();
         } catch (...) {
-        }
-        if (t.State() == DatasetState::Browse && t.UpdatesPending()) {
-            // The posted row goes back to edit with what the user typed.
-            t.Edit();
         }
         throw;
     }
+}
+
+void Adiantamentos::Grava(const std::function<void()>& antesDeConfirmar) {
+    Dataset& t = Q_Adiantamento;
+    EmTransacao(
+        [&] {
+            if (t.State() == DatasetState::Edit || t.State() == DatasetState::Insert) t.Post();
+            t.ApplyUpdates();
+            if (antesDeConfirmar) antesDeConfirmar();
+        },
+        [&] {
+            // The posted row goes back to edit with what the user typed.
+            if (t.State() == DatasetState::Browse && t.UpdatesPending()) t.Edit();
+        });
     t.CommitUpdates();
 }
 
@@ -312,21 +320,12 @@ void Adiantamentos::Exclui() {
     Dataset& t = Q_Adiantamento;
     if (!t.Active() || t.IsEmpty()) return;
     if (!ui::confirm(QStringLiteral("Deseja excluir registro?"))) return;
-    auto& db = t.Database();
-    const bool proprio = !db.inTransaction();
-    if (proprio) db.startTransaction();
-    try {
-        t.Delete();
-        t.ApplyUpdates();
-        if (proprio) db.commit();
-    } catch (...) {
-        try {
-            if (proprio && db.inTransaction()) db.rollback();
-        } catch (...) {
-        }
-        t.CancelUpdates();
-        throw;
-    }
+    EmTransacao(
+        [&] {
+            t.Delete();
+            t.ApplyUpdates();
+        },
+        [&] { t.CancelUpdates(); });
     t.CommitUpdates();
 }
 

@@ -6,6 +6,7 @@
 // views over it.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/Money.h"
@@ -73,6 +74,11 @@ public:
     void AfterPost();
     void BeforeDelete();
 };
+
+// Runs `passos` in a transaction of the module's connection (joined when the
+// caller holds one, and then left for the caller to end); on a failure rolls
+// back its own transaction, runs `desfaz` and raises the failure again.
+void EmTransacao(const std::function<void()>& passos, const std::function<void()>& desfaz = {});
 
 // False when a registered account of the entity with this bank, agency and
 // account is inactive; true otherwise, also when there is none.

@@ -252,22 +252,29 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit() {
     }
 }
 
-void TF_OrdemCompraAdiantamento::DBEdit6Exit() {
-    Dataset& t = a_.Q_Adiantamento;
-    const Value codigo = t.FieldByName("CODIGO_EMPENHO").Value();
+namespace {
+
+// A code's description looked up into the row and the label beside the edit
+// (empty when there is no code).
+void descreve(Dataset& t, const char* codigo, const QString& tabela, const QString& coluna, const QString& chave,
+              const char* destino, QLabel* rotulo) {
+    const Value v = t.FieldByName(codigo).Value();
     Value d;
-    if (!codigo.isNull()) d = BuscaValor("KORVA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", {}, codigo);
-    t.FieldByName("DESCRICAO_EMPENHO").SetValue(d);
-    DBText1->setText(d.toQString());
+    if (!v.isNull()) d = BuscaValor(tabela, coluna, chave, {}, v);
+    t.FieldByName(destino).SetValue(d);
+    rotulo->setText(d.toQString());
+}
+
+}  // namespace
+
+void TF_OrdemCompraAdiantamento::DBEdit6Exit() {
+    descreve(a_.Q_Adiantamento, "CODIGO_EMPENHO", "KORVA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO",
+             "DESCRICAO_EMPENHO", DBText1);
 }
 
 void TF_OrdemCompraAdiantamento::DBEdit7Exit() {
-    Dataset& t = a_.Q_Adiantamento;
-    const Value codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").Value();
-    Value d;
-    if (!codigo.isNull()) d = BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", {}, codigo);
-    t.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(d);
-    DBText3->setText(d.toQString());
+    descreve(a_.Q_Adiantamento, "CODIGO_EMPRESA_LOCAL", "KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA",
+             "RAZAO_SOCIAL_EMPRESA", DBText3);
 }
 
 void TF_OrdemCompraAdiantamento::SalvaClick() {
