@@ -91,6 +91,50 @@ void AtualizaTipoPessoaConta(const Value& idEntidade, const DadosConta& d) {
         p);
 }
 
+QString SqlContasFavorecido() {
+    return QStringLiteral(
+        "SELECT /*PRG# 3357*/ X.*, ROWNUM \"Seq\" FROM (\n"
+        " SELECT C.CODIGO_BANCO \"Banco\", B.NOME \"Descrição\", C.AGENCIA \"Agência\",\n"
+        "        C.DIGITO_AGENCIA \"Dígito Agência\", C.CONTA \"Conta\", C.DIGITO_CONTA \"Dígito Conta\",\n"
+        "        C.NOME \"Favorecido\", E.CPF_CNPJ \"CNPJ/CPF\", C.ID_ENTIDADE \"Código Favorecido\",\n"
+        "        TO_CHAR(C.TIPO_CONTA) \"Tipo Conta\", C.TIPO_PESSOA_FAVORECIDO \"Tipo Pessoa\"\n"
+        "   FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+        "   JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO\n"
+        "   JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
+        "  WHERE C.ATIVA = 1 AND C.ID_ENTIDADE = :ID_ENTIDADE\n"
+        " UNION ALL\n"
+        " SELECT F.CODIGO_BANCO, B.NOME, F.CODIGO_AGENCIA, F.DIGITO_AGENCIA, F.CONTA_CORRENTE_FORNECEDOR,\n"
+        "        F.DIGITO_CONTA_CORRENTE, F.RAZAO_SOCIAL, F.CGC, F.ID_ENTIDADE, F.TIPO_CONTA, 'J'\n"
+        "   FROM KORVA_MAT.FORNECEDOR F\n"
+        "   JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = F.CODIGO_BANCO\n"
+        "  WHERE F.ID_ENTIDADE = :ID_ENTIDADE AND F.CONTA_CORRENTE_FORNECEDOR IS NOT NULL\n"
+        "    AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+        "                     WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.CODIGO_BANCO = F.CODIGO_BANCO\n"
+        "                       AND C.AGENCIA = F.CODIGO_AGENCIA AND NVL(C.DIGITO_AGENCIA, ' ') = "
+        "NVL(F.DIGITO_AGENCIA, ' ')\n"
+        "                       AND C.CONTA = F.CONTA_CORRENTE_FORNECEDOR\n"
+        "                       AND NVL(C.DIGITO_CONTA, ' ') = NVL(F.DIGITO_CONTA_CORRENTE, ' '))\n"
+        ") X");
+}
+
+std::optional<DadosConta> ContaDaLista(const Value& idEntidade, const Value& seq) {
+    auto c =
+        ConexaoDataBase().query(("SELECT * FROM (" + SqlContasFavorecido() + ") WHERE \"Seq\" = :SEQ").toStdString(),
+                                {{"ID_ENTIDADE", idEntidade}, {"SEQ", seq}});
+    if (!c.next()) return std::nullopt;
+    DadosConta d;
+    d.banco = c.value(0);
+    d.agencia = c.value(2).toQString();
+    d.digitoAgencia = c.value(3).toQString();
+    d.conta = c.value(4).toQString();
+    d.digitoConta = c.value(5).toQString();
+    d.favorecido = c.value(6).toQString();
+    d.cnpjCpf = c.value(7).toQString();
+    d.tipoConta = c.value(9).isNull() ? Value() : Value(c.value(9).toQString().toLongLong());
+    d.tipoPessoa = c.value(10).isNull() ? QStringLiteral("J") : c.value(10).toQString();
+    return d;
+}
+
 ContasFavorecidoOrdem::ContasFavorecidoOrdem(QObject* parent) : QObject(parent) {
     auto& q = Q_AcertoContasBancarias;
     q.setObjectName("Q_AcertoContasBancarias");

@@ -5,6 +5,7 @@
 // account register and the rancher's supplier row.
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "db/Dataset.h"
 #include "db/Value.h"
@@ -33,6 +34,13 @@ void AtualizaFornecedorConta(const korva::db::Value& idEntidade, const DadosCont
 
 // The payee type goes to the account used, never to the rancher's other accounts.
 void AtualizaTipoPessoaConta(const korva::db::Value& idEntidade, const DadosConta& d);
+
+// The account search of the rancher's payee accounts: the active registered
+// accounts, then the supplier row's bank data while no registered account has
+// them, numbered in list order ("Seq").
+QString SqlContasFavorecido();
+// The row numbered `seq` of that list (nullopt when there is none).
+std::optional<DadosConta> ContaDaLista(const korva::db::Value& idEntidade, const korva::db::Value& seq);
 
 class ContasFavorecidoOrdem : public QObject {
     Q_OBJECT

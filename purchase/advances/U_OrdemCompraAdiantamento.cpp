@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "db/DatasetModel.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
 #include "frame/widgets/DataControls.h"
 #include "frame/widgets/DatasetFieldBinding.h"
@@ -165,6 +167,8 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     connect(DBEdit6, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit6Exit(); }));
     connect(DBEdit7, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit7Exit(); }));
     connect(DBComboBox1, &QComboBox::activated, this, Protegido([this] { DBComboBox1Exit(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, Protegido([this] { SpeedButton3Click(); }));
+    connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] { SpeedButton12Click(); }));
     connect(rdgTipoFavorecido, &RadioGroupBase::itemChosen, this, Protegido([this] { rdgTipoFavorecidoClick(); }));
 }
 
@@ -275,6 +279,43 @@ void TF_OrdemCompraAdiantamento::DBEdit6Exit() {
 void TF_OrdemCompraAdiantamento::DBEdit7Exit() {
     descreve(a_.Q_Adiantamento, "CODIGO_EMPRESA_LOCAL", "KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA",
              "RAZAO_SOCIAL_EMPRESA", DBText3);
+}
+
+void TF_OrdemCompraAdiantamento::SpeedButton12Click() {
+    if (!frame::F_PesquisaGlobal5) return;
+    DBEdit3->setFocus(Qt::OtherFocusReason);
+    const Value v = frame::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT codigo_banco \"Banco\", nome \"Nome\" FROM KORVA_FIN.BANCO"), 1, 2, 1,
+        frame::pgWordSearch);
+    if (v.isNull()) return;
+    Dataset& t = a_.Q_Adiantamento;
+    if (t.State() != DatasetState::Insert && t.State() != DatasetState::Edit) t.Edit();
+    t.FieldByName("Banco").SetValue(v);
+    DBEdit3Exit();
+}
+
+void TF_OrdemCompraAdiantamento::SpeedButton3Click() {
+    if (!frame::F_PesquisaGlobal5) return;
+    const Value seq = frame::F_PesquisaGlobal5->Open(
+        SqlContasFavorecido().replace(QStringLiteral(":ID_ENTIDADE"),
+                                      QString::number(a_.ordem.idEntidadeProprietario.toInt())),
+        12, 1, 1, frame::pgWordSearch);
+    if (seq.isNull()) return;
+    const auto d = ContaDaLista(a_.ordem.idEntidadeProprietario, seq);
+    if (!d) return;
+    Dataset& t = a_.Q_Adiantamento;
+    if (t.State() != DatasetState::Insert && t.State() != DatasetState::Edit) t.Edit();
+    t.FieldByName("Favorecido").SetValue(Value(d->favorecido));
+    t.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(Value(d->cnpjCpf));
+    t.FieldByName("Banco").SetValue(d->banco);
+    DBEdit3Exit();
+    t.FieldByName("Agência").SetValue(Value(d->agencia));
+    t.FieldByName("DIGITO_AGENCIA").SetValue(Value(d->digitoAgencia));
+    t.FieldByName("Conta Corrente").SetValue(Value(d->conta));
+    t.FieldByName("DIGITO_CONTA_CORRENTE").SetValue(Value(d->digitoConta));
+    t.FieldByName("TIPO_CONTA").SetValue(d->tipoConta);
+    t.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(Value(d->tipoPessoa));
+    AjustaMascaraCnpjCpf();
 }
 
 void TF_OrdemCompraAdiantamento::SalvaClick() {

@@ -51,6 +51,10 @@ public:
     void DBEdit6Exit();
     void DBEdit7Exit();
     void rdgTipoFavorecidoClick();
+    // "Pesquisa Bancos": one of the rancher's accounts copied into the advance.
+    void SpeedButton3Click();
+    // Bank search: the chosen code goes into the bank edit, then its exit runs.
+    void SpeedButton12Click();
     // The editor's checks (inactive account, supplier data) before the base save.
     void SalvaClick();
 

@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
 #include "ui/UiService.h"
 
@@ -106,6 +108,16 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ContasFavorecidoOrd
 
     connect(DBEdit3, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit3Exit(); }));
     connect(rbJuridica, &QRadioButton::toggled, this, Protegido([this] { rdgTipoFavorecidoClick(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, Protegido([this] { SpeedButton3Click(); }));
+    connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] {
+                if (!frame::F_PesquisaGlobal5) return;
+                const Value v = frame::F_PesquisaGlobal5->Open(
+                    QStringLiteral("SELECT codigo_banco \"Banco\", nome \"Nome\" FROM KORVA_FIN.BANCO"), 1, 2, 1,
+                    frame::pgWordSearch);
+                if (v.isNull()) return;
+                DBEdit3->setText(v.toQString());
+                DBEdit3Exit();
+            }));
     connect(B_Grava, &QToolButton::clicked, this, Protegido([this] { B_GravaClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
 }
@@ -142,6 +154,30 @@ void TF_OrdemCompraContaFavorecido::rdgTipoFavorecidoClick() {
     const QString mascara =
         frame::ValorConfiguracao(juridica ? QStringLiteral("MASCARA_CNPJ") : QStringLiteral("MASCARA_CPF")).toQString();
     edtCnpjCpf->setToolTip(mascara);
+}
+
+void TF_OrdemCompraContaFavorecido::SpeedButton3Click() {
+    if (!frame::F_PesquisaGlobal5) return;
+    const Value seq = frame::F_PesquisaGlobal5->Open(
+        SqlContasFavorecido().replace(QStringLiteral(":ID_ENTIDADE"),
+                                      QString::number(contas_.idEntidadeProprietario.toInt())),
+        12, 1, 1, frame::pgWordSearch);
+    if (seq.isNull()) return;
+    if (const auto d = ContaDaLista(contas_.idEntidadeProprietario, seq)) Preenche(*d);
+}
+
+void TF_OrdemCompraContaFavorecido::Preenche(const DadosConta& d) {
+    DBEdit2->setText(d.favorecido);
+    edtCnpjCpf->setText(d.cnpjCpf);
+    DBEdit3->setText(d.banco.toQString());
+    DBEdit3Exit();
+    DBEdit4->setText(d.agencia);
+    DBEdit8->setText(d.digitoAgencia);
+    DBEdit5->setText(d.conta);
+    DBEdit9->setText(d.digitoConta);
+    (d.tipoConta.toInt() == 2 ? rbContaPoupanca : rbContaCorrente)->setChecked(true);
+    (d.tipoPessoa == QStringLiteral("F") ? rbFisica : rbJuridica)->setChecked(true);
+    rdgTipoFavorecidoClick();
 }
 
 void TF_OrdemCompraContaFavorecido::B_GravaClick() {

@@ -29,6 +29,10 @@ public:
     void DBEdit3Exit();
     void rdgTipoFavorecidoClick();
     void B_GravaClick();
+    // "Pesquisa Bancos": one of the rancher's accounts copied into the window.
+    void SpeedButton3Click();
+    // Puts an account's data into the window's edits.
+    void Preenche(const DadosConta& d);
 
 private:
     ContasFavorecidoOrdem& contas_;

@@ -135,6 +135,43 @@ TEST_F(Contas, DeletingALinkAsksAndKeepsTheAccount) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE CONTA = '55555'"), 1);
 }
 
+// The supplier row's bank data are offered only while no registered account has them.
+TEST_F(Contas, AccountListOffersTheSupplierDataUntilRegistered) {
+    db->execute(
+        "UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = 1, CODIGO_AGENCIA = '0123', DIGITO_AGENCIA = '5', "
+        "CONTA_CORRENTE_FORNECEDOR = '98765', DIGITO_CONTA_CORRENTE = '0', TIPO_CONTA = '1' WHERE "
+        "ID_ENTIDADE = 101");
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, NOME, ATIVA, TIPO_CONTA, TIPO_PESSOA_FAVORECIDO) VALUES "
+        "(1, 101, 237, '0456', '123456', 'CONTA FRETE', 1, 2, 'F')");
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, NOME, ATIVA) VALUES (2, 101, 341, '1', '2', 'INATIVA', 0)");
+    auto lista = [&] {
+        QStringList out;
+        auto q = db->query(SqlContasFavorecido().toStdString(), {{"ID_ENTIDADE", 101}});
+        while (q.next()) out << q.value(6).toQString() + "@" + q.value(4).toQString() + "#" + q.value(11).toQString();
+        return out.join(',');
+    };
+    const QString fornecedor = one("SELECT RAZAO_SOCIAL FROM KORVA_MAT.FORNECEDOR WHERE ID_ENTIDADE = 101").toQString();
+    EXPECT_EQ(lista(), "CONTA FRETE@123456#1," + fornecedor + "@98765#2");
+    auto d = ContaDaLista(101, 2);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->agencia, "0123");  // the leading zero stays
+    EXPECT_EQ(d->tipoPessoa, "J");
+    d = ContaDaLista(101, 1);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->tipoConta.toInt(), 2);
+    EXPECT_EQ(d->tipoPessoa, "F");
+    // Registered now (same bank, agency, digits and account): offered once, as the account.
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME, ATIVA) VALUES "
+        "(3, 101, 1, '0123', '5', '98765', '0', 'REGISTRADA', 1)");
+    EXPECT_EQ(lista(), "CONTA FRETE@123456#1,REGISTRADA@98765#2");
+}
+
 // The window as a user fills it: a person payee, a new account, saved and closed.
 TEST_F(Contas, WindowSavesANewAccountAndClosesOrStaysOpenOnARefusal) {
     db->execute("UPDATE KORVA.CONFIG_KORVA SET MASCARA_CPF = '999.999.999-99'");
