@@ -1,5 +1,7 @@
 #include "purchase/advances/ContaFavorecido.h"
 
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
 #include "purchase/advances/RegrasAdiantamento.h"
 #include "ui/UiService.h"
@@ -89,6 +91,13 @@ void AtualizaTipoPessoaConta(const Value& idEntidade, const DadosConta& d) {
         "set TIPO_PESSOA_FAVORECIDO = :tipo_entidade\n"
         "where ID_ENTIDADE = :ENTIDADE AND CODIGO_BANCO = :BANCO AND AGENCIA = :AGENCIA AND CONTA = :CONTA",
         p);
+}
+
+Value PesquisaBanco() {
+    if (!frame::F_PesquisaGlobal5) return {};
+    return frame::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT codigo_banco \"Banco\", nome \"Nome\" FROM KORVA_FIN.BANCO"), 1, 2, 1,
+        frame::pgWordSearch);
 }
 
 QString SqlContasFavorecido() {

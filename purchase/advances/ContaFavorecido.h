@@ -35,6 +35,9 @@ void AtualizaFornecedorConta(const korva::db::Value& idEntidade, const DadosCont
 // The payee type goes to the account used, never to the rancher's other accounts.
 void AtualizaTipoPessoaConta(const korva::db::Value& idEntidade, const DadosConta& d);
 
+// The bank search (code and name of KORVA_FIN.BANCO); Null when cancelled.
+korva::db::Value PesquisaBanco();
+
 // The account search of the rancher's payee accounts: the active registered
 // accounts, then the supplier row's bank data while no registered account has
 // them, numbered in list order ("Seq").

@@ -282,11 +282,8 @@ void TF_OrdemCompraAdiantamento::DBEdit7Exit() {
 }
 
 void TF_OrdemCompraAdiantamento::SpeedButton12Click() {
-    if (!frame::F_PesquisaGlobal5) return;
     DBEdit3->setFocus(Qt::OtherFocusReason);
-    const Value v = frame::F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT codigo_banco \"Banco\", nome \"Nome\" FROM KORVA_FIN.BANCO"), 1, 2, 1,
-        frame::pgWordSearch);
+    const Value v = PesquisaBanco();
     if (v.isNull()) return;
     Dataset& t = a_.Q_Adiantamento;
     if (t.State() != DatasetState::Insert && t.State() != DatasetState::Edit) t.Edit();

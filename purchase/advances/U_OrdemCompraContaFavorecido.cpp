@@ -110,10 +110,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ContasFavorecidoOrd
     connect(rbJuridica, &QRadioButton::toggled, this, Protegido([this] { rdgTipoFavorecidoClick(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, Protegido([this] { SpeedButton3Click(); }));
     connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] {
-                if (!frame::F_PesquisaGlobal5) return;
-                const Value v = frame::F_PesquisaGlobal5->Open(
-                    QStringLiteral("SELECT codigo_banco \"Banco\", nome \"Nome\" FROM KORVA_FIN.BANCO"), 1, 2, 1,
-                    frame::pgWordSearch);
+                const Value v = PesquisaBanco();
                 if (v.isNull()) return;
                 DBEdit3->setText(v.toQString());
                 DBEdit3Exit();
