@@ -9,6 +9,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
 
@@ -310,6 +311,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillOrderDemoData(c, hoje);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
+        fillDemoAdiantamentos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

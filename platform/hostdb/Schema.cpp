@@ -120,6 +120,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_ordem.sql",
         "korva_pec_relatorio_oc.sql",
         "korva_pec_escala.sql",
+        "korva_pec_adiantamento.sql",
     };
     return files;
 }

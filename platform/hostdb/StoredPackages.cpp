@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesServicos.h"
@@ -380,6 +381,7 @@ void registerStoredPackages() {
         registerServicesPackages();
         registerTituloPagarPackage();
         registerEscalaPackages();
+        registerAdiantamentoPackage();
     });
 }
 
