@@ -18,6 +18,8 @@
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
 #include "shared/RotinasBanco.h"
+#include "titles/PaginasEventos.h"
+#include "titles/ResumoTitulo.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -92,6 +94,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     setWindowTitle(QStringLiteral("Título Pagar Detalhe"));
     resize(980, 640);
     MainTable = &registro_.Q_TituloPagar;
+    // The event pages come with the editor (their own units).
+    static const bool eventos = (RegistraPaginasEventos(), true);
+    (void)eventos;
 
     // The save button runs the editor's own checks before the base save.
     B_Grava->disconnect(this);
@@ -373,13 +378,7 @@ void TF_Titulo_Pagar_Detalhe::montaHistoricos() {
         "ORDER BY ID, \"Data\"");
     // The payment history's query (its page is filled by the summaries): the
     // "/*FILTRO*/" line is where the payments outside the modalities are picked.
-    Q_Baixa.SQL().setText(
-        "SELECT /*PRG #4044*/ pagamento_titulo.ID_PAGAMENTO_TITULO, pagamento_titulo.DATA_PAGAMENTO,\n"
-        "  pagamento_titulo.VALOR_BRUTO, pagamento_titulo.ESTORNO, :HOJE HOJE\n"
-        "FROM KORVA_FIN.PAGAMENTO_TITULO pagamento_titulo\n"
-        "WHERE pagamento_titulo.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
-        "/*FILTRO*/\n"
-        "ORDER BY pagamento_titulo.DATA_PAGAMENTO");
+    Q_Baixa.SQL().setText(SqlBaixa().toStdString());
     sql_baixa = QString::fromStdString(Q_Baixa.SQL().text());
 
     auto grade = [&](const char* pagina, const char* nome, Dataset& q) {

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -305,6 +306,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLots(c);
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
+        fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         c.commit();
     } catch (...) {
