@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
 #include "db/Connection.h"
+#include "frame/Guarda.h"
 #include "services/Configuracao.h"
 #include "services/WS_CEP.h"
 #include "shared/RotinasBanco.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
-#include "Excecoes.h"
 #include "db/Connection.h"
+#include "frame/Excecoes.h"
 #include "services/ClienteHttp.h"
 #include "ui/UiService.h"
 

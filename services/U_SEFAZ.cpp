@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/Connection.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "services/ClienteHttp.h"
 #include "services/Configuracao.h"
 #include "services/U_CEP.h"

@@ -4,7 +4,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "services/ClienteHttp.h"
 #include "services/Configuracao.h"
 

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include "Excecoes.h"
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
+#include "frame/Excecoes.h"
 #include "services/ClienteHttp.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"

@@ -1,7 +1,7 @@
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
+#include "frame/Excecoes.h"
 #include "services/Webhooks.API.Conn.h"
 #include "shared/RotinasBanco.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -1,6 +1,6 @@
 #include "titles/CustoTituloPagar.h"
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "titles/RegistroTituloPagar.h"
 #include "ui/UiService.h"

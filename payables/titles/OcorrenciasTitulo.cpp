@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Guarda.h"
 #include "forms/SaidaControle.h"
+#include "frame/Guarda.h"
 #include "titles/GradeTitulo.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"

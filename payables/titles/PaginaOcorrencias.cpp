@@ -7,11 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Modulo.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "shared/RotinasBanco.h"
 #include "titles/GradeTitulo.h"
 #include "ui/UiService.h"

@@ -9,11 +9,14 @@
 namespace korva::payables {
 
 void RegistraPaginasEventos() {
-    RegistraPaginaTitulo(QStringLiteral("TabSheet5"), [] { return std::make_unique<PaginaOcorrencias>(); });
-    RegistraPaginaTitulo(QStringLiteral("tbHistoricoCancelamentoBaixa"),
-                         [] { return std::make_unique<PaginaCancelamentoBaixa>(); });
-    RegistraPaginaTitulo(QStringLiteral("TabSheet3"), [] { return std::make_unique<PaginaHistoricoPagamento>(); });
-    RegistraPaginaTitulo(QStringLiteral("tabAnexos"), [] { return std::make_unique<PaginaAnexos>(); });
+    auto registra = [](const char* nome, FabricaPaginaTitulo f) {
+        if (!PaginaTituloRegistrada(QString::fromLatin1(nome)))
+            RegistraPaginaTitulo(QString::fromLatin1(nome), std::move(f));
+    };
+    registra("TabSheet5", [] { return std::make_unique<PaginaOcorrencias>(); });
+    registra("tbHistoricoCancelamentoBaixa", [] { return std::make_unique<PaginaCancelamentoBaixa>(); });
+    registra("TabSheet3", [] { return std::make_unique<PaginaHistoricoPagamento>(); });
+    registra("tabAnexos", [] { return std::make_unique<PaginaAnexos>(); });
 }
 
 }  // namespace korva::payables

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "shared/RotinasBanco.h"
 #include "titles/TituloPagarSQL.h"
 #include "ui/UiService.h"

@@ -5,10 +5,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "dialogs/U_Preview.h"
 #include "format/DisplayFormat.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "report/DatasetRowSource.h"
 #include "shared/RotinasBanco.h"
 #include "titles/GradeTitulo.h"

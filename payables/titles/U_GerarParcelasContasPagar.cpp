@@ -1,9 +1,21 @@
 #include "titles/U_GerarParcelasContasPagar.h"
 
-#include "Excecoes.h"
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
 #include "db/Connection.h"
+#include "db/Dataset.h"
+#include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
+#include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "ui/UiService.h"
+#include "widgets/Controls.h"
 
 namespace korva::payables {
 
@@ -233,6 +245,158 @@ ResultadoParcelas GeraParcelas(const Value& chave, const PedidoParcelas& p,
     r.concluido = true;
     korva::ui::info(QStringLiteral("Parcelas geradas com sucesso !"));
     return r;
+}
+
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TF_Titulo_Pagar_Detalhe& editor, QWidget* parent)
+    : TF_Single_Form(parent), editor_(editor) {
+    setObjectName(QStringLiteral("F_GerarParcelasContasPagar"));
+    setWindowTitle(QStringLiteral("Gerar Parcelas Contas Pagar"));
+    auto* area = areaCliente();
+    auto* g = new QGridLayout(area);
+    auto rotulo = [&](const QString& t, int l, int c) { g->addWidget(new QLabel(t, area), l, c); };
+    Edit1 = new QLineEdit(area);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    rotulo(QStringLiteral("Parcelas"), 0, 0);
+    g->addWidget(Edit1, 0, 1);
+    auto* valor = new QLabel(QStringLiteral("Valor Parcela"), area);
+    valor->setObjectName(QStringLiteral("Label4"));
+    g->addWidget(valor, 0, 2);
+    Label7 = new QLabel(area);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    g->addWidget(Label7, 0, 3);
+    RG_Vencimento = new korva::widgets::RadioGroup(QStringLiteral("Vencimento"), area);
+    RG_Vencimento->setObjectName(QStringLiteral("RG_Vencimento"));
+    RG_Vencimento->setItems({QStringLiteral("Data Fixa"), QStringLiteral("Dia Fixo"), QStringLiteral("Projeção Dias")});
+    g->addWidget(RG_Vencimento, 1, 0, 3, 2);
+    cxDateEdit1 = new QDateEdit(area);
+    cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
+    cxDateEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    g->addWidget(cxDateEdit1, 1, 2, 1, 2);
+    Edit2 = new QLineEdit(QStringLiteral("30"), area);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    rotulo(QStringLiteral("Prazo"), 2, 2);
+    g->addWidget(Edit2, 2, 3);
+    cxRadioGroup1 = new korva::widgets::RadioGroup(QStringLiteral("Origem"), area);
+    cxRadioGroup1->setObjectName(QStringLiteral("cxRadioGroup1"));
+    cxRadioGroup1->setItems({QStringLiteral("Manter  Origem"), QStringLiteral("Previsão")});
+    g->addWidget(cxRadioGroup1, 4, 0, 1, 2);
+    Panel2 = new QWidget(area);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* p = new QGridLayout(Panel2);
+    p->setContentsMargins(0, 0, 0, 0);
+    EditEmpresaLocal = new QLineEdit(Panel2);
+    EditEmpresaLocal->setObjectName(QStringLiteral("EditEmpresaLocal"));
+    LabelEmpresaLocal = new QLabel(Panel2);
+    cxDateEdit2 = new QDateEdit(Panel2);
+    cxDateEdit2->setObjectName(QStringLiteral("cxDateEdit2"));
+    cxDateEdit2->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    p->addWidget(new QLabel(QStringLiteral("Local"), Panel2), 0, 0);
+    p->addWidget(EditEmpresaLocal, 0, 1);
+    p->addWidget(LabelEmpresaLocal, 0, 2);
+    p->addWidget(new QLabel(QStringLiteral("Emissão"), Panel2), 1, 0);
+    p->addWidget(cxDateEdit2, 1, 1);
+    g->addWidget(Panel2, 4, 2, 1, 2);
+    B_OK = new QToolButton(area);
+    B_OK->setObjectName(QStringLiteral("B_OK"));
+    B_OK->setText(QStringLiteral("&OK"));
+    g->addWidget(B_OK, 5, 3);
+    connect(B_OK, &QToolButton::clicked, this, Protegido([this] { B_OKClick(); }));
+    connect(RG_Vencimento, &korva::widgets::RadioGroupBase::itemChosen, this, Protegido([this](int) { ajustaModo(); }));
+    connect(cxRadioGroup1, &korva::widgets::RadioGroupBase::itemChosen, this,
+            Protegido([this](int) { ajustaOrigem(); }));
+    connect(EditEmpresaLocal, &QLineEdit::editingFinished, this, Protegido([this] {
+                if (!EditEmpresaLocal->text().trimmed().isEmpty())
+                    LabelEmpresaLocal->setText(BuscaValor("KORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "",
+                                                          EditEmpresaLocal->text().trimmed())
+                                                   .toQString());
+            }));
+    DefineOnExit(Edit1, [this] { Edit1Exit(); });
+}
+
+void TF_GerarParcelasContasPagar::FormShow() {
+    TF_Single_Form::FormShow();
+    bool ok = false;
+    const int n = Edit1->text().toInt(&ok);
+    if (ok) Edit1->setText(QString::number(n));
+    v_new_sequencial = 0;
+    cxRadioGroup1->setItemIndex(0);
+    Panel2->setVisible(false);
+    cxDateEdit1->setVisible(RG_Vencimento->itemIndex() == 0);
+    Edit2->setVisible(RG_Vencimento->itemIndex() == 2);
+}
+
+void TF_GerarParcelasContasPagar::ajustaModo() {
+    const int modo = RG_Vencimento->itemIndex();
+    cxDateEdit1->setVisible(modo == 0);
+    Edit2->setVisible(modo == 2);
+    if (modo == 0) {
+        const auto& f = editor_.Titulo().FieldByName("DATA_VENCIMENTO_ORIGINAL");
+        if (!f.IsNull()) cxDateEdit1->setDate(f.AsDateTime().toQDateTime().date());
+    }
+    // The base date is kept for the other modes too, only out of sight.
+}
+
+void TF_GerarParcelasContasPagar::ajustaOrigem() {
+    const bool previsao = cxRadioGroup1->itemIndex() == 1;
+    if (previsao && !Panel2->isVisible()) {
+        auto& t = editor_.Titulo();
+        EditEmpresaLocal->setText(QString::fromStdString(t.FieldByName("CODIGO_EMPRESA_LOCAL").AsString()));
+        LabelEmpresaLocal->setText(QString::fromStdString(t.FieldByName("RAZAO_SOCIAL_LOCAL").AsString()));
+        const auto& e = t.FieldByName("DATA_EMISSAO");
+        if (!e.IsNull()) cxDateEdit2->setDate(e.AsDateTime().toQDateTime().date());
+    }
+    Panel2->setVisible(previsao);
+}
+
+void TF_GerarParcelasContasPagar::Edit1Exit() {
+    if (Edit1->text().trimmed().isEmpty()) {
+        korva::ui::error(QStringLiteral("Digite a quantidade de parcelas !"));
+        Edit1->setFocus(Qt::OtherFocusReason);
+        throw korva::Abort();
+    }
+}
+
+void TF_GerarParcelasContasPagar::B_OKClick() {
+    bool ok = false;
+    const int n = Edit1->text().trimmed().toInt(&ok);
+    if (!ok) throw Erro(QStringLiteral("'%1' não é um valor inteiro válido").arg(Edit1->text()));
+    korva::ui::Message m;
+    m.text = QStringLiteral("Confirma a criação das parcelas?");
+    m.icon = korva::ui::Icon::Information;
+    m.buttons = {korva::ui::Button::Yes, korva::ui::Button::No};
+    if (korva::ui::service().message(m) != korva::ui::Button::Yes) {
+        Edit1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto& t = editor_.Titulo();
+    if (editor_.AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() &&
+        (t.State() == korva::db::DatasetState::Edit || t.State() == korva::db::DatasetState::Insert)) {
+        editor_.Registro().Grava();
+        t.Edit();
+    }
+    PedidoParcelas p;
+    p.quantidade = n;
+    p.modo = static_cast<ModoVencimento>(std::max(0, RG_Vencimento->itemIndex()));
+    p.base = cxDateEdit1->date();
+    p.dias = Edit2->text().trimmed().toInt();
+    p.previsao = cxRadioGroup1->itemIndex() == 1;
+    if (p.previsao) {
+        p.empresaLocal =
+            EditEmpresaLocal->text().trimmed().isEmpty() ? Value() : Value(EditEmpresaLocal->text().trimmed());
+        p.emissao = cxDateEdit2->date();
+    }
+    const Value chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    try {
+        const auto r = GeraParcelas(chave, p, [this] { editor_.VerificaRateio(); });
+        if (!r.geradas.empty()) v_new_sequencial = static_cast<double>(r.geradas.back());
+        v_numero_titulo = QString();
+    } catch (const korva::Abort&) {
+        throw;
+    } catch (...) {
+        v_new_sequencial = 0;
+        throw;
+    }
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace korva::payables

@@ -10,6 +10,16 @@
 
 #include "core/Money.h"
 #include "db/Value.h"
+#include "forms/C_Form.h"
+
+class QLabel;
+class QLineEdit;
+class QDateEdit;
+class QWidget;
+
+namespace korva::widgets {
+class RadioGroup;
+}
 
 namespace korva::payables {
 
@@ -59,5 +69,40 @@ ResultadoParcelas GeraParcelas(const korva::db::Value& chave, const PedidoParcel
 // Copies the cost rows of `origem` to the new title scaled to `total`;
 // nothing when the new title already has cost rows.
 void CopiaCustoTituloPagar(korva::Money total, const korva::db::Value& novo, const korva::db::Value& origem);
+
+class TF_Titulo_Pagar_Detalhe;
+
+// The dialog "Gerar Parcelas Contas Pagar" of the title editor.
+class TF_GerarParcelasContasPagar : public korva::frame::TF_Single_Form {
+    Q_OBJECT
+public:
+    explicit TF_GerarParcelasContasPagar(TF_Titulo_Pagar_Detalhe& editor, QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;  // number of instalments
+    korva::widgets::RadioGroup* RG_Vencimento;
+    QDateEdit* cxDateEdit1;  // base date
+    QLineEdit* Edit2;        // days
+    korva::widgets::RadioGroup* cxRadioGroup1;
+    QWidget* Panel2;
+    QLineEdit* EditEmpresaLocal;
+    QLabel* LabelEmpresaLocal;
+    QDateEdit* cxDateEdit2;  // emission of forecasts
+    QLabel* Label7;          // value of an instalment
+    QToolButton* B_OK;
+
+    QString v_numero_titulo;
+    double v_new_sequencial = 0;
+
+    void B_OKClick();
+    void Edit1Exit();
+
+protected:
+    void FormShow() override;
+
+private:
+    void ajustaModo();
+    void ajustaOrigem();
+    TF_Titulo_Pagar_Detalhe& editor_;
+};
 
 }  // namespace korva::payables

@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "dialogs/U_Preview.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "report/DatasetRowSource.h"
 #include "report/Layout.h"
 #include "report/Render.h"

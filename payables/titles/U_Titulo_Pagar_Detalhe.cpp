@@ -1,9 +1,11 @@
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -11,15 +13,17 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "Excecoes.h"
-#include "Guarda.h"
-#include "Modulo.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "shared/RotinasBanco.h"
+#include "titles/PaginaDistribuicao.h"
 #include "titles/PaginasEventos.h"
 #include "titles/ResumoTitulo.h"
+#include "titles/U_GerarParcelasContasPagar.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -81,6 +85,8 @@ void pinta(QWidget* w) {
 
 }  // namespace
 
+bool PaginaTituloRegistrada(const QString& nomePagina) { return fabricas().count(nomePagina) > 0; }
+
 void RegistraPaginaTitulo(const QString& nomePagina, FabricaPaginaTitulo fabrica) {
     if (fabrica)
         fabricas()[nomePagina] = std::move(fabrica);
@@ -94,9 +100,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     setWindowTitle(QStringLiteral("Título Pagar Detalhe"));
     resize(980, 640);
     MainTable = &registro_.Q_TituloPagar;
-    // The event pages come with the editor (their own units).
-    static const bool eventos = (RegistraPaginasEventos(), true);
-    (void)eventos;
 
     // The save button runs the editor's own checks before the base save.
     B_Grava->disconnect(this);
@@ -111,6 +114,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     coluna->addWidget(cabecalho);
     montaCabecalho(cabecalho);
 
+    RegistraPaginaDistribuicao();
+    RegistraPaginasEventos();
     PageControl1 = new PageControl(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     coluna->addWidget(PageControl1, 1);
@@ -145,9 +150,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     RG_Origem->setItems(itens);
     RG_Origem->setValues(origens_);
     if (auto* b = RG_Origem->button(2)) b->setEnabled(AdiantamentoFornecedorDetalhe);
-    connect(RG_Origem, &RadioGroupBase::itemChosen, this, Protegido([this](int) { AjustaItensOrigem(); }));
+    connect(RG_Origem, &RadioGroupBase::itemChosen, this, Protegido([this](int) {
+                RG_OrigemChange();
+                RG_OrigemClick();
+            }));
 
     ligaSaidas();
+    F_GerarParcelas = new TF_GerarParcelasContasPagar(*this, this);
+    connect(b_parcela, &QToolButton::clicked, this, Protegido([this] { b_parcelaClick(); }));
     registro_.InstalaEditor(this);
 }
 
@@ -659,6 +669,88 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     TF_DetailGrid2::FormShow();
 }
 
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
+    const QString origem = origens_.value(RG_Origem->itemIndex());
+    const auto* cc = Titulo().FindField("CONTRATO_CAMBIO");
+    const bool cambio = cc && !cc->IsNull() && cc->AsInteger() != 0;
+    const bool nota = origem == "M" || origem == "T" || origem == "A";
+    if (auto* l = findChild<QWidget*>(QStringLiteral("Label32"))) l->setVisible(nota);
+    PageControl1->setTabVisible(PageControl1->indexOf(Pagina("TabSheet6")), nota);
+    for (const char* n : {"Label40", "DBEdit18", "B_Contrato"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(origem == "T" && !cambio);
+    for (const char* n : {"lblDocumento", "dbdtDocumento", "b_Matricula"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(origem == "C");
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick() {
+    Dataset& t = Titulo();
+    const int item = RG_Origem->itemIndex();
+    const QString origem = origens_.value(item);
+    const int nota = PageControl1->indexOf(Pagina("TabSheet6"));
+    if (origem == "M") {
+        PageControl1->setTabVisible(nota, true);
+        DBEdit20->setEnabled(false);
+        if (editavel()) t.FieldByName("ORIGEM").SetValue("M");
+    } else if (origem == "P") {
+        PageControl1->setTabVisible(nota, false);
+        DBEdit20->setEnabled(true);
+    } else if (origem == "T" || origem == "A") {
+        PageControl1->setTabVisible(nota, true);
+        DBEdit20->setEnabled(false);
+    } else {
+        PageControl1->setTabVisible(nota, false);
+        DBEdit20->setEnabled(true);
+    }
+    if (t.State() == DatasetState::Edit) {
+        const Value replicacao = ValorConfiguracao("utiliza_replicacao_dados");
+        const bool replica = !replicacao.isNull() && replicacao.toInt() == 1;
+        DBEdit20->setEnabled(!replica);
+        DBEdit20->setReadOnly(replica);
+    }
+    pinta(DBEdit2);
+    pinta(DBEdit20);
+    AjustaLocalCobranca();
+    // Leaving the goods-receipt origins unlinks the title from its notes at
+    // once: the unlink stays even when the title is then cancelled.
+    const Value chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    auto& db = ConexaoDataBase();
+    const bool temNota =
+        db.queryValue(
+              "SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :K AND "
+              "(T.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL OR EXISTS (SELECT 1 FROM KORVA_MAT.VENCIMENTOS_NOTA V "
+              "WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))",
+              {{"K", chave}})
+            .toInt() > 0;
+    if (item > 2 && temNota) {
+        korva::ui::Message m;
+        m.text = QStringLiteral("As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
+        m.icon = korva::ui::Icon::Warning;
+        m.buttons = {korva::ui::Button::Yes, korva::ui::Button::No};
+        if (korva::ui::service().message(m) == korva::ui::Button::Yes) {
+            const bool propria = !db.inTransaction();
+            if (propria) db.startTransaction();
+            try {
+                db.execute(
+                    "UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+                    "SEQUENCIAL_TITULO_PAGAR = :K",
+                    {{"K", chave}});
+                db.execute("DELETE FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
+                if (propria) db.commit();
+            } catch (...) {
+                if (propria && db.inTransaction()) db.rollback();
+                throw;
+            }
+            if (editavel()) t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
+        } else {
+            RG_Origem->setItemIndex(oldOrigem);
+            if (editavel() && oldOrigem >= 0) t.FieldByName("ORIGEM").SetValue(origens_.value(oldOrigem));
+            RG_Origem->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    oldOrigem = item;
+}
+
 void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
     auto* atual = PageControl1->currentWidget();
     if (!atual) return;
@@ -704,9 +796,53 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick() {
         w->setEnabled(true);
 }
 
+void TF_Titulo_Pagar_Detalhe::VerificaRateio() {
+    for (const auto& [nome, p] : provedores_) p->Verifica_Rateio(*this);
+}
+
+void TF_Titulo_Pagar_Detalhe::NovaParcelaEsquecida() {
+    if (F_GerarParcelas) F_GerarParcelas->v_new_sequencial = 0;
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
+    Dataset& t = Titulo();
+    if (DBEdit7->text().trimmed().isEmpty()) {
+        korva::ui::error(QStringLiteral("Valor deve ser digitado !"));
+        if (DBEdit4->isEnabled()) DBEdit4->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    GeraCustoTituloPagar();
+    if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && editavel()) {
+        registro_.Grava();
+        t.Edit();
+    }
+    F_GerarParcelas->Edit1->setText(QStringLiteral("1"));
+    F_GerarParcelas->Label7->setText(QString::fromStdString(t.FieldByName("VALOR").AsMoney().format(2, true)));
+    if (!t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+        F_GerarParcelas->cxDateEdit1->setDate(
+            t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime().toQDateTime().date());
+    F_GerarParcelas->RG_Vencimento->setItemIndex(2);
+    F_GerarParcelas->exec();
+
+    // The editor moves to the last instalment generated, or stays on the source.
+    const Value atual = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    const Value k = F_GerarParcelas->v_new_sequencial != 0
+                        ? Value(static_cast<std::int64_t>(F_GerarParcelas->v_new_sequencial))
+                        : atual;
+    if (editavel()) t.Cancel();
+    registro_.Q_TituloPagar.Close();
+    registro_.Q_TituloPagar.SQL().setText(registro_.sql_titulo_pagar.toStdString());
+    registro_.AbreTitulos(k.toDouble(), 0, "S", "S", "S");
+    if (!t.IsEmpty()) t.Edit();
+    for (const auto& [nome, p] : provedores_) p->AoMostrar(*this);
+    PageControl1->setCurrentIndex(0);
+    if (DBDateEdit2->isEnabled()) DBDateEdit2->setFocus(Qt::OtherFocusReason);
+    gerou_parcela = 1;
+}
+
 bool TF_Titulo_Pagar_Detalhe::fechaTitulo() {
     if (!AtivaOuDesativa) return true;
-    for (const auto& [nome, p] : provedores_) p->Verifica_Rateio(*this);
+    VerificaRateio();
     Dataset& t = Titulo();
     if (aprovacao || !t.Active() || t.IsEmpty()) return true;
     int minimo = 0;

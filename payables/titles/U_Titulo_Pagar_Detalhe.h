@@ -35,6 +35,7 @@ class Panel;
 namespace korva::payables {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_GerarParcelasContasPagar;
 
 // One page of the editor, filled by the part that specifies it.
 class PaginaTitulo {
@@ -58,6 +59,8 @@ public:
 };
 
 using FabricaPaginaTitulo = std::function<std::unique_ptr<PaginaTitulo>()>;
+// Whether a provider is installed for the page.
+bool PaginaTituloRegistrada(const QString& nomePagina);
 // Installs the provider of a page ("TabSheet2", "TabSheet4", ...) for editors
 // created afterwards; an empty factory removes it.
 void RegistraPaginaTitulo(const QString& nomePagina, FabricaPaginaTitulo fabrica);
@@ -165,7 +168,18 @@ public:
 
     void B_GravaClick();
     void B_NovoClick();
+    // "G&erar Parcelas": the instalment dialog, then the editor on the last one.
+    void b_parcelaClick();
+    // The distribution check of the pages (the close, the new title, each instalment).
+    void VerificaRateio();
+    // A refused distribution: the instalment dialog forgets its last key.
+    void NovaParcelaEsquecida();
+    TF_GerarParcelasContasPagar* F_GerarParcelas = nullptr;
     void PageControl1Change();
+    // The origin group: pages and controls by origin; leaving a goods-receipt
+    // origin unlinks the notes (after a question).
+    void RG_OrigemChange();
+    void RG_OrigemClick();
     // Re-reads the title (after an occurrence) and locks its main fields.
     void RecarregaTitulo();
 

@@ -610,6 +610,10 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
            "INCREMENT_BY INTEGER NOT NULL)");
     execOn(impl->db, "PRAGMA journal_mode=WAL");
     execOn(impl->db, "PRAGMA case_sensitive_like=ON");
+    // Room for the pages a register reads again on every sort and filter
+    // (32 MiB at most, taken only as pages are read): rereads come from
+    // memory instead of a system call per page.
+    execOn(impl->db, "PRAGMA cache_size=-32768");
     execOn(impl->db, "PRAGMA foreign_keys=ON");
     {
         std::string attach = "ATTACH DATABASE " + sql::quoteLiteral(impl->sidePath) + " AS korva_side";

@@ -445,26 +445,6 @@ void Dataset::fetchRow(const Cursor& c, const std::vector<ValueType>& kinds) {
     }
 }
 
-Value Dataset::load(const Cell& c) const {
-    switch (c.type) {
-        case ValueType::Null:
-            return {};
-        case ValueType::Integer:
-            return Value(static_cast<long long>(c.i));
-        case ValueType::Float:
-            return Value(c.d);
-        case ValueType::Money:
-            return Value(korva::Money::fromRaw(c.i));
-        case ValueType::DateTime:
-            return Value(DateTime::fromMsecs(c.i));
-        case ValueType::Text:
-            return Value(std::string_view(arena_.data() + c.off, c.len));
-        case ValueType::Blob:
-            return Value(blobs_[c.off]);
-    }
-    return {};
-}
-
 void Dataset::clearRows() {
     // Capacity is kept: a register reopens its query on every sort and filter.
     cells_.clear();
@@ -577,7 +557,7 @@ std::int64_t Dataset::ExecSQL() {
 
 // ---- reading fields ----
 
-Value Dataset::readField(int field) const {
+ValueView Dataset::viewOther(int field) const {
     if (field < 0) fail("Campo desligado do dataset");
     if (field == validating_ && validatingValue_) return *validatingValue_;
     switch (state_) {
@@ -586,7 +566,7 @@ Value Dataset::readField(int field) const {
             break;
         case DatasetState::CalcFields:
             if (calcTarget_ < 0) return buffer_[static_cast<std::size_t>(field)];
-            return load(cell(static_cast<std::size_t>(calcTarget_), field));
+            return view(cell(static_cast<std::size_t>(calcTarget_), field));
         case DatasetState::Edit:
         case DatasetState::Insert:
             return buffer_[static_cast<std::size_t>(field)];
@@ -594,7 +574,7 @@ Value Dataset::readField(int field) const {
             break;
     }
     if (cur_ < 0) return {};
-    return load(cell(curSlot(), field));
+    return view(cell(curSlot(), field));
 }
 
 Value Dataset::oldField(int field) const {

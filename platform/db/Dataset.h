@@ -137,6 +137,9 @@ public:
 
     // The current record's value (the edit buffer while editing).
     db::Value Value() const;
+    // The same without copying its text: valid until the dataset moves,
+    // edits, rereads or closes. For readers that only look.
+    db::ValueView View() const;  // inline below
     // The value as read from the database (Null for a new record).
     db::Value OldValue() const;
     // The value being edited (Null in browse state).
@@ -378,13 +381,39 @@ private:
         return cells_[slot * static_cast<std::size_t>(width_) + static_cast<std::size_t>(field)];
     }
     void store(Cell& c, const Value& v);
-    Value load(const Cell& c) const;
+    Value load(const Cell& c) const { return view(c).toValue(); }
+    ValueView view(const Cell& c) const {
+        switch (c.type) {
+            case ValueType::Integer:
+                return ValueView::integer(c.i);
+            case ValueType::Money:
+                return ValueView::money(korva::Money::fromRaw(c.i));
+            case ValueType::Text:
+                return ValueView::text(std::string_view(arena_.data() + c.off, c.len));
+            case ValueType::DateTime:
+                return ValueView::dateTime(DateTime::fromMsecs(c.i));
+            case ValueType::Float:
+                return ValueView::floating(c.d);
+            case ValueType::Blob:
+                return ValueView::blob(blobs_[c.off]);
+            case ValueType::Null:
+                break;
+        }
+        return {};
+    }
     // Appends the cursor's current row; `kinds` are the columns' value types.
     void fetchRow(const Cursor& c, const std::vector<ValueType>& kinds);
     std::size_t curSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     Value oldValueOf(std::size_t slot, int field) const;
 
-    Value readField(int field) const;
+    Value readField(int field) const { return viewField(field).toValue(); }
+    ValueView viewField(int field) const {
+        // Browsing a record, the common case, inline; the rest out of line.
+        if (state_ == DatasetState::Browse && cur_ >= 0 && field >= 0 && validating_ < 0)
+            return view(cell(curSlot(), field));
+        return viewOther(field);
+    }
+    ValueView viewOther(int field) const;
     Value oldField(int field) const;
     void writeField(Field& f, const Value& v);
     Value coerce(const Value& v, const Field& f) const;
@@ -441,6 +470,8 @@ private:
     int nextListener_ = 1;
     std::map<int, Listener> listeners_;
 };
+
+inline db::ValueView Field::View() const { return ds_->viewField(index_); }
 
 // Text of a field type for messages and tests ("String", "DateTime").
 const char* fieldTypeName(FieldType t);

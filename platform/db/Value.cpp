@@ -122,6 +122,52 @@ std::string DateTime::toString(bool withTime) const {
 
 // ---- numbers as text ----
 
+ValueView::ValueView(const Value& v) : type_(v.type()) {
+    switch (type_) {
+        case ValueType::Null:
+            break;
+        case ValueType::Integer:
+            i_ = v.intValue();
+            break;
+        case ValueType::Float:
+            d_ = v.floatValue();
+            break;
+        case ValueType::Money:
+            i_ = v.moneyValue().raw();
+            break;
+        case ValueType::DateTime:
+            i_ = v.dateTimeValue().msecs();
+            break;
+        case ValueType::Text:
+            p_ = v.textValue().data();
+            len_ = static_cast<std::uint32_t>(v.textValue().size());
+            break;
+        case ValueType::Blob:
+            blob_ = &v.toBlob();
+            break;
+    }
+}
+
+Value ValueView::toValue() const {
+    switch (type_) {
+        case ValueType::Null:
+            return {};
+        case ValueType::Integer:
+            return Value(static_cast<long long>(i_));
+        case ValueType::Float:
+            return Value(d_);
+        case ValueType::Money:
+            return Value(moneyValue());
+        case ValueType::DateTime:
+            return Value(dateTimeValue());
+        case ValueType::Text:
+            return Value(textValue());
+        case ValueType::Blob:
+            return Value(*blob_);
+    }
+    return {};
+}
+
 std::string numberToText(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "~" : "-~";

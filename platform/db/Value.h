@@ -120,6 +120,65 @@ private:
     std::variant<std::monostate, std::int64_t, double, korva::Money, std::string, DateTime, Blob> v_;
 };
 
+// A value read where it is kept, without copying its text: valid while its
+// holder keeps it unchanged (a dataset's record until the rows are read again,
+// edited or closed; a Value while it lives). toValue() makes an owning copy.
+class ValueView {
+public:
+    ValueView() = default;
+    ValueView(const Value& v);
+
+    ValueType type() const { return type_; }
+    bool isNull() const { return type_ == ValueType::Null; }
+    bool isNumber() const {
+        return type_ == ValueType::Integer || type_ == ValueType::Float || type_ == ValueType::Money;
+    }
+
+    // Direct access; valid only for the matching type.
+    std::int64_t intValue() const { return i_; }
+    double floatValue() const { return d_; }
+    korva::Money moneyValue() const { return korva::Money::fromRaw(i_); }
+    DateTime dateTimeValue() const { return DateTime::fromMsecs(i_); }
+    std::string_view textValue() const {
+        return type_ == ValueType::Text ? std::string_view(p_, len_) : std::string_view();
+    }
+    const Blob& blobValue() const { return *blob_; }
+
+    Value toValue() const;
+
+    static ValueView integer(std::int64_t v) { return ValueView(ValueType::Integer, v); }
+    static ValueView money(korva::Money v) { return ValueView(ValueType::Money, v.raw()); }
+    static ValueView dateTime(DateTime v) { return ValueView(ValueType::DateTime, v.msecs()); }
+    static ValueView floating(double v) {
+        ValueView r(ValueType::Float, 0);
+        r.d_ = v;
+        return r;
+    }
+    static ValueView text(std::string_view v) {
+        ValueView r(ValueType::Text, 0);
+        r.p_ = v.data();
+        r.len_ = v.size();
+        return r;
+    }
+    static ValueView blob(const Blob& v) {
+        ValueView r(ValueType::Blob, 0);
+        r.blob_ = &v;
+        return r;
+    }
+
+private:
+    ValueView(ValueType t, std::int64_t i) : type_(t), i_(i) {}
+    // 16 bytes: readers take it by value in their inner loops.
+    ValueType type_ = ValueType::Null;
+    std::uint32_t len_ = 0;
+    union {
+        std::int64_t i_ = 0;
+        double d_;
+        const char* p_;
+        const Blob* blob_;
+    };
+};
+
 // Text of a number as Oracle's TO_CHAR without a format gives it under the
 // fixed NLS profile: "1,5", "-0,25", "10", ",5" is written "0,5".
 std::string numberToText(double v);

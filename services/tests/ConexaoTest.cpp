@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <array>
 
-#include "Excecoes.h"
 #include "db/Connection.h"
+#include "frame/Excecoes.h"
 #include "services/Webhooks.API.Conn.h"
 #include "services/tests/ServicosTeste.h"
 

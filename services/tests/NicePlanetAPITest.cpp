@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "services/U_NicePlanetAPI.h"
 #include "services/tests/ServicosTeste.h"
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "titles/CalculosTitulo.h"
 #include "titles/RegistroTituloPagar.h"
 #include "titles/tests/TitulosFixture.h"

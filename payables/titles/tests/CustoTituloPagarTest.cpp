@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "titles/CustoTituloPagar.h"
 #include "titles/RegistroTituloPagar.h"
 #include "titles/tests/TitulosFixture.h"
@@ -206,6 +206,30 @@ TEST_F(Custos, GoodsReceiptNoteFromTheCostDateKeepsItsDistribution) {
     ui.answer(ui::Button::Yes);
     EXPECT_THROW(c->ExcluiLinha(), korva::Abort);
     EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR").toInt(), 1);
+}
+
+TEST_F(Custos, GoodsReceiptValueChangeIsStoredAndTheCostsRegenerated) {
+    linha(600);
+    linha(400, "3.1", 5);
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET ORIGEM = 'M', SEQUENCIAL_NOTA_ENTRADA = 9");
+    sql("UPDATE KORVA.CONFIG_KORVA SET DATA_SISTEMA_CUSTO_NE = :D", {{"D", hoje().addDays(-60)}});
+    registro->AbreTitulos(1, 0);
+    c->AbreCustos();
+    auto& t = registro->Q_TituloPagar;
+    // Value unchanged and cost rows present: nothing to regenerate.
+    t.Edit();
+    c->GeraCustoTituloPagar(t.FieldByName("DATA_VENCIMENTO").Value());
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR").toInt(), 1000);
+    t.FieldByName("VALOR").SetValue(1500);
+    c->GeraCustoTituloPagar(t.FieldByName("DATA_VENCIMENTO").Value());
+    // Stored and committed at once; the distribution follows the new value.
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR").toInt(), 1500);
+    EXPECT_EQ(um("SELECT SUM(VALOR) FROM KORVA_FIN.CUSTO_TITULO_PAGAR").toInt(), 1500);
+    EXPECT_EQ(um("SELECT MAX(VALOR) FROM KORVA_FIN.CUSTO_TITULO_PAGAR").toInt(), 900);
+    EXPECT_EQ(q().RecordCount(), 2);
+    t.Cancel();
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR").toInt(), 1500);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "report/DatasetRowSource.h"
 #include "report/Layout.h"
 #include "report/Render.h"

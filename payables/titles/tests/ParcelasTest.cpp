@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "titles/U_GerarParcelasContasPagar.h"
 #include "titles/tests/TitulosFixture.h"
 

@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "titles/U_Titulo_Pagar.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "titles/AdiantamentoTitulo.h"
 #include "titles/RegistroTituloPagar.h"
 #include "titles/TituloPagarSQL.h"
@@ -568,6 +568,32 @@ TEST_F(Gravacao, AdvanceBecomesATitleUnderTheKeyReadBack) {
     RegistroTituloPagar outro;
     EXPECT_TRUE(AbreTituloAdiantamento(outro, chave.toDouble()));
     EXPECT_FALSE(AbreTituloAdiantamento(outro, 99999));
+}
+
+}  // namespace
+}  // namespace korva::payables::teste
+
+namespace korva::payables::teste {
+namespace {
+
+// The demo database's titles open through the register for its buyer.
+TEST(DemoTitulos, RegisterListsTheDemoTitles) {
+    QTemporaryDir pasta;
+    const std::string caminho = pasta.filePath("demo.db").toStdString();
+    hostdb::createDemoDatabase(caminho, "Demo-Titulos-9");
+    auto c = hostdb::login(caminho, "ANA", "Demo-Titulos-9", 1);
+    db::Connection::registerName("Data_Base", c.get());
+    {
+        ui::ScriptedUi ui;
+        RegistroTituloPagar r;
+        r.AbreTitulos(0, 0, "S", "S", "S");
+        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 5);
+        r.AbreTitulos(0, 0, "S", "N", "N");
+        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 3);  // open and not yet due
+        ASSERT_TRUE(r.Q_TituloPagar.Locate("SEQUENCIAL_TITULO_PAGAR", {1}));
+        EXPECT_EQ(r.Q_TituloPagar.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "João Batista Moreira");
+    }
+    db::Connection::unregisterName("Data_Base");
 }
 
 }  // namespace

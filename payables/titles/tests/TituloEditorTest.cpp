@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
-#include "Excecoes.h"
-#include "Guarda.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "titles/AdiantamentoTitulo.h"
+#include "titles/CustoTituloPagar.h"
+#include "titles/PaginaDistribuicao.h"
+#include "titles/U_GerarParcelasContasPagar.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
+#include "titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "titles/tests/TitulosFixture.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -171,6 +178,107 @@ TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
     });
     r.B_AlteraClick();
     EXPECT_EQ(um("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "T1");
+}
+
+TEST_F(Editor, DistributionPageAddsARowThroughTheCostDialog) {
+    titulo({.chave = 1, .valor = 1000});
+    for (const char* q : {"UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1",
+                          "INSERT INTO KORVA_GER.GRUPO_EMPENHO VALUES (1, 'Despesas', 'D')",
+                          "INSERT INTO KORVA_GER.EMPENHO VALUES ('3.1', 'Fretes', 1, 1, 1)",
+                          "INSERT INTO KORVA_GER.OBJETO_CUSTO VALUES (5, 'Abate', 1)",
+                          "INSERT INTO KORVA_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (5, 1)",
+                          "INSERT INTO KORVA_GER.EMPENHO_CONTA VALUES ('3.1', 1, 5)"})
+        sql(q);
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto* pagina = dynamic_cast<PaginaDistribuicao*>(ed.Provedor("TabSheet2"));
+    ASSERT_NE(pagina, nullptr);
+    bool gravou = false;
+    durante(ed, [&] {
+        ed.PageControl1->setCurrentWidget(ed.Pagina("TabSheet2"));
+        auto& dialogo = pagina->Dialogo();
+        QTimer::singleShot(0, &dialogo, [&] {
+            auto& q = pagina->Custos().Q_Custo_Titulo_Pagar;
+            EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), Money::fromUnits(1000));
+            q.FieldByName("CODIGO_EMPENHO").SetValue("3.1");
+            q.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(5);
+            q.FieldByName("VALOR").SetValue(600);
+            retrato(dialogo, "titulo_custo");
+            dialogo.B_Grava->click();
+            gravou = !dialogo.isVisible();
+        });
+        pagina->b_adiciona->click();
+        EXPECT_EQ(pagina->DBText12->text(), "400,00");
+        retrato(ed, "titulo_distribuicao");
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(gravou);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toInt(), 600);
+}
+
+TEST_F(Editor, InstalmentsLeaveTheEditorOnTheLastOneGenerated) {
+    titulo({.chave = 1, .valor = 250});
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    durante(ed, [&] {
+        auto& dialogo = *ed.F_GerarParcelas;
+        QTimer::singleShot(0, &dialogo, [&] {
+            EXPECT_EQ(dialogo.Label7->text(), "250,00");
+            dialogo.Edit1->setText("2");
+            ui.answer(ui::Button::Yes);
+            retrato(dialogo, "titulo_parcelas");
+            dialogo.B_OK->click();
+            EXPECT_EQ(ui.lastMessage().toStdString(), "Parcelas geradas com sucesso !");
+            dialogo.B_Sair->click();
+        });
+        ed.b_parcela->click();
+        // "T1" has no separator and no number: the instalments restart at -1.
+        EXPECT_EQ(r.Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString(), "-2");
+        EXPECT_EQ(ed.gerou_parcela, 1);
+        EXPECT_EQ(r.Q_TituloPagar.State(), db::DatasetState::Edit);
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR").toInt(), 3);
+}
+
+TEST_F(Editor, LeavingTheGoodsReceiptOriginUnlinksTheNotesAtOnce) {
+    for (int k : {1, 2}) {
+        titulo({.chave = k, .origem = "M"});
+        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA VALUES (:K, 9, :K)", {{"K", k}});
+    }
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    auto escolhe = [&](int chave, ui::Button resposta) {
+        r.AbreTitulos(chave, 0);
+        durante(ed, [&] {
+            ui.answer(resposta);
+            ed.RG_Origem->button(3)->click();  // "Outras Despesas"
+            EXPECT_EQ(ui.lastMessage().toStdString(),
+                      "As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
+            ui.answer(ui::Button::No);  // the title itself is not saved
+            ed.B_Sair->click();
+        });
+        r.B_AlteraClick();
+    };
+    escolhe(1, ui::Button::Yes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_TRUE(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").isNull());
+    EXPECT_EQ(um("SELECT ORIGEM FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "M");
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 1").toInt(), 0);
+    // No keeps the notes and puts the origin back.
+    escolhe(2, ui::Button::No);
+    EXPECT_EQ(
+        um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 9);
+    EXPECT_EQ(ed.RG_Origem->itemIndex(), 0);
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 1);
 }
 
 }  // namespace

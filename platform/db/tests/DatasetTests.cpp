@@ -76,6 +76,37 @@ TEST_F(DatasetFixture, ReadsTypedFieldsByNameAndPosition) {
     EXPECT_THROW(q.FieldByName("NADA"), DatasetError);
 }
 
+// Reading in place gives what the copying read gives, in every state: the
+// stored record, the edit buffer, a new record, and after the post.
+TEST_F(DatasetFixture, ViewReadsWhatValueReadsWithoutCopying) {
+    openOrdered();
+    auto same = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const Value v = q.Fields(i).Value();
+            const ValueView w = q.Fields(i).View();
+            EXPECT_EQ(w.type(), v.type()) << q.Fields(i).FieldName();
+            EXPECT_EQ(w.toValue(), v) << q.Fields(i).FieldName();
+        }
+    };
+    for (q.First(); !q.Eof(); q.Next()) same("browse");
+    q.First();
+    EXPECT_EQ(q.FieldByName("NOME").View().textValue(), "Angus");
+    EXPECT_EQ(q.FieldByName("VALOR").View().moneyValue(), Money::fromCents(10050));
+    q.Edit();
+    q.FieldByName("NOME").SetValue("Angus vermelho");
+    same("edit");
+    EXPECT_EQ(q.FieldByName("NOME").View().textValue(), "Angus vermelho");
+    q.Post();
+    same("posted");
+    q.Append();
+    same("insert");
+    EXPECT_TRUE(q.FieldByName("NOME").View().isNull());
+    q.Cancel();
+    q.Close();
+    EXPECT_THROW(q.FieldByName("NOME").View(), DatasetError);
+}
+
 TEST_F(DatasetFixture, NavigatesWithEofBofRecNoAndBookmarks) {
     openOrdered();
     EXPECT_TRUE(q.Bof());
