@@ -132,17 +132,9 @@ MoedasEstrangeiras LeMoedasEstrangeiras(const Value& chave) {
 }
 
 void MontaRelatorioHistorico(rep::Report& r, const CabecalhoHistorico& c) {
-    r.title = QStringLiteral("Histórico Pagamento");
-    r.page.size = QPageSize::A4;
-    r.page.orientation = QPageLayout::Landscape;
+    CabecalhoRelatorio(r, QStringLiteral("Histórico Pagamento"), 36, c.logotipo);
     const double largura = r.page.printableWidth();
     auto& cab = r.pageHeader;
-    cab.height = 36;
-    if (!c.logotipo.isNull()) cab.addImage(c.logotipo, QRectF(0, 0, 30, 14)).named(QStringLiteral("imgLogo"));
-    cab.addLabel(QStringLiteral("Histórico Pagamento"), QRectF(0, 0, largura, 8))
-        .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
-        .size(14)
-        .bold();
     struct Par {
         const char* rotulo;
         QString valor;

@@ -168,17 +168,9 @@ private:
 }  // namespace
 
 void MontaListagemTitulos(rep::Report& r, const FiltroListagem& f) {
-    r.title = QStringLiteral("Listagem de Títulos a Pagar");
-    r.page.size = QPageSize::A4;
-    r.page.orientation = QPageLayout::Landscape;
+    CabecalhoRelatorio(r, QStringLiteral("Listagem de Títulos a Pagar"), 24, f.logotipo);
     const double w = r.page.printableWidth();
     auto& h = r.pageHeader;
-    h.height = 24;
-    if (!f.logotipo.isNull()) h.addImage(f.logotipo, QRectF(0, 0, 30, 12)).named(QStringLiteral("ppImage1"));
-    h.addLabel(QStringLiteral("Listagem de Títulos a Pagar"), QRectF(0, 0, w, 8))
-        .size(14)
-        .bold()
-        .aligned(Qt::AlignHCenter | Qt::AlignVCenter);
     const std::pair<const char*, bool> marcas[] = {
         {"Abertos", f.abertos}, {"Liquidados", f.liquidados}, {"Vencidos", f.vencidos}, {"PagFor", f.pagfor}};
     double x = w - 120;
@@ -206,14 +198,7 @@ void MontaListagemTitulos(rep::Report& r, const FiltroListagem& f) {
 }
 
 void MontaSolicitacaoCheque(rep::Report& r) {
-    r.title = QStringLiteral("Solicitação de Cheque");
-    r.page.size = QPageSize::A4;
-    r.page.orientation = QPageLayout::Landscape;
-    r.pageHeader.height = 17;
-    r.pageHeader.addLabel(QStringLiteral("Solicitação de Cheque"), QRectF(0, 0, r.page.printableWidth(), 8))
-        .size(14)
-        .bold()
-        .aligned(Qt::AlignHCenter | Qt::AlignVCenter);
+    CabecalhoRelatorio(r, QStringLiteral("Solicitação de Cheque"), 17);
     colunas(r, 10,
             {{"Chave", "SEQUENCIAL_TITULO_PAGAR", 18, false},
              {"Número", "NUMERO_TITULO", 30, false},
