@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "titles/CompensacaoTitulo.h"
 #include "titles/PaginaAnexos.h"
 #include "titles/PaginaOcorrencias.h"
 #include "titles/ResumoTitulo.h"
@@ -16,6 +17,8 @@ void RegistraPaginasEventos() {
     registra("TabSheet5", [] { return std::make_unique<PaginaOcorrencias>(); });
     registra("tbHistoricoCancelamentoBaixa", [] { return std::make_unique<PaginaCancelamentoBaixa>(); });
     registra("TabSheet3", [] { return std::make_unique<PaginaHistoricoPagamento>(); });
+    registra("TabSheet6", [] { return std::make_unique<PaginaCompensacao>(); });
+    registra("tabTitulosAdiantamento", [] { return std::make_unique<PaginaTitulosAdiantamento>(); });
     registra("tabAnexos", [] { return std::make_unique<PaginaAnexos>(); });
 }
 

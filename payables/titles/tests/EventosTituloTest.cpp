@@ -15,6 +15,7 @@
 #include "report/DatasetRowSource.h"
 #include "report/Layout.h"
 #include "report/Render.h"
+#include "titles/CompensacaoTitulo.h"
 #include "titles/PaginaAnexos.h"
 #include "titles/PaginaOcorrencias.h"
 #include "titles/ResumoTitulo.h"
@@ -394,6 +395,37 @@ TEST_F(Eventos, PrintedHistoryLooksRight) {
     EXPECT_FALSE(textos.contains("Atualizado") && textos.count("Liquidado") > 1);
     const QString pasta = qEnvironmentVariable("KORVA_TELAS");
     if (!pasta.isEmpty()) report::renderPage(doc, 0, 110).save(QDir(pasta).filePath("historico_pagamento.png"));
+}
+
+// ---- advances ----
+
+TEST_F(Eventos, AdvanceTotalsAndTheTitlesItPaid) {
+    titulo({.chave = 7, .origem = "A", .valor = 1000});
+    registro->AbreTitulos(7, 0);
+    auto& c = pagina<PaginaCompensacao>("TabSheet6");
+    auto total = [&](const char* campo) { return c.Q_Total.FieldByName(campo).AsMoney(); };
+    // Nothing compensated yet: the balance is the whole value.
+    EXPECT_EQ(total("SALDO"), Money::fromUnits(1000));
+    EXPECT_EQ(total("T_COMPENSADO"), Money());
+    EXPECT_FALSE(c.p_Total->isHidden());
+
+    sql("INSERT INTO KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (1, 1, 7, 300)");
+    sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+        "SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) VALUES (1, 50, 7, 150)");
+    c.AoMostrar(*editor);
+    EXPECT_EQ(total("T_COMPENSADO"), Money::fromUnits(450));
+    EXPECT_EQ(total("SALDO"), Money::fromUnits(550));
+    ASSERT_EQ(c.Q_TipoBaixa.RecordCount(), 1);
+    EXPECT_EQ(c.Q_TipoBaixa.FieldByName("NUMERO_TITULO").AsString(), "T1");
+
+    // Title 1 was paid with the advance.
+    registro->AbreTitulos(1, 0);
+    auto& a = pagina<PaginaTitulosAdiantamento>("tabTitulosAdiantamento");
+    ASSERT_EQ(a.Q_TitulosAdiantamento.RecordCount(), 1);
+    EXPECT_EQ(a.Q_TitulosAdiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 7);
+    EXPECT_EQ(a.lbTotalPago->text(), "Total Pago: 300,00");
+    c.AoMostrar(*editor);
+    EXPECT_TRUE(c.p_Total->isHidden());  // not an advance
 }
 
 }  // namespace
