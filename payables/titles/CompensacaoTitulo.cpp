@@ -15,15 +15,13 @@ using korva::db::Value;
 using namespace korva::widgets;
 
 QString SqlTotalAdiantamento() {
-    // Compensated: what goods-receipt notes and titles settled with the
-    // advance took of it. Reimbursements are not kept here (0).
+    // Compensated: what the titles settled with the advance took of it. The
+    // notes' paid values and reimbursements are not kept here (0).
     return QStringLiteral(
         "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO, C.COMPENSADO T_COMPENSADO, 0 T_RESARCIDO,\n"
         "  T.VALOR - C.COMPENSADO SALDO\n"
         "FROM KORVA_FIN.TITULO_PAGAR T,\n"
-        "  (SELECT NVL((SELECT SUM(VN.VALOR_PAGO) FROM KORVA_MAT.VENCIMENTOS_NOTA VN\n"
-        "               WHERE VN.SEQUENCIAL_TITULO_PAGAR = :CHAVE), 0) +\n"
-        "          NVL((SELECT SUM(P.VALOR_PAGO) FROM KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+        "  (SELECT NVL((SELECT SUM(P.VALOR_PAGO) FROM KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
         "               WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE), 0) COMPENSADO FROM DUAL) C\n"
         "WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND T.ORIGEM = 'A' AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R'");
 }

@@ -410,11 +410,9 @@ TEST_F(Eventos, AdvanceTotalsAndTheTitlesItPaid) {
     EXPECT_FALSE(c.p_Total->isHidden());
 
     sql("INSERT INTO KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (1, 1, 7, 300)");
-    sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
-        "SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) VALUES (1, 50, 7, 150)");
     c.AoMostrar(*editor);
-    EXPECT_EQ(total("T_COMPENSADO"), Money::fromUnits(450));
-    EXPECT_EQ(total("SALDO"), Money::fromUnits(550));
+    EXPECT_EQ(total("T_COMPENSADO"), Money::fromUnits(300));
+    EXPECT_EQ(total("SALDO"), Money::fromUnits(700));
     ASSERT_EQ(c.Q_TipoBaixa.RecordCount(), 1);
     EXPECT_EQ(c.Q_TipoBaixa.FieldByName("NUMERO_TITULO").AsString(), "T1");
 
