@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "titles/CompensacaoTitulo.h"
+#include "titles/ConversaoTitulo.h"
 #include "titles/PaginaAnexos.h"
 #include "titles/PaginaOcorrencias.h"
 #include "titles/ResumoTitulo.h"
@@ -19,6 +20,7 @@ void RegistraPaginasEventos() {
     registra("TabSheet3", [] { return std::make_unique<PaginaHistoricoPagamento>(); });
     registra("TabSheet6", [] { return std::make_unique<PaginaCompensacao>(); });
     registra("tabTitulosAdiantamento", [] { return std::make_unique<PaginaTitulosAdiantamento>(); });
+    registra("tbs_Conversao", [] { return std::make_unique<PaginaConversao>(); });
     registra("tabAnexos", [] { return std::make_unique<PaginaAnexos>(); });
 }
 

@@ -155,13 +155,13 @@ void MontaRelatorioHistorico(rep::Report& r, const CabecalhoHistorico& c) {
         double w;
         bool numero;
     };
-    const Coluna colunas[] = {{"Conc.", "CONCILIADO", 10, false},       {"Data", "DATA", 20, false},
+    const Coluna colunas[] = {{"Conc.", "CONCILIADO", 12, false},       {"Data", "DATA", 20, false},
                               {"Tipo", "CODIGO_TIPO_BAIXA", 10, false}, {"Moeda", "CIFRA", 12, false},
                               {"Bruto", "VALOR_BRUTO", 24, true},       {"Acréscimos", "ACRESCIMOS", 22, true},
                               {"Descontos", "DESCONTOS", 22, true},     {"Líquido", "VALOR_LIQUIDO", 24, true},
                               {"Banco", "CODIGO_BANCO", 12, false},     {"Agência", "CODIGO_AGENCIA", 16, false},
                               {"Conta", "NUMERO_CONTA", 22, false},     {"Documento", "DOCUMENTO", 40, false},
-                              {"Usuário", "USUARIO", 23, false}};
+                              {"Usuário", "USUARIO", 21, false}};
     double x = 0;
     r.detail.height = 5;
     for (const auto& col : colunas) {

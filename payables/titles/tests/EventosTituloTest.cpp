@@ -16,6 +16,7 @@
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "titles/CompensacaoTitulo.h"
+#include "titles/ConversaoTitulo.h"
 #include "titles/PaginaAnexos.h"
 #include "titles/PaginaOcorrencias.h"
 #include "titles/ResumoTitulo.h"
@@ -61,6 +62,13 @@ protected:
         registro.reset();
         frame::DefineTratadorExcecao({});
         TitulosFixture::TearDown();
+    }
+    // Saves the editor on a page when KORVA_TELAS names a folder.
+    void retrato(const char* pagina, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+        if (pasta.isEmpty()) return;
+        editor->PageControl1->setCurrentWidget(editor->Pagina(QString::fromLatin1(pagina)));
+        editor->grab().save(QDir(pasta).filePath(nome + ".png"));
     }
     template <class P>
     P& pagina(const char* nome) {
@@ -182,6 +190,7 @@ TEST_F(Eventos, RebateOccurrenceEnteredInTheDialogChangesTheTitle) {
     EXPECT_EQ(um("SELECT COMPLEMENTO FROM KORVA_FIN.HISTORICO_OCORRENCIA").toText(), "75.5");
     // The title is left in edit state; saving it takes the rebate.
     EXPECT_EQ(registro->Q_TituloPagar.State(), db::DatasetState::Edit);
+    retrato("TabSheet5", "ocorrencias");
     registro->Grava();
     EXPECT_EQ(um("SELECT ABATIMENTO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toMoney(),
               Money::parse("75.50").value());
@@ -361,6 +370,7 @@ TEST_F(Eventos, ReversalListedTwiceAndNothingPaidShowsTheUpdatedValue) {
     EXPECT_EQ(b.FieldByName("VALOR_LIQUIDADO").AsMoney(), Money::fromUnits(40));
     EXPECT_EQ(p.DBText10->text(), "40,00");
     EXPECT_EQ(p.DBText11->text(), b.FieldByName("VALOR_ABERTO").DisplayText());
+    retrato("TabSheet3", "historico_pagina");
     // The payments outside the modalities still add up (reversal subtracted).
     EXPECT_EQ(editor->TotalPagoSemModalidade(), Money::fromUnits(40));
 }
@@ -424,6 +434,29 @@ TEST_F(Eventos, AdvanceTotalsAndTheTitlesItPaid) {
     EXPECT_EQ(a.lbTotalPago->text(), "Total Pago: 300,00");
     c.AoMostrar(*editor);
     EXPECT_TRUE(c.p_Total->isHidden());  // not an advance
+}
+
+TEST_F(Eventos, ConversionListsOriginsWithTheirShareAndDestinations) {
+    auto& p = pagina<PaginaConversao>("tbs_Conversao");
+    const int aba = editor->PageControl1->indexOf(editor->Pagina("tbs_Conversao"));
+    EXPECT_FALSE(editor->PageControl1->isTabVisible(aba));  // no conversion yet
+    titulo({.chave = 7, .valor = 80});
+    titulo({.chave = 8, .valor = 190});
+    titulo({.chave = 9, .empresa = 2, .valor = 10});  // another company: left out
+    sql("INSERT INTO KORVA_FIN.CONVERSAO_TITULO_PAGAR VALUES (1, 1, 'CV-1', :D, 190)", {{"D", hoje()}});
+    for (const char* s : {"(1, 1, 1, 'O', 110)", "(2, 1, 7, 'O', 80)", "(3, 1, 8, 'D', 190)", "(4, 1, 9, 'O', 10)"})
+        sql(std::string("INSERT INTO KORVA_FIN.ITEM_CONVERSAO_PAGAR VALUES ") + s);
+    p.AoMostrar(*editor);
+    EXPECT_TRUE(editor->PageControl1->isTabVisible(aba));
+    auto linhas = [](db::Dataset& q) {
+        QStringList l;
+        for (q.First(); !q.Eof(); q.Next())
+            l << QString::fromStdString(q.FieldByName("Chave").AsString() + ":" + q.FieldByName("Valor").AsString());
+        return l.join(' ');
+    };
+    EXPECT_EQ(linhas(p.Q_ConversaoOrigem), "1:110 7:80");
+    EXPECT_EQ(linhas(p.Q_ConversaoDestino), "8:190");
+    EXPECT_EQ(p.lbConversao->text(), "Conversão: CV-1   Data: 10/06/2025   Valor: 190,00");
 }
 
 }  // namespace
