@@ -49,6 +49,30 @@ QString SqlTitulosAdiantamento() {
         "ORDER BY tp.sequencial_titulo_pagar");
 }
 
+QString SqlNotaEntrada() {
+    const char* colunas =
+        "N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, CAST(NULL AS VARCHAR2(5)) ESPECIE, "
+        "CAST(NULL AS VARCHAR2(5)) SERIE, N.DATA_ENTRADA, N.DATA_EMISSAO, CAST(NULL AS VARCHAR2(60)) DESC_CATEGORIA, "
+        "N.VALOR_TOTAL, ";
+    return QStringLiteral(
+               "SELECT /*PRG #4044*/ %1 T.VALOR_PAGO VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
+               "  TO_CHAR(N.ID_ORDEM_COMPRA_GADO) ORDEM_COMPRA\n"
+               "FROM KORVA_FIN.TITULO_PAGAR T JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+               "T.SEQUENCIAL_NOTA_ENTRADA\n"
+               "WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+               "  AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
+               "N.SEQUENCIAL_NOTA_ENTRADA)\n"
+               "UNION ALL\n"
+               "SELECT %1 CAST(NULL AS NUMBER) VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
+               "  TO_CHAR(N.ID_ORDEM_COMPRA_GADO) ORDEM_COMPRA\n"
+               "FROM KORVA_MAT.VENCIMENTOS_NOTA V\n"
+               "  JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = V.SEQUENCIAL_NOTA_ENTRADA\n"
+               "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR\n"
+               "WHERE V.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+               "ORDER BY 1")
+        .arg(QString::fromLatin1(colunas));
+}
+
 namespace {
 
 void formatos(Dataset& d, std::initializer_list<const char*> campos, const QString& formato) {
@@ -59,7 +83,11 @@ void formatos(Dataset& d, std::initializer_list<const char*> campos, const QStri
 }  // namespace
 
 void PaginaCompensacao::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {
-    for (Dataset* d : {&Q_Total, &Q_TipoBaixa}) d->SetDatabaseName("Data_Base");
+    for (Dataset* d : {&Q_Total, &Q_TipoBaixa, &Q_NotaEntrada}) d->SetDatabaseName("Data_Base");
+    Q_NotaEntrada.SQL().setText(SqlNotaEntrada().toStdString());
+    Q_NotaEntrada.AfterOpen = [](Dataset& d) {
+        formatos(d, {"VALOR_TOTAL", "VALOR_PAGO", "ADIANTAMENTO"}, QStringLiteral(",0.00"));
+    };
     Q_Total.SQL().setText(SqlTotalAdiantamento().toStdString());
     Q_TipoBaixa.SQL().setText(SqlTipoBaixa().toStdString());
     Q_Total.AfterOpen = [](Dataset& d) {
@@ -67,6 +95,22 @@ void PaginaCompensacao::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {
     };
     Q_TipoBaixa.AfterOpen = [](Dataset& d) { formatos(d, {"VALOR_PAGO"}, QStringLiteral(",0.00")); };
     auto* l = new QVBoxLayout(pagina);
+    auto* notas = new QGroupBox(QStringLiteral("Notas de Entrada"), pagina);
+    notas->setObjectName(QStringLiteral("gbNotaEntrada"));
+    auto* nl = new QVBoxLayout(notas);
+    nl->addWidget(CriaGrade(notas, QStringLiteral("grdNotaEntrada"), Q_NotaEntrada,
+                            {{"NOTA_ENTRADA", "Nota Entrada"},
+                             {"ESPECIE", "Espécie"},
+                             {"SERIE", "Série"},
+                             {"DATA_ENTRADA", "Data Entrada"},
+                             {"DATA_EMISSAO", "Data Emissão"},
+                             {"DESC_CATEGORIA", "Categoria"},
+                             {"VALOR_TOTAL", "Valor Total"},
+                             {"VALOR_PAGO", "Valor Pago"},
+                             {"ADIANTAMENTO", "Valor Adiantamento"},
+                             {"ORDEM_COMPRA", "Ordem Compra"}}));
+    gbNotaEntrada = notas;
+    l->addWidget(notas, 1);
     auto* total = new QGroupBox(pagina);
     total->setObjectName(QStringLiteral("p_Total"));
     auto* f = new QFormLayout(total);
@@ -100,7 +144,13 @@ void PaginaCompensacao::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
         d->ParamByName("CHAVE").SetValue(chave);
         d->Open();
     }
+    Q_NotaEntrada.Close();
+    Q_NotaEntrada.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
+    Q_NotaEntrada.Open();
     const bool adiantamento = t.FieldByName("ORIGEM").AsString() == "A";
+    // An advance shows its notes above the compensation; any other title
+    // gives the whole page to its notes.
+    gbNotaEntrada->setMaximumHeight(adiantamento ? 132 : QWIDGETSIZE_MAX);
     p_Total->setVisible(adiantamento);
     gbTipoBaixa->setVisible(adiantamento);
     for (const char* c : {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"})

@@ -15,8 +15,9 @@ QString SqlTotalAdiantamento();    // :CHAVE
 QString SqlTipoBaixa();            // :CHAVE
 QString SqlTitulosAdiantamento();  // :sequencial_titulo_pagar
 
-// "Compensação" of an advance (page "TabSheet6", origin "A"): totals panel
-// p_Total and the grid of titles settled with the advance.
+// Page "TabSheet6": the goods-receipt notes of the title (gbNotaEntrada) and,
+// for an advance ("Compensação"), the totals panel p_Total and the grid of
+// titles settled with the advance.
 class PaginaCompensacao : public PaginaTitulo {
 public:
     void Monta(TF_Titulo_Pagar_Detalhe& editor, korva::widgets::TabSheet* pagina) override;
@@ -24,6 +25,8 @@ public:
 
     korva::db::Dataset Q_Total;
     korva::db::Dataset Q_TipoBaixa;
+    korva::db::Dataset Q_NotaEntrada;
+    QWidget* gbNotaEntrada = nullptr;
     QWidget* p_Total = nullptr;
     QWidget* gbTipoBaixa = nullptr;
 };

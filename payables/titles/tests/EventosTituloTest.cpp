@@ -434,6 +434,28 @@ TEST_F(Eventos, AdvanceTotalsAndTheTitlesItPaid) {
     EXPECT_EQ(a.lbTotalPago->text(), "Total Pago: 300,00");
     c.AoMostrar(*editor);
     EXPECT_TRUE(c.p_Total->isHidden());  // not an advance
+
+    // Notes: the title's own note while no due date links it, then the linked ones.
+    sql("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, VALOR_TOTAL) VALUES (50, 'NF-50', "
+        "900)");
+    sql("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, VALOR_TOTAL) VALUES (51, 'NF-51', "
+        "400)");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 50 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+    auto notas = [&] {
+        c.AoMostrar(*editor);
+        QStringList n;
+        for (c.Q_NotaEntrada.First(); !c.Q_NotaEntrada.Eof(); c.Q_NotaEntrada.Next())
+            n << QString::fromStdString(c.Q_NotaEntrada.FieldByName("NOTA_ENTRADA").AsString());
+        return n.join(' ');
+    };
+    EXPECT_EQ(notas(), "NF-50");
+    sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+        "SEQUENCIAL_TITULO_PAGAR) "
+        "VALUES (1, 50, 8)");
+    sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+        "SEQUENCIAL_TITULO_PAGAR) "
+        "VALUES (2, 51, 1)");
+    EXPECT_EQ(notas(), "NF-51");
 }
 
 TEST_F(Eventos, ConversionListsOriginsWithTheirShareAndDestinations) {
