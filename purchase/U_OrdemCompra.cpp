@@ -20,6 +20,7 @@
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
+#include "purchase/U_OrdemCompraReprogramar.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -161,7 +162,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
                         korva::frame::Protege([this] { r->B_LocalizaClick(); });
                     }
                 } fim{this};
-                acoesRegistro().Reprogramar(*this);
+                if (!MainTable->Active() || MainTable->IsEmpty()) return;
+                TF_OrdemCompraReprogramar janela(this,
+                                                 MainTable->FieldByName("ID_ORDEM_COMPRA_GADO").Value().toDouble());
+                janela.exec();
             }));
     connect(btnFecharPrevisao, &QToolButton::clicked, this,
             Protegido([this] { acoesRegistro().FecharPrevisao(*this); }));
