@@ -3,8 +3,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/Guarda.h"
+#include "titles/AnexosNota.h"
 #include "titles/GradeTitulo.h"
 #include "widgets/Controls.h"
 
@@ -85,8 +88,10 @@ void formatos(Dataset& d, std::initializer_list<const char*> campos, const QStri
 void PaginaCompensacao::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {
     for (Dataset* d : {&Q_Total, &Q_TipoBaixa, &Q_NotaEntrada}) d->SetDatabaseName("Data_Base");
     Q_NotaEntrada.SQL().setText(SqlNotaEntrada().toStdString());
-    Q_NotaEntrada.AfterOpen = [](Dataset& d) {
+    // The note-attachments button works while the grid has a note.
+    Q_NotaEntrada.AfterOpen = [this](Dataset& d) {
         formatos(d, {"VALOR_TOTAL", "VALOR_PAGO", "ADIANTAMENTO"}, QStringLiteral(",0.00"));
+        if (B_AnexosNotaEntrada) B_AnexosNotaEntrada->setEnabled(!d.IsEmpty());
     };
     Q_Total.SQL().setText(SqlTotalAdiantamento().toStdString());
     Q_TipoBaixa.SQL().setText(SqlTipoBaixa().toStdString());
@@ -98,6 +103,12 @@ void PaginaCompensacao::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {
     auto* notas = new QGroupBox(QStringLiteral("Notas de Entrada"), pagina);
     notas->setObjectName(QStringLiteral("gbNotaEntrada"));
     auto* nl = new QVBoxLayout(notas);
+    B_AnexosNotaEntrada = new QToolButton(notas);
+    B_AnexosNotaEntrada->setObjectName(QStringLiteral("B_AnexosNotaEntrada"));
+    B_AnexosNotaEntrada->setText(QStringLiteral(" &Anexos"));
+    nl->addWidget(B_AnexosNotaEntrada);
+    QObject::connect(B_AnexosNotaEntrada, &QToolButton::clicked, notas,
+                     korva::frame::Protegido([this] { B_AnexosNotaEntradaClick(); }));
     nl->addWidget(CriaGrade(notas, QStringLiteral("grdNotaEntrada"), Q_NotaEntrada,
                             {{"NOTA_ENTRADA", "Nota Entrada"},
                              {"ESPECIE", "Espécie"},
@@ -156,6 +167,11 @@ void PaginaCompensacao::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
     for (const char* c : {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"})
         if (auto* v = p_Total->findChild<QLabel*>(QStringLiteral("lb") + QString::fromLatin1(c)))
             v->setText(Q_Total.IsEmpty() ? QString() : Q_Total.FieldByName(c).DisplayText());
+}
+
+void PaginaCompensacao::B_AnexosNotaEntradaClick() {
+    if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
+    MostraAnexosNota(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
 }
 
 void PaginaTitulosAdiantamento::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {

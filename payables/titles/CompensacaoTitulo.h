@@ -27,6 +27,8 @@ public:
     korva::db::Dataset Q_TipoBaixa;
     korva::db::Dataset Q_NotaEntrada;
     QWidget* gbNotaEntrada = nullptr;
+    QToolButton* B_AnexosNotaEntrada = nullptr;
+    void B_AnexosNotaEntradaClick();
     QWidget* p_Total = nullptr;
     QWidget* gbTipoBaixa = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "report/DatasetRowSource.h"
 #include "report/Layout.h"
 #include "report/Render.h"
+#include "titles/AnexosNota.h"
 #include "titles/CompensacaoTitulo.h"
 #include "titles/ConversaoTitulo.h"
 #include "titles/PaginaAnexos.h"
@@ -456,6 +457,45 @@ TEST_F(Eventos, AdvanceTotalsAndTheTitlesItPaid) {
         "SEQUENCIAL_TITULO_PAGAR) "
         "VALUES (2, 51, 1)");
     EXPECT_EQ(notas(), "NF-51");
+}
+
+TEST_F(Eventos, NoteAttachmentsListTheNoteAndItsTitles) {
+    titulo({.chave = 8, .valor = 40});
+    for (const char* n : {"50", "51", "52"})
+        sql(std::string("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA) VALUES (") + n +
+            ", 'NF')");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 50 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+    sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+        "SEQUENCIAL_TITULO_PAGAR) "
+        "VALUES (1, 51, 8)");
+    sql("INSERT INTO KORVA_MAT.NOTA_ENTRADA_ANEXOS VALUES (1, 50, 'Nota', 'nf50.xml', :B)",
+        {{"B", Value(db::Blob{'<', '/', '>'})}});
+    for (const auto& [id, titulo] : {std::pair{1, 1}, std::pair{2, 8}})
+        sql("INSERT INTO KORVA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, "
+            "NOME_ARQUIVO) VALUES (:I, :T, 'Boleto', 'boleto.pdf')",
+            {{"I", id}, {"T", titulo}});
+    TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada d;
+    auto origens = [&](int nota) {
+        d.Abre(nota);
+        QStringList o;
+        for (d.Q_NotaEntradaAnexos.First(); !d.Q_NotaEntradaAnexos.Eof(); d.Q_NotaEntradaAnexos.Next())
+            o << QString::fromStdString(d.Q_NotaEntradaAnexos.FieldByName("ORIGEM").AsString());
+        return o.join('|');
+    };
+    EXPECT_EQ(origens(50), "Nota Entrada|Título - T1");  // own note of title 1, no due-date link
+    EXPECT_EQ(origens(51), "Título - T8");               // linked through its due dates only
+    d.Abre(50);
+    const QString aberto = [&] {
+        d.AbreAnexo();
+        return ui.calls.back().text;
+    }();
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("</>"));
+    QDir(QFileInfo(aberto).absolutePath()).removeRecursively();
+
+    MostraAnexosNota(52);
+    EXPECT_EQ(ui.lastMessage().toStdString(), "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
 }
 
 TEST_F(Eventos, ConversionListsOriginsWithTheirShareAndDestinations) {
