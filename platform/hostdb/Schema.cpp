@@ -119,6 +119,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_fin_modalidade.sql",
         "korva_pec_ordem.sql",
         "korva_fin_titulos_eventos.sql",
+        "korva_pec_relatorio_oc.sql",
     };
     return files;
 }
