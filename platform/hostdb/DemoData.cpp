@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/DemoEscala.h"
+#include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -308,6 +309,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLots(c);
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
+        fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
