@@ -20,6 +20,11 @@ void fillItemTaxDemo(db::Connection& c) {
                               "VALUES ") +
                   p);
     c.execute("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ALIQUOTA_FUNRURAL = 1.5");
+    // Commission rates per species of the demo's percentage type.
+    for (const char* r : {"(1, 1, 2)", "(1, 2, 1.5)", "(1, 3, 1.5)", "(1, 4, 2)"})
+        c.execute(std::string("INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, "
+                              "ALIQUOTA_COMISSAO) VALUES ") +
+                  r);
 }
 
 }  // namespace korva::hostdb
