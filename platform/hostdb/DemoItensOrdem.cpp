@@ -20,6 +20,22 @@ void fillItemTaxDemo(db::Connection& c) {
                               "VALUES ") +
                   p);
     c.execute("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ALIQUOTA_FUNRURAL = 1.5");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (1, 'NEL', 'Nelore')");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (2, 'ANG', 'Angus')");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (3, 'CRU', 'Cruzado')");
+    // Weighing classes of the four species in both companies.
+    c.execute(
+        "UPDATE KORVA_PEC.CLASSIFICACAO_PESAGEM SET ID_ESPECIE_GADO = ID_CLASSIFICACAO_PESAGEM, CODIGO_EMPRESA = 1");
+    for (int empresa = 1; empresa <= 2; ++empresa)
+        for (int especie = 1; especie <= 4; ++especie)
+            if (empresa != 1 || especie > 2)
+                c.execute(
+                    "INSERT INTO KORVA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, DESCRICAO, "
+                    "ID_ESPECIE_GADO, CODIGO_EMPRESA) VALUES (:ID, :D, :E, :C)",
+                    {{"ID", static_cast<long long>(100 + empresa * 10 + especie)},
+                     {"D", std::string("CLASSE ") + std::to_string(especie)},
+                     {"E", static_cast<long long>(especie)},
+                     {"C", static_cast<long long>(empresa)}});
     // Commission rates per species of the demo's percentage type.
     for (const char* r : {"(1, 1, 2)", "(1, 2, 1.5)", "(1, 3, 1.5)", "(1, 4, 2)"})
         c.execute(std::string("INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, "
