@@ -2,8 +2,10 @@
 // totals per tax group, and the negotiation terms.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <set>
 
+#include "purchase/AuditoriaItens.h"
 #include "purchase/ItensOrdemCompra.h"
 
 namespace korva::purchase::teste {
@@ -310,6 +312,53 @@ TEST(RegrasItens, IncludeRuleAndEditorLocks) {
         EXPECT_EQ(e.valorUnitario, k.valor);
     }
     EXPECT_FALSE(EstadoDoEditorItem({}).comissaoVisivel);
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
+
+namespace korva::purchase::teste {
+namespace {
+
+TEST(RegrasItens, AuditRowOnlyAfterTheChangeSucceeds) {
+    struct Caso {
+        const char* nome;
+        AcaoItem acao;
+        int resultado;            // 1 done, 0 refused or answered No, -1 throws
+        const char* acaoGravada;  // nullptr: no row
+    };
+    const Caso casos[] = {
+        {"alteração feita", AcaoItem::Altera, 1, "update"},
+        {"exclusão feita", AcaoItem::Exclui, 1, "delete"},
+        {"exclusão respondida Não", AcaoItem::Exclui, 0, nullptr},
+        {"alteração recusada", AcaoItem::Altera, -1, nullptr},
+    };
+    const QString texto = ObservacaoAuditoriaItem("BOI", "10", "18,5", "300");
+    EXPECT_EQ(texto, QString::fromUtf8("Espécie: BOI - Quantidade: 10 - Peso: 18,5 - Valor: 300"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<QStringList> linhas;
+        bool feito = false;
+        auto executa = [&] {
+            if (c.resultado < 0) throw std::runtime_error("recusado");
+            feito = c.resultado == 1;
+            return feito;
+        };
+        auto grava = [&](const QString& o, const QString& a, const QString& f) {
+            // The row is written after the change, never before it.
+            EXPECT_TRUE(feito);
+            linhas.push_back({o, a, f});
+        };
+        try {
+            EXPECT_EQ(ExecutaComAuditoria(c.acao, texto, executa, grava), c.resultado == 1);
+        } catch (const std::runtime_error&) {
+            EXPECT_EQ(c.resultado, -1);
+        }
+        ASSERT_EQ(linhas.size(), c.acaoGravada ? 1u : 0u);
+        if (c.acaoGravada) {
+            EXPECT_EQ(linhas[0], (QStringList{texto, c.acaoGravada, "F_OrdemCompraItens"}));
+        }
+    }
 }
 
 }  // namespace
