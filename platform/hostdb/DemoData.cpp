@@ -4,6 +4,7 @@
 #include "db/Users.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
+#include "hostdb/DemoItensOrdem.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -314,6 +315,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillItemTaxDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

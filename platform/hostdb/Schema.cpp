@@ -122,6 +122,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_relatorio_oc.sql",
         "korva_pec_escala.sql",
         "korva_pec_adiantamento.sql",
+        "korva_pec_itens.sql",
     };
     return files;
 }
