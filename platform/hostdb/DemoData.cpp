@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
@@ -306,6 +307,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
+        fillReceivingDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -59,7 +59,8 @@ TEST_F(Recebimento, LinkAndUnlinkWithTheirChecks) {
     AtivaBotoesOrdemRecebimento(*db, b, id, false);
     EXPECT_TRUE(b.habilitado);
     EXPECT_EQ(b.legenda, kVincularRecebimento);
-    EXPECT_EQ(livres(), std::set<std::string>{"9001 Retiro 9001"});
+    EXPECT_TRUE(livres().count("9001 Retiro 9001"));
+    EXPECT_FALSE(livres().count("9002 Retiro 9002"));
 
     EXPECT_FALSE(ClicaVincularOrdemRecebimento(*db, b, id, Value()));
     EXPECT_EQ(ui.lastMessage(), "Informe a Ordem de Recebimento!");
@@ -75,7 +76,10 @@ TEST_F(Recebimento, LinkAndUnlinkWithTheirChecks) {
     EXPECT_EQ(vinculada(id).toInt(), 9001);
     EXPECT_EQ(ProcedenciaOrdemRecebimento(*db, 9001).toText(), "Retiro 9001");
     EXPECT_TRUE(ProcedenciaOrdemRecebimento(*db, 0).isNull());
-    EXPECT_TRUE(livres().empty());
+    EXPECT_FALSE(livres().count("9001 Retiro 9001"));
+    busca();
+    vaiPara(id);
+    EXPECT_EQ(tabela->FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").Value().toText(), "Retiro 9001");
 
     ASSERT_TRUE(ClicaVincularOrdemRecebimento(*db, b, id, 9001));
     EXPECT_EQ(b.legenda, kVincularRecebimento);
@@ -173,8 +177,11 @@ protected:
         korva::services::RestauraConfiguracaoHttp();
         OrdemCompraTeste::TearDown();
     }
+    // A column of the order's request rows matching `onde`.
     Value campo(const std::string& coluna, const std::string& onde) {
-        return one("SELECT " + coluna + " FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE " + onde);
+        return one("SELECT " + coluna + " FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE (" + onde +
+                       ") AND NVL(ID_ORDEM_COMPRA_GADO, :O) = :O",
+                   {{"O", id}});
     }
     Value daOrdem(const std::string& coluna) {
         return one("SELECT " + coluna + " FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
@@ -213,7 +220,7 @@ TEST_F(Monitoramento, NewRequestIsStoredWithItsIdAndASecondOneIsRefused) {
     EXPECT_EQ(m.Solicita(principal, "0", ""), MonitoramentoOrdemCompra::Resultado::Pendente);
     EXPECT_EQ(ui.lastMessage(), "Operação não permitida! Já existe uma Solicitação Pendente");
     EXPECT_EQ(pedidos, 1);
-    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO").toInt(), 1);
+    EXPECT_EQ(campo("COUNT(*)", "1 = 1").toInt(), 1);
 
     // Without a CAR nothing reaches the platform.
     db->execute("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET NUMERO_CAR = NULL WHERE ID_PROPRIEDADE_RURAL = :P",
