@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QToolButton>
 #include <set>
 
 #include "db/Error.h"
+#include "frame/tests/Modal.h"
 #include "purchase/MonitoramentoOrdemCompra.h"
 #include "purchase/OrdemRecebimento.h"
+#include "purchase/U_OrdemCompra.h"
+#include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/tests/OrdemCompraTeste.h"
 #include "services/Configuracao.h"
 #include "services/tests/ServidorFalso.h"
@@ -112,6 +117,38 @@ TEST_F(Recebimento, ReleasedForInvoicingFreezesTheLinkAndAHiddenPanelDoesNothing
     EXPECT_FALSE(ClicaVincularOrdemRecebimento(*db, oculto, outra, Value()));
     EXPECT_EQ(vinculada(outra).toInt(), 9002);
     EXPECT_EQ(ui.messages().size(), mensagens + 1);
+}
+
+TEST_F(Recebimento, TheDetailWindowsPanelLinksAndUnlinksTheOrder) {
+    TF_OrdemCompra registro;
+    registro.show();
+    ASSERT_TRUE(registro.MainTable->Locate("Número Ordem Compra", {Value(static_cast<long long>(id))}));
+    bool visto = false;
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
+        ASSERT_TRUE(d);
+        visto = true;
+        auto* botao = d->findChild<QPushButton*>("b_vincularOrdemRecebimento");
+        ASSERT_TRUE(botao);
+        EXPECT_TRUE(botao->isEnabled());
+        EXPECT_EQ(botao->text(), kVincularRecebimento);
+        botao->click();
+        EXPECT_EQ(ui.lastMessage(), "Informe a Ordem de Recebimento!");
+        auto& t = *d->Sessao.MainTable;
+        t.Edit();
+        t.FieldByName("ID_ORDEM_RECEBIMENTO").SetValue(9001);
+        botao->click();
+        EXPECT_EQ(botao->text(), kDesfazerVinculo);
+        EXPECT_EQ(vinculada(id).toInt(), 9001);
+        botao->click();
+        EXPECT_EQ(botao->text(), kVincularRecebimento);
+        EXPECT_TRUE(vinculada(id).isNull());
+        EXPECT_TRUE(t.FieldByName("ID_ORDEM_RECEBIMENTO").Value().isNull());
+        t.Cancel();
+        d->close();
+    });
+    registro.findChild<QToolButton*>("B_Altera")->click();
+    EXPECT_TRUE(visto);
 }
 
 // The platform on a loopback server: login, request 987, its state and its monitoring.
