@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -9,7 +10,9 @@
 #include <memory>
 
 #include "db/Dataset.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/OrdemRecebimento.h"
 #include "purchase/SessaoOrdemCompra.h"
@@ -36,6 +39,7 @@ void montaAba(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
     painel->setObjectName("pnlOrdemRecebimento");
     (new QVBoxLayout(grupo))->addWidget(painel);
     auto* linha = new QHBoxLayout(painel);
+    linha->addWidget(new QLabel(QStringLiteral("Ordem de Recebimento"), painel));
     auto* numero = new DBEdit(painel);
     numero->setObjectName("DBEditOrdemRecebimento");
     numero->setBinding(new DatasetFieldBinding(t, QStringLiteral("ID_ORDEM_RECEBIMENTO")));
@@ -70,6 +74,17 @@ void montaAba(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
     estado->visivel = UtilizaOrdemRecebimento(c);
     AtivaBotoesOrdemRecebimento(c, *estado, ordem(), false);
     mostra();
+    // The search lists receiving orders no order holds; the choice runs the number's exit.
+    QObject::connect(pesquisa, &QToolButton::clicked, painel, korva::frame::Protegido([=, &t] {
+                         if (!korva::frame::F_PesquisaGlobal5) return;
+                         const Value v = korva::frame::F_PesquisaGlobal5->Open(
+                             QString::fromUtf8(SqlPesquisaOrdemRecebimento()), 1, 2, 3, korva::frame::pgWordSearch);
+                         if (v.isNull()) return;
+                         if (t.State() != DatasetState::Edit && t.State() != DatasetState::Insert) t.Edit();
+                         t.FieldByName("ID_ORDEM_RECEBIMENTO").SetValue(v);
+                         saiNumero();
+                         numero->setFocus();
+                     }));
     QObject::connect(numero, &DBEdit::editingFinished, painel, korva::frame::Protegido(saiNumero));
     QObject::connect(
         vincular, &QPushButton::clicked, painel, korva::frame::Protegido([=, &t, &c] {
