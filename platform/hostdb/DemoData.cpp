@@ -6,6 +6,7 @@
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -316,6 +317,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
         fillItemTaxDemo(c);
+        fillReceivingDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -123,6 +123,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_escala.sql",
         "korva_pec_adiantamento.sql",
         "korva_pec_itens.sql",
+        "korva_pec_recebimento.sql",
     };
     return files;
 }
