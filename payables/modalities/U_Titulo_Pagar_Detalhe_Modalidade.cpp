@@ -14,6 +14,7 @@
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "modalities/CadastroBanco.h"
 #include "modalities/ChavePix.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/LeitorCodBar.h"
@@ -264,6 +265,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
                 if (!mostrando_ && MainTable && MainTable->Active()) AjustaFormaLancamentoBanco(false);
             }));
     korva::frame::DefineOnExit(controle(QStringLiteral("DBEdit2")), [this] { DBEdit2Exit(); });
+    connect(B_AtualizaCadForn, &QToolButton::clicked, this, Protegido([this] { B_AtualizaCadFornClick(); }));
 
     auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("memoChave"));
     auto* tipo = findChild<RadioGroupBase*>(QStringLiteral("cxTipoChave"));
@@ -628,19 +630,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::tipoChaveBanrisulClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
-    // The bank of the layout decides the tab; its register gives the layout.
-    const Value v =
-        korva::frame::BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("LEIAUTE_PAGFOR"),
-                                 QStringLiteral("CODIGO_BANCO"), {}, Value(QString::number(bancoModalidade())));
-    leiaute_pagfor = v.toQString();
-    if (editando()) {
-        const Value nome =
-            korva::frame::BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"),
-                                     QStringLiteral("CODIGO_BANCO"), {}, Value(QString::number(bancoModalidade())));
+    // Only a bank taking electronic remittances, with a layout, can pay; its
+    // layout decides the tab.
+    const int banco = bancoModalidade();
+    leiaute_pagfor = banco != 0 ? LeiautePagamentoBanco(banco) : QString();
+    if (banco != 0 && editando()) {
+        const Value nome = korva::frame::BuscaValor(
+            QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_BANCO"),
+            QStringLiteral(" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "), Value(QString::number(banco)));
         if (!(linha().FieldByName("BANCO_MODALIDADE").Value() == nome))
             linha().FieldByName("BANCO_MODALIDADE").SetValue(nome);
     }
+    if (banco != 0 && leiaute_pagfor.isEmpty()) {
+        for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
+        recusa({Recusa::Icone::Erro, QStringLiteral("Banco não Localizado! Por favor, verifique!")});
+    }
     MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
+    LinhaDataset l(linha());
+    AtualizaCadastroFornecedor(l, titulo().codigoFornecedor);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {

@@ -85,6 +85,7 @@ private:
     void camaraBanrisulClick();
     void tipoChaveBanrisulClick();
     void DBEdit2Exit();
+    void B_AtualizaCadFornClick();
     void ligaHandlers();
     // The code entries of the slip, bill and tax sub-tabs (EntradaCodigoJanela.cpp).
     void ligaEntradas();

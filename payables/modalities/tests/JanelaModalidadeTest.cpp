@@ -388,3 +388,34 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
 
 }  // namespace
 }  // namespace korva::payables
+
+namespace korva::payables {
+namespace {
+
+TEST_F(JanelaModalidadeTest, APayingBankWithoutRemittanceIsRefusedAndTheSupplierTakesTheAccount) {
+    sql("UPDATE KORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 341");
+    linhaBanco(1, 1, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 33, CODIGO_AGENCIA_FORNECEDOR = 88, "
+        "CONTA_CORRENTE_FORNECEDOR = 777 WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
+    altera(1, [&] {
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(341.0);
+        EXPECT_THROW(korva::frame::OnExitDe(w("DBEdit2"))(), korva::Abort);
+        EXPECT_EQ(ui.lastMessage(), QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+        EXPECT_TRUE(abasVisiveis().isEmpty());
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(1.0);
+        korva::frame::OnExitDe(w("DBEdit2"))();
+        EXPECT_EQ(abasVisiveis(), QStringList{"TabBrasil"});
+
+        ui.answer(korva::ui::Button::Yes);
+        w<QToolButton>("B_AtualizaCadForn")->click();
+        EXPECT_EQ(ui.lastMessage(), QStringLiteral("Dados atualizados!"));
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    EXPECT_EQ(one("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
+                  "KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 901")
+                  .toText(),
+              "33/88/777");
+}
+
+}  // namespace
+}  // namespace korva::payables
