@@ -19,6 +19,7 @@
 #include "modalities/CodigosModalidade.h"
 #include "modalities/LeitorCodBar.h"
 #include "modalities/Seletores.h"
+#include "modalities/U_Banco.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -266,6 +267,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
             }));
     korva::frame::DefineOnExit(controle(QStringLiteral("DBEdit2")), [this] { DBEdit2Exit(); });
     connect(B_AtualizaCadForn, &QToolButton::clicked, this, Protegido([this] { B_AtualizaCadFornClick(); }));
+    for (auto* b : findChildren<QToolButton*>())
+        if (b->toolTip() == QLatin1String("Cadastrar Bancos"))
+            connect(b, &QToolButton::clicked, this, Protegido([this] { AbreCadastroBancos(this); }));
 
     auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("memoChave"));
     auto* tipo = findChild<RadioGroupBase*>(QStringLiteral("cxTipoChave"));
