@@ -209,50 +209,55 @@ QString NomePainel(const AbaBanco& a, const QString& chave) {
 namespace {
 
 // Names of a slip sub-tab's controls: code edit, layout radio, caption label,
-// type edit, type lookup, type description, supplier-bank edit.
+// type edit, type lookup, type description, supplier-bank edit, its name label
+// and its search button.
 struct NomesBoleto {
-    const char *codigo, *layout, *rotulo, *tipo, *pesquisa, *descricao, *banco;
+    const char *codigo, *layout, *rotulo, *tipo, *pesquisa, *descricao, *banco, *nomeBanco, *pesquisaBanco;
 };
 const std::map<QString, NomesBoleto> kBoletos{
     {"BB",
      {"edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB", "lblTipoCodBarBB",
-      "dbtCodBancoFornBB"}},
+      "dbtCodBancoFornBB", "lblBancoForn", "psqBancoBB"}},
     {"Santander",
      {"edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander", "dbtTipoCodBarSantander",
-      "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander"}},
+      "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander", "lblBancoFornSantander",
+      "psqBancoSantander"}},
     {"Banrisul",
      {"edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras", "edtBanrisulTipoCodBarraTT",
-      "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulBancoFornecedorTT"}},
+      "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulBancoFornecedorTT",
+      "LblBancoFornBanrisul", "btnBanrisulBancoTT"}},
     {"Bradesco",
      {"edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230", "dbtTipoCodBarBradesco", "psqTipoCodBarbradesco",
-      "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco"}},
+      "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco", "lblBancoFornBradesco", "psqBancoBradesco1"}},
     {"Itau",
      {"edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau", "dbtTipoCodBarItau", "psqTipoCodBarItau",
-      "lblTipoCodBarItau", "dbtCodBancoFornItau"}},
+      "lblTipoCodBarItau", "dbtCodBancoFornItau", "lblBancoFornItau", "psqBancoItau"}},
     {"Real",
      {"edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
-      "lblTipoCodBarReal", "dbtCodBancoFornReal"}},
+      "lblTipoCodBarReal", "dbtCodBancoFornReal", "lblBancoFornReal", "psqBancoReal"}},
     {"HSBC",
      {"edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC", "lblTipoCodBarHSBC",
-      "DBEdit13"}},
+      "DBEdit13", "Label21", "SpeedButton10"}},
     {"Unb",
      {"edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb",
-      "dbtCodBancoFornUnb"}},
+      "dbtCodBancoFornUnb", "lblBancoFornUnb", "psqBancoUnb"}},
     {"Safra",
      {"edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras", "edtSafraTipoCodBarraTT",
-      "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra", "edtSafraBancoFornecedorTT"}},
+      "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra", "edtSafraBancoFornecedorTT", "LblBancoFornSafra",
+      "btnSafraBancoTT"}},
     {"Sofisa",
      {"edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "lblSofisaCodBarras", "edtSofisaTipoCodBarraTT",
-      "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa", "edtSofisaBancoFornecedorTT"}},
+      "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa", "edtSofisaBancoFornecedorTT", "LblBancoFornSofisa",
+      "btnSofisaBancoTT"}},
     {"Ctb",
      {"edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb",
-      "dbtCodBancoFornCtb"}},
+      "dbtCodBancoFornCtb", "lblBancoFornCtb", "psqBancoCtb"}},
     {"Sicoob",
      {"EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296", "DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob",
-      "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob"}},
+      "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob", "LblBancoFornSicoob", "SpBBancoFornSicoob"}},
     {"PagFor",
      {"ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar",
-      "edBanco"}},
+      "edBanco", "lbbanco", "B_Banco_Pagfor"}},
 };
 
 // Bills sub-tab: layout radio, barcode edit, the four block edits, due date, value.
@@ -614,6 +619,11 @@ public:
         auto* tipo = new QHBoxLayout;
         l->addLayout(tipo);
         edit(s, tipo, QLatin1String(b.banco), "CODIGO_BANCO_FORNECEDOR", "Banco");
+        botao(s, tipo, QLatin1String(b.pesquisaBanco), "Pesquisa Banco");
+        auto* nomeBanco = new Label({}, s);
+        nomeBanco->setObjectName(QLatin1String(b.nomeBanco));
+        nomeBanco->setMinimumWidth(160);
+        tipo->addWidget(nomeBanco);
         edit(s, tipo, QLatin1String(b.tipo), "ID_TIPO_CODBAR", "Tipo Código de Barras");
         botao(s, tipo, QLatin1String(b.pesquisa), "Pesquisa Tipo de Código de Barras");
         auto* desc = new Label({}, s);
@@ -835,7 +845,8 @@ std::optional<ControlesBoleto> ControlesBoletoDe(const QString& sufixo) {
     const auto it = kBoletos.find(sufixo);
     if (it == kBoletos.end()) return std::nullopt;
     const NomesBoleto& b = it->second;
-    return ControlesBoleto{b.codigo, b.layout, b.rotulo, b.tipo, b.pesquisa, b.descricao, b.banco};
+    return ControlesBoleto{b.codigo,    b.layout, b.rotulo,    b.tipo,         b.pesquisa,
+                           b.descricao, b.banco,  b.nomeBanco, b.pesquisaBanco};
 }
 
 std::optional<ControlesContas> ControlesContasDe(const QString& sufixo) {

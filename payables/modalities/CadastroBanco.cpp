@@ -103,9 +103,10 @@ std::optional<double> ContaPadraoBanco(double banco, const QString& numeroConta)
     std::optional<double> achada;
     while (cur.next()) {
         if (achada)
-            throw korva::frame::Erro(QStringLiteral("Há mais de uma conta corrente com o número %1 nas agências do banco! "
-                                             "Por favor, verifique!")
-                                  .arg(numeroConta.trimmed()));
+            throw korva::frame::Erro(
+                QStringLiteral("Há mais de uma conta corrente com o número %1 nas agências do banco! "
+                               "Por favor, verifique!")
+                    .arg(numeroConta.trimmed()));
         achada = cur.value(0).toDouble();
     }
     return achada;
@@ -259,6 +260,60 @@ QString LeiautePagamentoBanco(double banco) {
                QStringLiteral(" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "), Value(QString::number(banco)))
         .toQString()
         .trimmed();
+}
+
+VarianteBancoCredito VarianteCredito(const QString& sufixo) {
+    if (sufixo == QLatin1String("BB")) return VarianteBancoCredito::B;
+    if (sufixo == QLatin1String("Bradesco")) return VarianteBancoCredito::D;
+    for (const char* s : {"Sicoob", "Banrisul", "Safra", "Sofisa"})
+        if (sufixo == QLatin1String(s)) return VarianteBancoCredito::E;
+    for (const char* s : {"PagFor", "HSBC"})
+        if (sufixo == QLatin1String(s)) return VarianteBancoCredito::A;
+    return VarianteBancoCredito::C;
+}
+
+std::optional<Recusa> SaidaBancoCredito(VarianteBancoCredito v, LinhaModalidade& linha, const QString& textoEdit,
+                                        const std::function<QString(double)>& nome) {
+    const QString credito = QStringLiteral("BANCO_CREDITO");
+    const QString coluna = QStringLiteral("CODIGO_BANCO_FORNECEDOR");
+    const bool vazio = linha.vazio(coluna);
+    const auto define = [&](const QString& n) {
+        if (linha.texto(credito) != n) linha.define(credito, n.isEmpty() ? Value() : Value(n));
+    };
+    switch (v) {
+        case VarianteBancoCredito::A:
+            define(nome(linha.numero(coluna)));
+            return std::nullopt;
+        case VarianteBancoCredito::B:
+            if (vazio) return std::nullopt;
+            define(nome(linha.numero(coluna)));
+            if (linha.numero(coluna) == 1 && !linha.vazio(QStringLiteral("CODIGO_COMPENSACAO")))
+                linha.define(QStringLiteral("CODIGO_COMPENSACAO"), Value(QString()));
+            return std::nullopt;
+        case VarianteBancoCredito::C:
+        case VarianteBancoCredito::D: {
+            const QString n = vazio ? QString() : nome(linha.numero(coluna));
+            define(n);
+            if (v == VarianteBancoCredito::D && n.isEmpty())
+                return Recusa{Recusa::Icone::Erro, QStringLiteral("Banco não encontrado. Verifique!")};
+            return std::nullopt;
+        }
+        case VarianteBancoCredito::E: {
+            if (textoEdit.trimmed().isEmpty()) return std::nullopt;
+            const QString n = nome(linha.numero(coluna));
+            define(n);
+            if (n.isEmpty())
+                return Recusa{Recusa::Icone::Erro,
+                              QStringLiteral("Banco do Fornecedor não Localizado! Por favor, verifique!")};
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TomaTipoCodBarPadrao(const LinhaModalidade& linha, const QString& textoEdit, double novoCodBanco) {
+    if (linha.vazio(QStringLiteral("ID_TIPO_CODBAR"))) return true;
+    return !textoEdit.trimmed().isEmpty() && linha.numero(QStringLiteral("CODIGO_BANCO_FORNECEDOR")) != novoCodBanco;
 }
 
 void AtualizaCadastroFornecedor(const LinhaModalidade& linha, double fornecedor) {

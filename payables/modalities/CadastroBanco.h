@@ -6,6 +6,7 @@
 // modality's account or PIX key into the supplier's registration.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,23 @@ QString NomeBanco(double banco);
 // LEIAUTE_PAGFOR of a paying bank: "" when the bank is missing, takes no
 // electronic remittance or has no layout.
 QString LeiautePagamentoBanco(double banco);
+
+// Leaving the supplier-bank edit of a credit sub-tab: the bank's name goes to
+// BANCO_CREDITO, by the tab's variant. `nome` looks a bank up ("" when missing).
+enum class VarianteBancoCredito {
+    A,  // PagFor, HSBC: the name, whatever it is
+    B,  // Banco do Brasil: an empty bank keeps the name; bank 1 has no clearing house
+    C,  // the name, or empty for an empty bank
+    D,  // as C; a bank not found is reported and the edit refocused
+    E,  // view-driven banks: a bank not found is refused
+};
+VarianteBancoCredito VarianteCredito(const QString& sufixo);
+std::optional<Recusa> SaidaBancoCredito(VarianteBancoCredito v, LinhaModalidade& linha, const QString& textoEdit,
+                                        const std::function<QString(double)>& nome);
+// Whether leaving a slip sub-tab's bank edit takes the bank's default barcode
+// type: a new bank (other than the one whose default was last taken), or no
+// type chosen yet.
+bool TomaTipoCodBarPadrao(const LinhaModalidade& linha, const QString& textoEdit, double novoCodBanco);
 
 // "&Atualizar Fornecedor": asks (saying what will be written), then writes the
 // row's bank account, or its PIX key for the PIX forms of 341, 237, 041 and

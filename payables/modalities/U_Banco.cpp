@@ -23,6 +23,7 @@
 #include "grid/Grid.h"
 #include "modalities/CadastroBanco.h"
 #include "modalities/DadosModalidade.h"
+#include "modalities/TeclaF3.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -92,22 +93,6 @@ QToolButton* botao(QWidget* pai, const char* nome, const char* texto, const char
     if (dica) b->setToolTip(QString::fromUtf8(dica));
     return b;
 }
-
-// F3 in an edit clicks its search button.
-class F3Clica : public QObject {
-public:
-    F3Clica(QWidget* edit, QToolButton* b) : QObject(edit), b_(b) { edit->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-            b_->click();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QToolButton* b_;
-};
 
 void erro(const QString& texto) {
     korva::ui::Message m;
@@ -202,7 +187,7 @@ TF_BancoDetalhe::TF_BancoDetalhe(Dataset& dadosBanco, QWidget* parent) : TF_Deta
     hc->addWidget(nomeConta, 1);
     f->addRow(QStringLiteral("Conta Corrente"), linhaConta);
     l->addWidget(cabeca);
-    new F3Clica(conta, b_conta);
+    new TeclaF3(conta, b_conta);
     connect(b_conta, &QToolButton::clicked, this, Protegido([this] { b_contaClick(); }));
     korva::frame::DefineOnExit(conta, [this] { edtContaExit(); });
 
@@ -389,7 +374,7 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(Dataset& linha, QWidget* parent) : TF
     tipo->setValues({QStringLiteral("0"), QStringLiteral("1")});
     tipo->setBinding(new DatasetFieldBinding(linha_, QStringLiteral("TIPO")));
     f->addRow(tipo);
-    new F3Clica(campo, b);
+    new TeclaF3(campo, b);
     connect(b, &QToolButton::clicked, this, Protegido([this] { B_CampoClick(); }));
     korva::frame::DefineOnExit(campo, [this] { edtCampoExit(); });
     FirstTabField = ordem;
@@ -449,7 +434,7 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(double origem, const QStrin
     caixa->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
     caixa->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_Ok"));
     l->addWidget(caixa);
-    new F3Clica(edtBancoDestino, b_banco);
+    new TeclaF3(edtBancoDestino, b_banco);
     connect(b_banco, &QToolButton::clicked, this, Protegido([this] { b_bancoClick(); }));
     connect(edtBancoDestino, &QLineEdit::editingFinished, this, Protegido([this] { edtBancoDestinoExit(); }));
     connect(caixa, &QDialogButtonBox::accepted, this, Protegido([this] { B_OkClick(); }));

@@ -221,6 +221,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     montaSqls();
     ligaHandlers();
     ligaEntradas();
+    ligaBancos();
     resize(900, 640);
 }
 

@@ -96,6 +96,11 @@ private:
     void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
     void saidaCodigoPagamento();
     void saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c);
+    // The supplier-bank edits and their searches (BancosJanela.cpp).
+    void ligaBancos();
+    void saidaBancoCredito(const AbaBanco& a, QWidget* edit);
+    void saidaBancoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void pesquisaBanco(QWidget* edit, const std::function<void()>& saida, bool soRemessa = false);
     void montaSqls();
 
     ModalidadesTitulo& dados_;

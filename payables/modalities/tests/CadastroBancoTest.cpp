@@ -184,6 +184,48 @@ TEST_F(CadastroBancoTest, PayingBankNeedsRemittanceAndALayout) {
     EXPECT_EQ(NomeBanco(5555), "");
 }
 
+TEST(BancoCredito, ExitVariantsNameTheBankOrRefuseIt) {
+    using V = VarianteBancoCredito;
+    EXPECT_EQ(VarianteCredito("BB"), V::B);
+    EXPECT_EQ(VarianteCredito("Bradesco"), V::D);
+    EXPECT_EQ(VarianteCredito("Safra"), V::E);
+    EXPECT_EQ(VarianteCredito("PagFor"), V::A);
+    EXPECT_EQ(VarianteCredito("Itau"), V::C);
+    const auto nome = [](double b) {
+        return b == 1 ? QStringLiteral("BB") : b == 341 ? QStringLiteral("ITAU") : QString();
+    };
+    const QString naoEncontrado = "Banco não encontrado. Verifique!";
+    const QString naoLocalizado = "Banco do Fornecedor não Localizado! Por favor, verifique!";
+    struct Caso {
+        V v;
+        Value banco;
+        const char* texto;
+        QString credito, compensacao, recusa;
+    } casos[] = {
+        {V::A, Value(341), "341", "ITAU", "018", ""},
+        {V::A, Value(999), "999", "", "018", ""},
+        {V::B, Value(1), "1", "BB", "", ""},  // same bank: no clearing house
+        {V::B, Value(), "", "ANTIGO", "018", ""},
+        {V::C, Value(), "", "", "018", ""},
+        {V::C, Value(341), "341", "ITAU", "018", ""},
+        {V::D, Value(999), "999", "", "018", naoEncontrado},
+        {V::D, Value(341), "341", "ITAU", "018", ""},
+        {V::E, Value(), "  ", "ANTIGO", "018", ""},
+        {V::E, Value(999), "999", "", "018", naoLocalizado},
+        {V::E, Value(1), "1", "BB", "018", ""},
+    };
+    for (const auto& c : casos) {
+        teste::LinhaMapa l{{"CODIGO_BANCO_FORNECEDOR", c.banco},
+                           {"BANCO_CREDITO", Value(QStringLiteral("ANTIGO"))},
+                           {"CODIGO_COMPENSACAO", Value(QStringLiteral("018"))}};
+        const auto r = SaidaBancoCredito(c.v, l, c.texto, nome);
+        const std::string caso = std::to_string(static_cast<int>(c.v)) + "/" + c.texto;
+        EXPECT_EQ(l.texto("BANCO_CREDITO"), c.credito) << caso;
+        EXPECT_EQ(l.texto("CODIGO_COMPENSACAO"), c.compensacao) << caso;
+        EXPECT_EQ(r ? r->texto : QString(), c.recusa) << caso;
+    }
+}
+
 TEST_F(CadastroBancoTest, SupplierUpdateWritesTheAccountOrTheKeyAndNothingElse) {
     sql("UPDATE KORVA.CONFIG_KORVA SET ATIVA_LOG_AUDITORIA = 0");
     korva::frame::AtivaFlagAuditoria();

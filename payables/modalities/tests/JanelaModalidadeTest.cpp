@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -415,6 +416,34 @@ TEST_F(JanelaModalidadeTest, APayingBankWithoutRemittanceIsRefusedAndTheSupplier
                   "KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 901")
                   .toText(),
               "33/88/777");
+}
+
+}  // namespace
+}  // namespace korva::payables
+
+namespace korva::payables {
+namespace {
+
+TEST_F(JanelaModalidadeTest, ASlipBankTakesItsDefaultTypeOnlyWhenItChanges) {
+    linhaBanco(1, 1, "31");
+    sql("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (900, "
+        "341, 'Outro tipo', 0)");
+    const double padrao341 = TipoCodBarPadrao(341), padrao1 = TipoCodBarPadrao(1);
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        const auto sai = [&](double banco) {
+            q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+            w<QLineEdit>("dbtCodBancoFornBB")->setText(QString::number(banco));
+            korva::frame::OnExitDe(w("dbtCodBancoFornBB"))();
+            return q.FieldByName("ID_TIPO_CODBAR").AsFloat();
+        };
+        EXPECT_EQ(sai(341), padrao341);
+        EXPECT_EQ(w<QLabel>("lblBancoForn")->text(), QStringLiteral("Itaú Unibanco S.A."));
+        q.FieldByName("ID_TIPO_CODBAR").SetValue(900);
+        EXPECT_EQ(sai(341), 900);  // the same bank keeps the type chosen
+        EXPECT_EQ(sai(1), padrao1);
+        q.Cancel();
+    });
 }
 
 }  // namespace

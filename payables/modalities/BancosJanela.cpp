@@ -1,0 +1,125 @@
+// The modality window's supplier-bank edits: the name of a credit sub-tab's
+// bank, the name and default barcode type of a slip sub-tab's bank, and the
+// bank search behind each edit (button or F3).
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
+#include "frame/Modulo.h"
+#include "modalities/CadastroBanco.h"
+#include "modalities/TeclaF3.h"
+#include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "ui/UiService.h"
+
+namespace korva::payables {
+
+using korva::db::DatasetState;
+using korva::db::Value;
+
+namespace {
+
+QString textoDe(QWidget* w) {
+    if (!w) return {};
+    const QVariant v = w->property("text");
+    return v.toString();
+}
+
+// The bank edit of a tab's credit sub-tab and its search button.
+std::pair<QString, QString> nomesCredito(const AbaBanco& a) {
+    if (a.sufixo == QLatin1String("PagFor"))
+        return {QStringLiteral("DBEdit19"), QStringLiteral("psqBancoCreditoPagFor")};
+    if (a.sufixo == QLatin1String("HSBC")) return {QStringLiteral("DBEdit6"), QString()};
+    if (a.sufixo == QLatin1String("Banrisul"))
+        return {QStringLiteral("edtBanrisulBancoFornecedor"), QStringLiteral("btnBanrisulBancoFornecedor")};
+    return {QStringLiteral("edtBancoCredito") + a.sufixo, QStringLiteral("psqBancoCredito") + a.sufixo};
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
+    using korva::frame::Protegido;
+    const auto liga = [this](QWidget* edit, QToolButton* b, std::function<void()> saida, bool soRemessa = false) {
+        if (!edit) return;
+        korva::frame::DefineOnExit(edit, saida);
+        if (!b) return;
+        new TeclaF3(edit, b);
+        connect(b, &QToolButton::clicked, this,
+                Protegido([this, edit, saida, soRemessa] { pesquisaBanco(edit, saida, soRemessa); }));
+    };
+    for (const auto& a : AbasBancos()) {
+        const auto [edit, botao] = nomesCredito(a);
+        if (auto* e = controle(edit))
+            liga(e, findChild<QToolButton*>(botao), [this, &a, e] { saidaBancoCredito(a, e); });
+        if (const auto c = ControlesBoletoDe(a.sufixo))
+            liga(controle(c->banco), findChild<QToolButton*>(c->pesquisaBanco),
+                 [this, &a, c = *c] { saidaBancoBoleto(a, c); });
+    }
+    // The paying bank's search lists only banks taking electronic remittances.
+    if (auto* sp6 = findChild<QToolButton*>(QStringLiteral("SpeedButton6"))) {
+        auto* e = controle(QStringLiteral("DBEdit2"));
+        new TeclaF3(e, sp6);
+        connect(sp6, &QToolButton::clicked, this, Protegido([this, e] {
+                    pesquisaBanco(
+                        e, [this] { DBEdit2Exit(); }, true);
+                }));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::saidaBancoCredito(const AbaBanco& a, QWidget* edit) {
+    if (!editando()) return;
+    const auto v = VarianteCredito(a.sufixo);
+    // HSBC names only a bank that is there.
+    if (a.sufixo == QLatin1String("HSBC") && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() == 0) return;
+    LinhaDataset l(linha());
+    if (auto r = SaidaBancoCredito(v, l, textoDe(edit), [](double b) { return NomeBanco(b); })) {
+        edit->setFocus();
+        if (v == VarianteBancoCredito::E) recusa(*r);
+        korva::ui::Message m;
+        m.text = r->texto;
+        m.icon = korva::ui::Icon::Error;
+        korva::ui::service().message(m);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::saidaBancoBoleto(const AbaBanco& a, const ControlesBoleto& c) {
+    const double banco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+    const QString nome = NomeBanco(banco);
+    if (auto* l = findChild<QLabel*>(c.nomeBanco)) l->setText(nome);
+    const QString texto = textoDe(controle(c.banco));
+    if (a.sufixo == QLatin1String("Bradesco") && nome.isEmpty() && !texto.trimmed().isEmpty()) {
+        korva::ui::Message m;
+        m.text = QStringLiteral("Banco não encontrado. Verifique!");
+        m.icon = korva::ui::Icon::Error;
+        korva::ui::service().message(m);
+        if (auto* e = controle(c.banco)) e->setFocus();
+    }
+    LinhaDataset l(linha());
+    if (editando() && TomaTipoCodBarPadrao(l, texto, NovoCodBanco)) {
+        const double t = TipoCodBarPadrao(banco);
+        NovoCodBanco = banco;
+        if (t > 0) linha().FieldByName("ID_TIPO_CODBAR").SetValue(t);
+    }
+    saidaTipoCodBar(a, c);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget* edit, const std::function<void()>& saida,
+                                                       bool soRemessa) {
+    if (!korva::frame::F_PesquisaGlobal5) return;
+    edit->setFocus();
+    // The dialog's own word search filters the names.
+    QString sql = QStringLiteral("SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KORVA_FIN.BANCO");
+    if (soRemessa) sql += QStringLiteral(" WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL");
+    const Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 2, 1, 0, korva::frame::pgWordSearch);
+    if (v.isNull()) return;
+    if (linha().State() == DatasetState::Browse) linha().Edit();
+    linha()
+        .FieldByName(soRemessa ? "CODIGO_BANCO_MODALIDADE" : "CODIGO_BANCO_FORNECEDOR")
+        .SetValue(Value(v.toDouble()));
+    saida();
+}
+
+}  // namespace korva::payables
