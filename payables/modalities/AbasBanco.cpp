@@ -784,26 +784,80 @@ public:
         radio(s, l, n("rgFinalidadePix"), "FINALIDADE_DOC", "Tipo de Serviço", finalidadeCredito(a_.sufixo));
     }
 
+    // The supplier's account of a DOC/TED or DDA sub-tab: bank edit (with its
+    // search and name when given), agency, account and their digits.
+    void contaPagFor(QWidget* s, QVBoxLayout* l, const char* banco, const char* pesquisa, const char* nome,
+                     const char* sufixo) {
+        auto* conta = new QHBoxLayout;
+        l->addLayout(conta);
+        edit(s, conta, QLatin1String(banco), "CODIGO_BANCO_FORNECEDOR", "Banco");
+        if (pesquisa) botao(s, conta, QLatin1String(pesquisa), "Pesquisa Banco");
+        if (nome) {
+            auto* n = edit(s, conta, QLatin1String(nome), "BANCO_CREDITO", "");
+            n->setReadOnly(true);
+            n->setMinimumWidth(180);
+        }
+        const QString x = QLatin1String(sufixo);
+        edit(s, conta, "edtAgencia" + x, "CODIGO_AGENCIA_FORNECEDOR", "Agência");
+        edit(s, conta, "edtDigitoAgencia" + x, "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
+        edit(s, conta, "edtConta" + x, "CONTA_CORRENTE_FORNECEDOR", "Conta");
+        edit(s, conta, "edtDigitoConta" + x, "DIGITO_CONTA_FORNECEDOR", "Dígito");
+    }
+
     void pagfor(SubAba sub, QWidget* s, QVBoxLayout* l) {
+        const Lista tipoDocumento = lista({{"01", "01- Nota Fiscal / Fatura"},
+                                           {"02", "02 - Fatura"},
+                                           {"03", "03 - Nota Fiscal"},
+                                           {"04", "04 - Duplicata"},
+                                           {"05", "05 - Outros"}});
         if (sub == SubAba::Doc) {
-            radio(s, l, "rgTitularidadePagFor", "CAMPO_LIVRE", "Titularidade",
-                  lista({{"C", "Outra titularidade"}, {"D", "Mesma titularidade"}}));
-            radio(s, l, "rgTipoContaDocPagFor", "TIPO_CONTA", "Tipo de Conta",
+            contaPagFor(s, l, "DBEdit26", "SpeedButton3", nullptr, "DocPagFor");
+            radio(s, l, "rgTitularidadePagFor", "CAMPO_LIVRE", "Tipo DOC/TED",
+                  lista({{"C", "C (Outra Titularidade)"}, {"D", "D (Mesma Titularidade)"}}));
+            radio(s, l, "rgFinalidadeDocPagFor", "FINALIDADE_DOC", "Finalidade",
+                  lista({{"1", "Crédito em Conta Corrente"},
+                         {"2", "Pagamento de Aluguel/Condomínios"},
+                         {"3", "Pagamento de Duplicatas/Títulos"},
+                         {"4", "Pagamento de Dividendos"},
+                         {"5", "Pagamento de Mensalidades Escolares"},
+                         {"6", "Pagamento de Salários"},
+                         {"7", "Pagamento de Fornec/Honor."},
+                         {"8", "Operações de Câmbio/Fundos/Bolsa Valores"},
+                         {"9", "Repasse Arrec./Pagto Tributos"},
+                         {"10", "Transferência Internac. em Reais"},
+                         {"11", "DOC/TED para Poupança"},
+                         {"12", "DOC/TED para Depósito Judicial"},
+                         {"13", "Pensão Alimentícia"},
+                         {"14", "Restituição de Imposto de Renda"},
+                         {"99", "Outros"}}));
+            radio(s, l, "rgTipoContaDocPagFor", "TIPO_CONTA", "Tipo Conta",
                   lista({{"01", "Conta Corrente Individual"},
                          {"02", "Conta Poupança Individual"},
                          {"03", "Cota Depósito judicial/Dep. consignação Individual"},
                          {"11", "Conta Corrente Conjunta"},
                          {"12", "Conta Poupança Conjunta"},
                          {"13", "Conta depósito judicial/Dep. consignação conjunta"}}));
+            auto* hs = painel(s, l, "pnlHoraSaldoDocPagFor");
+            edit(hs, hs->layout(), "edtHoraDocPagFor", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo");
         } else if (sub == SubAba::ChequeOp) {
             auto* f = new QFormLayout;
             l->addLayout(f);
             edit(s, f, "dbeInstrucaoPagFor", "INSTRUCAO", "Instrução");
         } else if (sub == SubAba::DDA) {
+            contaPagFor(s, l, "DBEdit115", "SpeedButton4", "DBText19", "DDAPagFor");
+            radio(s, l, "cxDBRadioGroup10", "TIPO_CONTA", "Tipo de Conta",
+                  lista({{"1", "1 - Conta Corrente"}, {"2", "2 - Poupança"}}));
+            auto* td = painel(s, l, "pnlTipoDocumentoDDAPagFor");
+            radio(td, td->layout(), "rgTipoDocumentoDDAPagFor", "TIPO_DOCUMENTO", "Tipo de Documento", tipoDocumento);
+            auto* f = new QFormLayout;
+            l->addLayout(f);
+            edit(s, f, "dbeCodigoRastreamentoPagFor", "CODIGO_RASTREAMENTO", "Código Rastreamento");
             auto* p = painel(s, l, "pnlDetalheBoletoPagFor");
             edit(p, p->layout(), "dbeMoedaPagFor", "MOEDA", "Moeda");
             edit(p, p->layout(), "dbeCampoLivrePagFor", "CAMPO_LIVRE", "Campo Livre");
-            edit(p, p->layout(), "dbeDigitoPagFor", "DIGITO_CODIGO_BARRA", "Dígito");
+            edit(p, p->layout(), "dbeDigitoPagFor", "DIGITO_CODIGO_BARRA", "Dígito Código Barra");
+            edit(p, p->layout(), "dbeReconhecimentoDividaPagFor", "RECONHECIMENTO_DIVIDA", "Reconhecimento Dívida");
+            edit(p, p->layout(), "dbeCodigoMotivoAlegacaoPagFor", "CODIGO_MOTIVO_ALEGACAO", "Código Motivo Alegação");
         }
     }
 

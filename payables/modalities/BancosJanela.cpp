@@ -1,6 +1,7 @@
 // The modality window's supplier-bank edits: the name of a credit sub-tab's
 // bank, the name and default barcode type of a slip sub-tab's bank, and the
 // bank search behind each edit (button or F3).
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -11,9 +12,11 @@
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "modalities/CadastroBanco.h"
+#include "modalities/PagFor.h"
 #include "modalities/TeclaF3.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "ui/UiService.h"
+#include "widgets/Controls.h"
 
 namespace korva::payables {
 
@@ -120,6 +123,90 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget* edit, const std:
         .FieldByName(soRemessa ? "CODIGO_BANCO_MODALIDADE" : "CODIGO_BANCO_FORNECEDOR")
         .SetValue(Value(v.toDouble()));
     saida();
+}
+
+namespace {
+
+// The PagFor selector changes with the mouse only.
+class SemTeclado : public QObject {
+public:
+    explicit SemTeclado(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::KeyPress; }
+};
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
+    using korva::frame::Protegido;
+    if (auto* c = findChild<QComboBox*>(QStringLiteral("DBComboBox1"))) new SemTeclado(c);
+    // Each exit writes only while the row is edited, then moves the focus on.
+    const auto saida = [this](const char* nome, std::function<bool(LinhaModalidade&)> regra, const char* proximo) {
+        auto* w = controle(QLatin1String(nome));
+        if (!w) return;
+        korva::frame::DefineOnExit(w, [this, regra, proximo] {
+            if (!editando()) return;
+            LinhaDataset l(linha());
+            if (!regra(l) || !proximo) return;
+            auto* p = controle(QLatin1String(proximo));
+            if (p && !p->isVisible()) p = controle(QStringLiteral("rgTitularidadePagFor"));
+            if (p && p->isVisible()) p->setFocus();
+        });
+    };
+    saida("rgTitularidadePagFor", SaidaTitularidadeDoc, "rgFinalidadeDocPagFor");
+    saida("rgFinalidadeDocPagFor", SaidaFinalidadeDoc, "rgTipoContaDocPagFor");
+    saida("edtHoraDocPagFor", SaidaHoraSaldoDoc, "rgTitularidadePagFor");
+    saida(
+        "cxDBRadioGroup10",
+        [this](LinhaModalidade& l) {
+            auto* td = controle(QStringLiteral("pnlTipoDocumentoDDAPagFor"));
+            return td && td->isVisible() && SaidaTipoContaDDA(l);
+        },
+        "rgTipoDocumentoDDAPagFor");
+    for (const char* nome : {"dbeRazaoFavorecidoSofisa", "dbeRazaoFavorecidoBanrisul", "dbeRazaoFavorecidoSafra"})
+        saida(nome, SaidaNomeFavorecido, nullptr);
+    // The same holder has no purpose to choose.
+    if (auto* g = findChild<korva::widgets::RadioGroupBase*>(QStringLiteral("rgTitularidadePagFor")))
+        connect(g, &korva::widgets::RadioGroupBase::itemChosen, this, [this](int i) {
+            if (auto* f = controle(QStringLiteral("rgFinalidadeDocPagFor"))) f->setVisible(i != 1);
+        });
+    // DOC: the bank searched is named on the credit sub-tab when it shows one.
+    if (auto* e = controle(QStringLiteral("DBEdit26"));
+        auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton3"))) {
+        new TeclaF3(e, b);
+        connect(b, &QToolButton::clicked, this, Protegido([this, e] {
+                    pesquisaBanco(e, [this] {
+                        if (!textoDe(controle(QStringLiteral("DBEdit19"))).isEmpty())
+                            korva::frame::OnExitDe(controle(QStringLiteral("DBEdit19")))();
+                    });
+                }));
+    }
+    // DDA: the bank's name, and the slip panel for another bank's slip.
+    if (auto* e = controle(QStringLiteral("DBEdit115"))) {
+        const auto saidaDDA = [this] {
+            if (editando()) {
+                LinhaDataset l(linha());
+                SaidaBancoCredito(VarianteBancoCredito::A, l, {}, [](double b) { return NomeBanco(b); });
+            }
+            LinhaDataset l(linha());
+            if (auto* p = controle(QStringLiteral("pnlDetalheBoletoPagFor"))) p->setVisible(PainelDetalheDDA(l));
+        };
+        korva::frame::DefineOnExit(e, saidaDDA);
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton4"))) {
+            new TeclaF3(e, b);
+            connect(b, &QToolButton::clicked, this, Protegido([this, e, saidaDDA] { pesquisaBanco(e, saidaDDA); }));
+        }
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::seletorPagFor(const AbaBanco& a, int indice) {
+    const QString codigo = CodigoPagFor(indice);
+    if (codigo.isEmpty() || !MainTable) return;
+    if (linha().State() == DatasetState::Browse) linha().Edit();
+    linha().FieldByName("MODALIDADE_PAGAMENTO").SetValue(Value(codigo));
+    if (codigo == QLatin1String("01")) linha().FieldByName("INSTRUCAO").Clear();
+    AjustaFormaLancamentoBanco(true);
+    if (codigo == QLatin1String("31") && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
+        if (const auto c = ControlesBoletoDe(a.sufixo)) saidaBancoBoleto(a, *c);
 }
 
 }  // namespace korva::payables

@@ -222,6 +222,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     ligaHandlers();
     ligaEntradas();
     ligaBancos();
+    ligaPagFor();
     resize(900, 640);
 }
 
@@ -534,8 +535,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::seletorFixo(const AbaBanco& a, int indice) {
+    if (a.banco == 237 && !a.cnab240) return seletorPagFor(a, indice);
     const SeletorBanco* s = SeletorDoBanco(a.banco);
-    if (!s || (a.banco == 237 && !a.cnab240) || !MainTable) return;
+    if (!s || !MainTable) return;
     if (linha().State() == DatasetState::Browse) linha().Edit();
     ContextoSeletor c;
     c.insercao = insercao();

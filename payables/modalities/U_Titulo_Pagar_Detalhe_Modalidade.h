@@ -101,6 +101,9 @@ private:
     void saidaBancoCredito(const AbaBanco& a, QWidget* edit);
     void saidaBancoBoleto(const AbaBanco& a, const ControlesBoleto& c);
     void pesquisaBanco(QWidget* edit, const std::function<void()>& saida, bool soRemessa = false);
+    // The PagFor tab's selector and fields, and the payee exits other tabs share.
+    void ligaPagFor();
+    void seletorPagFor(const AbaBanco& a, int indice);
     void montaSqls();
 
     ModalidadesTitulo& dados_;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -442,6 +444,51 @@ TEST_F(JanelaModalidadeTest, ASlipBankTakesItsDefaultTypeOnlyWhenItChanges) {
         q.FieldByName("ID_TIPO_CODBAR").SetValue(900);
         EXPECT_EQ(sai(341), 900);  // the same bank keeps the type chosen
         EXPECT_EQ(sai(1), padrao1);
+        q.Cancel();
+    });
+}
+
+}  // namespace
+}  // namespace korva::payables
+
+namespace korva::payables {
+namespace {
+
+TEST_F(JanelaModalidadeTest, ThePagForSelectorShowsItsSubTabAndTheDdaPanelFollowsTheBank) {
+    sql("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    linhaBanco(1, 237, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 237 WHERE ID_TITULO_PAGAR_MODALIDADE "
+        "= 1");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* combo = w<QComboBox>("DBComboBox1");
+        auto* pg = w<QTabWidget>("PageControl2");
+        const auto escolhe = [&](int i) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        };
+        // The keyboard does not change the selector.
+        const int antes = combo->currentIndex();
+        QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &baixo);
+        EXPECT_EQ(combo->currentIndex(), antes);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+
+        escolhe(4);  // TED CIP on a stored row leaves the holder field as it is
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "07");
+        EXPECT_TRUE(q.FieldByName("CAMPO_LIVRE").IsNull());
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabSheet_doc"));
+        EXPECT_EQ(pg->tabText(pg->currentIndex()), QStringLiteral("TED CIP"));
+        korva::frame::OnExitDe(w("edtHoraDocPagFor"))();
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "C");
+
+        escolhe(7);  // DDA: the slip panel is for another bank's slip
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabSheet_DDA"));
+        EXPECT_FALSE(w("pnlDetalheBoletoPagFor")->isVisibleTo(janela.get()));
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(341.0);
+        korva::frame::OnExitDe(w("DBEdit115"))();
+        EXPECT_TRUE(w("pnlDetalheBoletoPagFor")->isVisibleTo(janela.get()));
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "Itaú Unibanco S.A.");
         q.Cancel();
     });
 }
