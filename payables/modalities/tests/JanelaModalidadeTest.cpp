@@ -389,12 +389,6 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
     }
 }
 
-}  // namespace
-}  // namespace korva::payables
-
-namespace korva::payables {
-namespace {
-
 TEST_F(JanelaModalidadeTest, APayingBankWithoutRemittanceIsRefusedAndTheSupplierTakesTheAccount) {
     sql("UPDATE KORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 341");
     linhaBanco(1, 1, "01");
@@ -420,12 +414,6 @@ TEST_F(JanelaModalidadeTest, APayingBankWithoutRemittanceIsRefusedAndTheSupplier
               "33/88/777");
 }
 
-}  // namespace
-}  // namespace korva::payables
-
-namespace korva::payables {
-namespace {
-
 TEST_F(JanelaModalidadeTest, ASlipBankTakesItsDefaultTypeOnlyWhenItChanges) {
     linhaBanco(1, 1, "31");
     sql("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (900, "
@@ -447,12 +435,6 @@ TEST_F(JanelaModalidadeTest, ASlipBankTakesItsDefaultTypeOnlyWhenItChanges) {
         q.Cancel();
     });
 }
-
-}  // namespace
-}  // namespace korva::payables
-
-namespace korva::payables {
-namespace {
 
 TEST_F(JanelaModalidadeTest, ThePagForSelectorShowsItsSubTabAndTheDdaPanelFollowsTheBank) {
     sql("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
