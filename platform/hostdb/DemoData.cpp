@@ -3,7 +3,9 @@
 #include "db/Connection.h"
 #include "db/Users.h"
 #include "hostdb/DemoBancos.h"
+#include "hostdb/DemoEscala.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
@@ -308,6 +310,8 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
+        fillOrderPrintDemo(c);
+        fillEscalaDemo(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();
