@@ -773,7 +773,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
             ConfiguracaoLeitor{}, texto("porta_leitor"), q.FieldByName("bits_segundos_leitor").AsFloat(),
             q.FieldByName("bits_dados_leitor").AsFloat(), q.FieldByName("Bits_Parada_leitor").AsFloat(),
             texto("Paridade_leitor"), texto("Controle_Fluxo_leitor"));
-        ComPortLeitor->setPortName(c.porta);
+        ComPortLeitor->setPortName(DispositivoPorta(c.porta));
         ComPortLeitor->setBaudRate(c.baud);
         ComPortLeitor->setDataBits(static_cast<QSerialPort::DataBits>(c.dados));
         using Cf = ConfiguracaoLeitor;

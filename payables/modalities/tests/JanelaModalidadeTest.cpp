@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -473,6 +477,32 @@ TEST_F(JanelaModalidadeTest, ThePagForSelectorShowsItsSubTabAndTheDdaPanelFollow
         EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "Itaú Unibanco S.A.");
         q.Cancel();
     });
+}
+
+TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEdit) {
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    const std::string escravo = ptsname(mestre);
+    sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+        "CONTROLE_FLUXO_LEITOR) VALUES (1, :E, :P, 9600, 'Nenhum')",
+        {{"E", korva::frame::NomeEstacao().toUpper().toStdString()}, {"P", escravo}});
+    linhaBanco(1, 1, "31");
+    altera(1, [&] {
+        ASSERT_TRUE(janela->ComPortLeitor->isOpen()) << janela->ComPortLeitor->errorString().toStdString();
+        EXPECT_EQ(w<QLabel>("lblCodBarBrasil")->text(), QStringLiteral("Leitor CodBar ativado"));
+        const char pacotes[] = "  00191234\r\n0019";
+        ASSERT_EQ(write(mestre, pacotes, sizeof pacotes - 1), static_cast<ssize_t>(sizeof pacotes - 1));
+        auto* edit = w<QLineEdit>("edtCodBarBB");
+        QElapsedTimer relogio;
+        relogio.start();
+        while (edit->text().isEmpty() && relogio.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(edit->text(), QStringLiteral("00191234"));  // trimmed; the unfinished packet waits
+        ui.answer(korva::ui::Button::No);
+    });
+    close(mestre);
 }
 
 }  // namespace
