@@ -567,11 +567,17 @@ public:
         }
         if (a_.banco == 745) {
             auto* f = painel(s, l, "pnlFilialCtb");
-            edit(f, f->layout(), "dbeFilialCtb", "CODIGO_FILIAL", "Filial");
+            edit(f, f->layout(), "dbeFilialCitiBank", "CODIGO_FILIAL", "Filial");
+            botao(f, f->layout(), "psqFilialCitiBank", "Pesquisa Filial");
+            auto* nome = new Label({}, f);
+            nome->setObjectName(QStringLiteral("lblFilialCitiBank"));
+            f->layout()->addWidget(nome);
         }
         if (a_.banco == 399) {
             auto* p = painel(s, l, "pnlCodigoPagamentoHSBC");
             edit(p, p->layout(), "DBEdit11", "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento INSS");
+            botao(p, p->layout(), "SpeedButton9", "Pesquisa Código Pagamento");
+            edit(p, p->layout(), "DBEdit12", "DESCRICAO_PARAMETRO_PAG_INSS", "")->setReadOnly(true);
         }
         if (a_.sufixo == QLatin1String("PagFor")) {
             auto* td = painel(s, l, "pnlTipoDocumentoPagFor");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "db/Connection.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
@@ -15,6 +16,7 @@
 #include "modalities/PagFor.h"
 #include "modalities/TeclaF3.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 
@@ -60,6 +62,41 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
         if (const auto c = ControlesBoletoDe(a.sufixo))
             liga(controle(c->banco), findChild<QToolButton*>(c->pesquisaBanco),
                  [this, &a, c = *c] { saidaBancoBoleto(a, c); });
+    }
+    // CitiBank's branch and HSBC's social-security payment code.
+    if (auto* e = controle(QStringLiteral("dbeFilialCitiBank"))) {
+        korva::frame::DefineOnExit(e, [this] { dbeFilialCitiBankExit(); });
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("psqFilialCitiBank"))) {
+            new TeclaF3(e, b);
+            connect(b, &QToolButton::clicked, this, Protegido([this, e] {
+                        if (!korva::frame::F_PesquisaGlobal5) return;
+                        e->setFocus();
+                        const Value v =
+                            korva::frame::F_PesquisaGlobal5->Open(SQL_FilialCitiBank, 1, 1, 0, korva::frame::pgSingle);
+                        if (v.isNull()) return;
+                        if (linha().State() == DatasetState::Browse) linha().Edit();
+                        linha().FieldByName("CODIGO_FILIAL").SetValue(Value(v.toQString()));
+                        dbeFilialCitiBankExit();
+                    }));
+        }
+    }
+    if (auto* e = controle(QStringLiteral("DBEdit11"))) {
+        korva::frame::DefineOnExit(e, [this] { DBEdit11Exit(); });
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton9"))) {
+            new TeclaF3(e, b);
+            connect(b, &QToolButton::clicked, this, Protegido([this, e] {
+                        if (!korva::frame::F_PesquisaGlobal5) return;
+                        e->setFocus();
+                        const Value v = korva::frame::F_PesquisaGlobal5->Open(
+                            QStringLiteral("SELECT /*PRG #6018 */ codigo \"Código\", SUBSTR(descricao, 1, 250) "
+                                           "\"Descrição\" FROM KORVA_RH.PARAMETRO_PAGAMENTO_INSS"),
+                            1, 2, 0, korva::frame::pgWordSearch);
+                        if (v.isNull()) return;
+                        if (linha().State() == DatasetState::Browse) linha().Edit();
+                        linha().FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetValue(Value(v.toDouble()));
+                        DBEdit11Exit();
+                    }));
+        }
     }
     // The paying bank's search lists only banks taking electronic remittances.
     if (auto* sp6 = findChild<QToolButton*>(QStringLiteral("SpeedButton6"))) {
@@ -123,6 +160,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget* edit, const std:
         .FieldByName(soRemessa ? "CODIGO_BANCO_MODALIDADE" : "CODIGO_BANCO_FORNECEDOR")
         .SetValue(Value(v.toDouble()));
     saida();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() {
+    auto* rotulo = findChild<QLabel*>(QStringLiteral("lblFilialCitiBank"));
+    if (!rotulo) return;
+    const QString filial = MainTable && linha().Active()
+                               ? QString::fromStdString(linha().FieldByName("CODIGO_FILIAL").AsString())
+                               : QString();
+    if (filial.isEmpty()) return rotulo->setText({});
+    const Value nome = korva::frame::ConexaoDataBase().queryValue(
+        ("select /*PRG #6018 */ \"Filial\" from (" + SQL_FilialCitiBank + ") where \"Código\" = :codigo_filial")
+            .toStdString(),
+        {{"codigo_filial", filial}});
+    rotulo->setText(nome.toQString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit11Exit() {
+    const auto& codigo = linha().FieldByName("CODIGO_PARAMETRO_PAG_INSS");
+    if (!editando() || codigo.IsNull() || codigo.AsFloat() == 0) return;
+    try {
+        const Value chave(QString::number(static_cast<qint64>(codigo.AsFloat())));
+        const auto busca = [&](const char* coluna) {
+            return korva::frame::BuscaValor(QStringLiteral("KORVA_RH.PARAMETRO_PAGAMENTO_INSS"), QLatin1String(coluna),
+                                            QStringLiteral("CODIGO"), {}, chave);
+        };
+        linha().FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(busca("DESCRICAO"));
+        const Value id = busca("ID_PARAMETRO_PAGAMENTO_INSS");
+        linha().FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(id.isNull() ? Value() : Value(id.toDouble()));
+    } catch (const korva::db::DbError&) {
+        // The description is a convenience; a failed look-up leaves it.
+    }
 }
 
 namespace {

@@ -103,6 +103,8 @@ private:
     void pesquisaBanco(QWidget* edit, const std::function<void()>& saida, bool soRemessa = false);
     // The PagFor tab's selector and fields, and the payee exits other tabs share.
     void ligaPagFor();
+    void dbeFilialCitiBankExit();
+    void DBEdit11Exit();
     void seletorPagFor(const AbaBanco& a, int indice);
     void montaSqls();
 

@@ -505,5 +505,29 @@ TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEd
     close(mestre);
 }
 
+TEST_F(JanelaModalidadeTest, CitiBankBranchAndHsbcPaymentCodeAreNamed) {
+    linhaBanco(1, 745, "01");
+    linhaBanco(2, 399, "01");
+    altera(1, [&] {
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_FILIAL").SetValue(Value(QStringLiteral("004")));
+        korva::frame::OnExitDe(w("dbeFilialCitiBank"))();
+        EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QStringLiteral("CAMPINAS"));
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_FILIAL").SetValue(Value(QStringLiteral("999")));
+        korva::frame::OnExitDe(w("dbeFilialCitiBank"))();
+        EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QString());
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    altera(2, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetValue(2100.0);
+        korva::frame::OnExitDe(w("DBEdit11"))();
+        EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral CNPJ");
+        EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsFloat(),
+                  one("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM KORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = 2100")
+                      .toDouble());
+        q.Cancel();
+    });
+}
+
 }  // namespace
 }  // namespace korva::payables
