@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
@@ -57,6 +58,7 @@ std::int64_t exec(Connection& c, const char* sql, const Params& p = {}) { return
 
 void ensureReferenceData(Connection& c) {
     ensureModalidadeReferenceData(c);
+    ensureBancoReferenceData(c);
     for (const auto& e : kErrorTexts) {
         exec(c,
              "INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) SELECT :CODIGO, :TEXTO FROM DUAL "

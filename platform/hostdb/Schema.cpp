@@ -124,6 +124,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_adiantamento.sql",
         "korva_pec_itens.sql",
         "korva_pec_recebimento.sql",
+        "korva_fin_bancos.sql",
     };
     return files;
 }
