@@ -6,6 +6,7 @@
 #include "frame/Modulo.h"
 #include "modalities/PaginaModalidadeTitulo.h"
 #include "purchase/U_OrdemCompra.h"
+#include "purchase/advances/AbasAdiantamentos.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -16,6 +17,7 @@ void garanteCarga() {
     if (korva::frame::ModuloCarregado()) return;
     korva::purchase::InicializaU_OrdemCompra();
     korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
+    korva::purchase::RegistraAbasAdiantamentos();
     korva::frame::CarregaModulo();
 }
 

@@ -2,7 +2,8 @@
 // The tabs of the detail window are filled by providers, one per subject,
 // each in its own file: a provider registers itself under the tab's name and
 // builds the tab's content when a window is made. A tab without a provider
-// stays an empty page until its subject is built.
+// stays an empty page until its subject is built. The header (Panel25) takes
+// a provider the same way, for what a subject shows there.
 #include <QString>
 #include <functional>
 

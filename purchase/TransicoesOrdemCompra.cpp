@@ -1,10 +1,13 @@
 #include "purchase/TransicoesOrdemCompra.h"
 
+#include <map>
+
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/U_OrdemCompraRelatorio.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 
@@ -356,6 +359,47 @@ void TransicoesOrdemCompra::AcaoFechar() {
             }
         }
     }
+    // A close, its follow-up and its PDFs are stored together or not at all.
+    auto& db = t.Database();
+    const bool propria = !desfaz && !db.inTransaction();
+    if (propria) db.startTransaction();
+    try {
+        fecha(justificativa);
+        if (propria) db.commit();
+    } catch (...) {
+        if (propria) {
+            db.rollback();
+            restauraGuardado();
+        }
+        throw;
+    }
+}
+
+void TransicoesOrdemCompra::restauraGuardado() {
+    Dataset& t = *s_.MainTable;
+    auto c = t.Database().query(
+        "SELECT SITUACAO, DATA_FECHAMENTO, USUARIO_FECHAMENTO, JUSTIFICATIVA_ACIMA_TABELA FROM "
+        "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", id()}});
+    // Nothing was stored when the refusal came first: the row (and what the user typed) stays.
+    if (!c.next() || c.value("SITUACAO").toQString() == t.FieldByName("Situação").Value().toQString()) return;
+    if (t.State() == DatasetState::Browse) t.Edit();
+    Sinalizador sinal(s_.v_atualizando_situacao);
+    static const std::map<QString, const char*> textos{
+        {"PE", "Pendente"}, {"FE", "Fechada"}, {"CA", "Cancelada"}, {"AC", "Calculada"}, {"AP", "Aprovada"}};
+    const QString situacao = c.value("SITUACAO").toQString();
+    t.FieldByName("Situação").SetValue(situacao);
+    if (const auto it = textos.find(situacao); it != textos.end())
+        t.FieldByName("Descrição Situação").SetValue(it->second);
+    for (const char* campo : {"DATA_FECHAMENTO", "USUARIO_FECHAMENTO", "JUSTIFICATIVA_ACIMA_TABELA"})
+        t.FieldByName(campo).SetValue(c.value(campo));
+    t.Post();
+    t.CommitUpdates();
+    t.Edit();
+}
+
+void TransicoesOrdemCompra::fecha(const std::optional<QString>& justificativa) {
+    Dataset& t = *s_.MainTable;
     if (!Fechar()) return;
     auto& q = *s_.Q_Parametro_Compra;
     auto parametro = [&](const char* c) { return q.Active() && !q.IsEmpty() ? q.FieldByName(c).AsInteger() : 0; };
@@ -390,6 +434,8 @@ void TransicoesOrdemCompra::AcaoFechar() {
         t.FieldByName("USUARIO_FECHAMENTO").SetValue(korva::frame::UsuarioBanco());
     });
     if (automatica) InsereLog(id(), QStringLiteral("AP"));
+    gerarAnexoParaAprovacao(id().toDouble());
+    if (futuro) gravaPDFOrdemCompra(id().toDouble());
 }
 
 void TransicoesOrdemCompra::AcaoCancelar() {

@@ -55,6 +55,10 @@ public:
 private:
     // Writes follow-up fields to the row and stores them at once, checks off.
     void gravaSeguimento(const std::function<void()>& campos);
+    // Fechar and what follows a close, inside AcaoFechar's transaction.
+    void fecha(const std::optional<QString>& justificativa);
+    // The row shows the stored status and close fields again after a rollback.
+    void restauraGuardado();
     void executa(const char* procedimento, bool comEmpresa = false);
     korva::db::Value id() const;
 

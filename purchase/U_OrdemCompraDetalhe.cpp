@@ -363,6 +363,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     RegistraAbaRecebimento();
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)
         if (const ProvedorAba* p = ProvedorDaAba(it.key())) (*p)(*this, it.value());
+    if (const ProvedorAba* p = ProvedorDaAba(Panel25->objectName())) (*p)(*this, Panel25);
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe() {
