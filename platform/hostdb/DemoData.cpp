@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -306,6 +307,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
+        fillDemoLotesOrdem(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

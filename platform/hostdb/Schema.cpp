@@ -109,7 +109,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_rh.sql",        "korva_fin.sql",         "korva_mat.sql",
         "korva_pcp.sql",       "korva_pec.sql",         "korva_pec_romaneio.sql",
         "korva_servicos.sql",  "korva_fin_titulos.sql", "korva_fin_modalidade.sql",
-        "korva_pec_ordem.sql",
+        "korva_pec_ordem.sql", "korva_pec_lotes.sql",
     };
     return files;
 }

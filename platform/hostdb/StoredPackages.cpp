@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Routines.h"
+#include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesServicos.h"
 
@@ -376,6 +377,7 @@ void registerStoredPackages() {
         func("KORVA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO", statusMonitoramento, 1);
         registerServicesPackages();
         registerTituloPagarPackage();
+        registerLotePackages();
     });
 }
 
