@@ -2,7 +2,6 @@
 // header checks with their messages, and malformed files.
 #include <functional>
 
-#include "ArquivosApoio.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsRegistro.h"
 #include "bankslips/tests/ArquivosApoio.h"

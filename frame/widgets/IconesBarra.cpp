@@ -19,10 +19,13 @@ void preparaTema() {
                                                           QStandardPaths::LocateDirectory))
             if (!caminhos.contains(p)) caminhos << p;
         QIcon::setThemeSearchPaths(caminhos);
+        // Qt keeps the name after the module is unloaded: a heap copy, never a
+        // literal living in this library.
+        const QString adwaita = QString::fromLatin1("Adwaita");
         if (QIcon::themeName().isEmpty())
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
+            QIcon::setThemeName(adwaita);
         else
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+            QIcon::setFallbackThemeName(adwaita);
         return true;
     }();
     (void)pronto;

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/Dataset.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/ConversoesCodigo.h"
 #include "modalities/EntradaCodigo.h"

@@ -1,6 +1,6 @@
 #include "modalities/Recusa.h"
 
-#include "Excecoes.h"
+#include "frame/Excecoes.h"
 #include "ui/UiService.h"
 
 namespace korva::payables {

@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Excecoes.h"
-#include "Guarda.h"
 #include "db/DatasetModel.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
+#include "frame/Guarda.h"
 #include "modalities/ChavePix.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/Seletores.h"

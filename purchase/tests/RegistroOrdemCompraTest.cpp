@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "OrdemCompraTeste.h"
 #include "planner/Planner.h"
 #include "purchase/Ganchos.h"
 #include "purchase/U_OrdemCompra.h"
+#include "purchase/tests/OrdemCompraTeste.h"
 
 namespace korva::purchase::teste {
 namespace {

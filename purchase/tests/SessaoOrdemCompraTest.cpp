@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "OrdemCompraTeste.h"
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
+#include "purchase/tests/OrdemCompraTeste.h"
 
 namespace korva::purchase::teste {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Excecoes.h"
 #include "db/Dataset.h"
+#include "frame/Excecoes.h"
 #include "hostdb/tests/HostDbFixture.h"
 #include "modalities/DadosModalidade.h"
 #include "modalities/tests/TituloTeste.h"

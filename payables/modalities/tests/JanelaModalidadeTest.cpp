@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "Excecoes.h"
 #include "forms/SaidaControle.h"
+#include "frame/Excecoes.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"
 #include "tests/Modal.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "DbFixture.h"
+#include "db/tests/DbFixture.h"
 
 using namespace korva::db;
 using korva::db::test::DbFixture;
