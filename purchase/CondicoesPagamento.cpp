@@ -1,6 +1,7 @@
 #include "purchase/CondicoesPagamento.h"
 
 #include "db/Connection.h"
+#include "format/DisplayFormat.h"
 #include "ui/UiService.h"
 
 namespace korva::purchase {
@@ -327,6 +328,89 @@ void AtualizaParcelas(Connection& c, const OrdemDaCondicao& o) {
              {"ID_FORMA_PAGAMEN_ORDEM_COMPRA", *t.id},
              {"ID_ORDEM_COMPRA_GADO", o.id}});
     }
+}
+
+bool ValidaLiberacaoPrecoFormaPagamento(Connection& c, const OrdemDaCondicao& o, const LiberacaoPrecoOrdem& l,
+                                        const std::vector<PrecoLiberacao>& precos) {
+    if (!(l.utilizaLiberacaoPreco == 1 || l.utilizaContratoMp > 0 ||
+          (l.validarCotaOc == 1 && l.validarCotaMetodo == QLatin1String("F"))))
+        return true;
+    const auto marca = [&](const char* situacao) {
+        c.execute(
+            "BEGIN\r\n  UPDATE /*PRG# 3362*/ KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO WHERE "
+            "ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO;\r\nEND;",
+            {{"SITUACAO", situacao}, {"ID_ORDEM_COMPRA_GADO", static_cast<double>(o.id)}});
+    };
+    const auto recusa = [&](const QString& texto) {
+        korva::ui::warning(texto);
+        marca("A");
+        return false;
+    };
+    db::Cursor modos = c.query(
+        "SELECT /*PRG# 3362*/ COUNT(DISTINCT CASE WHEN FORMA_PAGAMENTO = 'VI' THEN 1 END) AVISTA, COUNT(DISTINCT CASE "
+        "WHEN FORMA_PAGAMENTO = 'PR' THEN 1 END) APRAZO FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE "
+        "ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+        {{"ID_ORDEM_COMPRA_GADO", o.id}});
+    modos.next();
+    const bool avista = modos.value(0).toInt() == 1;
+    const bool aprazo = modos.value(1).toInt() > 0;
+    modos.close();
+    if (!avista && !aprazo) {
+        korva::ui::warning(
+            QStringLiteral("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!"));
+        return false;
+    }
+    const auto preco = [](double v) { return korva::format::formatFloat(QStringLiteral("###,###0.00"), v); };
+    const std::optional<db::DateTime> dia = l.cotaAbateDataDigitacao ? l.data : l.dataAbate;
+    const Value dataCota = dia ? Value(dia->date()) : Value();
+    for (const auto& p : precos) {
+        double pv = 0, pp = 0, rv = 0, rp = 0;
+        if (l.validarCotaOc == 1) {
+            db::Cursor cota = c.query(
+                "SELECT /*PRG# 3362*/ I.PRECO_AVISTA, I.PRECO_APRAZO FROM KORVA_PEC.COTA_COMPRA_GADO C, "
+                "KORVA_PEC.ITEM_COTA_COMPRA_GADO I WHERE I.ID_COTA_COMPRA_GADO = C.ID_COTA_COMPRA_GADO AND "
+                "TRUNC(C.DATA) = "
+                ":DATA AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA AND I.ID_ESPECIE_GADO = :ID_ESPECIE_GADO AND I.UF = :UF "
+                "ORDER BY C.ID_COTA_COMPRA_GADO DESC",
+                {{"DATA", dataCota},
+                 {"CODIGO_EMPRESA", o.empresa},
+                 {"ID_ESPECIE_GADO", p.idEspecieGado},
+                 {"UF", l.uf.toStdString()}});
+            if (!cota.next()) return recusa(QStringLiteral("Não Existe Cota Cadastrada para esta Data!"));
+            pv = cota.value(0).toDouble();
+            pp = cota.value(1).toDouble();
+            const double teto = avista ? pv : pp;
+            if (p.valorUnitarioOriginal > teto)
+                return recusa(QStringLiteral("O Valor Negociado Ultrapassa o valor da cota ") + preco(teto) +
+                              QStringLiteral(" !"));
+        }
+        const Value liberado = c.queryValue(
+            "SELECT /*PRG# 3362*/ VALOR_ARROBA_LIBERADO FROM (SELECT ID_LIBERACAO_COTA CHAVE, VALOR_ARROBA_LIBERADO "
+            "FROM KORVA_PEC.LIBERACAO_COTA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ID_ORDEM_COMPRA_GADO = "
+            ":ID_ORDEM_COMPRA_GADO AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO AND FORMA_PAGAMENTO = :FORMA_PAGAMENTO AND "
+            "TRUNC(DATA_VENCIMENTO) = :DATA UNION ALL SELECT ID_LOTE_ABATE_PRECO_LIBERADO CHAVE, PRECO_LIBERADO FROM "
+            "KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO WHERE ID_LOTE_ABATE_PRECO = :ID_LOTE_ABATE_PRECO) ORDER BY CHAVE DESC",
+            {{"CODIGO_EMPRESA", o.empresa},
+             {"ID_ORDEM_COMPRA_GADO", o.id},
+             {"ID_ESPECIE_GADO", p.idEspecieGado},
+             {"FORMA_PAGAMENTO", avista ? "VI" : "PR"},
+             {"DATA", dataCota},
+             {"ID_LOTE_ABATE_PRECO", p.idLoteAbatePreco}});
+        const bool temLiberacao = !liberado.isNull();
+        if (temLiberacao) (avista ? rv : rp) = liberado.toDouble();
+        const double u = p.valorUnitario, calculado = p.unitarioCalculado, q = avista ? pv : pp;
+        if (u > q && calculado < u && !temLiberacao)
+            return recusa(QStringLiteral("É Necessário Fazer a Liberação de Preço para este Lote!"));
+        if (!temLiberacao && calculado < u) (avista ? rv : rp) = q;
+        if (avista && u > rv && calculado < u)
+            return recusa(QStringLiteral("Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é ") +
+                          preco(rv));
+        if (!avista && u > rp && calculado < u)
+            return recusa(QStringLiteral("Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ") +
+                          preco(rp));
+    }
+    marca("L");
+    return true;
 }
 
 }  // namespace korva::purchase

@@ -103,4 +103,33 @@ void ExcluiCondicao(db::Connection& c, qint64 id);
 // Rewrites every term's instalment and cash from the order's value.
 void AtualizaParcelas(db::Connection& c, const OrdemDaCondicao& o);
 
+// One lot price row as the price-release check reads it.
+struct PrecoLiberacao {
+    qint64 idLoteAbatePreco = 0;
+    qint64 idEspecieGado = 0;
+    double valorUnitario = 0;
+    double unitarioCalculado = 0;
+    double valorUnitarioOriginal = 0;
+};
+
+// What the price-release check reads of the order and the purchase parameters.
+struct LiberacaoPrecoOrdem {
+    QString uf;                        // the order's state
+    std::optional<db::DateTime> data;  // the order's date
+    std::optional<db::DateTime> dataAbate;
+    int utilizaLiberacaoPreco = 0;
+    int utilizaContratoMp = 0;
+    int validarCotaOc = 0;
+    QString validarCotaMetodo;
+    bool cotaAbateDataDigitacao = false;
+};
+
+// Before an invoice release: each lot price row held against the day's quota
+// and the price releases of the order's payment mode (cash when it has a cash
+// term). Marks the order's items "A" on a refusal (after its warning) and
+// "L" when every row passes; nothing when the check does not apply or the
+// order has no term. False when refused.
+bool ValidaLiberacaoPrecoFormaPagamento(db::Connection& c, const OrdemDaCondicao& o, const LiberacaoPrecoOrdem& l,
+                                        const std::vector<PrecoLiberacao>& precos);
+
 }  // namespace korva::purchase

@@ -260,5 +260,115 @@ TEST_F(CondicoesTeste, StoredTermsCarryBothKeysEmptyRowsAreDroppedAndInstalments
     EXPECT_TRUE(ListaCondicoes(*db, o).empty());
 }
 
+// The price release before invoicing, one case per row of a table; each case
+// starts from a "PR" term, the order's items "OK" and no quota or release.
+TEST_F(CondicoesTeste, PriceReleaseHoldsEachRowAgainstQuotaAndReleasesOfThePaymentMode) {
+    const auto itens = [&] {
+        return QString::fromStdString(
+            one("SELECT MIN(SITUACAO) || MAX(SITUACAO) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE "
+                "ID_ORDEM_COMPRA_GADO = :O",
+                {{"O", id}})
+                .toText());
+    };
+    const auto termo = [&](const char* forma) {
+        db->execute(
+            "INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+            "ID_ORDEM_COMPRA_GADO, FORMA_PAGAMENTO, PORCENTAGEM) VALUES (KORVA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, "
+            ":O, :F, 50)",
+            {{"O", id}, {"F", forma}});
+    };
+    const auto cota = [&](double avista, double aprazo) {
+        db->execute(
+            "INSERT INTO KORVA_PEC.COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, CODIGO_EMPRESA, DATA) VALUES (1, 1, :D)",
+            {{"D", o.dataAbate->date()}});
+        db->execute(
+            "INSERT INTO KORVA_PEC.ITEM_COTA_COMPRA_GADO (ID_ITEM_COTA_COMPRA_GADO, ID_COTA_COMPRA_GADO, "
+            "ID_ESPECIE_GADO, UF, PRECO_AVISTA, PRECO_APRAZO) VALUES (1, 1, 1, 'MS', :V, :P)",
+            {{"V", avista}, {"P", aprazo}});
+    };
+    const auto liberacao = [&](const char* forma, double valor) {
+        db->execute(
+            "INSERT INTO KORVA_PEC.LIBERACAO_COTA (ID_LIBERACAO_COTA, CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO, "
+            "ID_ESPECIE_GADO, FORMA_PAGAMENTO, DATA_VENCIMENTO, VALOR_ARROBA_LIBERADO) VALUES (1, 1, :O, 1, :F, "
+            ":D, :V)",
+            {{"O", id}, {"F", forma}, {"D", o.dataAbate->date()}, {"V", valor}});
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(LiberacaoPrecoOrdem&, PrecoLiberacao&)> prepara;
+        const char* mensagem;  // nullptr: passes
+        const char* marca;     // the items' state after it ("OKOK": untouched)
+    };
+    const std::vector<Caso> casos = {
+        {"check not in use", [&](auto& l, auto&) { l.utilizaLiberacaoPreco = 0; }, nullptr, "OKOK"},
+        {"no term",
+         [&](auto&, auto&) {
+             db->execute("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :O",
+                         {{"O", id}});
+         },
+         "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!", "OKOK"},
+        {"no quota", [&](auto& l, auto&) { l.validarCotaOc = 1; }, "Não Existe Cota Cadastrada para esta Data!", "AA"},
+        {"above the term quota",
+         [&](auto& l, auto& p) {
+             l.validarCotaOc = 1;
+             cota(300, 310);
+             p.valorUnitarioOriginal = 315;
+         },
+         "O Valor Negociado Ultrapassa o valor da cota 310,00 !", "AA"},
+        {"a cash term switches to the cash quota",
+         [&](auto& l, auto& p) {
+             l.validarCotaOc = 1;
+             cota(300, 310);
+             termo("VI");
+             p.valorUnitarioOriginal = 305;
+         },
+         "O Valor Negociado Ultrapassa o valor da cota 300,00 !", "AA"},
+        {"above the quota without a release",
+         [&](auto& l, auto&) {
+             l.validarCotaOc = 1;
+             cota(300, 310);
+         },
+         "É Necessário Fazer a Liberação de Preço para este Lote!", "AA"},
+        {"above the term release", [&](auto&, auto&) { liberacao("PR", 311.5); },
+         "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é 311,50", "AA"},
+        {"a cash release does not serve a term order", [&](auto&, auto&) { liberacao("VI", 400); },
+         "É Necessário Fazer a Liberação de Preço para este Lote!", "AA"},
+        {"above the cash release",
+         [&](auto&, auto& p) {
+             termo("VI");
+             liberacao("VI", 1234.5);
+             p.valorUnitario = 1300;
+         },
+         "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é 1.234,50", "AA"},
+        {"the newest release decides",
+         [&](auto&, auto& p) {
+             liberacao("PR", 311);
+             db->execute(
+                 "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO (ID_LOTE_ABATE_PRECO_LIBERADO, "
+                 "ID_LOTE_ABATE_PRECO, PRECO_LIBERADO) VALUES (2, :P, 313)",
+                 {{"P", p.idLoteAbatePreco}});
+         },
+         nullptr, "LL"},
+        {"calculated price covers the unit price", [&](auto&, auto& p) { p.unitarioCalculado = 312; }, nullptr, "LL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->startTransaction();
+        termo("PR");
+        LiberacaoPrecoOrdem l{.uf = "MS", .data = o.dataAbate, .dataAbate = o.dataAbate, .utilizaLiberacaoPreco = 1};
+        PrecoLiberacao p{.idLoteAbatePreco = 77,
+                         .idEspecieGado = 1,
+                         .valorUnitario = 312,
+                         .unitarioCalculado = 305,
+                         .valorUnitarioOriginal = 300};
+        c.prepara(l, p);
+        ui.calls.clear();
+        EXPECT_EQ(ValidaLiberacaoPrecoFormaPagamento(*db, o, l, {p}), c.mensagem == nullptr);
+        EXPECT_EQ(ui.messages(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(itens(), c.marca);
+        db->rollback();
+    }
+}
+
 }  // namespace
 }  // namespace korva::purchase::teste

@@ -189,6 +189,45 @@ TEST_F(LoteSqlTest, EveryStatementOfTheLotAndTermWindowsRunsWithItsParameters) {
              return Params{{"id_lote_abate", id(t.loteEncerrado)}};
          },
          1},
+        {"generated weighing",
+         L("INSERT INTO KORVA_PEC.CARCACA_PESAGEM ",
+           "(ID_CARCACA_PESAGEM, ID_CLASSIFICACAO_PESAGEM, CARCACA1, CARCACA2, PESO1, PESO2, ORIGEM, "
+           "ID_QUALIDADE_CARCACA, ID_TIPIFICACAO_GADO, ID_LOTE_ABATE, ID_ESPECIE_GADO, MODIFICADO) VALUES ",
+           "(:ID_CARCACA_PESAGEM, :ID_CLASSIFICACAO_PESAGEM, :CARCACA1, :CARCACA2, :PESO1, :PESO2, ", " 'M', ",
+           ":ID_QUALIDADE_CARCACA, :ID_TIPIFICACAO_GADO, :ID_LOTE_ABATE, :ID_ESPECIE_GADO, 0)"),
+         [](T& t) {
+             return Params{
+                 {"ID_CARCACA_PESAGEM", t.one("SELECT KORVA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL FROM DUAL").toDouble()},
+                 {"ID_CLASSIFICACAO_PESAGEM", 0.0},
+                 {"CARCACA1", 901.0},
+                 {"CARCACA2", 902.0},
+                 {"PESO1", 140.5},
+                 {"PESO2", 139.0},
+                 {"ID_QUALIDADE_CARCACA", 24.0},
+                 {"ID_TIPIFICACAO_GADO", 54.0},
+                 {"ID_LOTE_ABATE", id(t.loteEncerrado)},
+                 {"ID_ESPECIE_GADO", 1.0}};
+         },
+         -1},
+        {"overwritten weighing",
+         L("UPDATE KORVA_PEC.CARCACA_PESAGEM ",
+           "   SET ID_CLASSIFICACAO_PESAGEM = :ID_CLASSIFICACAO_PESAGEM, CARCACA1 = :CARCACA1, CARCACA2 = :CARCACA2, "
+           "PESO1 = :PESO1, PESO2 = :PESO2, ID_QUALIDADE_CARCACA = 24, ID_TIPIFICACAO_GADO = 54, ID_ESPECIE_GADO = "
+           ":ID_ESPECIE_GADO, MODIFICADO = 0",
+           " WHERE ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM"),
+         [](T& t) {
+             return Params{
+                 {"ID_CLASSIFICACAO_PESAGEM", 1.0},
+                 {"CARCACA1", 1.0},
+                 {"CARCACA2", 2.0},
+                 {"PESO1", 141.0},
+                 {"PESO2", 140.5},
+                 {"ID_ESPECIE_GADO", 1.0},
+                 {"ID_CARCACA_PESAGEM",
+                  t.one("SELECT MIN(ID_CARCACA_PESAGEM) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L",
+                        {{"L", t.loteEncerrado}})}};
+         },
+         -1},
         {"other qualities",
          L(" UPDATE KORVA_PEC.CARCACA_PESAGEM ", "    SET ID_QUALIDADE_CARCACA = :ID_QUALIDADE_CARCACA, ",
            "        ID_TIPIFICACAO_GADO = :ID_TIPIFICACAO_GADO ", "  WHERE ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM "),
