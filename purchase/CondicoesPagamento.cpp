@@ -330,6 +330,11 @@ void AtualizaParcelas(Connection& c, const OrdemDaCondicao& o) {
     }
 }
 
+std::optional<bool> EdicaoLiberadaPelaAlcada(int ativaAlcadaCompra, const QString& situacao) {
+    if (ativaAlcadaCompra != 1) return std::nullopt;
+    return situacao == QLatin1String("PE");
+}
+
 bool ValidaLiberacaoPrecoFormaPagamento(Connection& c, const OrdemDaCondicao& o, const LiberacaoPrecoOrdem& l,
                                         const std::vector<PrecoLiberacao>& precos) {
     if (!(l.utilizaLiberacaoPreco == 1 || l.utilizaContratoMp > 0 ||

@@ -20,7 +20,7 @@ struct OrdemDaCondicao {
     qint64 id = 0;
     qint64 empresa = 0;
     double valorTotal = 0;
-    std::optional<db::DateTime> dataAbate;
+    std::optional<db::DateTime> dataAbate{};
     QString situacao;
     bool compraTransferencia = false;
     int diasPrazoNegociado = 0;
@@ -38,7 +38,7 @@ struct CondicaoPagamento {
     std::optional<qint64> id;  // empty until stored
     std::optional<qint64> codigo;
     QString descricao;
-    std::optional<db::DateTime> data;
+    std::optional<db::DateTime> data{};
     std::optional<double> percentual;
     std::optional<qint64> sequencialEspecie;
     QString especieTitulo;
@@ -103,6 +103,11 @@ void ExcluiCondicao(db::Connection& c, qint64 id);
 // Rewrites every term's instalment and cash from the order's value.
 void AtualizaParcelas(db::Connection& c, const OrdemDaCondicao& o);
 
+// Editing of items and terms under the daily purchase limit: nullopt when
+// the limit is off (the window leaves its controls alone), else true only
+// for a pending order.
+std::optional<bool> EdicaoLiberadaPelaAlcada(int ativaAlcadaCompra, const QString& situacao);
+
 // One lot price row as the price-release check reads it.
 struct PrecoLiberacao {
     qint64 idLoteAbatePreco = 0;
@@ -114,13 +119,13 @@ struct PrecoLiberacao {
 
 // What the price-release check reads of the order and the purchase parameters.
 struct LiberacaoPrecoOrdem {
-    QString uf;                        // the order's state
-    std::optional<db::DateTime> data;  // the order's date
-    std::optional<db::DateTime> dataAbate;
+    QString uf{};                        // the order's state
+    std::optional<db::DateTime> data{};  // the order's date
+    std::optional<db::DateTime> dataAbate{};
     int utilizaLiberacaoPreco = 0;
     int utilizaContratoMp = 0;
     int validarCotaOc = 0;
-    QString validarCotaMetodo;
+    QString validarCotaMetodo{};
     bool cotaAbateDataDigitacao = false;
 };
 

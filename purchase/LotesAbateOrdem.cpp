@@ -118,6 +118,26 @@ BotoesLoteAlcada AtivaBotoesLoteAlcada(int ativaAlcadaCompra, const LoteDaOrdem*
     return b;
 }
 
+PlanoBotoesLote PlanoBotoesLoteAtual(const LoteDaOrdem* lote, bool acertoEncerrado) {
+    PlanoBotoesLote p;
+    // Without a lot every lot tool stays off (none has a lot to act on).
+    if (!lote) {
+        p.alteraPrecos = p.reclassifica = p.liberaFaturamento = false;
+        p.comissaoTravada = true;
+        return p;
+    }
+    p.habilitadoUeSomenteLeitura = lote->propriedadeHabilitadoUe == 0;
+    p.imprime = p.imprimeAcerto = p.reciboUnico = true;
+    if (acertoEncerrado || lote->existeAcerto == 1) {
+        p.alteraPrecos = p.reclassifica = p.liberaFaturamento = false;
+        p.comissaoTravada = true;
+        return p;
+    }
+    p.aplicaEstadoLiberacao = true;
+    p.geraPesagens = true;
+    return p;
+}
+
 void ReprocessaAlcada(Connection& c, qint64 empresa, qint64 ordem) {
     c.execute(
         "begin \r\n   KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,"

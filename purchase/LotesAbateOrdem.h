@@ -21,10 +21,10 @@ const char* SqlLotesAbate();
 // One row of the list as the lot actions need it.
 struct LoteDaOrdem {
     qint64 id = 0;
-    QString numeroLote;
-    std::optional<double> quantidade;  // heads received; empty without pens
-    QString situacaoLoteAbate;         // "A" or "C"
-    std::optional<int> existeAcerto;
+    QString numeroLote{};
+    std::optional<double> quantidade{};  // heads received; empty without pens
+    QString situacaoLoteAbate{};         // "A" or "C"
+    std::optional<int> existeAcerto{};
     int propriedadeHabilitadoUe = 0;
 };
 // The list's rows (the fields above) in its order.
@@ -41,6 +41,26 @@ struct BotoesLoteAlcada {
     bool operator==(const BotoesLoteAlcada&) const = default;
 };
 BotoesLoteAlcada AtivaBotoesLoteAlcada(int ativaAlcadaCompra, const LoteDaOrdem* lote, bool lotePossuiPrecos);
+
+// The lot tools after the current lot changed. Empty: left as they are (the
+// price and release buttons then follow the invoice-release state, which the
+// caller applies when asked). The European-Union check box is read-only when the lot's
+// property is not enabled.
+struct PlanoBotoesLote {
+    std::optional<bool> alteraPrecos{};  // SpeedButton1
+    bool geraPesagens = false;           // SpeedButton2
+    bool imprime = false;                // SpeedButton3
+    std::optional<bool> reclassifica{};  // SpeedButton4
+    bool imprimeAcerto = false;          // SpeedButton5
+    std::optional<bool> liberaFaturamento{};
+    bool reciboUnico = false;
+    bool comissaoTravada = false;
+    bool aplicaEstadoLiberacao = false;
+    bool habilitadoUeSomenteLeitura = true;
+    bool operator==(const PlanoBotoesLote&) const = default;
+};
+// `acertoEncerrado`: the lot has a closed, not cancelled settlement.
+PlanoBotoesLote PlanoBotoesLoteAtual(const LoteDaOrdem* lote, bool acertoEncerrado);
 
 // Recomputes the company's daily purchase limit for the order (commits).
 void ReprocessaAlcada(db::Connection& c, qint64 empresa, qint64 ordem);

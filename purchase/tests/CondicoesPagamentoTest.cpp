@@ -77,6 +77,13 @@ TEST_F(CondicoesTeste, InstalmentIsNotRoundedAndTheDaysCashDecidesItsState) {
     EXPECT_DOUBLE_EQ(CaixaDisponivel(*db, 1, db::DateTime::fromParts(2040, 1, 2)), 0);
 }
 
+// Under the limit only a pending order stays editable; without it nothing is touched.
+TEST(CondicoesRegras, CashLimitLocksEditingOfOrdersPastPending) {
+    EXPECT_EQ(EdicaoLiberadaPelaAlcada(1, "PE"), true);
+    EXPECT_EQ(EdicaoLiberadaPelaAlcada(1, "FE"), false);
+    EXPECT_EQ(EdicaoLiberadaPelaAlcada(0, "FE"), std::nullopt);
+}
+
 TEST_F(CondicoesTeste, DueDateFollowsTheFormsDaysAndTheBusinessDayUnderTheCashLimit) {
     const db::DateTime abate = o.dataAbate->date();
     CondicaoPagamento t;
@@ -193,7 +200,9 @@ TEST_F(CondicoesTeste, SaveChecksRefuseInOrderWithTheirMessages) {
         ASSERT_EQ(ui.calls.size(), 1u);
         EXPECT_EQ(ui.calls[0].text, c.mensagem);
         EXPECT_EQ(ui.calls[0].icon, c.erro ? Icon::Error : Icon::Warning);
-        if (c.erro) EXPECT_EQ(ui.calls[0].caption, "Ordem de Compra");
+        if (c.erro) {
+            EXPECT_EQ(ui.calls[0].caption, "Ordem de Compra");
+        }
         db->rollback();
         o = antes;
     }

@@ -215,5 +215,39 @@ TEST_F(LotesTeste, FirstLotChecksClosedLotAndSettlementQueries) {
     EXPECT_TRUE(VerificaAcertoOrdemCompra(*db, recebida));
 }
 
+TEST_F(LotesTeste, CurrentLotToolsFollowItsSettlement) {
+    const LoteDaOrdem aberto{.id = 1, .quantidade = 10, .situacaoLoteAbate = "A", .propriedadeHabilitadoUe = 1};
+    LoteDaOrdem acertado = aberto;
+    acertado.existeAcerto = 1;
+    LoteDaOrdem acertoCancelado = aberto;
+    acertoCancelado.existeAcerto = 0;
+    acertoCancelado.propriedadeHabilitadoUe = 0;
+
+    const PlanoBotoesLote semLote = PlanoBotoesLoteAtual(nullptr, false);
+    EXPECT_EQ(semLote,
+              (PlanoBotoesLote{
+                  .alteraPrecos = false, .reclassifica = false, .liberaFaturamento = false, .comissaoTravada = true}));
+    const PlanoBotoesLote fechado{.alteraPrecos = false,
+                                  .imprime = true,
+                                  .reclassifica = false,
+                                  .imprimeAcerto = true,
+                                  .liberaFaturamento = false,
+                                  .reciboUnico = true,
+                                  .comissaoTravada = true,
+                                  .habilitadoUeSomenteLeitura = false};
+    EXPECT_EQ(PlanoBotoesLoteAtual(&acertado, true), fechado);
+    EXPECT_EQ(PlanoBotoesLoteAtual(&acertado, false), fechado);
+    const PlanoBotoesLote livre{.geraPesagens = true,
+                                .imprime = true,
+                                .imprimeAcerto = true,
+                                .reciboUnico = true,
+                                .aplicaEstadoLiberacao = true,
+                                .habilitadoUeSomenteLeitura = false};
+    EXPECT_EQ(PlanoBotoesLoteAtual(&aberto, false), livre);
+    PlanoBotoesLote livreSemUe = livre;
+    livreSemUe.habilitadoUeSomenteLeitura = true;
+    EXPECT_EQ(PlanoBotoesLoteAtual(&acertoCancelado, false), livreSemUe);
+}
+
 }  // namespace
 }  // namespace korva::purchase::teste

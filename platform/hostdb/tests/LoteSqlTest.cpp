@@ -466,7 +466,9 @@ TEST_F(LoteSqlTest, EveryStatementOfTheLotAndTermWindowsRunsWithItsParameters) {
             db::Cursor cur = db->query(c.sql, p);
             int n = 0;
             while (cur.next()) ++n;
-            if (c.linhasEsperadas >= 0) EXPECT_EQ(n, c.linhasEsperadas);
+            if (c.linhasEsperadas >= 0) {
+                EXPECT_EQ(n, c.linhasEsperadas);
+            }
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
