@@ -4,6 +4,7 @@
 // library has run, and no window is built under the dynamic loader's lock.
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
+#include "modalities/PaginaModalidadeTitulo.h"
 #include "purchase/U_OrdemCompra.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +15,7 @@ namespace {
 void garanteCarga() {
     if (korva::frame::ModuloCarregado()) return;
     korva::purchase::InicializaU_OrdemCompra();
+    korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
     korva::frame::CarregaModulo();
 }
 

@@ -2,10 +2,12 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 
+#include "modalities/CodigosModalidade.h"
 #include "modalities/Seletores.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -191,6 +193,9 @@ QString NomePainel(const AbaBanco& a, const QString& chave) {
         {painel::ParcelaVeiculo, "pnlParcelaVeiculo"},
         {QStringLiteral("tipodoc"), "pnlTipoDocumento"},
         {QStringLiteral("gps"), "psqCodPagGPS"},
+        {painel::HoraSaldo, "pnlHoraSaldo"},
+        {painel::TipoDocumento, "pnlTipoDocumento"},
+        {controle::Titularidade, "rgTitularidade"},
         {controle::Banco, "edtBancoCredito"},
         {controle::FinalidadeBoleto, "rgFinalidadeBoleto"},
         {controle::Referencia, "edtReferencia"},
@@ -416,6 +421,18 @@ Lista compensacao(const QString& s) {
     return lista({{"700", "DOC"}, {"018", "TED"}});
 }
 
+// Taxpayer identification kinds; some banks number CNPJ 2 and CPF 1.
+Lista listaContribuinte(bool trocado) {
+    return lista({{trocado ? "2" : "1", "CNPJ"},
+                  {trocado ? "1" : "2", "CPF"},
+                  {"3", "NIT / PIS / PASEP"},
+                  {"4", "CEI"},
+                  {"6", "NB"},
+                  {"7", "Nº do Título"},
+                  {"8", "DEBCAD"},
+                  {"9", "REFERÊNCIA"}});
+}
+
 const Lista kTipoChave = lista({{"01", "Telefone"}, {"02", "E-mail"}, {"03", "CPF/CNPJ"}, {"04", "Chave Aleatória"}});
 const Lista kTipoContaPix = lista({{"01", "Conta Corrente"}, {"02", "Conta Pagamento"}, {"03", "Conta Poupança"}});
 
@@ -552,8 +569,16 @@ public:
             edit(p, p->layout(), "DBEdit11", "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento INSS");
         }
         if (a_.sufixo == QLatin1String("PagFor")) {
+            auto* td = painel(s, l, "pnlTipoDocumentoPagFor");
+            radio(td, td->layout(), "rgTipoDocumentoPagFor", "TIPO_DOCUMENTO", "Tipo de Documento",
+                  lista({{"01", "Nota Fiscal / Fatura"},
+                         {"02", "Fatura"},
+                         {"03", "Nota Fiscal"},
+                         {"04", "Duplicata"},
+                         {"05", "Outros"}}));
             edit(s, l, "DBEdit1", "VALOR", "Valor");
-            edit(s, l, "edtHoraConsultaSaldo", "HORA_CONSULTA_SALDO", "Hora consulta saldo");
+            auto* hs = painel(s, l, "pnlHoraSaldoPagFor");
+            edit(hs, hs->layout(), "edtHoraConsultaSaldo", "HORA_CONSULTA_SALDO", "Hora consulta saldo");
         }
     }
 
@@ -594,6 +619,25 @@ public:
         auto* desc = new Label({}, s);
         desc->setObjectName(QLatin1String(b.descricao));
         tipo->addWidget(desc);
+        // The reader's status beside the code.
+        static const std::map<QString, const char*> leitor{{"PagFor", "lblCodBarBrd"},
+                                                           {"HSBC", "lblCodBarHSBC"},
+                                                           {"BB", "lblCodBarBrasil"},
+                                                           {"Real", "lblCodBarraReal"},
+                                                           {"Unb", "lblCodBarraUnb"},
+                                                           {"Ctb", "lblCodBarraCtb"},
+                                                           {"Itau", "lblCodBarraItau"},
+                                                           {"Santander", "lblCodBarraSantander"},
+                                                           {"Bradesco", "Label235"},
+                                                           {"Sicoob", "LblCodBarSicoob"},
+                                                           {"Sofisa", "lblSofisaLeitorCodBarraDesativado"},
+                                                           {"Banrisul", "lblBanrisulLeitorCodBarraDesativado"},
+                                                           {"Safra", "lblSafraLeitorCodBarraDesativado"}};
+        if (const auto it = leitor.find(a_.sufixo); it != leitor.end()) {
+            auto* st = new Label(QStringLiteral("Leitor CodBar desativado"), s);
+            st->setObjectName(QLatin1String(it->second));
+            col->addWidget(st);
+        }
         auto* grade = new QTableView(s);
         grade->setObjectName(n("grdCampoBoleto"));
         grade->setMinimumHeight(120);
@@ -632,15 +676,9 @@ public:
             auto* p = painel(s, l, n(pnl));
             return edit(p, p->layout(), n(ed), campo, QString::fromUtf8(rotulo));
         };
-        radio(s, l, n("rgTipoContribuinte"), "TIPO_CONTRIBUINTE", "Tipo Contribuinte",
-              lista({{"1", "CNPJ"},
-                     {"2", "CPF"},
-                     {"3", "NIT / PIS / PASEP"},
-                     {"4", "CEI"},
-                     {"6", "NB"},
-                     {"7", "Nº do Título"},
-                     {"8", "DEBCAD"},
-                     {"9", "REFERÊNCIA"}}));
+        // Unibanco, Itaú, Santander, SICOOB, Sofisa and Banrisul number CNPJ and CPF the other way round.
+        const bool trocado = CodigoEm(a_.sufixo, {"Unb", "Itau", "Santander", "Sicoob", "Sofisa", "Banrisul"});
+        radio(s, l, n("rgTipoContribuinte"), "TIPO_CONTRIBUINTE", "Tipo Contribuinte", listaContribuinte(trocado));
         edit(s, f, n("edtIdContribuinte"), "ID_CONTRIBUINTE", "Identificação");
         auto* pe = painel(s, l, n("pnlExercicio"));
         auto* le = new Label(QStringLiteral("Exercício"), pe);
@@ -688,6 +726,8 @@ public:
     void veiculo(QWidget* s, QVBoxLayout* l) {
         auto* f = new QFormLayout;
         l->addLayout(f);
+        // Every vehicle-tax tab numbers CNPJ 1 and CPF 2.
+        radio(s, l, n("rgTipoContribuinteIpva"), "TIPO_CONTRIBUINTE", "Tipo Contribuinte", listaContribuinte(false));
         edit(s, f, n("edtRenavam"), "RENAVAM", "Renavam");
         edit(s, f, n("edtUf"), "UNIDADE_FEDERATIVA", "UF");
         edit(s, f, n("edtMunicipio"), "CODIGO_MUNICIPIO", "Município");
@@ -859,30 +899,37 @@ void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
     l->addWidget(pg, 1);
     for (SubAba s : a.subAbas) {
         auto* folha = pg->addSheet(legenda(s), NomeSubAba(a, s));
-        auto* fl = new QVBoxLayout(folha);
+        // Each sub-tab scrolls, so the window fits a small screen.
+        auto* rolagem = new QScrollArea(folha);
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        (new QVBoxLayout(folha))->addWidget(rolagem);
+        auto* conteudo = new QWidget;
+        rolagem->setWidget(conteudo);
+        auto* fl = new QVBoxLayout(conteudo);
         if (a.sufixo == QLatin1String("PagFor")) {
-            if (s == SubAba::Credito) m.credito(folha, fl);
-            if (s == SubAba::Terceiro) m.boleto(folha, fl);
-            m.pagfor(s, folha, fl);
+            if (s == SubAba::Credito) m.credito(conteudo, fl);
+            if (s == SubAba::Terceiro) m.boleto(conteudo, fl);
+            m.pagfor(s, conteudo, fl);
         } else {
             switch (s) {
                 case SubAba::Credito:
-                    m.credito(folha, fl);
+                    m.credito(conteudo, fl);
                     break;
                 case SubAba::Boleto:
-                    m.boleto(folha, fl);
+                    m.boleto(conteudo, fl);
                     break;
                 case SubAba::Tributo:
-                    m.tributo(folha, fl);
+                    m.tributo(conteudo, fl);
                     break;
                 case SubAba::Veiculo:
-                    m.veiculo(folha, fl);
+                    m.veiculo(conteudo, fl);
                     break;
                 case SubAba::Contas:
-                    m.contas(folha, fl);
+                    m.contas(conteudo, fl);
                     break;
                 case SubAba::Pix:
-                    m.pix(folha, fl);
+                    m.pix(conteudo, fl);
                     break;
                 default:
                     break;

@@ -283,28 +283,43 @@ void citibank(EstadoBanco& s, const EntradaAjuste& e) {
 
 void pagfor(EstadoBanco& s, const EntradaAjuste& e) {
     const QString& c = e.codigo;
+    // Value edit, balance-check time, document type and the DOC/TED groups.
+    auto doc = [&](bool valor, bool hora) {
+        s.subAba = SubAba::Doc;
+        s.habilitado[controle::Titularidade] = true;
+        s.editavel[controle::Valor] = valor;
+        s.paineis[painel::HoraSaldo] = hora;
+    };
     if (c == QLatin1String("01")) {
         s.subAba = SubAba::Credito;
         s.legenda = QStringLiteral("Crédito em Conta Corrente");
+        s.paineis[painel::TipoDocumento] = true;
+        s.paineis[painel::HoraSaldo] = false;
+        s.editavel[controle::Valor] = true;
         if (e.insercao) s.preenche.push_back({QStringLiteral("TIPO_DOCUMENTO"), Value("05")});
     } else if (c == QLatin1String("02")) {
         s.subAba = SubAba::ChequeOp;
+        s.editavel[controle::Valor] = false;
     } else if (c == QLatin1String("03")) {
-        s.subAba = SubAba::Doc;
+        doc(true, false);
         s.legenda = QStringLiteral("DOC - Documento de Ordem de Crédito");
     } else if (c == QLatin1String("05")) {
         s.subAba = SubAba::Credito;
         s.legenda = QStringLiteral("Crédito em Conta Corrente Real Time");
+        s.paineis[painel::TipoDocumento] = false;
+        s.paineis[painel::HoraSaldo] = true;
+        s.editavel[controle::Valor] = true;
     } else if (c == QLatin1String("07")) {
-        s.subAba = SubAba::Doc;
+        doc(false, true);
         s.legenda = QStringLiteral("TED CIP");
         if (e.insercao) s.preenche.push_back({QStringLiteral("CAMPO_LIVRE"), Value("C")});
     } else if (c == QLatin1String("08")) {
-        s.subAba = SubAba::Doc;
+        doc(true, true);
         s.legenda = QStringLiteral("TED STR");
     } else if (c == QLatin1String("31")) {
         s.subAba = SubAba::Terceiro;
         s.semAtivar = true;
+        s.editavel[controle::Valor] = false;
     } else if (c == QLatin1String("30")) {
         s.subAba = SubAba::DDA;
         s.legenda = QStringLiteral("Rastreamento de Titulos (DDA)");

@@ -37,6 +37,8 @@ inline const QString Filial = QStringLiteral("filial");
 inline const QString CheckFgts = QStringLiteral("checkfgts");
 inline const QString DetalheBoleto = QStringLiteral("detalheboleto");
 inline const QString ParcelaVeiculo = QStringLiteral("parcelaveiculo");
+inline const QString HoraSaldo = QStringLiteral("hora");
+inline const QString TipoDocumento = QStringLiteral("tipodocumento");
 }  // namespace painel
 
 namespace controle {
@@ -49,6 +51,8 @@ inline const QString ChavePix = QStringLiteral("chave");  // key-type group and 
 inline const QString QrCode = QStringLiteral("qrcode");
 inline const QString Compensacao = QStringLiteral("compensacao");
 inline const QString Pix = QStringLiteral("pix");  // Banrisul's PIX panel
+inline const QString Valor = QStringLiteral("valor");
+inline const QString Titularidade = QStringLiteral("titularidade");
 }  // namespace controle
 
 struct EntradaAjuste {
@@ -73,6 +77,7 @@ struct EstadoBanco {
     std::optional<bool> documento;
     std::map<QString, bool> paineis;
     std::map<QString, bool> habilitado;
+    std::map<QString, bool> editavel;  // edits made editable or read-only
     QString rotuloExercicio;
     int tamanhoExercicio = 0;
     QString legenda;  // caption of the sub-tab shown

@@ -1,5 +1,6 @@
 #include "modalities/RegrasModalidade.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "modalities/CodigosModalidade.h"
@@ -236,6 +237,27 @@ void AplicaDefaultsNovaLinha(LinhaModalidade& l, const DefaultsNovaLinha& d) {
 korva::Money ValorDisponivel(korva::Money atualizado, korva::Money pagoSemModalidade, korva::Money lancado,
                              korva::Money rejeitado) {
     return (atualizado - pagoSemModalidade) - (lancado - rejeitado);
+}
+
+std::optional<CarteiraTitulo> CarteiraAposAbrir(bool baixado, bool temLinhas, korva::Money atualizado,
+                                                korva::Money pagoSemModalidade, korva::Money disponivel) {
+    if (baixado) return std::nullopt;
+    const korva::Money aberto = atualizado - pagoSemModalidade;
+    if (!temLinhas) return CarteiraTitulo{std::max(aberto, korva::Money()), true};
+    if (aberto > korva::Money()) return CarteiraTitulo{std::max(disponivel, korva::Money()), false};
+    return std::nullopt;
+}
+
+PaineisMoeda AjustaPaineisMoeda(bool Visivel) {
+    PaineisMoeda p;
+    p.cotacao = Visivel;
+    if (Visivel) {
+        p.esquerdaCotacao = 602;
+        p.esquerdaEstrangeira = 680;
+        p.esquerdaNacional = 185;
+        p.larguraNacional = 409;
+    }
+    return p;
 }
 
 }  // namespace korva::payables

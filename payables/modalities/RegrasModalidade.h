@@ -74,4 +74,25 @@ void AplicaDefaultsNovaLinha(LinhaModalidade& linha, const DefaultsNovaLinha& d)
 korva::Money ValorDisponivel(korva::Money atualizado, korva::Money pagoSemModalidade, korva::Money lancado,
                              korva::Money rejeitado);
 
+// After the rows of a title open, while the title is not settled: the
+// portfolio value to store (none when nothing changes) and whether the title
+// is saved with its modality flag raised (only when it has no rows yet).
+struct CarteiraTitulo {
+    korva::Money valorCarteira;
+    bool atualizaModalidade = false;
+};
+std::optional<CarteiraTitulo> CarteiraAposAbrir(bool baixado, bool temLinhas, korva::Money atualizado,
+                                                korva::Money pagoSemModalidade, korva::Money disponivel);
+
+// The editor's currency panels: which show, and where they go.
+struct PaineisMoeda {
+    bool cotacao = false;     // pCotacao and pMoedaEstrangeira shown
+    int esquerdaCotacao = 0;  // left edges when shown
+    int esquerdaEstrangeira = 0;
+    int esquerdaNacional = 0;
+    int esquerdaLegenda = 0;
+    int larguraNacional = 608;
+};
+PaineisMoeda AjustaPaineisMoeda(bool Visivel);
+
 }  // namespace korva::payables

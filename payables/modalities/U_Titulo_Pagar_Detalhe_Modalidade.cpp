@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include "frame/Guarda.h"
 #include "modalities/ChavePix.h"
 #include "modalities/CodigosModalidade.h"
+#include "modalities/LeitorCodBar.h"
 #include "modalities/Seletores.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -202,6 +204,18 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     dados_.foca = [this](const QString& nome) {
         if (auto* w = controle(nome); w && w->isVisible() && w->isEnabled()) w->setFocus();
     };
+    ComPortLeitor = new QSerialPort(this);
+    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    connect(ComPortLeitor, &QSerialPort::readyRead, this, korva::frame::Protegido([this] {
+                bufferLeitor_ += ComPortLeitor->readAll();
+                // One code per packet, ended by CR LF.
+                for (qsizetype fim; (fim = bufferLeitor_.indexOf("\r\n")) >= 0;) {
+                    const QString pacote = QString::fromLatin1(bufferLeitor_.left(fim));
+                    bufferLeitor_.remove(0, fim + 2);
+                    ComDataPacketLeitorPacket(pacote);
+                }
+            }));
+    connect(B_Leitor, &QToolButton::clicked, this, [this] { B_LeitorClick(); });
     montaSqls();
     ligaHandlers();
     ligaEntradas();
@@ -436,6 +450,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEstado(const AbaBanco& a, const E
         }
         for (const auto& n : nomes)
             if (auto* w = controle(n)) w->setEnabled(ligado);
+    }
+    for (const auto& [chave, editavel] : e.editavel) {
+        const QString nome = chave == controle::Valor && a.sufixo == QLatin1String("PagFor") ? QStringLiteral("DBEdit1")
+                                                                                             : NomePainel(a, chave);
+        korva::widgets::AjustaControleEdicao(controle(nome), editavel);
     }
     if (!e.rotuloExercicio.isEmpty()) {
         const QString nome = a.sufixo == QLatin1String("Bradesco") ? QStringLiteral("lblExercicioBradesco")
@@ -699,6 +718,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     B_AtualizaCadForn->setEnabled(t.favorecido.codigoFavorecido == 0);
     if (t.favorecido.codigoFavorecido > 0) {
         // A title naming its favoured party fixes name, document and account.
+        for (auto* b : findChildren<QToolButton*>())
+            if (b->objectName().startsWith(QLatin1String("psqBancoCredito")) ||
+                b->objectName() == QLatin1String("btnBanrisulBancoFornecedor"))
+                b->setEnabled(false);
         for (auto* e : findChildren<DBEdit*>()) {
             auto* b = qobject_cast<DatasetFieldBinding*>(e->binding());
             if (b && CodigoEm(b->fieldName(),
@@ -712,7 +735,81 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
             if (b && b->fieldName() == QLatin1String("TIPO_PESSOA_FAVORECIDO")) g->setReadOnly(true);
         }
     }
+    AbreLeitorCodBar();
     NovoCodBanco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
+    try {
+        if (ComPortLeitor->isOpen()) ComPortLeitor->close();
+        Dataset q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL().setText(
+            "SELECT /*PRG #6018 */ P.* FROM KORVA_PCP.PARAMETRO_BALANCA P WHERE P.codigo_empresa = :codigo_empresa "
+            "AND P.estacao = :estacao");
+        q.ParamByName("codigo_empresa").SetValue(static_cast<double>(korva::frame::EmpresaAtual().toInt()));
+        q.ParamByName("estacao").SetValue(Value(korva::frame::NomeEstacao().toUpper()));
+        q.Open();
+        if (q.IsEmpty()) return mostraEstadoLeitor();
+        auto texto = [&](const char* c) { return QString::fromStdString(q.FieldByName(c).AsString()); };
+        const ConfiguracaoLeitor c = ConfiguraLeitor(
+            ConfiguracaoLeitor{}, texto("porta_leitor"), q.FieldByName("bits_segundos_leitor").AsFloat(),
+            q.FieldByName("bits_dados_leitor").AsFloat(), q.FieldByName("Bits_Parada_leitor").AsFloat(),
+            texto("Paridade_leitor"), texto("Controle_Fluxo_leitor"));
+        ComPortLeitor->setPortName(c.porta);
+        ComPortLeitor->setBaudRate(c.baud);
+        ComPortLeitor->setDataBits(static_cast<QSerialPort::DataBits>(c.dados));
+        using Cf = ConfiguracaoLeitor;
+        ComPortLeitor->setStopBits(c.parada == Cf::Parada::Um        ? QSerialPort::OneStop
+                                   : c.parada == Cf::Parada::UmEMeio ? QSerialPort::OneAndHalfStop
+                                                                     : QSerialPort::TwoStop);
+        const QSerialPort::Parity paridades[] = {QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity,
+                                                 QSerialPort::MarkParity, QSerialPort::SpaceParity};
+        ComPortLeitor->setParity(paridades[static_cast<int>(c.paridade)]);
+        ComPortLeitor->setFlowControl(c.fluxo == Cf::Fluxo::Nenhum     ? QSerialPort::NoFlowControl
+                                      : c.fluxo == Cf::Fluxo::Hardware ? QSerialPort::HardwareControl
+                                                                       : QSerialPort::SoftwareControl);
+        if (!ComPortLeitor->open(QIODevice::ReadOnly)) throw std::runtime_error("port");
+    } catch (...) {
+        korva::ui::error(
+            QStringLiteral("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas "
+                           "configurações no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!"));
+    }
+    mostraEstadoLeitor();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraEstadoLeitor() {
+    const QString texto =
+        ComPortLeitor->isOpen() ? QStringLiteral("Leitor CodBar ativado") : QStringLiteral("Leitor CodBar desativado");
+    for (const char* n :
+         {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
+          "lblCodBarraItau", "lblCodBarraSantander", "Label235", "LblCodBarSicoob", "lblSofisaLeitorCodBarraDesativado",
+          "lblBanrisulLeitorCodBarraDesativado", "lblSafraLeitorCodBarraDesativado"})
+        if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const QString& pacote) {
+    if (!MainTable || !linha().Active()) return;
+    const QString nome = EditDoLeitor(bancoModalidade(), codigo(), leiaute_pagfor);
+    if (nome.isEmpty()) {
+        korva::ui::error(QStringLiteral("Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!"));
+        return;
+    }
+    if (auto* e = findChild<QLineEdit*>(nome)) e->setText(pacote.trimmed());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
+    // The port's settings: only its name is asked here; the rest keeps the
+    // workstation's settings for the rest of the window's life.
+    try {
+        if (ComPortLeitor->isOpen()) ComPortLeitor->close();
+        if (const auto porta = korva::ui::service().input(QStringLiteral("Leitor CodBar"), QStringLiteral("Porta"),
+                                                          ComPortLeitor->portName(), false))
+            ComPortLeitor->setPortName(*porta);
+        if (!ComPortLeitor->isOpen()) ComPortLeitor->open(QIODevice::ReadOnly);
+    } catch (...) {
+    }
+    mostraEstadoLeitor();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {

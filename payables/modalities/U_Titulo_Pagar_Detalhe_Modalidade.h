@@ -12,6 +12,7 @@
 #include "modalities/AjusteBanco.h"
 #include "modalities/DadosModalidade.h"
 
+class QSerialPort;
 class QTabWidget;
 class QToolButton;
 
@@ -59,6 +60,13 @@ public:
     void SetaValorCampoBoleto(bool todosCampos);
     korva::db::Dataset* Q_Grid;
 
+    // The serial barcode reader: opened on show with the workstation's
+    // settings; each packet (one code) goes into the bank tab's code edit.
+    QSerialPort* ComPortLeitor;
+    void AbreLeitorCodBar();
+    void ComDataPacketLeitorPacket(const QString& pacote);
+    void B_LeitorClick();
+
 protected:
     void FormShow() override;
 
@@ -97,6 +105,8 @@ private:
     korva::db::DatasetModel* DS_ModalidadePagFor;
     korva::db::DatasetModel* DS_Grid;
     bool mostrando_ = false;
+    QByteArray bufferLeitor_;
+    void mostraEstadoLeitor();
 };
 
 }  // namespace korva::payables

@@ -5,6 +5,7 @@
 // may adjust each item (colours) as it is made. The item the user acts on is
 // made the dataset's current row before the planner's signal is passed on.
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -41,7 +42,8 @@ signals:
     void itemMoved(const QVariant& key, const QDate& from, const QDate& to);
 
 private:
-    korva::db::Dataset* ds_;
+    // The dataset may be freed first (both are children of one window).
+    QPointer<korva::db::Dataset> ds_;
     Planner* planner_;
     int listener_ = -1;
 };

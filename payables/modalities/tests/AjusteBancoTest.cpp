@@ -56,6 +56,26 @@ TEST(AjusteBanco, SubTabByBankAndForm) {
     EXPECT_TRUE(ajusta(237, "31", false, "").semAtivar);
 }
 
+TEST(AjusteBanco, PagForValueAndBalanceTimeByForm) {
+    struct Caso {
+        const char* codigo;
+        SubAba aba;
+        bool valor, hora;
+    } casos[] = {{"01", SubAba::Credito, true, false},
+                 {"05", SubAba::Credito, true, true},
+                 {"03", SubAba::Doc, true, false},
+                 {"07", SubAba::Doc, false, true},
+                 {"08", SubAba::Doc, true, true}};
+    for (const auto& c : casos) {
+        const EstadoBanco s = ajusta(237, c.codigo, false, "");
+        EXPECT_EQ(s.subAba, c.aba) << c.codigo;
+        EXPECT_EQ(s.editavel.at(controle::Valor), c.valor) << c.codigo;
+        EXPECT_EQ(s.paineis.at(painel::HoraSaldo), c.hora) << c.codigo;
+    }
+    EXPECT_FALSE(ajusta(237, "02", false, "").editavel.at(controle::Valor));
+    EXPECT_FALSE(ajusta(237, "05", false, "").paineis.at(painel::TipoDocumento));
+}
+
 TEST(AjusteBanco, HsbcSheetsAndPairsOnShow) {
     struct Caso {
         const char* codigo;

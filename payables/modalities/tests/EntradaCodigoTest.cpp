@@ -4,6 +4,7 @@
 #include "modalities/CodigosModalidade.h"
 #include "modalities/EntradaCodigo.h"
 #include "modalities/LeiauteCodigo.h"
+#include "modalities/LeitorCodBar.h"
 #include "tests/QStringPrint.h"
 
 using namespace korva::payables;
@@ -167,4 +168,40 @@ TEST(LeiauteCodigo, GridStatementCarriesValuesAsQuotedText) {
     EXPECT_EQ(FormataZeroDecimais(1.5), QStringLiteral("1.5"));
     EXPECT_EQ(FormataZeroDecimais(123.0), QStringLiteral("123"));
     EXPECT_EQ(FormataZeroDecimais(0.125), QStringLiteral("0.13"));
+}
+
+TEST(LeitorCodBar, ScannedCodesGoToTheEditOfTheRowsBankAndForm) {
+    struct Caso {
+        int banco;
+        const char *modalidade, *leiaute, *edit;
+    } casos[] = {
+        {237, "11", "CNAB 240", "edtCodBarraBradescoCtaTriComCodigoBarra"},
+        {237, "11", "PAGFOR", "ed_Codigo_Barra"},  // PagFor takes every code in its slip edit
+        {237, "31", "CNAB 240", "ed_Codigo_Barra"},
+        {33, "11", "", "edtCodBarraSantanderCtaTriComCodigoBarra"},
+        {33, "30", "", "edtCodBarSantander"},
+        {422, "11", "", "edtSafraCodBarraTT"},
+        {756, "30", "", "EdtCodBarraSicoob"},
+        {104, "30", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EditDoLeitor(c.banco, c.modalidade, c.leiaute), QString(c.edit)) << c.banco << " " << c.modalidade;
+}
+
+TEST(LeitorCodBar, PortSettingsFromTheWorkstationsRow) {
+    using C = ConfiguracaoLeitor;
+    C c = ConfiguraLeitor(C{}, "/dev/ttyUSB0", 19200, 7, 1.5, QStringLiteral("Ímpar"), "Software");
+    EXPECT_EQ(c.porta, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(c.baud, 19200);
+    EXPECT_EQ(c.dados, 7);
+    EXPECT_EQ(c.parada, C::Parada::UmEMeio);
+    EXPECT_EQ(c.paridade, C::Paridade::Impar);
+    EXPECT_EQ(c.fluxo, C::Fluxo::Software);
+    // Unknown values keep the current rate, bits and flow; stop bits and parity have their fall-backs.
+    c = ConfiguraLeitor(c, "COM3", 12345, 9, 3, "xyz", "Outro");
+    EXPECT_EQ(c.baud, 19200);
+    EXPECT_EQ(c.dados, 7);
+    EXPECT_EQ(c.parada, C::Parada::Dois);
+    EXPECT_EQ(c.paridade, C::Paridade::Espaco);
+    EXPECT_EQ(c.fluxo, C::Fluxo::Software);
 }

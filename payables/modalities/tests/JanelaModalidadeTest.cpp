@@ -6,13 +6,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
+#include "modalities/PaginaModalidades.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"
+#include "shared/RotinasBanco.h"
 #include "tests/Modal.h"
 #include "widgets/Controls.h"
 
@@ -290,6 +294,73 @@ TEST_F(JanelaModalidadeTest, PhoneKeysGetTheCountryCodeOnEveryPixTab) {
             ui.answer(korva::ui::Button::No);
         });
     }
+}
+
+TEST_F(JanelaModalidadeTest, ATitleWithAFavouredPartyFixesItsNameDocumentAndAccount) {
+    linhaBanco(1, 1, "01");
+    for (double favorecido : {0.0, 7.0}) {
+        janela->titulo = [favorecido] {
+            TituloJanela t;
+            t.favorecido.codigoFavorecido = favorecido;
+            return t;
+        };
+        altera(1, [&] {
+            const bool livre = favorecido == 0;
+            EXPECT_EQ(janela->B_AtualizaCadForn->isEnabled(), livre);
+            for (const char* e :
+                 {"dbeRazaoFavorecidoBB", "dbeCnpjCpfFavorecidoBB", "edtBancoCreditoBB", "edtContaCreditoBB"})
+                EXPECT_EQ(w<QLineEdit>(e)->isReadOnly(), !livre) << e;
+            EXPECT_EQ(w("psqBancoCreditoBB")->isEnabled(), livre);
+            EXPECT_EQ(w<RadioGroupBase>("rgTipoPessoaFavorecidoBB")->isReadOnly(), !livre);
+        });
+    }
+}
+
+TEST_F(JanelaModalidadeTest, TheEditorsPageAddsUntilTheValueIsPlacedAndDeletes) {
+    PaginaModalidades pagina(m, *janela);
+    pagina.Abre();
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
+    EXPECT_FALSE(pagina.SpeedButton3->isEnabled());
+    QuandoModal([&](QWidget*) {
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), korva::Money::fromUnits(1000));  // what is left to place
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(33.0);
+        janela->B_Grava->click();
+    });
+    pagina.SpeedButton1->click();
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 1);
+    EXPECT_FALSE(pagina.SpeedButton1->isEnabled());  // the whole value is placed
+    EXPECT_TRUE(pagina.SpeedButton3->isEnabled());
+
+    ui.answer(korva::ui::Button::Yes);
+    pagina.SpeedButton3->click();
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001").toInt(), 0);
+    EXPECT_TRUE(pagina.SpeedButton1->isEnabled());
+}
+
+TEST_F(JanelaModalidadeTest, ReaderPacketsFillTheCodeEditOfTheRowsBank) {
+    linhaBanco(1, 341, "30");
+    linhaBanco(2, 104, "30");
+    altera(1, [&] {
+        EXPECT_FALSE(janela->ComPortLeitor->isOpen());  // no settings for this workstation: no port, no message
+        EXPECT_EQ(w<QLabel>("lblCodBarraItau")->text(), QStringLiteral("Leitor CodBar desativado"));
+        janela->ComDataPacketLeitorPacket("  00199100000000123450000001234567890123456717 ");
+        EXPECT_EQ(w<QLineEdit>("edtCodBarItau")->text(),
+                  QStringLiteral("00199100000000123450000001234567890123456717"));
+    });
+    EXPECT_EQ(ui.count(korva::ui::Call::Message), 0);
+    altera(2, [&] { janela->ComDataPacketLeitorPacket("123"); });
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!"));
+
+    // A port that cannot open is told once; the window stays usable.
+    sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR) "
+        "VALUES (1, :E, '/dev/korva-nada', 9600)",
+        {{"E", korva::frame::NomeEstacao().toUpper().toStdString()}});
+    altera(1, [&] { EXPECT_FALSE(janela->ComPortLeitor->isOpen()); });
+    EXPECT_TRUE(ui.lastMessage().startsWith("Problemas ao abrir conexão com o leitor de CodBar!"));
 }
 
 // Each bank's tab as a user sees it: its selector and page control shown

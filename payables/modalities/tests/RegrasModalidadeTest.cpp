@@ -275,3 +275,30 @@ TEST(RegrasModalidade, NewRowDefaultsAndWhatIsLeftToPlace) {
 
     EXPECT_EQ(ValorDisponivel(reais("1000,00"), reais("100,00"), reais("900,00"), reais("50,00")), reais("50,00"));
 }
+
+TEST(RegrasModalidade, PortfolioValueAfterTheRowsOpen) {
+    struct Caso {
+        bool baixado, linhas;
+        const char *atualizado, *pago, *disponivel;
+        std::optional<std::pair<const char*, bool>> esperado;
+    } casos[] = {
+        {true, false, "1000,00", "0,00", "1000,00", std::nullopt},               // settled: untouched
+        {false, false, "1000,00", "100,00", "0,00", std::pair{"900,00", true}},  // no rows: flag raised
+        {false, false, "100,00", "150,00", "0,00", std::pair{"0,00", true}},     // never negative
+        {false, true, "1000,00", "100,00", "-50,00", std::pair{"0,00", false}},
+        {false, true, "1000,00", "100,00", "300,00", std::pair{"300,00", false}},
+        {false, true, "100,00", "100,00", "300,00", std::nullopt},  // nothing open
+    };
+    for (const auto& c : casos) {
+        const auto r = CarteiraAposAbrir(c.baixado, c.linhas, reais(c.atualizado), reais(c.pago), reais(c.disponivel));
+        ASSERT_EQ(r.has_value(), c.esperado.has_value()) << c.atualizado << " " << c.disponivel;
+        if (!r) continue;
+        EXPECT_EQ(r->valorCarteira, reais(c.esperado->first));
+        EXPECT_EQ(r->atualizaModalidade, c.esperado->second);
+    }
+    const PaineisMoeda estrangeira = AjustaPaineisMoeda(true);
+    EXPECT_TRUE(estrangeira.cotacao);
+    EXPECT_EQ(estrangeira.larguraNacional, 409);
+    EXPECT_EQ(estrangeira.esquerdaNacional, 185);
+    EXPECT_EQ(AjustaPaineisMoeda(false).larguraNacional, 608);
+}
