@@ -403,8 +403,12 @@ TbsArquivoTexto LerArquivo(const QString& nomeArquivo) {
             throw EbsErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
     }
     const char* p = m ? reinterpret_cast<const char*>(m) : lidos.constData();
-    const qsizetype n = m ? tamanho : lidos.size();
+    TbsArquivoTexto r = LinhasDoArquivo(p, m ? tamanho : lidos.size());
+    if (m) f.unmap(const_cast<uchar*>(m));
+    return r;
+}
 
+TbsArquivoTexto LinhasDoArquivo(const char* p, qsizetype n) {
     // The first three lines decide whether the rest is worth decoding.
     qsizetype inicio = 0;
     for (int i = 0; i < 3 && inicio < n; ++i) inicio = linhaEm(p, n, inicio).second;
@@ -417,7 +421,6 @@ TbsArquivoTexto LerArquivo(const QString& nomeArquivo) {
     } else {
         r.linhas = dividir(r.texto, true);
     }
-    if (m) f.unmap(const_cast<uchar*>(m));
     return r;
 }
 

@@ -185,6 +185,8 @@ struct TbsArquivoTexto {
 // and the line after it (the reader names that line). Empty lines that end
 // the file are dropped.
 TbsArquivoTexto LerArquivo(const QString& nomeArquivo);
+// The same from a file's bytes (which need not outlive the result).
+TbsArquivoTexto LinhasDoArquivo(const char* dados, qsizetype tamanho);
 
 // Every line followed by CR LF, in Windows-1252 (other characters become "?").
 QByteArray CodificarLinhas(const QStringList& linhas);

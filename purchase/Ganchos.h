@@ -5,13 +5,16 @@
 // its own (InstalaGanchos...), and tests install doubles.
 #include <QString>
 #include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace korva::purchase {
 
 class TF_OrdemCompra;
 
 // Controls of the detail window that a refused save check focuses.
-enum class CampoDetalhe { Pecuarista, Propriedade, DataAbate, Procedencia };
+enum class CampoDetalhe { Pecuarista, Propriedade, DataAbate, Procedencia, Assessor, Comprador, ResponsavelAbate };
 
 // The detail window as the order's checks see it while one is open.
 class DetalheAberto {
@@ -24,8 +27,8 @@ public:
     virtual bool habilitaBotaoInclui() const { return false; }
 };
 
-// What the register's buttons open. Defaults: new and change do nothing;
-// delete is the register's own (question, delete in a transaction).
+// What the register's buttons open. By default new, change and delete open the
+// detail window; the other actions do nothing until their windows exist.
 enum class AcaoDetalhe { Novo, Altera, Exclui };
 
 class AcoesRegistro {
@@ -33,9 +36,6 @@ public:
     virtual ~AcoesRegistro() = default;
     // True when handled; false lets the register's own default run.
     virtual bool AbreDetalhe(TF_OrdemCompra&, AcaoDetalhe) { return false; }
-    virtual void Fechar(TF_OrdemCompra&) {}
-    virtual void Cancelar(TF_OrdemCompra&) {}
-    virtual void Aprovar(TF_OrdemCompra&) {}
     virtual void Imprimir(TF_OrdemCompra&) {}
     virtual void Enviar(TF_OrdemCompra&) {}
     virtual void Filtrar(TF_OrdemCompra&) {}
@@ -44,16 +44,52 @@ public:
 };
 
 // The taxpayer-registry query of a legal-entity rancher: 0 active, 1 not
-// active, -1 could not be checked. Default: active.
+// active, -1 could not be checked. Installed by default: the registry window
+// (services/U_SEFAZ); this base answers "active" for doubles.
 class ConsultaCadastro {
 public:
     virtual ~ConsultaCadastro() = default;
     virtual int ConsultaCNPJ(double /*empresa*/, const QString& /*cnpj*/, const QString& /*uf*/) { return 0; }
 };
 
+// The approved order posted to the webhook ("I" approval, "D" undo): "OK" or
+// the failure text. Installed by default: the webhook client of services.
+class WebhookOrdemCompra {
+public:
+    virtual ~WebhookOrdemCompra() = default;
+    virtual QString Posta(qint64 /*idOrdem*/, const QString& /*operacao*/) { return QStringLiteral("OK"); }
+};
+
+// The re-login before an approval: whether it connected and who logged in.
+struct ResultadoLogin {
+    bool conectou = false;
+    QString usuario;
+};
+class Relogin {
+public:
+    virtual ~Relogin() = default;
+    virtual ResultadoLogin Entra(QWidget* dono);
+};
+
+// The justifications the transitions ask for (default: their windows); nullopt when the user gave up.
+class Justificativas {
+public:
+    virtual ~Justificativas() = default;
+    // The reason of prices above the price table.
+    virtual std::optional<QString> PrecoAcimaTabela();
+    // The reason of a cancellation.
+    virtual std::optional<QString> Cancelamento();
+};
+
 AcoesRegistro& acoesRegistro();
+WebhookOrdemCompra& webhookOrdemCompra();
+Relogin& relogin();
+Justificativas& justificativas();
+void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w);
+void InstalaRelogin(std::unique_ptr<Relogin> r);
+void InstalaJustificativas(std::unique_ptr<Justificativas> j);
 ConsultaCadastro& consultaCadastro();
-// Installs a hook (nullptr restores the default).
+// Installs a hook (nullptr restores the default: nothing for the actions, the registry window for the registry).
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);
 void InstalaConsultaCadastro(std::unique_ptr<ConsultaCadastro> c);
 

@@ -9,15 +9,17 @@
 #include <QVBoxLayout>
 
 #include "db/Dataset.h"
-#include "forms/C_DetailGrid5.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "planner/DatasetPeriodSource.h"
 #include "planner/Planner.h"
+#include "purchase/Botoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/RegrasOrdemCompra.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/TransicoesOrdemCompra.h"
+#include "purchase/U_OrdemCompraDetalhe.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -30,15 +32,6 @@ QPointer<TF_OrdemCompra> F_OrdemCompra;
 using korva::frame::Protegido;
 
 namespace {
-
-QToolButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new korva::widgets::SpeedButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QLabel* imagem(QWidget* pai, const char* nome, QStyle::StandardPixmap px) {
     auto* l = new korva::widgets::Label(QString(), pai);
@@ -113,10 +106,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
     ToolBar2->setObjectName("ToolBar2");
     auto* base = new QHBoxLayout(ToolBar2);
     base->setContentsMargins(6, 2, 6, 2);
-    SpeedButton1 = botao(ToolBar2, "SpeedButton1", QStringLiteral("&Fechar"));
-    SpeedButton2 = botao(ToolBar2, "SpeedButton2", QStringLiteral("&Cancelar"));
-    SpeedButton3 = botao(ToolBar2, "SpeedButton3", QStringLiteral("C&alcular"));
-    SpeedButton4 = botao(ToolBar2, "SpeedButton4", QStringLiteral("A&provar"));
+    SpeedButton1 = NovoBotao(ToolBar2, "SpeedButton1", QStringLiteral("&Fechar"));
+    SpeedButton2 = NovoBotao(ToolBar2, "SpeedButton2", QStringLiteral("&Cancelar"));
+    SpeedButton3 = NovoBotao(ToolBar2, "SpeedButton3", QStringLiteral("C&alcular"));
+    SpeedButton4 = NovoBotao(ToolBar2, "SpeedButton4", QStringLiteral("A&provar"));
     for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         b->setEnabled(false);
         base->addWidget(b);
@@ -146,17 +139,20 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
     ImageCalcular = imagem(this, "ImageCalcular", QStyle::SP_FileDialogDetailedView);
     ImageAprovar = imagem(this, "ImageAprovar", QStyle::SP_DialogYesButton);
 
-    b_enviar = botao(ToolBar1, "b_enviar", QStringLiteral("&Enviar"));
-    btnReprogramar = botao(ToolBar1, "btnReprogramar", QStringLiteral("&Reprogramar"));
+    b_enviar = NovoBotao(ToolBar1, "b_enviar", QStringLiteral("&Enviar"));
+    btnReprogramar = NovoBotao(ToolBar1, "btnReprogramar", QStringLiteral("&Reprogramar"));
     btnReprogramar->setToolTip(QStringLiteral("Reprogramar ordem de compra para outra data de abate"));
-    btnFecharPrevisao = botao(ToolBar1, "btnFecharPrevisao", QStringLiteral("&Fechar Previsão Abate"));
+    btnFecharPrevisao = NovoBotao(ToolBar1, "btnFecharPrevisao", QStringLiteral("&Fechar Previsão Abate"));
     btnFecharPrevisao->hide();
     for (auto* b : {b_enviar, btnReprogramar, btnFecharPrevisao}) adicionaNaBarra(b);
 
     // The register's actions; the ones built later arrive through the hooks.
-    connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Fechar(*this); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Cancelar(*this); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Aprovar(*this); }));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoFechar(); }); }));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoCancelar(); }); }));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoAprovar(); }); }));
     connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Enviar(*this); }));
     connect(btnReprogramar, &QToolButton::clicked, this, Protegido([this] {
                 struct Fim {
@@ -281,11 +277,33 @@ void TF_OrdemCompra::abreDetalhe(int acao) {
     } fim{this};
     const auto a = static_cast<AcaoDetalhe>(acao);
     if (acoesRegistro().AbreDetalhe(*this, a)) return;
-    if (a != AcaoDetalhe::Exclui) return;
-    // Until the detail window exists the register deletes through the editor base.
-    korva::frame::TF_DetailGrid5 editor;
-    editor.ExcluiRegistro(*MainTable, true, 0);
+    auto detalhe = std::make_unique<TF_OrdemCompraDetalhe>(*Sessao);
+    switch (a) {
+        case AcaoDetalhe::Novo:
+            detalhe->NovoRegistro(*MainTable);
+            break;
+        case AcaoDetalhe::Altera:
+            detalhe->AlteraRegistro(*MainTable);
+            break;
+        case AcaoDetalhe::Exclui:
+            detalhe->ExcluiRegistro(*MainTable, true, 0);
+            break;
+    }
     DBPeriodSource1->refresh();
+}
+
+void TF_OrdemCompra::acaoSituacao(const std::function<void()>& acao) {
+    // The buttons and the calendar show the outcome, whatever it was.
+    struct Fim {
+        TF_OrdemCompra* r;
+        ~Fim() {
+            korva::frame::Protege([this] {
+                r->AtivaBotoes();
+                r->DBPeriodSource1->refresh();
+            });
+        }
+    } fim{this};
+    acao();
 }
 
 void TF_OrdemCompra::DBPlanner2ItemDblClick() {

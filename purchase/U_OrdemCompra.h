@@ -5,6 +5,7 @@
 // and its rules live in the session (SessaoOrdemCompra); the window shows
 // them and hands the user's actions to the session and the hooks.
 #include <QPointer>
+#include <functional>
 
 #include "forms/C_EntryGrid5.h"
 
@@ -76,6 +77,7 @@ protected:
 
 private:
     void abreDetalhe(int acao);
+    void acaoSituacao(const std::function<void()>& acao);
     void linhaEscolhida(int indice);
     void aplicaParametroCompra();
 };

@@ -1,7 +1,8 @@
 // Fuzz target of the three return readers (341/653 CNAB 400, 104 CNAB 240
 // and CNAB 400) and of the core's header recognition. The first byte picks a
-// valid file to start from (or raw input); the rest edits it, four bytes per
-// edit: line, position (two bytes), character; line 0xFF cuts a line short.
+// valid file to start from (or raw input, read by the file loader); the rest
+// edits it, four bytes per edit: line, position (two bytes), character; line
+// 0xFF cuts a line short.
 // A read must end either with success or with EbsErro and no titles.
 #include <QByteArray>
 #include <QStringList>
@@ -72,6 +73,7 @@ QStringList cnab240() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int modo = data[0] % 5;
+    cnab::TbsArquivoTexto arquivo;  // the raw input's lines point into it
     QStringList linhas;
     switch (modo) {
         case 0:
@@ -86,9 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3:
             linhas = cnab240();
             break;
-        default:
-            linhas = cnab::DecodificarLinhas(
-                QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+        default: {
+            // Raw bytes through the file loader: the lines it keeps are the
+            // file's own lines from the first, none changed.
+            const char* bytes = reinterpret_cast<const char*>(data + 1);
+            const auto n = static_cast<qsizetype>(size - 1);
+            arquivo = cnab::LinhasDoArquivo(bytes, n);
+            const QStringList todas = cnab::DecodificarLinhas(QByteArray(bytes, n));
+            if (arquivo.linhas.size() > todas.size()) std::abort();
+            for (qsizetype k = 0; k < arquivo.linhas.size(); ++k)
+                if (arquivo.linhas[k] != todas[k]) std::abort();
+            linhas = arquivo.linhas;
+        }
     }
     if (modo < 4) {
         for (size_t i = 1; i + 4 <= size; i += 4) {

@@ -159,24 +159,11 @@ void fillDemoLotesOrdem(Connection& c, const DateTime& hoje) {
             "DATA_ABATE, 0, 'C' FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
             {{"O", re}});
 
-    // Purchase cash of the first company: six weeks around today, none on
-    // weekends, then the recount of what the orders take from it.
+    // Holidays the business-day function skips.
     c.execute("INSERT INTO KORVA_FIN.FERIADO (DATA, DESCRICAO) VALUES (:D, 'Confraternização Universal')",
               {{"D", DateTime::fromParts(hoje.year() + 1, 1, 1)}});
     c.execute("INSERT INTO KORVA_FIN.FERIADO (DATA, DESCRICAO) VALUES (:D, 'Natal')",
               {{"D", DateTime::fromParts(hoje.year(), 12, 25)}});
-    for (int d = -14; d <= 42; ++d) {
-        const DateTime dia = hoje.date().addDays(d);
-        if (dia.dayOfWeek() >= 6) continue;
-        c.execute(
-            "INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, LIMITE, USADO, CAIXA_DISPONIVEL) "
-            "VALUES (1, :D, :L, 0, :L)",
-            {{"D", dia}, {"L", d % 5 == 0 ? 150000.0 : 600000.0}});
-    }
-    if (const Value uma = c.queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "
-                                       "CODIGO_EMPRESA = 1");
-        !uma.isNull())
-        c.execute("BEGIN KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(1, :O); END;", {{"O", uma}});
 }
 
 }  // namespace korva::hostdb

@@ -1,9 +1,11 @@
 #include "hostdb/OrdemCompraDados.h"
 
+#include <span>
 #include <string>
 
 #include "db/Connection.h"
 #include "db/EngineAccess.h"
+#include "db/Routines.h"
 
 namespace korva::hostdb {
 
@@ -26,6 +28,55 @@ const Filho kFilhos[] = {{"FK_ITEM_ORDEM_COMPRA", "ITEM_ORDEM_COMPRA_GADO"},
                          {"FK_HISTORICO_APROVACAO_ORDEM", "HISTORICO_APROVACAO_COMPRA"}};
 
 }  // namespace
+
+void registerOrderProcedures();
+
+void registerOrderRoutines() {
+    registerOrderProcedures();
+    using Args = std::span<const Value>;
+    db::Routines::registerFunction(
+        "KORVA.DIAS_UTEIS",
+        [](db::CallContext&, Args a) -> Value {
+            if (a[1].isNull() || a[2].isNull()) return {};
+            int n = 0;
+            for (DateTime d = a[1].toDateTime().date(); d.serial() <= a[2].toDateTime().date().serial();
+                 d = d.addDays(1))
+                n += d.dayOfWeek() <= 5 ? 1 : 0;
+            return n;
+        },
+        3, 3);
+    // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL (weekends and holidays) lives with the lot packages.
+}
+
+void registerOrderProcedures() {
+    using Args = std::span<const Value>;
+    // Reopening an approved order: a new modification row, named on the order.
+    db::Routines::registerProcedure(
+        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_LOG_MODIFICAO_OC",
+        [](db::CallContext& ctx, Args a) -> Value {
+            Connection& c = ctx.connection();
+            const Value id = c.queryValue("SELECT KORVA_PEC.SQ_MODIFICA_OC.NEXTVAL FROM DUAL");
+            c.execute(
+                "INSERT INTO KORVA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, DATA, USUARIO) VALUES "
+                "(:M, :ID, SYSDATE, USER)",
+                {{"M", id}, {"ID", a[0]}});
+            c.execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = :M WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                      {{"M", id}, {"ID", a[0]}});
+            return {};
+        },
+        1, 1);
+    // Recording the modification's approval: counted on its row.
+    db::Routines::registerProcedure(
+        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC",
+        [](db::CallContext& ctx, Args a) -> Value {
+            ctx.connection().execute(
+                "UPDATE KORVA_PEC.MODIFICA_OC SET VEZES_APROVADA = NVL(VEZES_APROVADA, 0) + 1 WHERE ID_MODIFICA_OC = "
+                "(SELECT ID_MODIFICA_OC FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID)",
+                {{"ID", a[0]}});
+            return {};
+        },
+        1, 1);
+}
 
 void ensureOrderKeys(Connection& owner) {
     for (const auto& f : kFilhos) {
@@ -64,6 +115,27 @@ void fillOrderDemoData(Connection& c, const DateTime& hoje) {
         "INSERT INTO KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, ID_PROPRIEDADE_RURAL, DATA, "
         "TIPO, SITUACAO_APROVACAO, MOTIVO) VALUES (1, 2, :D, 'B', 'P', 'Embargo ambiental em análise')",
         {{"D", hoje.addDays(-3)}});
+
+    // Entity types and who is what: ranchers are owners, the adviser an adviser.
+    exec(
+        "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (5, 5, "
+        "'Proprietário')");
+    exec(
+        "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (6, 6, "
+        "'Assessor Pecuário')");
+    for (int pecuarista : {101, 102, 103, 104})
+        exec("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (:E, 5)",
+             {{"E", pecuarista}});
+    exec("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (201, 6)");
+    exec(
+        "INSERT INTO KORVA_PEC.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, METODO_CALCULO) VALUES (1, "
+        "'Percentual', 'P')");
+    exec("INSERT INTO KORVA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (201, 1)");
+    exec("UPDATE KORVA_PEC.PECUARISTA SET DESTACA_FUNRURAL = 1, TIPO_PESSOA = 'J' WHERE ID_ENTIDADE = 102");
+    exec("UPDATE KORVA_PEC.PECUARISTA SET DESTACA_FUNRURAL = 0, TIPO_PESSOA = 'F' WHERE ID_ENTIDADE <> 102");
+    exec(
+        "UPDATE KORVA_PEC.PARAMETROS SET DESCRICAO_FUNRURAL = 'Funrural', FUNRURAL_PESSOA_FISICA = 1.5, "
+        "FUNRURAL_PESSOA_JURIDICA = 2.05, IMPRIME_INSS = 1");
 
     // Every status on the calendar around today, two orders on some days,
     // one without adviser and one futures-market negotiation.

@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Routines.h"
+#include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesServicos.h"
@@ -375,6 +376,7 @@ void registerStoredPackages() {
         func("KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL", distanciaPropriedadeRural, 3);
         func("KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA", situacaoPrevisaoEmpresa, 2);
         func("KORVA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO", statusMonitoramento, 1);
+        registerOrderRoutines();
         registerServicesPackages();
         registerTituloPagarPackage();
         registerLotePackages();

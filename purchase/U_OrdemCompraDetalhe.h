@@ -1,0 +1,92 @@
+#pragma once
+// TF_OrdemCompraDetalhe: the modal editor of one purchase order. It edits the
+// register's row in place (the session's MainTable): the header of parties
+// and places, the status tool bar and the tabs, whose content comes from
+// providers (AbasDetalhe.h). Opening, status locks and closing follow the
+// order's status and the company's parameters (RegrasDetalhe.h).
+#include <QMap>
+#include <QPointer>
+
+#include "forms/C_DetailGrid5.h"
+#include "purchase/CabecalhoOrdemCompra.h"
+#include "purchase/Ganchos.h"
+
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace korva::widgets {
+class DBEdit;
+class Panel;
+}  // namespace korva::widgets
+
+namespace korva::purchase {
+
+class SessaoOrdemCompra;
+class TransicoesOrdemCompra;
+
+class TF_OrdemCompraDetalhe : public korva::frame::TF_DetailGrid5, public DetalheAberto {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget* parent = nullptr);
+    ~TF_OrdemCompraDetalhe() override;
+
+    SessaoOrdemCompra& Sessao;
+    CabecalhoOrdemCompra Cabecalho;
+
+    // Public fields the other subjects of the window read.
+    bool v_modifica = false;
+    double v_id_modifica_oc = 0;
+    int vAssessorAnterior = 0;
+    bool forma_pagamento = false;
+    double v_aliquota_funrural = 0;
+    QString GuardaEntradaUF, GuardaSaidaUF;
+
+    // Header.
+    korva::widgets::Panel* Panel25;
+    korva::widgets::DBEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit7, *DBEDT_ResponsavelAbate;
+    korva::widgets::DBEdit *DBText3, *DBText4, *DBText5, *DBTXT_ResponsavelAbate;
+    QToolButton *SpeedButton12, *SpeedButton9, *SpeedButton10, *SpeedButton14, *BTN_ResponsavelAbate;
+    korva::widgets::Panel *Panel5, *PNL_ResponsavelAbate;
+    // Status tool bar.
+    QWidget* ToolBar2;
+    QToolButton *SpeedButton25, *SpeedButton28, *btnCalcularAcerto_OLD, *SpeedButton38, *btnModificar;
+    // Tabs.
+    QTabWidget *PageControl2, *PageControl1, *pageControlItens, *pgContratos;
+    // Geral and Transporte.
+    korva::widgets::DBEdit *DBEdit4, *DBEdt_Procedencia, *DBEdit6;
+    QToolButton *b_moeda, *b_destino_abate, *b_transportadora;
+
+    // The page of a tab by its objectName (every tab exists, shown or not).
+    QWidget* Aba(const QString& nome) const { return abas_.value(nome); }
+    bool AbaVisivel(const QString& nome) const;
+
+    // The status buttons and locks of the row's status.
+    void AtivaBotoes();
+
+    // DetalheAberto.
+    bool Mostrando() const override { return isVisible(); }
+    void Foca(CampoDetalhe campo) override;
+
+protected:
+    void FormShow() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* novaAba(QTabWidget* pai, const char* nome, const QString& titulo);
+    void mostraAba(const QString& nome, bool visivel);
+    void aplicaTrava(bool naAbertura);
+    void saida(QWidget* controle, std::function<void()> fn);
+    void acaoSituacao(const std::function<void(TransicoesOrdemCompra&)>& acao);
+    void busca(QToolButton* botao, const char* campo, const QString& sql, std::function<void()> saida);
+    void escolhe(const char* campo, const QString& sql, const std::function<void()>& saida);
+
+    QMap<QString, QWidget*> abas_;
+    QMap<QString, QPair<QTabWidget*, QString>> titulos_;
+    bool fechando_ = false;
+};
+
+// The detail window while one of the register's actions runs.
+extern QPointer<TF_OrdemCompraDetalhe> F_OrdemCompraDetalhe;
+
+}  // namespace korva::purchase
