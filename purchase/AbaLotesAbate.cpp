@@ -21,6 +21,36 @@ namespace korva::purchase {
 
 namespace {
 
+// The grid's columns in their order with their captions; the other fields stay hidden.
+const std::pair<const char*, const char*> kColunas[] = {
+    {"NUMERO_LOTE", "Lote"},
+    {"PECUARISTA", "Pecuarista"},
+    {"PROCEDENCIA", "Procedência"},
+    {"ESPECIE", "Espécie(s)"},
+    {"QUANTIDADE", "Qtde Recebida"},
+    {"quantidade_graxaria", "Graxaria"},
+    {"DATA", "Data Abate"},
+    {"SEQUENCIA", "Sequência"},
+    {"SITUACAO_LOTE_GRID", "Situação"},
+    {"HABILITADO_UE", "Habilitado União Européia"},
+    {"SITUACAO_LOTE_ABATE", "Situação  Faturamento"},
+    {"SITUACAO_LOTE_DESCRICAO", "Cancelado"},
+};
+
+// The lot list under the grid's captions.
+class ModeloLotes : public db::DatasetModel {
+public:
+    using db::DatasetModel::DatasetModel;
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole) {
+            const std::string campo = db::DatasetModel::headerData(secao, o, papel).toString().toStdString();
+            for (const auto& [nome, titulo] : kColunas)
+                if (campo == nome) return QString::fromUtf8(titulo);
+        }
+        return db::DatasetModel::headerData(secao, o, papel);
+    }
+};
+
 // Cells of a lot cancelled for invoicing are drawn in red.
 class CorDoLote : public QStyledItemDelegate {
 public:
@@ -48,14 +78,16 @@ public:
         auto* Panel51 = new QWidget(pagina);
         Panel51->setObjectName("Panel51");
         auto* barra = new QHBoxLayout(Panel51);
-        btnCancelaLote = botao(Panel51, "btnCancelaLote", QStringLiteral("Cancelar o Lote para o faturamento"));
-        btnRetornaLote = botao(Panel51, "btnRetornaLote", QStringLiteral("Retornar o Lote para o faturamento"));
+        btnCancelaLote = botao(Panel51, "btnCancelaLote", QStringLiteral("Cancelar Lote"),
+                               QStringLiteral("Cancelar o Lote para o faturamento"));
+        btnRetornaLote = botao(Panel51, "btnRetornaLote", QStringLiteral("Retornar Lote"),
+                               QStringLiteral("Retornar o Lote para o faturamento"));
         barra->addWidget(btnCancelaLote);
         barra->addWidget(btnRetornaLote);
         barra->addStretch();
         cxGrid2 = new korva::widgets::CxGrid(pagina);
         cxGrid2->setObjectName("cxGrid2");
-        modelo_ = new db::DatasetModel(&Q_LoteAbate, this);
+        modelo_ = new ModeloLotes(&Q_LoteAbate, this);
         modelo_->setReadOnly(true);
         cxGrid2->setModel(modelo_);
         cxGrid2->setItemDelegate(new CorDoLote(modelo_, this));
@@ -89,9 +121,10 @@ protected:
     }
 
 private:
-    static QToolButton* botao(QWidget* pai, const char* nome, const QString& dica) {
+    static QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
         auto* b = new QToolButton(pai);
         b->setObjectName(nome);
+        b->setText(texto);
         b->setToolTip(dica);
         return b;
     }
@@ -114,9 +147,15 @@ private:
         Q_LoteAbate.Close();
         Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetValue(db::Value(static_cast<double>(ordem())));
         Q_LoteAbate.Open();
-        for (const char* oculta : {"ID_LOTE_ABATE", "ID_ORDEM_COMPRA_GADO", "ID_PROPRIEDADE_CURRAL",
-                                   "ID_PROPRIEDADE_ORDEM", "PESO_MORTO", "SITUACAO_OC", "EXISTE_ACERTO"})
-            if (const int c = modelo_->columnOf(oculta); c >= 0) cxGrid2->setColumnHidden(c, true);
+        for (int c = 0; c < modelo_->columnCount(); ++c) cxGrid2->setColumnHidden(c, true);
+        int posicao = 0;
+        for (const auto& [nome, titulo] : kColunas) {
+            const int c = modelo_->columnOf(nome);
+            if (c < 0) continue;
+            cxGrid2->setColumnHidden(c, false);
+            cxGrid2->horizontalHeader()->moveSection(cxGrid2->horizontalHeader()->visualIndex(c), posicao++);
+        }
+        cxGrid2->resizeColumnsToContents();
         botoes();
     }
 

@@ -130,7 +130,7 @@ void fillDemoLotesOrdem(Connection& c, const DateTime& hoje) {
     cur.close();
     int curral = 1;
     for (const auto& [ordem, situacao] : ordens) {
-        const std::int64_t lote = loteRecebido(c, ordem, curral, curral);
+        const std::int64_t lote = loteRecebido(c, ordem, 1, curral);
         ++curral;
         if (situacao == "AP") continue;
         c.execute("BEGIN korva_pec.pkg_lote_abate.encerrar_pesagem(:L, 1); END;", {{"L", lote}});
