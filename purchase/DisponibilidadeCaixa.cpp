@@ -19,8 +19,11 @@ std::vector<DiaCaixa> DiasDisponibilidade(korva::db::Connection& db, double empr
     // The business days in date order, whatever order the table keeps its rows in.
     for (QDate d = base; d <= ate && dias.size() < 7; d = d.addDays(1))
         if (db.queryValue("select korva.dias_uteis(:e, :d, :d) from dual", {{"e", empresa}, {"d", deData(d)}})
-                .toInt() == 1)
-            dias.push_back({d});
+                .toInt() == 1) {
+            DiaCaixa dia;
+            dia.data = d;
+            dias.push_back(dia);
+        }
     for (auto& dia : dias) {
         auto c = db.query(
             "select sum(caixa_previsto) caixa_previsto, sum(valor_comprado) valor_comprado, sum(valor_faturado) "

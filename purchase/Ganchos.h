@@ -39,7 +39,6 @@ public:
     virtual void Imprimir(TF_OrdemCompra&) {}
     virtual void Enviar(TF_OrdemCompra&) {}
     virtual void Filtrar(TF_OrdemCompra&) {}
-    virtual void Reprogramar(TF_OrdemCompra&) {}
     virtual void FecharPrevisao(TF_OrdemCompra&) {}
 };
 

@@ -20,6 +20,8 @@
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
+#include "purchase/U_OrdemCompraRelatorio.h"
+#include "purchase/U_OrdemCompraReprogramar.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -153,7 +155,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
             Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoCancelar(); }); }));
     connect(SpeedButton4, &QToolButton::clicked, this,
             Protegido([this] { acaoSituacao([this] { TransicoesOrdemCompra(*Sessao, this).AcaoAprovar(); }); }));
-    connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Enviar(*this); }));
+    connect(B_Print, &QToolButton::clicked, this, Protegido([this] { korva::purchase::B_PrintClick(*this); }));
+    connect(b_enviar, &QToolButton::clicked, this, Protegido([this] { b_enviarClick(*this); }));
     connect(btnReprogramar, &QToolButton::clicked, this, Protegido([this] {
                 struct Fim {
                     TF_OrdemCompra* r;
@@ -161,7 +164,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
                         korva::frame::Protege([this] { r->B_LocalizaClick(); });
                     }
                 } fim{this};
-                acoesRegistro().Reprogramar(*this);
+                if (!MainTable->Active() || MainTable->IsEmpty()) return;
+                TF_OrdemCompraReprogramar janela(this,
+                                                 MainTable->FieldByName("ID_ORDEM_COMPRA_GADO").Value().toDouble());
+                janela.exec();
             }));
     connect(btnFecharPrevisao, &QToolButton::clicked, this,
             Protegido([this] { acoesRegistro().FecharPrevisao(*this); }));

@@ -4,6 +4,7 @@
 #include "db/Users.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
@@ -308,6 +309,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoTitulosPagar(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillOrderPrintDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

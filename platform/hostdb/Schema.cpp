@@ -105,11 +105,21 @@ void apply(Connection& c, const std::string& statement) {
 
 const std::vector<std::string>& schemaFiles() {
     static const std::vector<std::string> files{
-        "korva.sql",           "korva_fis.sql",         "korva_ven.sql",
-        "korva_rh.sql",        "korva_fin.sql",         "korva_mat.sql",
-        "korva_pcp.sql",       "korva_pec.sql",         "korva_pec_romaneio.sql",
-        "korva_servicos.sql",  "korva_fin_titulos.sql", "korva_fin_modalidade.sql",
-        "korva_pec_ordem.sql", "korva_pec_lotes.sql",
+        "korva.sql",
+        "korva_fis.sql",
+        "korva_ven.sql",
+        "korva_rh.sql",
+        "korva_fin.sql",
+        "korva_mat.sql",
+        "korva_pcp.sql",
+        "korva_pec.sql",
+        "korva_pec_romaneio.sql",
+        "korva_servicos.sql",
+        "korva_fin_titulos.sql",
+        "korva_fin_modalidade.sql",
+        "korva_pec_ordem.sql",
+        "korva_pec_relatorio_oc.sql",
+        "korva_pec_lotes.sql",
     };
     return files;
 }

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include "mail/Smtp.h"
+
 namespace korva::ui {
 namespace {
 
@@ -141,6 +143,21 @@ void QtUi::setClipboardText(const QString& text) { QApplication::clipboard()->se
 
 QDateTime QtUi::now() { return QDateTime::currentDateTime(); }
 
-QString QtUi::sendMail(const Mail&) { return QStringLiteral("Envio de e-mail não configurado."); }
+QString QtUi::sendMail(const Mail& mail) {
+    korva::mail::Mensagem m;
+    m.host = mail.host;
+    m.porta = mail.port;
+    m.autentica = mail.authenticate;
+    m.seguro = mail.secure;
+    m.usuario = mail.user;
+    m.senha = mail.password;
+    m.de = mail.from;
+    m.para = mail.to;
+    m.assunto = mail.subject;
+    m.corpo = mail.body;
+    for (int i = 0; i < mail.attachments.size(); ++i)
+        m.anexos.push_back({mail.attachments[i], mail.attachmentNames.value(i)});
+    return korva::mail::Envia(m);
+}
 
 }  // namespace korva::ui

@@ -32,6 +32,8 @@ struct PrintSetup {
 struct Mail {
     QString host;
     int port = 25;
+    bool authenticate = false;  // log in with user/password
+    bool secure = false;        // TLS required
     QString user;
     QString password;  // already decrypted by the caller; never logged
     QString from;
@@ -39,6 +41,7 @@ struct Mail {
     QString subject;
     QString body;
     QStringList attachments;
+    QStringList attachmentNames;  // names the recipient sees, by position (missing or empty: the file's own)
 };
 
 class Service {

@@ -188,7 +188,9 @@ TEST_F(Cabecalho, AdviserAndRancherCodes) {
         }
         EXPECT_EQ(abortou, c.aborta);
         EXPECT_EQ(ui.messages(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
-        if (c.nomeCampo) EXPECT_EQ(campo(c.nomeCampo).Value(), c.nome);
+        if (c.nomeCampo) {
+            EXPECT_EQ(campo(c.nomeCampo).Value(), c.nome);
+        }
         EXPECT_EQ(campo(c.campoCodigo).Value(), c.codigoDepois);
     }
     EXPECT_EQ(campo("ID_ENTIDADE_PROPRIETARIO").Value(), Value(104));

@@ -117,8 +117,9 @@ TEST_F(Transicoes, TransitionTable) {
         EXPECT_EQ(historico(id, "CA") - ca, c.historicoCA);
         EXPECT_EQ(!guardado("DATA_FECHAMENTO", id).isNull(), c.fechamentoPreenchido);
         EXPECT_EQ(!tabela->FieldByName("DATA_FECHAMENTO").IsNull(), c.fechamentoPreenchido);
-        if (c.acao == Cancelar && std::string(c.situacao) == "PE")
+        if (c.acao == Cancelar && std::string(c.situacao) == "PE") {
             EXPECT_EQ(guardado("JUSTIFICATIVA_CANCELAMENTO", id).isNull(), c.resposta == Button::No);
+        }
         tabela->Cancel();
         db->rollback();
     }
