@@ -278,25 +278,30 @@ bool GravaCondicao(Connection& c, const OrdemDaCondicao& o, CondicaoPagamento& t
                    {"FORMA_PAGAMENTO", valor(t.formaPagamento)},
                    {"DATA", valor(t.data)},
                    {"VALOR_PARCELA", t.valorParcela},
-                   {"CAIXA_DISPONIVEL", t.caixaDisponivel}};
+                   {"CAIXA_DISPONIVEL", t.caixaDisponivel},
+                   {"DIAS", valor(t.dias)},
+                   {"ESPECIE_TITULO", valor(t.especieTitulo)}};
     try {
         gravaJa(c, [&] {
-            // The older key column is filled too: the order's webhook sorts by it.
+            // The older key column and the type, days and species code are filled
+            // too: the order's webhook and the order report read them.
             if (nova)
                 c.execute(
                     "INSERT /*PRG# 3362*/ INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
                     "ID_FORMA_PAGAMENTO_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, PORCENTAGEM, "
-                    "SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO, DATA, VALOR_PARCELA, CAIXA_DISPONIVEL) VALUES "
-                    "(:ID_FORMA_PAGAMEN_ORDEM_COMPRA, :ID_FORMA_PAGAMEN_ORDEM_COMPRA, :ID_ORDEM_COMPRA_GADO, "
-                    ":CODIGO_FORMA_PAGAMENTO, :PORCENTAGEM, :SEQUENCIAL_ESPECIE_TITULO, :FORMA_PAGAMENTO, :DATA, "
-                    ":VALOR_PARCELA, :CAIXA_DISPONIVEL)",
+                    "SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO, DATA, VALOR_PARCELA, CAIXA_DISPONIVEL, TIPO, DIAS, "
+                    "ESPECIE_TITULO) VALUES (:ID_FORMA_PAGAMEN_ORDEM_COMPRA, :ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+                    ":ID_ORDEM_COMPRA_GADO, :CODIGO_FORMA_PAGAMENTO, :PORCENTAGEM, :SEQUENCIAL_ESPECIE_TITULO, "
+                    ":FORMA_PAGAMENTO, :DATA, :VALOR_PARCELA, :CAIXA_DISPONIVEL, :FORMA_PAGAMENTO, :DIAS, "
+                    ":ESPECIE_TITULO)",
                     p);
             else
                 c.execute(
                     "UPDATE /*PRG# 3362*/ KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET CODIGO_FORMA_PAGAMENTO = "
                     ":CODIGO_FORMA_PAGAMENTO, PORCENTAGEM = :PORCENTAGEM, SEQUENCIAL_ESPECIE_TITULO = "
                     ":SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO = :FORMA_PAGAMENTO, DATA = :DATA, VALOR_PARCELA = "
-                    ":VALOR_PARCELA, CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = "
+                    ":VALOR_PARCELA, CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL, TIPO = :FORMA_PAGAMENTO, DIAS = :DIAS, "
+                    "ESPECIE_TITULO = :ESPECIE_TITULO WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = "
                     ":ID_FORMA_PAGAMEN_ORDEM_COMPRA",
                     p);
         });

@@ -247,11 +247,11 @@ TEST_F(CondicoesTeste, StoredTermsCarryBothKeysEmptyRowsAreDroppedAndInstalments
                   {{"K", *t.id}})
                   .toInt(),
               *t.id);
-    EXPECT_EQ(one("SELECT FORMA_PAGAMENTO FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE "
-                  "ID_FORMA_PAGAMEN_ORDEM_COMPRA = :K",
+    EXPECT_EQ(one("SELECT FORMA_PAGAMENTO || '/' || TIPO || '/' || DIAS || '/' || ESPECIE_TITULO FROM "
+                  "KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :K",
                   {{"K", *t.id}})
                   .toText(),
-              "PR");
+              "PR/PR/30/DUP");
     EXPECT_FALSE(db->inTransaction());
 
     // A row with its species but neither form nor share passes and is dropped.
