@@ -38,8 +38,6 @@ public:
     virtual bool AbreDetalhe(TF_OrdemCompra&, AcaoDetalhe) { return false; }
     virtual void Imprimir(TF_OrdemCompra&) {}
     virtual void Enviar(TF_OrdemCompra&) {}
-    virtual void Filtrar(TF_OrdemCompra&) {}
-    virtual void FecharPrevisao(TF_OrdemCompra&) {}
 };
 
 // The taxpayer-registry query of a legal-entity rancher: 0 active, 1 not

@@ -20,6 +20,8 @@
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
+#include "purchase/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "purchase/U_OrdemCompraPesquisa.h"
 #include "purchase/U_OrdemCompraRelatorio.h"
 #include "purchase/U_OrdemCompraReprogramar.h"
 #include "shared/RotinasBanco.h"
@@ -164,14 +166,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* parent) : TF_EntryGrid5(parent) {
                         korva::frame::Protege([this] { r->B_LocalizaClick(); });
                     }
                 } fim{this};
-                if (!MainTable->Active() || MainTable->IsEmpty()) return;
-                TF_OrdemCompraReprogramar janela(this,
-                                                 MainTable->FieldByName("ID_ORDEM_COMPRA_GADO").Value().toDouble());
-                janela.exec();
+                ReprogramarOrdemCompra(*this);
             }));
-    connect(btnFecharPrevisao, &QToolButton::clicked, this,
-            Protegido([this] { acoesRegistro().FecharPrevisao(*this); }));
-    connect(B_Pesquisa_Principal, &QToolButton::clicked, this, Protegido([this] { acoesRegistro().Filtrar(*this); }));
+    connect(btnFecharPrevisao, &QToolButton::clicked, this, Protegido([this] { FecharPrevisaoEscala(*this); }));
+    connect(B_Pesquisa_Principal, &QToolButton::clicked, this, Protegido([this] { MostraPesquisaOrdemCompra(*this); }));
     connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
             Protegido([this](int i) { linhaEscolhida(i); }));
     connect(DBPeriodSource1, &korva::planner::DatasetPeriodSource::itemDoubleClicked, this,

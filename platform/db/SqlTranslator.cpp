@@ -23,7 +23,7 @@ const ColumnInfo* TableInfo::find(std::string_view column) const {
 
 Catalog::Catalog() {
     for (const char* s : {"KORVA", "KORVA_PEC", "KORVA_FIN", "KORVA_MAT", "KORVA_VEN", "KORVA_FIS", "KORVA_RH",
-                          "KORVA_GER", "KORVA_NFE", "KORVA_PCP", "KORVA_ACAD"})
+                          "KORVA_GER", "KORVA_NFE", "KORVA_PCP", "KORVA_ACAD", "ZEDI"})
         schemas_.insert(s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoEscala.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
@@ -9,6 +10,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
 
@@ -310,6 +312,8 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
         fillOrderPrintDemo(c);
+        fillEscalaDemo(c, hoje);
+        fillDemoAdiantamentos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -53,10 +53,15 @@ std::int64_t loteRecebido(Connection& c, const Value& ordem, int sequencia, int 
         ":L, ID_ORDEM_COMPRA_GADO, ID_LINHA_PRODUCAO, :L, :S, DATA_ABATE, DATA_ABATE, DATA_ABATE + 7 / 24, "
         "DATA_ABATE + 11 / 24, 1, 0, 'A' FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
         {{"L", lote}, {"S", sequencia}, {"O", ordem}});
+    // The pen itself (receiving pens R01, R02, ... above the schedule's keys) and the lot's heads in it.
+    const std::string codigo = (curral < 10 ? "R0" : "R") + std::to_string(curral);
+    const Value idCurral = 100 + curral;
+    c.execute("INSERT INTO KORVA_PEC.CURRAL (ID_CURRAL, CODIGO, OBSERVACAO) VALUES (:K, :C, 'Curral de recebimento')",
+              {{"K", idCurral}, {"C", codigo}});
     c.execute(
         "INSERT INTO KORVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, "
-        "QUANTIDADE, NUMERO_CURRAL) VALUES (:P, :L, :I, :N, :C)",
-        {{"P", pen}, {"L", lote}, {"I", item}, {"N", cabecas}, {"C", "Curral " + std::to_string(curral)}});
+        "QUANTIDADE, NUMERO_CURRAL, ID_CURRAL) VALUES (:P, :L, :I, :N, :C, :K)",
+        {{"P", pen}, {"L", lote}, {"I", item}, {"N", cabecas}, {"C", codigo}, {"K", idCurral}});
     const double meia = pesoMedio * 0.53 / 2;  // half of a carcass of that live weight
     for (std::int64_t i = 0; i < cabecas; ++i) {
         const double peso = meia + static_cast<double>(i % 5) * 2.7 - (i % 7 == 6 ? 18 : 0);

@@ -65,18 +65,6 @@ void registerOrderProcedures() {
             return {};
         },
         1, 1);
-    // Rescheduling: the order's slaughter and shipping dates (the daily purchase
-    // limit flag is accepted as the callers pass it).
-    db::Routines::registerProcedure(
-        "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC",
-        [](db::CallContext& ctx, Args a) -> Value {
-            ctx.connection().execute(
-                "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_ABATE = TRUNC(:A), DATA_EMBARQUE = "
-                "TRUNC(:E) WHERE ID_ORDEM_COMPRA_GADO = :ID",
-                {{"A", a[1]}, {"E", a[2]}, {"ID", a[0]}});
-            return {};
-        },
-        4, 4);
     // Recording the modification's approval: counted on its row.
     db::Routines::registerProcedure(
         "KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC",

@@ -36,82 +36,7 @@ void exigeOrdem(Connection& c, std::int64_t ordem) {
         throw DbError(kNotFound, "Ordem de Compra " + std::to_string(ordem) + " não encontrada!");
 }
 
-Value textoOuNulo(const std::string& s) { return s.empty() ? Value() : Value(s); }
-
-// ---- lot texts the lot list shows ----
-
-// The lot's pens, in key order, joined by ", "; a pen without a name shows its key.
-Value currais(CallContext& ctx, Args a) {
-    if (a[0].isNull()) return {};
-    db::Cursor cur = ctx.connection().query(
-        "SELECT NVL(NUMERO_CURRAL, TO_CHAR(ID_LOTE_ABATE_CURRAL)) FROM KORVA_PEC.LOTE_ABATE_CURRAL "
-        "WHERE ID_LOTE_ABATE = :L ORDER BY ID_LOTE_ABATE_CURRAL",
-        {{"L", a[0].toInt()}});
-    std::string out;
-    while (cur.next()) {
-        const std::string p = cur.value(0).toText();
-        if (out.find(p) == std::string::npos) out += (out.empty() ? "" : ", ") + p;
-    }
-    return textoOuNulo(out);
-}
-
-// The distinct texts of one column over the receipts whose items fill the
-// lot's pens, the main rancher's receipt first, joined by ", ".
-Value porRecebimentosDoLote(Connection& c, std::int64_t lote, const char* coluna, const char* tabela,
-                            const char* chave) {
-    db::Cursor cur =
-        c.query(std::string("SELECT X.") + coluna +
-                    " FROM KORVA_PEC.LOTE_ABATE_CURRAL LC, KORVA_PEC.ITEM_RECEBIMENTO_GADO I, "
-                    "KORVA_PEC.RECEBIMENTO_GADO R, " +
-                    tabela +
-                    " X WHERE LC.ID_LOTE_ABATE = :L AND I.ID_ITEM_RECEBIMENTO_GADO = "
-                    "LC.ID_ITEM_RECEBIMENTO_GADO AND R.ID_RECEBIMENTO_GADO = "
-                    "I.ID_RECEBIMENTO_GADO AND X." +
-                    chave + " = R." + (std::string(chave) == "ID_ENTIDADE" ? "ID_ENTIDADE_PROPRIETARIO" : chave) +
-                    " ORDER BY NVL(R.PECUARISTA_PRINCIPAL, 0) DESC, R.ID_RECEBIMENTO_GADO",
-                {{"L", lote}});
-    std::string out;
-    while (cur.next()) {
-        const std::string t = cur.value(0).toText();
-        bool seen = false;
-        size_t from = 0;
-        while (!seen && from < out.size()) {
-            const size_t end = std::min(out.find(", ", from), out.size());
-            seen = out.substr(from, end - from) == t;
-            from = end + 2;
-        }
-        if (!seen && !t.empty()) out += (out.empty() ? "" : ", ") + t;
-    }
-    return textoOuNulo(out);
-}
-
-Value nomePecuaristaLote(CallContext& ctx, Args a) {
-    if (a[0].isNull()) return {};
-    return porRecebimentosDoLote(ctx.connection(), a[0].toInt(), "NOME", "KORVA_VEN.ENTIDADE", "ID_ENTIDADE");
-}
-
-Value propriedadeRuralLote(CallContext& ctx, Args a) {
-    if (a[0].isNull()) return {};
-    return porRecebimentosDoLote(ctx.connection(), a[0].toInt(), "DESCRICAO", "KORVA_PEC.PROPRIEDADE_RURAL",
-                                 "ID_PROPRIEDADE_RURAL");
-}
-
-// The order's owner, respectively its property.
-Value nomePecuarista(CallContext& ctx, Args a) {
-    if (a[0].isNull()) return {};
-    return ctx.connection().queryValue(
-        "SELECT E.NOME FROM KORVA_PEC.ORDEM_COMPRA_GADO O, KORVA_VEN.ENTIDADE E WHERE O.ID_ORDEM_COMPRA_GADO = :O "
-        "AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO",
-        {{"O", a[0].toInt()}});
-}
-
-Value propriedadeRural(CallContext& ctx, Args a) {
-    if (a[0].isNull()) return {};
-    return ctx.connection().queryValue(
-        "SELECT P.DESCRICAO FROM KORVA_PEC.ORDEM_COMPRA_GADO O, KORVA_PEC.PROPRIEDADE_RURAL P WHERE "
-        "O.ID_ORDEM_COMPRA_GADO = :O AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL",
-        {{"O", a[0].toInt()}});
-}
+// ---- lot texts the lot list shows (pens, rancher and provenance: the schedule package) ----
 
 // Heads of the lot's receipt items sent to the rendering plant; 0 when none.
 Value quantidadeGraxaria(CallContext& ctx, Args a) {
@@ -368,11 +293,6 @@ void registerLotePackages() {
     auto func = [](const char* name, db::RoutineFn fn, int n) {
         db::Routines::registerFunction(name, std::move(fn), n, n);
     };
-    func("KORVA_PEC.PKG_LOTE_ABATE.CURRAIS", currais, 1);
-    func("KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", nomePecuaristaLote, 1);
-    func("KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA", nomePecuarista, 1);
-    func("KORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE", propriedadeRuralLote, 1);
-    func("KORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL", propriedadeRural, 1);
     func("KORVA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", quantidadeGraxaria, 1);
     proc("KORVA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", encerrarPesagem, 2);
     proc("KORVA_PEC.PKG_LOTE_ABATE.LIBERAR_PESAGEM", liberarPesagem, 2);

@@ -119,6 +119,8 @@ const std::vector<std::string>& schemaFiles() {
         "korva_fin_modalidade.sql",
         "korva_pec_ordem.sql",
         "korva_pec_relatorio_oc.sql",
+        "korva_pec_escala.sql",
+        "korva_pec_adiantamento.sql",
         "korva_pec_lotes.sql",
     };
     return files;

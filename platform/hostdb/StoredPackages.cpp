@@ -8,6 +8,8 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAdiantamento.h"
+#include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesServicos.h"
@@ -379,6 +381,8 @@ void registerStoredPackages() {
         registerOrderRoutines();
         registerServicesPackages();
         registerTituloPagarPackage();
+        registerEscalaPackages();
+        registerAdiantamentoPackage();
         registerLotePackages();
     });
 }

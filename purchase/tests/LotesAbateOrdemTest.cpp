@@ -57,7 +57,7 @@ TEST_F(LotesTeste, ListShowsPensRancherStateAndSettlementOfEachLot) {
     EXPECT_EQ(linha(recebida, pesado.id, "SITUACAO_LOTE_DESCRICAO").toText(), "Não");
     EXPECT_EQ(linha(recebida, pesado.id, "SITUACAO_LOTE_GRID").toText(), "ABATIDO");
     EXPECT_EQ(linha(recebida, cancelado.id, "SITUACAO_LOTE_GRID").toText(), "CURRAL");
-    EXPECT_TRUE(linha(recebida, pesado.id, "CURRAL").toText().rfind("Curral ", 0) == 0);
+    EXPECT_TRUE(linha(recebida, pesado.id, "CURRAL").toText().rfind("R0", 0) == 0);
     EXPECT_EQ(linha(recebida, pesado.id, "PECUARISTA").toText(), "Sebastião Ferreira de Almeida Neto");
     EXPECT_EQ(linha(recebida, pesado.id, "PROCEDENCIA").toText(), "Fazenda Três Irmãos");
     EXPECT_EQ(pesado.quantidade, 28);
@@ -193,6 +193,8 @@ TEST_F(LotesTeste, FirstLotChecksClosedLotAndSettlementQueries) {
               "Esta Ordem de Compra já foi recebida.\rCaso deseje incluir um novo lote, faça através "
               "do programa \"Altera Escala do Abate\"");
     const qint64 aprovada = ordem("AP", 5);
+    db->execute("DELETE FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O",
+                {{"O", aprovada}});  // not scheduled
     EXPECT_TRUE(LancarLoteAbatePreco(*db, aprovada));
     db->execute(
         "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE) VALUES (9003, :O, "

@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <functional>
 
-#include "OrdemCompraTeste.h"
 #include "dialogs/U_AutenticaSenha.h"
 #include "frame/Excecoes.h"
 #include "mail/Senha.h"
@@ -23,6 +22,7 @@
 #include "mail/tests/ServidorSmtpFalso.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraRelatorio.h"
+#include "purchase/tests/OrdemCompraTeste.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "ui/QtUi.h"

@@ -10,9 +10,9 @@
 namespace korva::purchase::teste {
 namespace {
 
-class Reprogramar : public OrdemCompraTeste {};
+class ReprogramarJanela : public OrdemCompraTeste {};
 
-TEST_F(Reprogramar, ChecksThenMovesTheOrderWhenConfirmed) {
+TEST_F(ReprogramarJanela, ChecksThenMovesTheOrderWhenConfirmed) {
     const qint64 pendente = ordem("PE", 8), futuraAceita = ordem("FE", 0);
     struct Caso {
         qint64 id;

@@ -1,4 +1,4 @@
-#include "ServidorSmtpFalso.h"
+#include "mail/tests/ServidorSmtpFalso.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

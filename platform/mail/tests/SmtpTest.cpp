@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ServidorSmtpFalso.h"
 #include "mail/Smtp.h"
+#include "mail/tests/ServidorSmtpFalso.h"
 
 namespace korva::mail::teste {
 namespace {
