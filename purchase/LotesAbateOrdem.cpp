@@ -12,7 +12,7 @@ namespace {
 
 const char* kLotes =
     "SELECT /*PRG# 3362*/ * FROM (SELECT X.*, PR.DESCRICAO PROPRIEDADE_RURAL, CI.DESCRICAO CIDADE, CI.UF, "
-    "ES.NOME \"NomeUF\", NVL(PR.HABILITADO_UE, PO.HABILITADO_UE) PROPRIEDADE_HABILITADO_UE FROM (SELECT "
+    "ES.DESCRICAO \"NomeUF\", NVL(PR.HABILITADO_UE, PO.HABILITADO_UE) PROPRIEDADE_HABILITADO_UE FROM (SELECT "
     "L.ID_LOTE_ABATE, L.NUMERO_LOTE, L.SEQUENCIA, L.DATA, L.DATA_INICIO, L.DATA_FIM, L.ID_ORDEM_COMPRA_GADO, "
     "SUBSTR(KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL, O.PESO_MORTO, "
     "SUBSTR(KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(O.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200) ESPECIE, "
@@ -213,11 +213,6 @@ bool ValidarLoteEncerradoComNegociacaoOC(Connection& c, qint64 ordem, int valida
         return false;
     }
     return true;
-}
-
-bool HabilitaBotaoInclui(const QString& situacao, int validarCotaOc, int validarEspecieNegociadaOc) {
-    return (situacao == QLatin1String("AP") || situacao == QLatin1String("RE")) &&
-           (validarCotaOc == 1 || validarEspecieNegociadaOc == 1);
 }
 
 bool VerificaAcertoOrdemCompra(Connection& c, qint64 ordem) {

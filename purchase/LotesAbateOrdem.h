@@ -82,8 +82,6 @@ bool LancarLoteAbatePreco(db::Connection& c, qint64 ordem);
 // False (and a warning) when the negotiated species are checked and a lot of
 // the order is closed.
 bool ValidarLoteEncerradoComNegociacaoOC(db::Connection& c, qint64 ordem, int validarEspecieNegociadaOc);
-// Whether items may still be added to an approved or received order.
-bool HabilitaBotaoInclui(const QString& situacao, int validarCotaOc, int validarEspecieNegociadaOc);
 // Whether "ignore accessory expenses" may be changed: the order has no live settlement.
 bool VerificaAcertoOrdemCompra(db::Connection& c, qint64 ordem);
 

@@ -18,6 +18,7 @@
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
+#include "purchase/AbaRecebimento.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Botoes.h"
 #include "purchase/FechamentoDetalhe.h"
@@ -359,6 +360,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
             }));
     FirstTabField = DBEdit1;
 
+    RegistraAbaRecebimento();
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)
         if (const ProvedorAba* p = ProvedorDaAba(it.key())) (*p)(*this, it.value());
 }

@@ -209,50 +209,55 @@ QString NomePainel(const AbaBanco& a, const QString& chave) {
 namespace {
 
 // Names of a slip sub-tab's controls: code edit, layout radio, caption label,
-// type edit, type lookup, type description, supplier-bank edit.
+// type edit, type lookup, type description, supplier-bank edit, its name label
+// and its search button.
 struct NomesBoleto {
-    const char *codigo, *layout, *rotulo, *tipo, *pesquisa, *descricao, *banco;
+    const char *codigo, *layout, *rotulo, *tipo, *pesquisa, *descricao, *banco, *nomeBanco, *pesquisaBanco;
 };
 const std::map<QString, NomesBoleto> kBoletos{
     {"BB",
      {"edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB", "lblTipoCodBarBB",
-      "dbtCodBancoFornBB"}},
+      "dbtCodBancoFornBB", "lblBancoForn", "psqBancoBB"}},
     {"Santander",
      {"edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander", "dbtTipoCodBarSantander",
-      "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander"}},
+      "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander", "lblBancoFornSantander",
+      "psqBancoSantander"}},
     {"Banrisul",
      {"edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras", "edtBanrisulTipoCodBarraTT",
-      "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulBancoFornecedorTT"}},
+      "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulBancoFornecedorTT",
+      "LblBancoFornBanrisul", "btnBanrisulBancoTT"}},
     {"Bradesco",
      {"edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230", "dbtTipoCodBarBradesco", "psqTipoCodBarbradesco",
-      "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco"}},
+      "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco", "lblBancoFornBradesco", "psqBancoBradesco1"}},
     {"Itau",
      {"edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau", "dbtTipoCodBarItau", "psqTipoCodBarItau",
-      "lblTipoCodBarItau", "dbtCodBancoFornItau"}},
+      "lblTipoCodBarItau", "dbtCodBancoFornItau", "lblBancoFornItau", "psqBancoItau"}},
     {"Real",
      {"edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
-      "lblTipoCodBarReal", "dbtCodBancoFornReal"}},
+      "lblTipoCodBarReal", "dbtCodBancoFornReal", "lblBancoFornReal", "psqBancoReal"}},
     {"HSBC",
      {"edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC", "lblTipoCodBarHSBC",
-      "DBEdit13"}},
+      "DBEdit13", "Label21", "SpeedButton10"}},
     {"Unb",
      {"edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb",
-      "dbtCodBancoFornUnb"}},
+      "dbtCodBancoFornUnb", "lblBancoFornUnb", "psqBancoUnb"}},
     {"Safra",
      {"edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras", "edtSafraTipoCodBarraTT",
-      "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra", "edtSafraBancoFornecedorTT"}},
+      "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra", "edtSafraBancoFornecedorTT", "LblBancoFornSafra",
+      "btnSafraBancoTT"}},
     {"Sofisa",
      {"edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "lblSofisaCodBarras", "edtSofisaTipoCodBarraTT",
-      "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa", "edtSofisaBancoFornecedorTT"}},
+      "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa", "edtSofisaBancoFornecedorTT", "LblBancoFornSofisa",
+      "btnSofisaBancoTT"}},
     {"Ctb",
      {"edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb",
-      "dbtCodBancoFornCtb"}},
+      "dbtCodBancoFornCtb", "lblBancoFornCtb", "psqBancoCtb"}},
     {"Sicoob",
      {"EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296", "DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob",
-      "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob"}},
+      "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob", "LblBancoFornSicoob", "SpBBancoFornSicoob"}},
     {"PagFor",
      {"ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar",
-      "edBanco"}},
+      "edBanco", "lbbanco", "B_Banco_Pagfor"}},
 };
 
 // Bills sub-tab: layout radio, barcode edit, the four block edits, due date, value.
@@ -562,11 +567,17 @@ public:
         }
         if (a_.banco == 745) {
             auto* f = painel(s, l, "pnlFilialCtb");
-            edit(f, f->layout(), "dbeFilialCtb", "CODIGO_FILIAL", "Filial");
+            edit(f, f->layout(), "dbeFilialCitiBank", "CODIGO_FILIAL", "Filial");
+            botao(f, f->layout(), "psqFilialCitiBank", "Pesquisa Filial");
+            auto* nome = new Label({}, f);
+            nome->setObjectName(QStringLiteral("lblFilialCitiBank"));
+            f->layout()->addWidget(nome);
         }
         if (a_.banco == 399) {
             auto* p = painel(s, l, "pnlCodigoPagamentoHSBC");
             edit(p, p->layout(), "DBEdit11", "CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento INSS");
+            botao(p, p->layout(), "SpeedButton9", "Pesquisa Código Pagamento");
+            edit(p, p->layout(), "DBEdit12", "DESCRICAO_PARAMETRO_PAG_INSS", "")->setReadOnly(true);
         }
         if (a_.sufixo == QLatin1String("PagFor")) {
             auto* td = painel(s, l, "pnlTipoDocumentoPagFor");
@@ -614,6 +625,11 @@ public:
         auto* tipo = new QHBoxLayout;
         l->addLayout(tipo);
         edit(s, tipo, QLatin1String(b.banco), "CODIGO_BANCO_FORNECEDOR", "Banco");
+        botao(s, tipo, QLatin1String(b.pesquisaBanco), "Pesquisa Banco");
+        auto* nomeBanco = new Label({}, s);
+        nomeBanco->setObjectName(QLatin1String(b.nomeBanco));
+        nomeBanco->setMinimumWidth(160);
+        tipo->addWidget(nomeBanco);
         edit(s, tipo, QLatin1String(b.tipo), "ID_TIPO_CODBAR", "Tipo Código de Barras");
         botao(s, tipo, QLatin1String(b.pesquisa), "Pesquisa Tipo de Código de Barras");
         auto* desc = new Label({}, s);
@@ -774,26 +790,80 @@ public:
         radio(s, l, n("rgFinalidadePix"), "FINALIDADE_DOC", "Tipo de Serviço", finalidadeCredito(a_.sufixo));
     }
 
+    // The supplier's account of a DOC/TED or DDA sub-tab: bank edit (with its
+    // search and name when given), agency, account and their digits.
+    void contaPagFor(QWidget* s, QVBoxLayout* l, const char* banco, const char* pesquisa, const char* nome,
+                     const char* sufixo) {
+        auto* conta = new QHBoxLayout;
+        l->addLayout(conta);
+        edit(s, conta, QLatin1String(banco), "CODIGO_BANCO_FORNECEDOR", "Banco");
+        if (pesquisa) botao(s, conta, QLatin1String(pesquisa), "Pesquisa Banco");
+        if (nome) {
+            auto* n = edit(s, conta, QLatin1String(nome), "BANCO_CREDITO", "");
+            n->setReadOnly(true);
+            n->setMinimumWidth(180);
+        }
+        const QString x = QLatin1String(sufixo);
+        edit(s, conta, "edtAgencia" + x, "CODIGO_AGENCIA_FORNECEDOR", "Agência");
+        edit(s, conta, "edtDigitoAgencia" + x, "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
+        edit(s, conta, "edtConta" + x, "CONTA_CORRENTE_FORNECEDOR", "Conta");
+        edit(s, conta, "edtDigitoConta" + x, "DIGITO_CONTA_FORNECEDOR", "Dígito");
+    }
+
     void pagfor(SubAba sub, QWidget* s, QVBoxLayout* l) {
+        const Lista tipoDocumento = lista({{"01", "01- Nota Fiscal / Fatura"},
+                                           {"02", "02 - Fatura"},
+                                           {"03", "03 - Nota Fiscal"},
+                                           {"04", "04 - Duplicata"},
+                                           {"05", "05 - Outros"}});
         if (sub == SubAba::Doc) {
-            radio(s, l, "rgTitularidadePagFor", "CAMPO_LIVRE", "Titularidade",
-                  lista({{"C", "Outra titularidade"}, {"D", "Mesma titularidade"}}));
-            radio(s, l, "rgTipoContaDocPagFor", "TIPO_CONTA", "Tipo de Conta",
+            contaPagFor(s, l, "DBEdit26", "SpeedButton3", nullptr, "DocPagFor");
+            radio(s, l, "rgTitularidadePagFor", "CAMPO_LIVRE", "Tipo DOC/TED",
+                  lista({{"C", "C (Outra Titularidade)"}, {"D", "D (Mesma Titularidade)"}}));
+            radio(s, l, "rgFinalidadeDocPagFor", "FINALIDADE_DOC", "Finalidade",
+                  lista({{"1", "Crédito em Conta Corrente"},
+                         {"2", "Pagamento de Aluguel/Condomínios"},
+                         {"3", "Pagamento de Duplicatas/Títulos"},
+                         {"4", "Pagamento de Dividendos"},
+                         {"5", "Pagamento de Mensalidades Escolares"},
+                         {"6", "Pagamento de Salários"},
+                         {"7", "Pagamento de Fornec/Honor."},
+                         {"8", "Operações de Câmbio/Fundos/Bolsa Valores"},
+                         {"9", "Repasse Arrec./Pagto Tributos"},
+                         {"10", "Transferência Internac. em Reais"},
+                         {"11", "DOC/TED para Poupança"},
+                         {"12", "DOC/TED para Depósito Judicial"},
+                         {"13", "Pensão Alimentícia"},
+                         {"14", "Restituição de Imposto de Renda"},
+                         {"99", "Outros"}}));
+            radio(s, l, "rgTipoContaDocPagFor", "TIPO_CONTA", "Tipo Conta",
                   lista({{"01", "Conta Corrente Individual"},
                          {"02", "Conta Poupança Individual"},
                          {"03", "Cota Depósito judicial/Dep. consignação Individual"},
                          {"11", "Conta Corrente Conjunta"},
                          {"12", "Conta Poupança Conjunta"},
                          {"13", "Conta depósito judicial/Dep. consignação conjunta"}}));
+            auto* hs = painel(s, l, "pnlHoraSaldoDocPagFor");
+            edit(hs, hs->layout(), "edtHoraDocPagFor", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo");
         } else if (sub == SubAba::ChequeOp) {
             auto* f = new QFormLayout;
             l->addLayout(f);
             edit(s, f, "dbeInstrucaoPagFor", "INSTRUCAO", "Instrução");
         } else if (sub == SubAba::DDA) {
+            contaPagFor(s, l, "DBEdit115", "SpeedButton4", "DBText19", "DDAPagFor");
+            radio(s, l, "cxDBRadioGroup10", "TIPO_CONTA", "Tipo de Conta",
+                  lista({{"1", "1 - Conta Corrente"}, {"2", "2 - Poupança"}}));
+            auto* td = painel(s, l, "pnlTipoDocumentoDDAPagFor");
+            radio(td, td->layout(), "rgTipoDocumentoDDAPagFor", "TIPO_DOCUMENTO", "Tipo de Documento", tipoDocumento);
+            auto* f = new QFormLayout;
+            l->addLayout(f);
+            edit(s, f, "dbeCodigoRastreamentoPagFor", "CODIGO_RASTREAMENTO", "Código Rastreamento");
             auto* p = painel(s, l, "pnlDetalheBoletoPagFor");
             edit(p, p->layout(), "dbeMoedaPagFor", "MOEDA", "Moeda");
             edit(p, p->layout(), "dbeCampoLivrePagFor", "CAMPO_LIVRE", "Campo Livre");
-            edit(p, p->layout(), "dbeDigitoPagFor", "DIGITO_CODIGO_BARRA", "Dígito");
+            edit(p, p->layout(), "dbeDigitoPagFor", "DIGITO_CODIGO_BARRA", "Dígito Código Barra");
+            edit(p, p->layout(), "dbeReconhecimentoDividaPagFor", "RECONHECIMENTO_DIVIDA", "Reconhecimento Dívida");
+            edit(p, p->layout(), "dbeCodigoMotivoAlegacaoPagFor", "CODIGO_MOTIVO_ALEGACAO", "Código Motivo Alegação");
         }
     }
 
@@ -835,7 +905,8 @@ std::optional<ControlesBoleto> ControlesBoletoDe(const QString& sufixo) {
     const auto it = kBoletos.find(sufixo);
     if (it == kBoletos.end()) return std::nullopt;
     const NomesBoleto& b = it->second;
-    return ControlesBoleto{b.codigo, b.layout, b.rotulo, b.tipo, b.pesquisa, b.descricao, b.banco};
+    return ControlesBoleto{b.codigo,    b.layout, b.rotulo,    b.tipo,         b.pesquisa,
+                           b.descricao, b.banco,  b.nomeBanco, b.pesquisaBanco};
 }
 
 std::optional<ControlesContas> ControlesContasDe(const QString& sufixo) {

@@ -43,7 +43,7 @@ QString NomePainel(const AbaBanco& a, const QString& chave);
 
 // Names of the slip sub-tab's controls of a tab (by its suffix).
 struct ControlesBoleto {
-    QString codigo, layout, rotulo, tipo, pesquisa, descricao, banco;
+    QString codigo, layout, rotulo, tipo, pesquisa, descricao, banco, nomeBanco, pesquisaBanco;
 };
 std::optional<ControlesBoleto> ControlesBoletoDe(const QString& sufixo);
 // Names of the bills sub-tab's controls (banks 033, 041, 237 CNAB 240, 637, 756).

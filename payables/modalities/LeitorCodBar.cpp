@@ -32,6 +32,16 @@ ConfiguracaoLeitor ConfiguraLeitor(ConfiguracaoLeitor c, const QString& porta, c
     return c;
 }
 
+QString DispositivoPorta(const QString& porta) {
+    const QString p = porta.trimmed();
+    if (p.size() > 3 && p.left(3).compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int n = p.mid(3).toInt(&ok);
+        if (ok && n >= 1) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    }
+    return p;
+}
+
 QString EditDoLeitor(int banco, const QString& modalidade, const QString& leiaute) {
     // Bank: the edit for a bill ("11") and for any other form.
     static const std::map<int, std::pair<const char*, const char*>> edits{

@@ -26,6 +26,10 @@ ConfiguracaoLeitor ConfiguraLeitor(ConfiguracaoLeitor atual, const QString& port
                                    const QVariant& bitsDados, const QVariant& bitsParada, const QString& paridade,
                                    const QString& controleFluxo);
 
+// The device of a stored port: a Windows name "COMn" is the n-th serial line
+// (/dev/ttyS<n-1>); anything else (a device path or name) is used as stored.
+QString DispositivoPorta(const QString& porta);
+
 // objectName of the edit a scanned code goes to; empty for a bank without a
 // tab (the caller then asks for the bank).
 QString EditDoLeitor(int banco, const QString& modalidade, const QString& leiaute);

@@ -14,10 +14,12 @@
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "modalities/CadastroBanco.h"
 #include "modalities/ChavePix.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/LeitorCodBar.h"
 #include "modalities/Seletores.h"
+#include "modalities/U_Banco.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -219,6 +221,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     montaSqls();
     ligaHandlers();
     ligaEntradas();
+    ligaBancos();
+    ligaPagFor();
     resize(900, 640);
 }
 
@@ -264,6 +268,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
                 if (!mostrando_ && MainTable && MainTable->Active()) AjustaFormaLancamentoBanco(false);
             }));
     korva::frame::DefineOnExit(controle(QStringLiteral("DBEdit2")), [this] { DBEdit2Exit(); });
+    connect(B_AtualizaCadForn, &QToolButton::clicked, this, Protegido([this] { B_AtualizaCadFornClick(); }));
+    for (auto* b : findChildren<QToolButton*>())
+        if (b->toolTip() == QLatin1String("Cadastrar Bancos"))
+            connect(b, &QToolButton::clicked, this, Protegido([this] { AbreCadastroBancos(this); }));
 
     auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("memoChave"));
     auto* tipo = findChild<RadioGroupBase*>(QStringLiteral("cxTipoChave"));
@@ -527,8 +535,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::seletorFixo(const AbaBanco& a, int indice) {
+    if (a.banco == 237 && !a.cnab240) return seletorPagFor(a, indice);
     const SeletorBanco* s = SeletorDoBanco(a.banco);
-    if (!s || (a.banco == 237 && !a.cnab240) || !MainTable) return;
+    if (!s || !MainTable) return;
     if (linha().State() == DatasetState::Browse) linha().Edit();
     ContextoSeletor c;
     c.insercao = insercao();
@@ -628,19 +637,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::tipoChaveBanrisulClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
-    // The bank of the layout decides the tab; its register gives the layout.
-    const Value v =
-        korva::frame::BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("LEIAUTE_PAGFOR"),
-                                 QStringLiteral("CODIGO_BANCO"), {}, Value(QString::number(bancoModalidade())));
-    leiaute_pagfor = v.toQString();
-    if (editando()) {
-        const Value nome =
-            korva::frame::BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"),
-                                     QStringLiteral("CODIGO_BANCO"), {}, Value(QString::number(bancoModalidade())));
+    // Only a bank taking electronic remittances, with a layout, can pay; its
+    // layout decides the tab.
+    const int banco = bancoModalidade();
+    leiaute_pagfor = banco != 0 ? LeiautePagamentoBanco(banco) : QString();
+    if (banco != 0 && editando()) {
+        const Value nome = korva::frame::BuscaValor(
+            QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_BANCO"),
+            QStringLiteral(" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "), Value(QString::number(banco)));
         if (!(linha().FieldByName("BANCO_MODALIDADE").Value() == nome))
             linha().FieldByName("BANCO_MODALIDADE").SetValue(nome);
     }
+    if (banco != 0 && leiaute_pagfor.isEmpty()) {
+        for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
+        recusa({Recusa::Icone::Erro, QStringLiteral("Banco não Localizado! Por favor, verifique!")});
+    }
     MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
+    LinhaDataset l(linha());
+    AtualizaCadastroFornecedor(l, titulo().codigoFornecedor);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
@@ -756,7 +773,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
             ConfiguracaoLeitor{}, texto("porta_leitor"), q.FieldByName("bits_segundos_leitor").AsFloat(),
             q.FieldByName("bits_dados_leitor").AsFloat(), q.FieldByName("Bits_Parada_leitor").AsFloat(),
             texto("Paridade_leitor"), texto("Controle_Fluxo_leitor"));
-        ComPortLeitor->setPortName(c.porta);
+        ComPortLeitor->setPortName(DispositivoPorta(c.porta));
         ComPortLeitor->setBaudRate(c.baud);
         ComPortLeitor->setDataBits(static_cast<QSerialPort::DataBits>(c.dados));
         using Cf = ConfiguracaoLeitor;

@@ -85,6 +85,7 @@ private:
     void camaraBanrisulClick();
     void tipoChaveBanrisulClick();
     void DBEdit2Exit();
+    void B_AtualizaCadFornClick();
     void ligaHandlers();
     // The code entries of the slip, bill and tax sub-tabs (EntradaCodigoJanela.cpp).
     void ligaEntradas();
@@ -95,6 +96,16 @@ private:
     void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
     void saidaCodigoPagamento();
     void saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c);
+    // The supplier-bank edits and their searches (BancosJanela.cpp).
+    void ligaBancos();
+    void saidaBancoCredito(const AbaBanco& a, QWidget* edit);
+    void saidaBancoBoleto(const AbaBanco& a, const ControlesBoleto& c);
+    void pesquisaBanco(QWidget* edit, const std::function<void()>& saida, bool soRemessa = false);
+    // The PagFor tab's selector and fields, and the payee exits other tabs share.
+    void ligaPagFor();
+    void dbeFilialCitiBankExit();
+    void DBEdit11Exit();
+    void seletorPagFor(const AbaBanco& a, int indice);
     void montaSqls();
 
     ModalidadesTitulo& dados_;

@@ -21,6 +21,8 @@
 #include "frame/Modulo.h"
 #include "shared/RotinasBanco.h"
 #include "titles/PaginaDistribuicao.h"
+#include "titles/PaginasEventos.h"
+#include "titles/ResumoTitulo.h"
 #include "titles/U_GerarParcelasContasPagar.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -113,6 +115,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(RegistroTituloPagar& registro, 
     montaCabecalho(cabecalho);
 
     RegistraPaginaDistribuicao();
+    RegistraPaginasEventos();
     PageControl1 = new PageControl(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     coluna->addWidget(PageControl1, 1);
@@ -385,13 +388,7 @@ void TF_Titulo_Pagar_Detalhe::montaHistoricos() {
         "ORDER BY ID, \"Data\"");
     // The payment history's query (its page is filled by the summaries): the
     // "/*FILTRO*/" line is where the payments outside the modalities are picked.
-    Q_Baixa.SQL().setText(
-        "SELECT /*PRG #4044*/ pagamento_titulo.ID_PAGAMENTO_TITULO, pagamento_titulo.DATA_PAGAMENTO,\n"
-        "  pagamento_titulo.VALOR_BRUTO, pagamento_titulo.ESTORNO, :HOJE HOJE\n"
-        "FROM KORVA_FIN.PAGAMENTO_TITULO pagamento_titulo\n"
-        "WHERE pagamento_titulo.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
-        "/*FILTRO*/\n"
-        "ORDER BY pagamento_titulo.DATA_PAGAMENTO");
+    Q_Baixa.SQL().setText(SqlBaixa().toStdString());
     sql_baixa = QString::fromStdString(Q_Baixa.SQL().text());
 
     auto grade = [&](const char* pagina, const char* nome, Dataset& q) {

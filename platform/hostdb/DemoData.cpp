@@ -2,9 +2,13 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
+#include "hostdb/DemoEventosTitulos.h"
+#include "hostdb/DemoItensOrdem.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -55,6 +59,7 @@ std::int64_t exec(Connection& c, const char* sql, const Params& p = {}) { return
 
 void ensureReferenceData(Connection& c) {
     ensureModalidadeReferenceData(c);
+    ensureBancoReferenceData(c);
     for (const auto& e : kErrorTexts) {
         exec(c,
              "INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) SELECT :CODIGO, :TEXTO FROM DUAL "
@@ -309,11 +314,14 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLots(c);
         fillServicesDemo(c);
         fillDemoTitulosPagar(c, hoje);
+        fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillItemTaxDemo(c);
+        fillReceivingDemo(c);
         c.commit();
     } catch (...) {
         c.rollback();

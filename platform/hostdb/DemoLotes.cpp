@@ -111,10 +111,6 @@ void fillDemoLotesOrdem(Connection& c, const DateTime& hoje) {
         "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET FORMA_PAGAMENTO = CASE WHEN CODIGO_FORMA_PAGAMENTO = 1 "
         "THEN 'VI' ELSE 'PR' END");
 
-    c.execute("INSERT INTO KORVA_MAT.ESTADO (UF, NOME) VALUES ('MS', 'Mato Grosso do Sul')");
-    c.execute("INSERT INTO KORVA_MAT.ESTADO (UF, NOME) VALUES ('MT', 'Mato Grosso')");
-    c.execute("INSERT INTO KORVA_MAT.ESTADO (UF, NOME) VALUES ('GO', 'Goiás')");
-    c.execute("INSERT INTO KORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')");
     c.execute(
         "UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET HABILITADO_UE = CASE WHEN MOD(ID_PROPRIEDADE_RURAL, 2) = 1 THEN 1 "
         "ELSE 0 END");

@@ -120,49 +120,7 @@ Value desfazerLiberacaoFaturamento(CallContext& ctx, Args a) {
     return {};
 }
 
-// ---- the order's receiving order and settlement release ----
-
-void exigeSemLoteLiberado(Connection& c, std::int64_t ordem) {
-    if (c.queryValue("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O AND "
-                     "(DATA_LIBERACAO_FAT IS NOT NULL OR DATA_LIBERACAO_FAT_WF IS NOT NULL)",
-                     {{"O", ordem}})
-            .toInt() > 0)
-        throw DbError(kRefused, "Operação não permitida! A Ordem de Compra " + std::to_string(ordem) +
-                                    " possui lote liberado para o faturamento.");
-}
-
-// A receiving order is a receiving-type order row or a row of the receiving orders.
-Value vincularOrdemRecebimento(CallContext& ctx, Args a) {
-    Connection& c = ctx.connection();
-    const std::int64_t ordem = required(a[0], "Ordem de Compra");
-    const std::int64_t recebimento = required(a[1], "Ordem de Recebimento");
-    exigeOrdem(c, ordem);
-    const bool existe =
-        c.queryValue(
-             "SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :R AND "
-             "TIPO_REGISTRO = 'R'",
-             {{"R", recebimento}})
-                .toInt() +
-            c.queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_RECEBIMENTO WHERE ID_ORDEM_RECEBIMENTO = :R",
-                         {{"R", recebimento}})
-                .toInt() >
-        0;
-    if (!existe) throw DbError(kNotFound, "Ordem de Recebimento " + std::to_string(recebimento) + " não encontrada!");
-    exigeSemLoteLiberado(c, ordem);
-    c.execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = :R WHERE ID_ORDEM_COMPRA_GADO = :O",
-              {{"R", recebimento}, {"O", ordem}});
-    return {};
-}
-
-Value desvincularOrdemRecebimento(CallContext& ctx, Args a) {
-    Connection& c = ctx.connection();
-    const std::int64_t ordem = required(a[0], "Ordem de Compra");
-    exigeOrdem(c, ordem);
-    exigeSemLoteLiberado(c, ordem);
-    c.execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO = :O",
-              {{"O", ordem}});
-    return {};
-}
+// ---- the order's settlement release (receiving-order links: the receiving packages) ----
 
 Value liberarAcerto(CallContext& ctx, Args a) {
     Connection& c = ctx.connection();
@@ -299,8 +257,6 @@ void registerLotePackages() {
     proc("KORVA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO", liberarFaturamento, 1);
     proc("KORVA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO", desfazerLiberacaoFaturamento, 1);
     proc("KORVA_PEC.PKG_CARCACA_PESAGEM.ATUALIZA_BONUS_TIPIFICACAO", atualizaBonusTipificacao, 2);
-    proc("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO", vincularOrdemRecebimento, 2);
-    proc("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO", desvincularOrdemRecebimento, 1);
     proc("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.LIBERAR_ACERTO", liberarAcerto, 1);
     proc("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERAR_LOTE_ABATE_PRECO_LOTE", gerarLoteAbatePrecoLote, 1);
     proc("KORVA_PEC.PKG_PRECO_ORIGINACAO.CARREGAR_PRECOS_NEGOCIACAO", carregarPrecosNegociacao, 1);

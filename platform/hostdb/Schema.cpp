@@ -118,9 +118,13 @@ const std::vector<std::string>& schemaFiles() {
         "korva_fin_titulos.sql",
         "korva_fin_modalidade.sql",
         "korva_pec_ordem.sql",
+        "korva_fin_titulos_eventos.sql",
         "korva_pec_relatorio_oc.sql",
         "korva_pec_escala.sql",
         "korva_pec_adiantamento.sql",
+        "korva_pec_itens.sql",
+        "korva_pec_recebimento.sql",
+        "korva_fin_bancos.sql",
         "korva_pec_lotes.sql",
     };
     return files;

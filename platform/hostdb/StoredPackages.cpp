@@ -11,7 +11,9 @@
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLoteAbate.h"
+#include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
+#include "hostdb/PacotesRecebimento.h"
 #include "hostdb/PacotesServicos.h"
 
 namespace korva::hostdb {
@@ -331,9 +333,6 @@ Value situacaoPrevisaoEmpresa(CallContext& ctx, Args a) {
     return v.isNull() ? Value("P") : v;
 }
 
-// No monitoring request exists in the stand-in yet: no status.
-Value statusMonitoramento(CallContext&, Args) { return {}; }
-
 }  // namespace
 
 void anotarInconsistencia(Connection& connection, const Inconsistencia& row) {
@@ -377,12 +376,13 @@ void registerStoredPackages() {
         func("KORVA_FIN.PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR", liberacaoVencimentoPagar, 5);
         func("KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL", distanciaPropriedadeRural, 3);
         func("KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA", situacaoPrevisaoEmpresa, 2);
-        func("KORVA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO", statusMonitoramento, 1);
         registerOrderRoutines();
         registerServicesPackages();
+        registerReceivingPackages();
         registerTituloPagarPackage();
         registerEscalaPackages();
         registerAdiantamentoPackage();
+        registerOcorrenciaPagarPackage();
         registerLotePackages();
     });
 }

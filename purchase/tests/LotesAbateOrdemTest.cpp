@@ -155,7 +155,7 @@ TEST_F(LotesTeste, StoringTheLotFlagsWritesOnlyThemAndRecountsUnderTheLimit) {
     EXPECT_DOUBLE_EQ(caixaDoDia(), 700);
 }
 
-TEST_F(LotesTeste, ButtonStatesUnderTheLimitAndTheIncludeRule) {
+TEST_F(LotesTeste, ButtonStatesUnderTheLimit) {
     LoteDaOrdem vazio{.id = 1, .situacaoLoteAbate = "A"};
     LoteDaOrdem cheio{.id = 2, .quantidade = 12, .situacaoLoteAbate = "A"};
     LoteDaOrdem cancelado{.id = 3, .quantidade = 0, .situacaoLoteAbate = "C"};
@@ -175,15 +175,6 @@ TEST_F(LotesTeste, ButtonStatesUnderTheLimitAndTheIncludeRule) {
     for (const auto& c : casos)
         EXPECT_EQ(AtivaBotoesLoteAlcada(c.ativa, c.lote, c.precos), c.esperado)
             << c.ativa << " " << (c.lote ? c.lote->id : 0) << " " << c.precos;
-
-    const struct {
-        const char* situacao;
-        int cota, especie;
-        bool inclui;
-    } inclui[] = {
-        {"AP", 1, 0, true}, {"RE", 0, 1, true}, {"AP", 0, 0, false}, {"PE", 1, 1, false}, {"FE", 1, 1, false}};
-    for (const auto& c : inclui)
-        EXPECT_EQ(HabilitaBotaoInclui(c.situacao, c.cota, c.especie), c.inclui) << c.situacao << c.cota << c.especie;
 }
 
 TEST_F(LotesTeste, FirstLotChecksClosedLotAndSettlementQueries) {

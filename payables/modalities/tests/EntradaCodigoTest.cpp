@@ -188,6 +188,15 @@ TEST(LeitorCodBar, ScannedCodesGoToTheEditOfTheRowsBankAndForm) {
         EXPECT_EQ(EditDoLeitor(c.banco, c.modalidade, c.leiaute), QString(c.edit)) << c.banco << " " << c.modalidade;
 }
 
+TEST(LeitorCodBar, StoredPortNamesBecomeDevices) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"COM1", "/dev/ttyS0"}, {"com2", "/dev/ttyS1"},           {" COM10 ", "/dev/ttyS9"}, {"COM0", "COM0"},
+        {"COMX", "COMX"},       {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"ttyACM0", "ttyACM0"},    {"", ""},
+    };
+    for (const auto& [guardada, dispositivo] : casos)
+        EXPECT_EQ(DispositivoPorta(guardada), QString(dispositivo)) << guardada;
+}
+
 TEST(LeitorCodBar, PortSettingsFromTheWorkstationsRow) {
     using C = ConfiguracaoLeitor;
     C c = ConfiguraLeitor(C{}, "/dev/ttyUSB0", 19200, 7, 1.5, QStringLiteral("Ímpar"), "Software");

@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -384,6 +391,142 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
                 janela->grab().save(QDir(pasta).filePath(QStringLiteral("modalidade_%1.png").arg(c.banco)));
         });
     }
+}
+
+TEST_F(JanelaModalidadeTest, APayingBankWithoutRemittanceIsRefusedAndTheSupplierTakesTheAccount) {
+    sql("UPDATE KORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 341");
+    linhaBanco(1, 1, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 33, CODIGO_AGENCIA_FORNECEDOR = 88, "
+        "CONTA_CORRENTE_FORNECEDOR = 777 WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
+    altera(1, [&] {
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(341.0);
+        EXPECT_THROW(korva::frame::OnExitDe(w("DBEdit2"))(), korva::Abort);
+        EXPECT_EQ(ui.lastMessage(), QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+        EXPECT_TRUE(abasVisiveis().isEmpty());
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(1.0);
+        korva::frame::OnExitDe(w("DBEdit2"))();
+        EXPECT_EQ(abasVisiveis(), QStringList{"TabBrasil"});
+
+        ui.answer(korva::ui::Button::Yes);
+        w<QToolButton>("B_AtualizaCadForn")->click();
+        EXPECT_EQ(ui.lastMessage(), QStringLiteral("Dados atualizados!"));
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    EXPECT_EQ(one("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
+                  "KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 901")
+                  .toText(),
+              "33/88/777");
+}
+
+TEST_F(JanelaModalidadeTest, ASlipBankTakesItsDefaultTypeOnlyWhenItChanges) {
+    linhaBanco(1, 1, "31");
+    sql("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (900, "
+        "341, 'Outro tipo', 0)");
+    const double padrao341 = TipoCodBarPadrao(341), padrao1 = TipoCodBarPadrao(1);
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        const auto sai = [&](double banco) {
+            q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+            w<QLineEdit>("dbtCodBancoFornBB")->setText(QString::number(banco));
+            korva::frame::OnExitDe(w("dbtCodBancoFornBB"))();
+            return q.FieldByName("ID_TIPO_CODBAR").AsFloat();
+        };
+        EXPECT_EQ(sai(341), padrao341);
+        EXPECT_EQ(w<QLabel>("lblBancoForn")->text(), QStringLiteral("Itaú Unibanco S.A."));
+        q.FieldByName("ID_TIPO_CODBAR").SetValue(900);
+        EXPECT_EQ(sai(341), 900);  // the same bank keeps the type chosen
+        EXPECT_EQ(sai(1), padrao1);
+        q.Cancel();
+    });
+}
+
+TEST_F(JanelaModalidadeTest, ThePagForSelectorShowsItsSubTabAndTheDdaPanelFollowsTheBank) {
+    sql("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    linhaBanco(1, 237, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 237 WHERE ID_TITULO_PAGAR_MODALIDADE "
+        "= 1");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* combo = w<QComboBox>("DBComboBox1");
+        auto* pg = w<QTabWidget>("PageControl2");
+        const auto escolhe = [&](int i) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        };
+        // The keyboard does not change the selector.
+        const int antes = combo->currentIndex();
+        QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &baixo);
+        EXPECT_EQ(combo->currentIndex(), antes);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+
+        escolhe(4);  // TED CIP on a stored row leaves the holder field as it is
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "07");
+        EXPECT_TRUE(q.FieldByName("CAMPO_LIVRE").IsNull());
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabSheet_doc"));
+        EXPECT_EQ(pg->tabText(pg->currentIndex()), QStringLiteral("TED CIP"));
+        korva::frame::OnExitDe(w("edtHoraDocPagFor"))();
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "C");
+
+        escolhe(7);  // DDA: the slip panel is for another bank's slip
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabSheet_DDA"));
+        EXPECT_FALSE(w("pnlDetalheBoletoPagFor")->isVisibleTo(janela.get()));
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(341.0);
+        korva::frame::OnExitDe(w("DBEdit115"))();
+        EXPECT_TRUE(w("pnlDetalheBoletoPagFor")->isVisibleTo(janela.get()));
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "Itaú Unibanco S.A.");
+        q.Cancel();
+    });
+}
+
+TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEdit) {
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    const std::string escravo = ptsname(mestre);
+    sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+        "CONTROLE_FLUXO_LEITOR) VALUES (1, :E, :P, 9600, 'Nenhum')",
+        {{"E", korva::frame::NomeEstacao().toUpper().toStdString()}, {"P", escravo}});
+    linhaBanco(1, 1, "31");
+    altera(1, [&] {
+        ASSERT_TRUE(janela->ComPortLeitor->isOpen()) << janela->ComPortLeitor->errorString().toStdString();
+        EXPECT_EQ(w<QLabel>("lblCodBarBrasil")->text(), QStringLiteral("Leitor CodBar ativado"));
+        const char pacotes[] = "  00191234\r\n0019";
+        ASSERT_EQ(write(mestre, pacotes, sizeof pacotes - 1), static_cast<ssize_t>(sizeof pacotes - 1));
+        auto* edit = w<QLineEdit>("edtCodBarBB");
+        QElapsedTimer relogio;
+        relogio.start();
+        while (edit->text().isEmpty() && relogio.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(edit->text(), QStringLiteral("00191234"));  // trimmed; the unfinished packet waits
+        ui.answer(korva::ui::Button::No);
+    });
+    close(mestre);
+}
+
+TEST_F(JanelaModalidadeTest, CitiBankBranchAndHsbcPaymentCodeAreNamed) {
+    linhaBanco(1, 745, "01");
+    linhaBanco(2, 399, "01");
+    altera(1, [&] {
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_FILIAL").SetValue(Value(QStringLiteral("004")));
+        korva::frame::OnExitDe(w("dbeFilialCitiBank"))();
+        EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QStringLiteral("CAMPINAS"));
+        m.Q_Titulo_Modalidade->FieldByName("CODIGO_FILIAL").SetValue(Value(QStringLiteral("999")));
+        korva::frame::OnExitDe(w("dbeFilialCitiBank"))();
+        EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QString());
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    altera(2, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetValue(2100.0);
+        korva::frame::OnExitDe(w("DBEdit11"))();
+        EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral CNPJ");
+        EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsFloat(),
+                  one("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM KORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = 2100")
+                      .toDouble());
+        q.Cancel();
+    });
 }
 
 }  // namespace

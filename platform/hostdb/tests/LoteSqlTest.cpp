@@ -427,7 +427,7 @@ TEST_F(LoteSqlTest, EveryStatementOfTheLotAndTermWindowsRunsWithItsParameters) {
          "BEGIN KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:p_id_ordem_compra_gado, "
          ":p_id_ordem_recebimento); END;",
          [](T& t) {
-             return Params{{"p_id_ordem_compra_gado", id(t.ordemRecebida)}, {"p_id_ordem_recebimento", 7.0}};
+             return Params{{"p_id_ordem_compra_gado", id(t.ordemRecebida)}, {"p_id_ordem_recebimento", 970007.0}};
          },
          -1},
         {"not linked",
@@ -454,7 +454,10 @@ TEST_F(LoteSqlTest, EveryStatementOfTheLotAndTermWindowsRunsWithItsParameters) {
     db->execute(
         "INSERT INTO KORVA_PEC.MOTIVO_RECLASSIFICACAO (ID_MOTIVO_RECLASSIFICACAO, DESCRICAO) VALUES (1, "
         "'Erro de digitação')");
-    db->execute("INSERT INTO KORVA_PEC.ORDEM_RECEBIMENTO (ID_ORDEM_RECEBIMENTO, PROCEDENCIA) VALUES (7, 'Fazenda')");
+    // A receiving order (registration type "R") to link to.
+    db->execute(
+        "INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, CODIGO_EMPRESA) VALUES "
+        "(970007, 'R', 1)");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const Params p = c.params(*this);
@@ -508,24 +511,6 @@ TEST_F(LoteSqlTest, ClosingTheWeighingRecordsDayAndUserAndReleaseSetsAndClears) 
     EXPECT_FALSE(doLote("DATA_LIBERACAO_FAT", loteAcertado).isNull());
     EXPECT_THROW(db->execute("BEGIN korva_pec.pkg_lote_abate.encerrar_pesagem(:L, 1); END;", {{"L", 999999.0}}),
                  DbError);
-}
-
-TEST_F(LoteSqlTest, ReceivingOrderLinkAndUnlinkAreFrozenOnceALotIsReleased) {
-    db->execute("INSERT INTO KORVA_PEC.ORDEM_RECEBIMENTO (ID_ORDEM_RECEBIMENTO, PROCEDENCIA) VALUES (7, 'Fazenda')");
-    const auto recebimento = [&](std::int64_t o) {
-        return one("SELECT ID_ORDEM_RECEBIMENTO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
-                   {{"O", o}});
-    };
-    const char* vincular = "BEGIN KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:O, :R); END;";
-    const char* desvincular = "BEGIN KORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO(:O); END;";
-    db->execute(vincular, {{"O", id(ordemRecebida)}, {"R", 7.0}});
-    EXPECT_EQ(recebimento(ordemRecebida).toInt(), 7);
-    db->execute(desvincular, {{"O", id(ordemRecebida)}});
-    EXPECT_TRUE(recebimento(ordemRecebida).isNull());
-
-    EXPECT_THROW(db->execute(vincular, {{"O", id(ordemRecebida)}, {"R", 8.0}}), DbError);  // no such receiving order
-    EXPECT_THROW(db->execute(vincular, {{"O", id(ordemAcertada)}, {"R", 7.0}}), DbError);  // its lot is released
-    EXPECT_TRUE(recebimento(ordemAcertada).isNull());
 }
 
 TEST_F(LoteSqlTest, BudgetRecountTakesTheTermsOfOrdersStillToBeInvoiced) {

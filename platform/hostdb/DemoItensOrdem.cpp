@@ -1,0 +1,46 @@
+#include "hostdb/DemoItensOrdem.h"
+
+#include <string>
+
+#include "db/Connection.h"
+
+namespace korva::hostdb {
+
+void fillItemTaxDemo(db::Connection& c) {
+    c.execute(
+        "INSERT INTO KORVA_MAT.ESTADO (UF, DESCRICAO, ALIQUOTA_ICMS_GADO) VALUES ('MS', 'Mato Grosso do Sul', 12)");
+    c.execute("INSERT INTO KORVA_MAT.ESTADO (UF, DESCRICAO, ALIQUOTA_ICMS_GADO) VALUES ('PA', 'Pará', 7)");
+    // MS: bulls not reduced (discount 0), cows and heifers at 41,67%; PA has no row for heifers.
+    const char* pautas[] = {
+        "(1, 'MS', 4200, 0)", "(2, 'MS', 3300, 41.67)", "(3, 'MS', 2900, 41.67)", "(4, 'MS', 4800, 0)",
+        "(1, 'PA', 3800, 0)", "(2, 'PA', 3000, 0)",     "(4, 'PA', 4300, 0)",
+    };
+    for (const char* p : pautas)
+        c.execute(std::string("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_ESPECIE_GADO, UF, VALOR, DESCONTO_ICMS) "
+                              "VALUES ") +
+                  p);
+    c.execute("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ALIQUOTA_FUNRURAL = 1.5");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (1, 'NEL', 'Nelore')");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (2, 'ANG', 'Angus')");
+    c.execute("INSERT INTO KORVA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (3, 'CRU', 'Cruzado')");
+    // Weighing classes of the four species in both companies.
+    c.execute(
+        "UPDATE KORVA_PEC.CLASSIFICACAO_PESAGEM SET ID_ESPECIE_GADO = ID_CLASSIFICACAO_PESAGEM, CODIGO_EMPRESA = 1");
+    for (int empresa = 1; empresa <= 2; ++empresa)
+        for (int especie = 1; especie <= 4; ++especie)
+            if (empresa != 1 || especie > 2)
+                c.execute(
+                    "INSERT INTO KORVA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, DESCRICAO, "
+                    "ID_ESPECIE_GADO, CODIGO_EMPRESA) VALUES (:ID, :D, :E, :C)",
+                    {{"ID", static_cast<long long>(100 + empresa * 10 + especie)},
+                     {"D", std::string("CLASSE ") + std::to_string(especie)},
+                     {"E", static_cast<long long>(especie)},
+                     {"C", static_cast<long long>(empresa)}});
+    // Commission rates per species of the demo's percentage type.
+    for (const char* r : {"(1, 1, 2)", "(1, 2, 1.5)", "(1, 3, 1.5)", "(1, 4, 2)"})
+        c.execute(std::string("INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, "
+                              "ALIQUOTA_COMISSAO) VALUES ") +
+                  r);
+}
+
+}  // namespace korva::hostdb

@@ -1,0 +1,19 @@
+#pragma once
+// What the item checks read from the database for one order and company,
+// and the lock of the negotiated prices once the order has items.
+#include "purchase/ItensOrdemCompra.h"
+
+namespace korva::db {
+class Connection;
+}
+
+namespace korva::purchase {
+
+// The connection must outlive the returned look-ups.
+ConsultasItem ConsultasItemNaBase(korva::db::Connection& c, qint64 idOrdem, int codigoEmpresa);
+
+// The warning when the order already has items; nullopt when the negotiated
+// prices may still change.
+std::optional<QString> BloqueioNegociacao(korva::db::Connection& c, qint64 idOrdem);
+
+}  // namespace korva::purchase
