@@ -5,6 +5,7 @@
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "modalities/PaginaModalidadeTitulo.h"
+#include "purchase/AbaLotesAbate.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 
@@ -16,6 +17,7 @@ namespace {
 void garanteCarga() {
     if (korva::frame::ModuloCarregado()) return;
     korva::purchase::InicializaU_OrdemCompra();
+    korva::purchase::InicializaAbaLotesAbate();
     korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
     korva::purchase::RegistraAbasAdiantamentos();
     korva::frame::CarregaModulo();

@@ -6,6 +6,7 @@
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
@@ -315,6 +316,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoTitulosPagar(c, hoje);
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
+        fillDemoLotesOrdem(c, hoje);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);

@@ -45,15 +45,7 @@ void registerOrderRoutines() {
             return n;
         },
         3, 3);
-    db::Routines::registerFunction(
-        "KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL",
-        [](db::CallContext&, Args a) -> Value {
-            if (a[1].isNull()) return {};
-            DateTime d = a[1].toDateTime().date();
-            while (d.dayOfWeek() > 5) d = d.addDays(1);
-            return d;
-        },
-        2, 2);
+    // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL (weekends and holidays) lives with the lot packages.
 }
 
 void registerOrderProcedures() {

@@ -125,6 +125,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_itens.sql",
         "korva_pec_recebimento.sql",
         "korva_fin_bancos.sql",
+        "korva_pec_lotes.sql",
     };
     return files;
 }

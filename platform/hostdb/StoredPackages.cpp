@@ -10,6 +10,7 @@
 #include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
+#include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesRecebimento.h"
@@ -382,6 +383,7 @@ void registerStoredPackages() {
         registerEscalaPackages();
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
+        registerLotePackages();
     });
 }
 
