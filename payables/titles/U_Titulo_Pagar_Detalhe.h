@@ -41,7 +41,7 @@ class TF_GerarParcelasContasPagar;
 class PaginaTitulo {
 public:
     virtual ~PaginaTitulo() = default;
-    // Creates the page's controls (named as the specification names them).
+    // Creates the page's controls under their component names.
     virtual void Monta(TF_Titulo_Pagar_Detalhe& editor, korva::widgets::TabSheet* pagina) = 0;
     // Show step: the page's queries reopened for the title.
     virtual void AoMostrar(TF_Titulo_Pagar_Detalhe&) {}
