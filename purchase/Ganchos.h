@@ -78,7 +78,19 @@ public:
     virtual std::optional<QString> Cancelamento();
 };
 
+// The weighing tools of the current lot (lot-price tool bar): the generator
+// (SpeedButton2) and the reclassification (SpeedButton4), each opening its
+// window for the lot. Installed at the module's load; by default nothing opens.
+class PesagensLote {
+public:
+    virtual ~PesagensLote() = default;
+    virtual void GeraPesagens(QWidget* /*dono*/, qint64 /*idLote*/) {}
+    virtual void Reclassifica(QWidget* /*dono*/, qint64 /*idLote*/) {}
+};
+
 AcoesRegistro& acoesRegistro();
+PesagensLote& pesagensLote();
+void InstalaPesagensLote(std::unique_ptr<PesagensLote> p);
 WebhookOrdemCompra& webhookOrdemCompra();
 Relogin& relogin();
 Justificativas& justificativas();

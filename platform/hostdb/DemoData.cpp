@@ -8,6 +8,7 @@
 #include "hostdb/DemoItensOrdem.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -317,6 +318,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillDemoPesagens(c);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
