@@ -98,12 +98,17 @@ LoteGeracao LeLoteGeracao(Connection& c, qint64 lote) {
     return l;
 }
 
-double GeradorPesagens::classe(qint64 empresa, qint64 especie, double pesoTotal) {
-    const Value v = c_.queryValue(
+Value ClassePorPeso(Connection& c, qint64 empresa, const Value& especie, double pesoTotal) {
+    return c.queryValue(
         "SELECT ID_CLASSIFICACAO_PESAGEM FROM KORVA_PEC.CLASSIFICACAO_PESAGEM WHERE ATIVO = 1 AND "
         "ID_ESPECIE_GADO = :ID_ESPECIE_GADO AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND :PESO_TOTAL BETWEEN "
         "PESO_INICIAL AND PESO_FINAL ORDER BY ID_CLASSIFICACAO_PESAGEM",
-        {{"ID_ESPECIE_GADO", num(especie)}, {"CODIGO_EMPRESA", num(empresa)}, {"PESO_TOTAL", pesoTotal}});
+        {{"ID_ESPECIE_GADO", especie}, {"CODIGO_EMPRESA", num(empresa)}, {"PESO_TOTAL", pesoTotal}});
+}
+
+double GeradorPesagens::classe(qint64 empresa, qint64 especie, double pesoTotal) {
+    // Without a class the weighing is written with class 0.
+    const Value v = ClassePorPeso(c_, empresa, num(especie), pesoTotal);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "db/Value.h"
+
 namespace korva::db {
 class Connection;
 }
@@ -100,6 +102,10 @@ private:
     FonteAleatoria& r_;
     std::vector<qint64> criadas_;
 };
+
+// The first active class of the species and company whose weight range holds
+// `pesoTotal` (both halves); Null when none.
+db::Value ClassePorPeso(db::Connection& c, qint64 empresa, const db::Value& especie, double pesoTotal);
 
 // The refusal when the heads go beyond the lot's expected heads.
 QString MensagemCabecasExcedidas();

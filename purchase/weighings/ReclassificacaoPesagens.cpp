@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "frame/Excecoes.h"
+#include "purchase/weighings/GeradorPesagens.h"
 #include "ui/UiService.h"
 
 namespace korva::purchase::weighings {
@@ -160,11 +161,7 @@ void GravaReclassificacao(Connection& c, qint64 lote, qint64 codigoEmpresa,
             "id_qualidade_b = :QUALIDADE_B, id_tipificacao = :TIPIFICACAO_A, id_tipificacao_b = :TIPIFICACAO_B "
             "where id_carcaca_pesagem = :ID_CARCACA_PESAGEM;");
         for (const auto& p : linhas) {
-            const Value classe = c.queryValue(
-                "SELECT ID_CLASSIFICACAO_PESAGEM FROM KORVA_PEC.CLASSIFICACAO_PESAGEM WHERE ATIVO = 1 AND "
-                "ID_ESPECIE_GADO = :ID_ESPECIE_GADO AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND :PESO_TOTAL BETWEEN "
-                "PESO_INICIAL AND PESO_FINAL ORDER BY ID_CLASSIFICACAO_PESAGEM",
-                {{"ID_ESPECIE_GADO", p.especie}, {"CODIGO_EMPRESA", num(codigoEmpresa)}, {"PESO_TOTAL", p.pesoTotal}});
+            const Value classe = ClassePorPeso(c, codigoEmpresa, p.especie, p.pesoTotal);
             if (classe.isNull())
                 throw korva::frame::Erro(QStringLiteral("Atenção! Classificação Pesagem não localizada! Espécie: ") +
                                          p.descricaoEspecie + QStringLiteral(" Peso: ") + pesoTexto(p.pesoTotal) +

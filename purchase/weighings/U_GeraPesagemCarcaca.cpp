@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
+#include "widgets/IconesBarra.h"
 #include "widgets/NumEdit.h"
 
 namespace korva::purchase::weighings {
@@ -56,6 +58,7 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(QWidget* owner, qint64 idLote, std:
     setModal(true);
     // B_Sair runs the generation here; closing is SpeedButton1's.
     QObject::disconnect(B_Sair, &QToolButton::clicked, nullptr, nullptr);
+    B_Sair->setIcon(korva::widgets::IconeDoBotao(QStringLiteral("B_Confirma")));
     SpeedButton2 = botao(ToolBar1, "SpeedButton2");
     auto* divisor = new QFrame(ToolBar1);
     divisor->setFrameShape(QFrame::VLine);
@@ -90,9 +93,14 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(QWidget* owner, qint64 idLote, std:
     rotulo("Data Abate", edtDataAbate, 0, 1);
     rotulo("Lote", edtLote, 0, 2);
     rotulo("Quantidade Cabeças", NumEdit1, 2, 0);
-    rotulo("Espécie", NumEdit3, 2, 1);
-    g->addWidget(SpeedButton12, 3, 2);
-    g->addWidget(Label9, 3, 3);
+    auto* especie = new QHBoxLayout;
+    especie->addWidget(NumEdit3);
+    especie->addWidget(SpeedButton12);
+    especie->addWidget(Label9, 1);
+    auto* rotuloEspecie = new korva::widgets::Label(QStringLiteral("Espécie"), area);
+    rotuloEspecie->setBuddy(NumEdit3);
+    g->addWidget(rotuloEspecie, 2, 1);
+    g->addLayout(especie, 3, 1, 1, 2);
     rotulo("Média", NumEdit2, 4, 0);
     rotulo("Data Abate", edtDataInicio, 4, 1);
     g->setRowStretch(6, 1);

@@ -65,11 +65,22 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(QWidget* parent) : TF
     auto* g = new QGridLayout(areaCliente());
     g->setContentsMargins(12, 10, 12, 10);
     DBEdit1 = liga(areaCliente(), Q_Lote, "QTDE_MORTOS_VIAGEM", "DBEdit1", true);
-    DBEdit2 = liga(areaCliente(), Q_Lote, "PESO_MORTOS_VIAGEM", "DBEdit2", true);
+    const auto peso = [this](const char* nome) {
+        auto* e = new korva::widgets::Edit(areaCliente());
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    DBEdit2 = peso("DBEdit2");
     DBEdit9 = liga(areaCliente(), Q_Lote, "QTDE_MORTOS_SEQUESTRO", "DBEdit9", false);
-    DBEdit3 = liga(areaCliente(), Q_Lote, "PESO_MORTOS_SEQUESTRO", "DBEdit3", true);
+    DBEdit3 = peso("DBEdit3");
     DBEdit4 = liga(areaCliente(), Q_Lote, "TOTAL_MORTOS", "DBEdit4", true);
-    DBEdit5 = liga(areaCliente(), Q_Lote, "PESO_TOTAL_MORTOS", "DBEdit5", true);
+    DBEdit5 = peso("DBEdit5");
+    Q_Lote.addListener([this](const korva::db::DataEvent& e) {
+        if (e.kind != korva::db::DataEvent::Kind::AboutToReset) mostraPesos();
+    });
     const auto rotulo = [&](const char* texto, int linha, int coluna) {
         g->addWidget(new korva::widgets::Label(QString::fromUtf8(texto), areaCliente()), linha, coluna);
     };
@@ -102,6 +113,16 @@ void TF_LoteAbateQuantidadeMortos::AbreLote(qint64 idLote) {
     Q_Lote.Close();
     Q_Lote.ParamByName("ID_LOTE_ABATE").SetValue(static_cast<double>(idLote));
     Q_Lote.Open();
+}
+
+void TF_LoteAbateQuantidadeMortos::mostraPesos() {
+    const std::pair<QLineEdit*, const char*> pesos[] = {
+        {DBEdit2, "PESO_MORTOS_VIAGEM"}, {DBEdit3, "PESO_MORTOS_SEQUESTRO"}, {DBEdit5, "PESO_TOTAL_MORTOS"}};
+    for (const auto& [edit, campo] : pesos)
+        if (auto* f = Q_Lote.Active() && !Q_Lote.IsEmpty() ? Q_Lote.FindField(campo) : nullptr)
+            edit->setText(f->DisplayText());
+        else
+            edit->clear();
 }
 
 void TF_LoteAbateQuantidadeMortos::FormShow() {

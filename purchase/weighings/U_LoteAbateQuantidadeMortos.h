@@ -5,6 +5,8 @@
 #include "db/Dataset.h"
 #include "forms/C_DetailGrid5.h"
 
+class QLineEdit;
+
 namespace korva::widgets {
 class DBEdit;
 }
@@ -21,10 +23,15 @@ public:
     // The lot's row (cached updates); the caller opens it for the lot and fills it.
     korva::db::Dataset Q_Lote;
 
-    korva::widgets::DBEdit *DBEdit1, *DBEdit9, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5;
+    korva::widgets::DBEdit *DBEdit1, *DBEdit9, *DBEdit4;
+    // The weights, shown in their display format.
+    QLineEdit *DBEdit2, *DBEdit3, *DBEdit5;
 
     void AbreLote(qint64 idLote);
     void TotalMortos();
+
+private:
+    void mostraPesos();
 
 protected:
     void FormShow() override;

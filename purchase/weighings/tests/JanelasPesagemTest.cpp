@@ -118,6 +118,12 @@ TEST_F(JanelasPesagem, ReclassifyingThenClosingTheLotWithItsDeadAnimals) {
             .toInt();
     db->execute("UPDATE KORVA_PEC.CARCACA_PESAGEM SET ID_TIPIFICACAO_GADO = 61 WHERE ID_CARCACA_PESAGEM = :K",
                 {{"K", id(primeira)}});
+    const QString pesoSequestro =
+        QLocale(QLocale::Portuguese, QLocale::Brazil)
+            .toString(one("SELECT PESO1 + PESO2 FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_CARCACA_PESAGEM = :K",
+                          {{"K", id(primeira)}})
+                          .toDouble(),
+                      'f', 2);
     InicializaPesagens();
     bool visto = false;
     QuandoModal([&](QWidget* w) {
@@ -158,6 +164,7 @@ TEST_F(JanelasPesagem, ReclassifyingThenClosingTheLotWithItsDeadAnimals) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(d));
             EXPECT_FALSE(d->B_Novo->isVisible());
             EXPECT_EQ(d->DBEdit9->text(), "1");  // prefilled from the weighings
+            EXPECT_EQ(d->DBEdit3->text(), pesoSequestro);
             EXPECT_TRUE(d->DBEdit1->isReadOnly());
             digita(d->DBEdit9, "3");
             d->B_Grava->click();
