@@ -109,6 +109,26 @@ TEST_F(JanelasPesagem, ReclassificationIsRefusedOnceTheSettlementIsReleased) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Grid changes are written only by the confirmation; leaving with them asks first.
+TEST_F(JanelasPesagem, LeavingWithChangesNotConfirmedAsksAndWritesNothing) {
+    const std::string qualidades =
+        "SELECT SUM(ID_QUALIDADE_CARCACA) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L";
+    const qint64 antes = one(qualidades, {{"L", id(loteBalanca)}}).toInt();
+    TF_ReclassificacaoPesagens r(nullptr, loteBalanca);
+    mostra(r);
+    auto* m = r.CXG_Pesagens->model();
+    ASSERT_TRUE(m->setData(m->index(0, ModeloPesagens::QualidadeA), QStringLiteral("25"), Qt::EditRole));
+    ui.answer(Button::No);
+    r.B_Sair->click();
+    EXPECT_EQ(ui.lastMessage(), "As alterações realizadas não serão salvas. Deseja realmente sair?");
+    EXPECT_TRUE(r.isVisible());
+    ui.answer(Button::Yes);
+    r.B_Sair->click();
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(one(qualidades, {{"L", id(loteBalanca)}}).toInt(), antes);
+    EXPECT_EQ(conta(loteBalanca, "MODIFICADO = 1"), 0);
+}
+
 // Through the lot tools' hook: a quality changed in the grid, confirmed;
 // then the lot closed after the dead animals were stated right.
 TEST_F(JanelasPesagem, ReclassifyingThenClosingTheLotWithItsDeadAnimals) {
