@@ -1,0 +1,156 @@
+// The statement read from the database and printed: the figures of the three
+// layouts on one settled order, the lots they cover and what each PDF says.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "purchase/statement/RelatoriosAcerto.h"
+#include "purchase/statement/tests/AcertoTeste.h"
+#include "report/Layout.h"
+#include "report/Render.h"
+
+namespace korva::purchase::teste {
+namespace {
+
+using acerto::DadosAcerto;
+using acerto::LayoutAcerto;
+using acerto::PreparaRelatorioAcerto;
+using acerto::RelatorioAcerto;
+
+Money m(const char* s) { return *Money::parse(s); }
+
+class RelatorioAcertoBanco : public AcertoTeste {
+protected:
+    // Lays the statement out, writes it as PDF (kept under KORVA_KEEP_PDF
+    // when set) and returns its text.
+    QString imprime(DadosAcerto d, const QString& nome) {
+        RelatorioAcerto r(std::move(d));
+        if (!r.relatorio()) return {};
+        const QString pdf = pasta.filePath(nome + ".pdf");
+        QString erro;
+        EXPECT_TRUE(korva::report::writePdf(korva::report::layout(*r.relatorio()), pdf, &erro)) << erro.toStdString();
+        if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("KORVA_KEEP_PDF") + "/" + nome + ".pdf");
+        return textoPdf(pdf);
+    }
+    static void contem(const QString& texto, const QStringList& partes) {
+        for (const QString& s : partes)
+            EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_F(RelatorioAcertoBanco, LayoutCReadsTheSettlementLeviesAndShowsTheInvoiceBoxWithZeroWithoutInvoices) {
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, pedido());
+    ASSERT_EQ(d.layout, LayoutAcerto::B);
+    // The rendering row stays out; three price rows, one statement.
+    ASSERT_EQ(d.b.linhas.size(), 3u);
+    ASSERT_EQ(d.b.grupos.size(), 1u);
+    const auto& g = d.b.grupos.at(0);
+    EXPECT_EQ(g.bruto, m("115573,9767"));
+    EXPECT_EQ(g.funrural, m("1733,65"));
+    // Fundepec and fundeinfra from the note's items at the settlement's rates.
+    EXPECT_EQ(g.fundepec, m("92"));
+    EXPECT_EQ(g.fundeinfra, m("23"));
+    EXPECT_EQ(g.adiantamento, m("10000"));
+    EXPECT_EQ(g.liquido, m("115573,9767") - m("1733,65") - m("92") - m("10000") - m("23"));
+    EXPECT_EQ(d.notas.valorNotas, Money());
+    EXPECT_EQ(d.notas.diferenca, QStringLiteral("115.573,98 (Complemento)"));
+    EXPECT_EQ(d.cabecalho.lotes, QStringLiteral("41, 42"));
+
+    const QString t = imprime(d, "acerto_c");
+    contem(t, {"Acerto", "Lote / Sequencia:", "Valor Líquido:", "Funrural:", "Fundepec:", "92,00", "1.733,65",
+               "Resumo por Acabamento de Carcaça", "Notas Recebidas:", "Valor Notas Recebidas:", "0,00",
+               "115.573,98 (Complemento)", "Vencimento:", "Pago em duas parcelas"});
+    EXPECT_FALSE(t.contains("(Devolução)"));
+}
+
+TEST_F(RelatorioAcertoBanco, LayoutBPerLotUsesTheLotFilterAndEachLotsOwnFigures) {
+    layout("B");
+    acerto::ListaLotes({9102});
+    auto p = pedido(false);
+    p.filtraLote = true;
+    const DadosAcerto soLote = PreparaRelatorioAcerto(*db, p);
+    ASSERT_EQ(soLote.b.grupos.size(), 1u);
+    EXPECT_EQ(soLote.b.grupos.begin()->first, 9102);
+    EXPECT_EQ(soLote.lotes, std::vector<qint64>{9102});
+
+    p.filtraLote = false;
+    db->execute("UPDATE KORVA_PEC.ACERTO SET VALOR_FUNDESA_CABECA = 2.5");
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, p);
+    ASSERT_EQ(d.b.grupos.size(), 2u);
+    const auto& g1 = d.b.grupos.at(9101);
+    const auto& g2 = d.b.grupos.at(9102);
+    EXPECT_EQ(g1.funrural, m("1113,65"));
+    EXPECT_EQ(g2.funrural, m("620"));
+    // Fundesa of each lot's heads replaces its fundepec share.
+    EXPECT_EQ(g1.fundepec, m("37,5"));
+    EXPECT_EQ(g2.fundepec, m("20"));
+    EXPECT_EQ(g1.adiantamento + g2.adiantamento, m("10000"));
+    EXPECT_EQ(g1.liquido + g2.liquido, m("115573,9767") - m("1733,65") - m("57,5") - m("10000") - m("23"));
+
+    const QString t = imprime(d, "acerto_b_lotes");
+    contem(t, {"41 / 1", "42 / 2", "Fundesa:", "37,50", "20,00"});
+    // Layout B has no producer-invoice box.
+    EXPECT_FALSE(t.contains("Notas Recebidas"));
+}
+
+TEST_F(RelatorioAcertoBanco, LayoutAFiguresAndItsPrint) {
+    layout("A");
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, pedido());
+    ASSERT_EQ(d.layout, LayoutAcerto::A);
+    EXPECT_EQ(d.a.totalGeral, m("115573,9767"));
+    EXPECT_EQ(d.a.irrf, m("100"));
+    EXPECT_EQ(d.a.csll, m("50"));
+    EXPECT_EQ(d.a.despesas, m("300"));
+    // round(115573,9767 − 300 − 10000 − 1733,65 − 100 − 50, 2) − 92 − 23.
+    EXPECT_EQ(d.a.liquido, m("103275,33"));
+    const QString t = imprime(d, "acerto_a");
+    contem(t, {"Ordem Compra:", "Assessor Pecuário:", "Totais", "Despesas", "Adiantamento", "IRRF", "CSLL", "Funrural",
+               "Fundepec", "Fundeinfra", "103.275,33", "Vencimento(s):", "MORVELAN Software", "Emissão:"});
+    // Brazil hides the currency line; without the bonus programme no "Total Geral" caption.
+    EXPECT_FALSE(t.contains("Moneda:"));
+    EXPECT_FALSE(t.contains("Total Geral"));
+    db->execute("UPDATE KORVA.CONFIG_KORVA SET CODIGO_PAIS_EMPRESA = 595");
+    EXPECT_TRUE(imprime(PreparaRelatorioAcerto(*db, pedido()), "acerto_a_moeda").contains("Moneda:"));
+}
+
+TEST_F(RelatorioAcertoBanco, AContractOrderAlwaysUsesTheContractLayout) {
+    layout("A");
+    db->execute(
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_CONTRATO_MP = 7, VALOR_BASE_MACHO = 300, "
+        "PERCENTUAL_ACRESCIMO_FUNRURAL = 2, AJUSTE_MACHO_PRAZO = 5, TIPO_AJUSTE_MACHO_PRAZO = 'V' WHERE "
+        "ID_ORDEM_COMPRA_GADO = :O",
+        {{"O", idOrdem}});
+    auto p = pedido();
+    p.possuiContrato = true;
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, p);
+    ASSERT_EQ(d.layout, LayoutAcerto::Contrato);
+    ASSERT_FALSE(d.b.linhas.empty());
+    EXPECT_EQ(d.b.linhas.front().valorBase, m("311"));
+    const QString t = imprime(d, "acerto_contrato");
+    contem(t, {"Faixa de", "Valor Base", "Negociado", "Valor Acerto", "Médias (@): Valor Base"});
+}
+
+TEST_F(RelatorioAcertoBanco, LayoutChoiceAndTheLotsOfTheCurrentLotsSettlement) {
+    struct Caso {
+        bool contrato;
+        const char* layout;
+        LayoutAcerto esperado;
+    } casos[] = {{true, "A", LayoutAcerto::Contrato}, {false, "A", LayoutAcerto::A},
+                 {false, " b", LayoutAcerto::B},      {false, "C", LayoutAcerto::B},
+                 {false, "X", LayoutAcerto::Nenhum},  {false, "", LayoutAcerto::Nenhum}};
+    for (const auto& c : casos) EXPECT_EQ(acerto::EscolheLayout(c.contrato, c.layout), c.esperado) << c.layout;
+
+    // Settlement 9500 is closed ("C"): only the lot itself.
+    EXPECT_EQ(acerto::LotesDoAcerto(*db, 9102), std::vector<double>{9102});
+    db->execute("UPDATE KORVA_PEC.ACERTO SET SITUACAO_ACERTO = 'A' WHERE ID_ACERTO = 9500");
+    EXPECT_EQ(acerto::LotesDoAcerto(*db, 9102), (std::vector<double>{9101, 9102}));
+    // An unknown company layout has no report.
+    layout("X");
+    RelatorioAcerto r(PreparaRelatorioAcerto(*db, pedido()));
+    EXPECT_EQ(r.relatorio(), nullptr);
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
