@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "forms/SaidasFormulario.h"
@@ -36,6 +37,10 @@ TEST_F(JanelaAcerto, TheAdvanceBoxStartsWithTheSettlementsAdvanceAndThePreviewSh
     EXPECT_TRUE(j.CheckBoxAdiantamento->isChecked());
     EXPECT_DOUBLE_EQ(j.EditAdiantamento->Value(), 10000);
     EXPECT_EQ(j.vINFORMA_ADTO, 1);
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF")) {
+        QCoreApplication::processEvents();
+        j.grab().save(qEnvironmentVariable("KORVA_KEEP_PDF") + QStringLiteral("/janela_acerto.png"));
+    }
 
     // Unticked: no typed advance, read only; the settlements' advance is deducted.
     j.CheckBoxAdiantamento->setChecked(false);

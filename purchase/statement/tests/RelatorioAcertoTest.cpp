@@ -154,3 +154,39 @@ TEST_F(RelatorioAcertoBanco, LayoutChoiceAndTheLotsOfTheCurrentLotsSettlement) {
 
 }  // namespace
 }  // namespace korva::purchase::teste
+
+namespace korva::purchase::teste {
+namespace {
+
+class AcertoDemo : public OrdemCompraTeste {};
+
+TEST_F(AcertoDemo, EverySettledDemoOrderHasAStatementWithItsFunruralAndProducerInvoice) {
+    std::vector<std::pair<double, double>> ordens;  // order, settled funrural
+    auto q = db->query(
+        "SELECT A.ID_ORDEM_COMPRA_GADO, A.VALOR_FUNRURAL FROM KORVA_PEC.ACERTO A WHERE A.CANCELADO = 0 ORDER BY 1");
+    while (q.next()) ordens.emplace_back(q.value(0).toDouble(), q.value(1).toDouble());
+    q.close();
+    ASSERT_FALSE(ordens.empty());
+    for (const auto& [ordem, funrural] : ordens) {
+        acerto::PedidoRelatorio p;
+        p.ordem = ordem;
+        p.filtraLote = false;
+        const acerto::DadosAcerto d = acerto::PreparaRelatorioAcerto(*db, p);
+        ASSERT_NE(d.layout, acerto::LayoutAcerto::Nenhum) << ordem;
+        const Money bruto = d.layout == acerto::LayoutAcerto::A ? d.a.totalGeral : d.b.brutoOrdem;
+        const Money f = d.layout == acerto::LayoutAcerto::A ? d.a.funrural : d.b.grupos.at(0).funrural;
+        EXPECT_GT(bruto, Money()) << ordem;
+        EXPECT_EQ(f, Money::fromDouble(funrural)) << ordem;
+        EXPECT_GT(d.notas.valorNotas, Money()) << ordem;
+        EXPECT_FALSE(d.cabecalho.emailsPecuarista.isEmpty()) << ordem;
+        acerto::RelatorioAcerto r(d);
+        const auto doc = korva::report::layout(*r.relatorio());
+        EXPECT_GE(doc.pageCount(), 1);
+        if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF"))
+            korva::report::writePdf(doc, qEnvironmentVariable("KORVA_KEEP_PDF") +
+                                             QStringLiteral("/demo_%1.pdf").arg(ordem));
+    }
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
