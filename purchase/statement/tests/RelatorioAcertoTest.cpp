@@ -183,8 +183,8 @@ TEST_F(AcertoDemo, EverySettledDemoOrderHasAStatementWithItsFunruralAndProducerI
         const auto doc = korva::report::layout(*r.relatorio());
         EXPECT_GE(doc.pageCount(), 1);
         if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF"))
-            korva::report::writePdf(doc, qEnvironmentVariable("KORVA_KEEP_PDF") +
-                                             QStringLiteral("/demo_%1.pdf").arg(ordem));
+            korva::report::writePdf(doc,
+                                    qEnvironmentVariable("KORVA_KEEP_PDF") + QStringLiteral("/demo_%1.pdf").arg(ordem));
     }
 }
 
