@@ -28,7 +28,7 @@ ParametrosEmpresa leParametros(Connection& c, const Value& empresa) {
         "SELECT P.LAYOUT_ACERTO, NVL(P.IMPRIME_INSS, 0) IMPRIME_INSS, NVL(P.IMPR_FRETE_COMISS_DESPESA_GTA, 0) GTA,\n"
         "       P.DESCRICAO_FUNRURAL, P.DESCRICAO_CAMPO_FUNDEPEC, P.DESCRICAO_CAMPO_FUNDEINFRA,\n"
         "       NVL(P.DIGITA_FUNRURAL_ORDEM_COMPRA, 0) DIGITA, PC.UNIDADE_COMPRA, NVL(PC.PROGRAMA_BONUS, 0) BONUS,\n"
-        "       NVL(PC.ACERTO_POR_IDADE_ANIMAL, 0) IDADE,\n"
+        "       NVL(PC.ACERTO_POR_IDADE_ANIMAL, 0) IDADE, NVL(PC.CONTA_BANCARIA_FAVORECIDO, 0) CONTA,\n"
         "       (SELECT NVL(MAX(CODIGO_PAIS_EMPRESA), 55) FROM KORVA.CONFIG_KORVA) PAIS\n"
         "  FROM KORVA_PEC.PARAMETROS P\n"
         "  LEFT JOIN KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO PC ON PC.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
@@ -45,6 +45,7 @@ ParametrosEmpresa leParametros(Connection& c, const Value& empresa) {
     p.unidadeArroba = texto(q.value("UNIDADE_COMPRA")) == QStringLiteral("A");
     p.programaBonus = q.value("BONUS").toInt() == 1;
     p.acertoPorIdade = q.value("IDADE").toInt() == 1;
+    p.contaBancariaFavorecido = q.value("CONTA").toInt() == 1;
     p.codigoPais = static_cast<int>(q.value("PAIS").toInt());
     return p;
 }
@@ -266,6 +267,36 @@ void leCabecalho(Connection& c, DadosAcerto& d, const Value& ordem) {
     h.emailsPecuarista = emails.join(QLatin1Char(';'));
 }
 
+// The rancher's accounts; with `ordem`, only those chosen for its settlement.
+std::vector<ContaBancaria> leContas(Connection& c, const Value& entidade, const Value& ordem) {
+    std::vector<ContaBancaria> r;
+    auto q = c.query(
+        std::string("SELECT C.CODIGO_BANCO, B.NOME BANCO, C.AGENCIA, C.DIGITO_AGENCIA, C.CONTA, C.DIGITO_CONTA,\n"
+                    "       C.TIPO_CONTA, C.NOME, C.CNPJ_CPF_FAVORECIDO\n"
+                    "  FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+                    "  LEFT JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO\n") +
+            (ordem.isNull() ? " WHERE C.ID_ENTIDADE = :E\n"
+                            : "  JOIN KORVA_PEC.ACERTO_CONTA_BANCARIA A\n"
+                              "    ON A.ID_CONTA_CORRENTE_ENTIDADE = C.ID_CONTA_CORRENTE_ENTIDADE\n"
+                              " WHERE A.ID_ORDEM_COMPRA_GADO = :O\n") +
+            " ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE",
+        ordem.isNull() ? Params{{"E", entidade}} : Params{{"O", ordem}});
+    while (q.next()) {
+        ContaBancaria b;
+        b.codigoBanco = texto(q.value("CODIGO_BANCO"));
+        b.banco = b.codigoBanco + QStringLiteral(" - ") + texto(q.value("BANCO"));
+        b.agencia = texto(q.value("AGENCIA"));
+        b.digitoAgencia = texto(q.value("DIGITO_AGENCIA"));
+        b.conta = texto(q.value("CONTA"));
+        b.digitoConta = texto(q.value("DIGITO_CONTA"));
+        b.tipo = q.value("TIPO_CONTA").toInt() == 1 ? QStringLiteral("Corrente") : QStringLiteral("Poupança");
+        b.favorecido = texto(q.value("NOME"));
+        b.cnpjCpf = texto(q.value("CNPJ_CPF_FAVORECIDO"));
+        r.push_back(b);
+    }
+    return r;
+}
+
 }  // namespace
 
 LayoutAcerto EscolheLayout(bool possuiContrato, const QString& layoutAcerto) {
@@ -383,6 +414,8 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
             std::erase_if(linhas, [&](const LinhaPreco& l) { return vazios.count(l.idLote) > 0; });
         }
         d.a = CalculaA(linhas, acertos, p);
+        d.contasPecuarista = leContas(c, proprietario, Value());
+        d.contasAcerto = leContas(c, proprietario, pedido.ordem);
     } else {
         d.b = CalculaB(linhas, acertos, p, d.layout == LayoutAcerto::Contrato, valorBase);
     }

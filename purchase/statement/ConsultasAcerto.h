@@ -29,7 +29,16 @@ struct ParametrosEmpresa {
     bool unidadeArroba = false;
     bool programaBonus = false;
     bool acertoPorIdade = false;
+    bool contaBancariaFavorecido = false;
     int codigoPais = 55;
+};
+
+// A bank account of the rancher.
+struct ContaBancaria {
+    QString banco;  // code - name
+    QString codigoBanco, agencia, digitoAgencia, conta, digitoConta;
+    QString tipo;  // "Corrente" or "Poupança"
+    QString favorecido, cnpjCpf;
 };
 
 struct CabecalhoAcerto {
@@ -89,6 +98,8 @@ struct DadosAcerto {
     std::vector<ResumoIdade> idade;
     std::map<qint64, std::vector<PesagemFeto>> fetos;  // per lot
     std::vector<qint64> lotes;                         // the statement's lots, ascending
+    std::vector<ContaBancaria> contasPecuarista;       // all the rancher's accounts
+    std::vector<ContaBancaria> contasAcerto;           // those chosen for the order's settlement
 };
 
 // The layout of an order: contract whenever it has a supply contract, else by

@@ -220,6 +220,19 @@ void RelatorioAcerto::montaA() {
         par(t, 0, y, QStringLiteral("Moneda:"), h.moeda, 110);
         y += 4.5;
     }
+    if (contasCabecalho_ && !d_.contasPecuarista.empty()) {
+        t.addLabel(QStringLiteral("CONTAS BANCÁRIAS"), QRectF(0, y + 0.5, 60, 4.5))
+            .bold()
+            .size(8)
+            .named("ContasCabecalho");
+        y += 5;
+        for (const auto& c : d_.contasPecuarista) {
+            par(t, 0, y, QStringLiteral("Banco:"), c.banco, 70, 14);
+            par(t, 72, y, QStringLiteral("Agência:"), c.agencia + QStringLiteral("-") + c.digitoAgencia, 48, 16);
+            par(t, 122, y, QStringLiteral("Conta Corrente:"), c.conta + QStringLiteral("-") + c.digitoConta, 68, 26);
+            y += 4.5;
+        }
+    }
     t.height = y + 1;
 
     const bool idade = par_.acertoPorIdade;
@@ -302,6 +315,28 @@ void RelatorioAcerto::montaA() {
     par(s, 0, y, QStringLiteral("Vencimento(s):"), d_.vencimentos, w);
     y += 5;
     observacoes(s, y, 28, w, d_.observacoes);
+    // Without the accounts in the header: the settlement's chosen accounts,
+    // else all of the rancher's, when the company pays into payee accounts.
+    if (!contasCabecalho_ && par_.contaBancariaFavorecido) {
+        const auto& contas = d_.contasAcerto.empty() ? d_.contasPecuarista : d_.contasAcerto;
+        std::vector<QStringList> linhas;
+        for (const auto& c : contas)
+            linhas.push_back(
+                {c.banco, c.agencia, c.digitoAgencia, c.conta, c.digitoConta, c.tipo, c.favorecido, c.cnpjCpf});
+        if (!linhas.empty()) {
+            Band& b = r_.summaryParts.emplace_back(korva::report::BandKind::Summary);
+            b.height = 1 + (tabela(b, 0, 1, QStringLiteral("Contas Bancárias"),
+                                   {{QStringLiteral("Banco"), {}, 42, {}, false},
+                                    {QStringLiteral("Agência"), {}, 14, {}, false},
+                                    {QStringLiteral("DV"), {}, 7, {}, false},
+                                    {QStringLiteral("Conta"), {}, 20, {}, false},
+                                    {QStringLiteral("DV"), {}, 7, {}, false},
+                                    {QStringLiteral("Tipo"), {}, 16, {}, false},
+                                    {QStringLiteral("Favorecido"), {}, 52, {}, false},
+                                    {QStringLiteral("CNPJ/CPF"), {}, 32, {}, false}},
+                                   linhas));
+        }
+    }
 }
 
 void RelatorioAcerto::montaB(bool contrato) {

@@ -23,8 +23,8 @@ class RelatorioAcertoBanco : public AcertoTeste {
 protected:
     // Lays the statement out, writes it as PDF (kept under KORVA_KEEP_PDF
     // when set) and returns its text.
-    QString imprime(DadosAcerto d, const QString& nome) {
-        RelatorioAcerto r(std::move(d));
+    QString imprime(DadosAcerto d, const QString& nome, bool contasCabecalho = false) {
+        RelatorioAcerto r(std::move(d), contasCabecalho);
         if (!r.relatorio()) return {};
         const QString pdf = pasta.filePath(nome + ".pdf");
         QString erro;
@@ -113,6 +113,37 @@ TEST_F(RelatorioAcertoBanco, LayoutAFiguresAndItsPrint) {
     EXPECT_FALSE(t.contains("Total Geral"));
     db->execute("UPDATE KORVA.CONFIG_KORVA SET CODIGO_PAIS_EMPRESA = 595");
     EXPECT_TRUE(imprime(PreparaRelatorioAcerto(*db, pedido()), "acerto_a_moeda").contains("Moneda:"));
+}
+
+TEST_F(RelatorioAcertoBanco, LayoutAShowsTheRanchersAccountsInTheHeaderOrTheSettlementsAfterTheRemarks) {
+    layout("A");
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTA_BANCARIA_FAVORECIDO = 1");
+    db->execute("DELETE FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE");
+    for (const auto& [id, conta] : {std::pair{97001, "11111"}, std::pair{97002, "22222"}})
+        db->execute(
+            "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, "
+            "AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME, TIPO_CONTA, CNPJ_CPF_FAVORECIDO) SELECT :I, "
+            "ID_ENTIDADE_PROPRIETARIO, 341, '0456', '7', :C, '9', 'JOAO FAVORECIDO', 1, '123.456.789-09' FROM "
+            "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
+            {{"I", id}, {"C", conta}, {"O", idOrdem}});
+    auto texto = [&](bool cabecalho, const QString& nome) {
+        return imprime(PreparaRelatorioAcerto(*db, pedido()), nome, cabecalho);
+    };
+    // No account chosen for the settlement: all the rancher's, after the remarks.
+    QString t = texto(false, "todas");
+    contem(t, {"Favorecido", "CNPJ/CPF", "11111", "22222", "Corrente", "JOAO FAVORECIDO"});
+    EXPECT_FALSE(t.contains("CONTAS BANCÁRIAS"));
+    db->execute(
+        "INSERT INTO KORVA_PEC.ACERTO_CONTA_BANCARIA (ID_ACERTO_CONTA_BANCARIA, ID_ORDEM_COMPRA_GADO, "
+        "ID_CONTA_CORRENTE_ENTIDADE) VALUES (97001, :O, 97002)",
+        {{"O", idOrdem}});
+    t = texto(false, "escolhida");
+    EXPECT_TRUE(t.contains("22222"));
+    EXPECT_FALSE(t.contains("11111"));
+    // Asked for in the header: every account there, none after the remarks.
+    t = texto(true, "cabecalho");
+    contem(t, {"CONTAS BANCÁRIAS", "Conta Corrente:", "11111-9", "22222-9", "0456-7"});
+    EXPECT_FALSE(t.contains("Favorecido"));
 }
 
 TEST_F(RelatorioAcertoBanco, AContractOrderAlwaysUsesTheContractLayout) {
