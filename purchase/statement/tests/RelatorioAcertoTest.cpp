@@ -57,6 +57,11 @@ TEST_F(RelatorioAcertoBanco, LayoutCReadsTheSettlementLeviesAndShowsTheInvoiceBo
     EXPECT_EQ(d.notas.valorNotas, Money());
     EXPECT_EQ(d.notas.diferenca, QStringLiteral("115.573,98 (Complemento)"));
     EXPECT_EQ(d.cabecalho.lotes, QStringLiteral("41, 42"));
+    // Layout "C" covers every lot of the order whatever the lot list says.
+    acerto::ListaLotes({9102});
+    auto filtrado = pedido();
+    filtrado.filtraLote = true;
+    EXPECT_EQ(PreparaRelatorioAcerto(*db, filtrado).lotes, (std::vector<qint64>{9101, 9102}));
 
     const QString t = imprime(d, "acerto_c");
     contem(t, {"Acerto", "Lote / Sequencia:", "Valor Líquido:", "Funrural:", "Fundepec:", "92,00", "1.733,65",
@@ -144,6 +149,44 @@ TEST_F(RelatorioAcertoBanco, LayoutAShowsTheRanchersAccountsInTheHeaderOrTheSett
     t = texto(true, "cabecalho");
     contem(t, {"CONTAS BANCÁRIAS", "Conta Corrente:", "11111-9", "22222-9", "0456-7"});
     EXPECT_FALSE(t.contains("Favorecido"));
+}
+
+TEST_F(RelatorioAcertoBanco, SummariesByQualityAndAgeAndTheLotsFoetusWeighings) {
+    layout("B");
+    // Two carcasses of four teeth (ID 2) and one of two teeth (ID 1), youngest first.
+    const struct {
+        int id, idade;
+        double peso1, peso2;
+    } carcacas[] = {{97001, 2, 150, 151}, {97002, 2, 140, 141}, {97003, 1, 120, 121}};
+    for (const auto& c : carcacas) {
+        db->execute(
+            "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2) VALUES (:I, "
+            "9101, :P1, :P2)",
+            {{"I", c.id}, {"P1", c.peso1}, {"P2", c.peso2}});
+        db->execute(
+            "INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, ID_IDADE) VALUES (:I, :I, "
+            ":A)",
+            {{"I", c.id}, {"A", c.idade}});
+    }
+    // A reversed foetus weighing stays out.
+    for (const auto& [id, estornado] : {std::pair{97001, 0}, std::pair{97002, 1}})
+        db->execute(
+            "INSERT INTO KORVA_PEC.PESAGEM_FETO (ID_PESAGEM_FETO, ID_LOTE_ABATE, SEQUENCIA_CARCACA, PESO, TARA, "
+            "ESTORNADO) VALUES (:I, 9101, 12, 8.25, 0.5, :E)",
+            {{"I", id}, {"E", estornado}});
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, pedido());
+    ASSERT_EQ(d.idade.size(), 2u);
+    EXPECT_EQ(d.idade[0].idade, QStringLiteral("Dois dentes"));
+    EXPECT_EQ(d.idade[1].cabecas, m("2"));
+    EXPECT_EQ(d.idade[1].peso, m("582"));
+    EXPECT_EQ(d.idade[1].mediaKg, m("291"));
+    EXPECT_EQ(d.idade[1].mediaArroba, m("19,4"));
+    ASSERT_EQ(d.fetos.at(9101).size(), 1u);
+    EXPECT_EQ(d.fetos.at(9101)[0].bruto, m("8,75"));
+    ASSERT_EQ(d.qualidade.at(0).size(), 1u);
+    EXPECT_EQ(d.qualidade.at(0)[0].percentual, m("100"));
+    contem(imprime(d, "resumos"), {"Resumo por Idade do Animal", "Dois dentes", "Quatro dentes", "291,00",
+                                   "Pesagem Feto", "8,250", "8,750", "0,500"});
 }
 
 TEST_F(RelatorioAcertoBanco, AContractOrderAlwaysUsesTheContractLayout) {
