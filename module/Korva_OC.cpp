@@ -8,6 +8,7 @@
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
+#include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/weighings/FerramentasPesagem.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -22,6 +23,7 @@ void garanteCarga() {
     korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
     korva::purchase::RegistraAbasAdiantamentos();
     korva::purchase::weighings::InicializaPesagens();
+    korva::purchase::acerto::InicializaImpressaoAcerto();
     korva::frame::CarregaModulo();
 }
 

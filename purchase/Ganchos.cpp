@@ -60,6 +60,10 @@ PesagensLote& pesagensLote() { return *gancho<PesagensLote, PesagensLote>(); }
 void InstalaPesagensLote(std::unique_ptr<PesagensLote> p) { instala<PesagensLote, PesagensLote>(std::move(p)); }
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAcerto>(); }
+void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i) {
+    instala<ImpressaoAcerto, ImpressaoAcerto>(std::move(i));
+}
 
 ResultadoLogin Relogin::Entra(QWidget* dono) {
     korva::frame::TF_LoginOrdemCompra login(dono);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -91,6 +92,26 @@ public:
 AcoesRegistro& acoesRegistro();
 PesagensLote& pesagensLote();
 void InstalaPesagensLote(std::unique_ptr<PesagensLote> p);
+// The settlement statement of an order (default: nothing until the statement
+// window installs itself). Without a settlement the lots to print follow
+// from the current lot, or from the chosen lots with one statement for all.
+struct PedidoImpressaoAcerto {
+    double idOrdemCompra = 0;
+    double idLoteAtual = 0;
+    std::vector<double> lotesSelecionados;
+    bool reciboUnico = false;
+    bool possuiContrato = false;
+    double aliquotaFunrural = 0;  // the detail window's rate
+    QWidget* dono = nullptr;
+};
+class ImpressaoAcerto {
+public:
+    virtual ~ImpressaoAcerto() = default;
+    virtual void Imprime(const PedidoImpressaoAcerto&) {}
+};
+
+ImpressaoAcerto& impressaoAcerto();
+void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i);
 WebhookOrdemCompra& webhookOrdemCompra();
 Relogin& relogin();
 Justificativas& justificativas();

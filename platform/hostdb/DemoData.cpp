@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
@@ -322,6 +323,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
         c.commit();

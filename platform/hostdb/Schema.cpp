@@ -127,6 +127,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_fin_bancos.sql",
         "korva_pec_lotes.sql",
         "korva_pec_pesagens.sql",
+        "korva_pec_acerto_relatorio.sql",
     };
     return files;
 }
