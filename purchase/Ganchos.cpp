@@ -58,6 +58,10 @@ void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w) {
 }
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+TabelasDescontoItem& tabelasDescontoItem() { return *gancho<TabelasDescontoItem, TabelasDescontoItem>(); }
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t) {
+    instala<TabelasDescontoItem, TabelasDescontoItem>(std::move(t));
+}
 
 ResultadoLogin Relogin::Entra(QWidget* dono) {
     korva::frame::TF_LoginOrdemCompra login(dono);

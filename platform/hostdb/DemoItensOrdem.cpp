@@ -1,6 +1,7 @@
 #include "hostdb/DemoItensOrdem.h"
 
 #include <string>
+#include <utility>
 
 #include "db/Connection.h"
 
@@ -36,11 +37,21 @@ void fillItemTaxDemo(db::Connection& c) {
                      {"D", std::string("CLASSE ") + std::to_string(especie)},
                      {"E", static_cast<long long>(especie)},
                      {"C", static_cast<long long>(empresa)}});
-    // Commission rates per species of the demo's percentage type.
-    for (const char* r : {"(1, 1, 2)", "(1, 2, 1.5)", "(1, 3, 1.5)", "(1, 4, 2)"})
-        c.execute(std::string("INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, "
-                              "ALIQUOTA_COMISSAO) VALUES ") +
-                  r);
+    // The orders' items in the codes the item window writes: payment form, price situation and breed.
+    c.execute(
+        "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET FORMA_PAGAMENTO = CASE WHEN FORMA_PAGAMENTO = 'A prazo' THEN "
+        "'PR' ELSE 'VI' END, SITUACAO = 'O', ID_RACA = 1");
+    // Commission rates per species of the demo's percentage type, which the items carry.
+    const std::pair<int, double> taxas[] = {{1, 2}, {2, 1.5}, {3, 1.5}, {4, 2}};
+    for (const auto& [especie, taxa] : taxas) {
+        const db::Params p{{"E", especie}, {"A", taxa}};
+        c.execute(
+            "INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO) "
+            "VALUES (1, :E, :A)",
+            p);
+        c.execute("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET ALIQUOTA_COMISSAO = :A WHERE ID_ESPECIE_GADO = :E", p);
+    }
+    c.execute("UPDATE KORVA_PEC.TIPO_COMISSAO SET TIPO_VALOR_PERCENTUAL = 'E' WHERE ID_TIPO_COMISSAO = 1");
 }
 
 }  // namespace korva::hostdb
