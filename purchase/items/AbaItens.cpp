@@ -312,9 +312,52 @@ void PaginaItens::SpeedButton13Click() {
 }
 
 namespace {
+
 void abaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) { new PaginaItens(janela, pagina); }
+
+// "Peso Vivo": the order's live-weight negotiation; leaving a typed figure
+// recomputes the yield and losses from the carcass weighings.
+void abaPesoVivo(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
+    auto& t = *janela.Sessao.MainTable;
+    auto* g = new QGridLayout(pagina);
+    const struct {
+        const char* nome;
+        const char* campo;
+        const char* rotulo;
+        bool digitado;
+    } campos[] = {
+        {"DBEditPesoOrigem", "PESO_ORIGEM", "Peso Origem", true},
+        {"DBEditPesoLiquidoBalancao", "PESO_LIQUIDO_BALANCAO", "Peso Líquido Balanção", false},
+        {"DBEditRendimentoNegociado", "RENDIMENTO_NEGOCIADO", "Rendimento Negociado", true},
+        {"DBEditRendimentoReal", "RENDIMENTO_REAL", "Rendimento Real", false},
+        {"DBEditQuebraPesoViagem", "QUEBRA_PESO_VIAGEM_CB", "Quebra de Peso em Viagem por Cb", false},
+        {"DBEditQuebraSobra", "QUEBRA_SOBRA_CB", "Quebra / Sobra por Cabeça", false},
+        {"DBEditPrejuizoLucro", "PREJUIZO_LUCRO_LOTE", "Prejuízo / Lucro no Lote", true},
+        {"DBEditAumentoCusto", "AUMENTO_DIMINUICAO_CUSTO", "Aumento / Redução do Custo", true},
+    };
+    int linha = 0;
+    for (const auto& c : campos) {
+        auto* e = new korva::widgets::DBEdit(pagina);
+        e->setObjectName(QString::fromLatin1(c.nome));
+        e->setBinding(new korva::widgets::DatasetFieldBinding(t, QString::fromLatin1(c.campo)));
+        if (c.digitado) {
+            korva::frame::DefineOnExit(e, [&t] { AtualizaPesoVivo(t); });
+        } else {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        g->addWidget(new QLabel(QString::fromUtf8(c.rotulo), pagina), linha / 2, (linha % 2) * 2);
+        g->addWidget(e, linha / 2, (linha % 2) * 2 + 1);
+        ++linha;
+    }
+    g->setRowStretch(linha / 2 + 1, 1);
+}
+
 }  // namespace
 
-void RegistraAbaItens() { RegistraProvedorAba(QStringLiteral("tabItens"), abaItens); }
+void RegistraAbaItens() {
+    RegistraProvedorAba(QStringLiteral("tabItens"), abaItens);
+    RegistraProvedorAba(QStringLiteral("TabPesoVivo"), abaPesoVivo);
+}
 
 }  // namespace korva::purchase

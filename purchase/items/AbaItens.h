@@ -51,7 +51,8 @@ private:
     korva::db::DatasetModel* modelo_;
 };
 
-// Registers the provider of the items tab (a second call changes nothing).
+// Registers the providers of the items tab and of the live-weight tab
+// ("Peso Vivo") (a second call changes nothing).
 void RegistraAbaItens();
 
 }  // namespace korva::purchase

@@ -198,6 +198,25 @@ void ItensOrdem::AtualizaComissaoItens(int& assessorAnterior) {
     }
 }
 
+TotaisPesoVivo AtualizaPesoVivo(Dataset& o) {
+    if (o.State() != DatasetState::Edit && o.State() != DatasetState::Insert) o.Edit();
+    std::vector<Money> pesagens;
+    auto q = o.Database().query(
+        "SELECT /*PRG# 3362*/ C.PESO1 + NVL(C.PESO2, 0) FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+        "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n"
+        " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+        {{"ID_ORDEM_COMPRA_GADO", o.FieldByName("Número Ordem Compra").Value()}});
+    while (q.next()) pesagens.push_back(q.value(0).toMoney());
+    const TotaisPesoVivo t =
+        CalculaTotaisPesoVivo(o.FieldByName("PESO_ORIGEM").AsMoney(), o.FieldByName("RENDIMENTO_NEGOCIADO").AsMoney(),
+                              o.FieldByName("PESO_LIQUIDO_BALANCAO").AsMoney(), pesagens);
+    o.FieldByName("RENDIMENTO_REAL").SetValue(t.rendimentoReal);
+    o.FieldByName("PESO_LIQUIDO_BALANCAO").SetValue(t.pesoLiquidoBalancao);
+    o.FieldByName("QUEBRA_PESO_VIAGEM_CB").SetValue(t.quebraPesoViagemCb);
+    o.FieldByName("QUEBRA_SOBRA_CB").SetValue(t.quebraSobraCb);
+    return t;
+}
+
 void ItensOrdem::AfterInsert() {
     Dataset& i = Q_Item_Ordem_Compra_Gado;
     i.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO")

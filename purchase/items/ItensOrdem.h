@@ -74,4 +74,8 @@ private:
     void situacaoDoPreco(const ParametrosItens& p, int especie);
 };
 
+// The live-weight figures from the carcass weighings of the order's lots,
+// written into the register row (put into edit when needed).
+TotaisPesoVivo AtualizaPesoVivo(korva::db::Dataset& row);
+
 }  // namespace korva::purchase

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
@@ -290,6 +291,33 @@ TEST_F(AbaItens, AnApprovedOrderTakesItemsWithAJustificationAndLocksTheSpeciesOf
                   .toQString(),
               "Lote complementar|A");
     EXPECT_TRUE(auditoria().isEmpty()) << "a change left without saving writes no audit row";
+}
+
+TEST_F(AbaItens, LeavingATypedLiveWeightFigureRecomputesTheYieldFromTheWeighings) {
+    db->execute(
+        "UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, "
+        "NEGOCIACAO_PESO_VIVO_LOTE = 0");
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET PESO_LIQUIDO_BALANCAO = 990 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", id}});
+    db->execute("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO) VALUES (99001, :ID)",
+                {{"ID", id}});
+    for (const auto& [carcaca, peso1, peso2] : {std::tuple{1, 130.0, 131.0}, std::tuple{2, 126.0, 125.0}})
+        db->execute(
+            "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2) VALUES (:C, "
+            "99001, :P1, :P2)",
+            {{"C", 99000 + carcaca}, {"P1", peso1}, {"P2", peso2}});
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        ASSERT_TRUE(d->AbaVisivel("TabPesoVivo"));
+        QWidget* aba = d->Aba("TabPesoVivo");
+        digita(aba->findChild<korva::widgets::DBEdit*>("DBEditPesoOrigem"), "1000");
+        digita(aba->findChild<korva::widgets::DBEdit*>("DBEditRendimentoNegociado"), "52");
+        const auto& t = *d->Sessao.MainTable;
+        // 512 kg of carcass from 1000 kg live over two heads.
+        EXPECT_EQ(t.FieldByName("RENDIMENTO_REAL").AsMoney(), Money::fromUnits(51) + *Money::parse("0,2"));
+        EXPECT_EQ(t.FieldByName("QUEBRA_PESO_VIAGEM_CB").AsMoney(), Money::fromUnits(5));
+        EXPECT_EQ(t.FieldByName("QUEBRA_SOBRA_CB").AsMoney(), Money::fromUnits(4));
+        EXPECT_TRUE(aba->findChild<korva::widgets::DBEdit*>("DBEditRendimentoReal")->isReadOnly());
+    });
 }
 
 }  // namespace
