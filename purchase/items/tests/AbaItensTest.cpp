@@ -117,6 +117,7 @@ TEST_F(AbaItens, TheGridShowsTheItemsWithPendingPricesInRedAndTheOrdersTotals) {
         EXPECT_EQ(celula("Espécie").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
         EXPECT_TRUE(celula("Quantidade").data(Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(celula("Comissão (%)").data().toString(), "2,00");
+        EXPECT_EQ(celula("Valor Pauta").data().toString(), "4.200,00");
         EXPECT_EQ(p->DBTextCabecas->text(), "40");
     });
 }
@@ -206,6 +207,9 @@ TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.value(0).toInt(), 40);
     EXPECT_EQ(c.value(1).toDouble(), 40 * 540.0 * 310.0);
+    EXPECT_EQ(c.value(2).toDouble(), 168000);  // pauta of the species in MS
+    EXPECT_EQ(c.value(3).toDouble(), 20160);   // 12 % ICMS, no reduction
+    EXPECT_EQ(c.value(4).toDouble(), 2520);    // 1,5 % funrural of the property
 }
 
 TEST_F(AbaItens, TheEditorTakesNegotiatedPricesAndRefusesAnInactiveSpecies) {
