@@ -8,6 +8,7 @@
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
+#include "purchase/items/AbaItens.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/weighings/FerramentasPesagem.h"
 
@@ -24,6 +25,7 @@ void garanteCarga() {
     korva::purchase::RegistraAbasAdiantamentos();
     korva::purchase::weighings::InicializaPesagens();
     korva::purchase::acerto::InicializaImpressaoAcerto();
+    korva::purchase::RegistraAbaItens();
     korva::frame::CarregaModulo();
 }
 

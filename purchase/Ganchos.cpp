@@ -64,6 +64,10 @@ ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAc
 void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i) {
     instala<ImpressaoAcerto, ImpressaoAcerto>(std::move(i));
 }
+TabelasDescontoItem& tabelasDescontoItem() { return *gancho<TabelasDescontoItem, TabelasDescontoItem>(); }
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t) {
+    instala<TabelasDescontoItem, TabelasDescontoItem>(std::move(t));
+}
 
 ResultadoLogin Relogin::Entra(QWidget* dono) {
     korva::frame::TF_LoginOrdemCompra login(dono);

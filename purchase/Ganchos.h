@@ -89,6 +89,16 @@ public:
     virtual void Reclassifica(QWidget* /*dono*/, qint64 /*idLote*/) {}
 };
 
+// The order's copy of the discount tables follows its items' species (when the
+// purchase parameter CONTROLE_DESCONTO is 1): the tables of a species added,
+// and removed when no other item of the order has it. Default: nothing.
+class TabelasDescontoItem {
+public:
+    virtual ~TabelasDescontoItem() = default;
+    virtual void Inclui(double /*empresa*/, double /*especie*/, double /*ordem*/) {}
+    virtual void Exclui(double /*empresa*/, double /*especie*/, double /*ordem*/, double /*item*/) {}
+};
+
 AcoesRegistro& acoesRegistro();
 PesagensLote& pesagensLote();
 void InstalaPesagensLote(std::unique_ptr<PesagensLote> p);
@@ -118,6 +128,8 @@ Justificativas& justificativas();
 void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w);
 void InstalaRelogin(std::unique_ptr<Relogin> r);
 void InstalaJustificativas(std::unique_ptr<Justificativas> j);
+TabelasDescontoItem& tabelasDescontoItem();
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t);
 ConsultaCadastro& consultaCadastro();
 // Installs a hook (nullptr restores the default: nothing for the actions, the registry window for the registry).
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);
