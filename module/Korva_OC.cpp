@@ -10,6 +10,7 @@
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/statement/ImpressaoAcerto.h"
+#include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -26,6 +27,7 @@ void garanteCarga() {
     korva::purchase::weighings::InicializaPesagens();
     korva::purchase::acerto::InicializaImpressaoAcerto();
     korva::purchase::RegistraAbaItens();
+    korva::purchase::RegistraAbaFormaPagamento();
     korva::frame::CarregaModulo();
 }
 
