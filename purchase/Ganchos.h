@@ -78,6 +78,20 @@ public:
     virtual std::optional<QString> Cancelamento();
 };
 
+// The tools of the lot-price tool bar that other windows provide: the
+// carcass-weighing generator (SpeedButton2) and the weighing reclassification
+// (SpeedButton4). None by default; a button shows only while its tool exists.
+enum class FerramentaLote { GeraPesagens, Reclassifica };
+class FerramentasLote {
+public:
+    virtual ~FerramentasLote() = default;
+    virtual bool Disponivel(FerramentaLote) const { return false; }
+    // Runs the tool on the lot; the caller reopens the lot prices afterwards.
+    virtual void Executa(FerramentaLote, QWidget* /*dono*/, qint64 /*ordem*/, qint64 /*lote*/) {}
+};
+FerramentasLote& ferramentasLote();
+void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f);
+
 AcoesRegistro& acoesRegistro();
 WebhookOrdemCompra& webhookOrdemCompra();
 Relogin& relogin();
