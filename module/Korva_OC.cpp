@@ -9,6 +9,7 @@
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
+#include "purchase/lotprices/PainelPrecosLote.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
@@ -28,6 +29,7 @@ void garanteCarga() {
     korva::purchase::acerto::InicializaImpressaoAcerto();
     korva::purchase::RegistraAbaItens();
     korva::purchase::RegistraAbaFormaPagamento();
+    korva::purchase::InicializaPrecosLote();
     korva::frame::CarregaModulo();
 }
 

@@ -56,8 +56,10 @@ Justificativas& justificativas() { return *gancho<Justificativas, Justificativas
 void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w) {
     instala<WebhookOrdemCompra, WebhookServicos>(std::move(w));
 }
-PesagensLote& pesagensLote() { return *gancho<PesagensLote, PesagensLote>(); }
-void InstalaPesagensLote(std::unique_ptr<PesagensLote> p) { instala<PesagensLote, PesagensLote>(std::move(p)); }
+FerramentasLote& ferramentasLote() { return *gancho<FerramentasLote, FerramentasLote>(); }
+void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f) {
+    instala<FerramentasLote, FerramentasLote>(std::move(f));
+}
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
 ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAcerto>(); }

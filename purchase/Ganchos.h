@@ -79,16 +79,6 @@ public:
     virtual std::optional<QString> Cancelamento();
 };
 
-// The weighing tools of the current lot (lot-price tool bar): the generator
-// (SpeedButton2) and the reclassification (SpeedButton4), each opening its
-// window for the lot. Installed at the module's load; by default nothing opens.
-class PesagensLote {
-public:
-    virtual ~PesagensLote() = default;
-    virtual void GeraPesagens(QWidget* /*dono*/, qint64 /*idLote*/) {}
-    virtual void Reclassifica(QWidget* /*dono*/, qint64 /*idLote*/) {}
-};
-
 // The order's copy of the discount tables follows its items' species (when the
 // purchase parameter CONTROLE_DESCONTO is 1): the tables of a species added,
 // and removed when no other item of the order has it. Default: nothing.
@@ -99,9 +89,21 @@ public:
     virtual void Exclui(double /*empresa*/, double /*especie*/, double /*ordem*/, double /*item*/) {}
 };
 
+// The tools of the lot-price tool bar that other windows provide: the
+// carcass-weighing generator (SpeedButton2) and the weighing reclassification
+// (SpeedButton4). None by default; a button shows only while its tool exists.
+enum class FerramentaLote { GeraPesagens, Reclassifica };
+class FerramentasLote {
+public:
+    virtual ~FerramentasLote() = default;
+    virtual bool Disponivel(FerramentaLote) const { return false; }
+    // Runs the tool on the lot; the caller reopens the lot prices afterwards.
+    virtual void Executa(FerramentaLote, QWidget* /*dono*/, qint64 /*ordem*/, qint64 /*lote*/) {}
+};
+FerramentasLote& ferramentasLote();
+void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f);
+
 AcoesRegistro& acoesRegistro();
-PesagensLote& pesagensLote();
-void InstalaPesagensLote(std::unique_ptr<PesagensLote> p);
 // The settlement statement of an order (default: nothing until the statement
 // window installs itself). Without a settlement the lots to print follow
 // from the current lot, or from the chosen lots with one statement for all.

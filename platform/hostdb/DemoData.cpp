@@ -7,6 +7,7 @@
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoPesagens.h"
@@ -326,6 +327,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoLotePrecos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

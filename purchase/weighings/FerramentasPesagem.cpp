@@ -11,10 +11,15 @@ namespace korva::purchase::weighings {
 
 namespace {
 
-class PesagensDaJanela : public PesagensLote {
+class PesagensDaJanela : public FerramentasLote {
 public:
-    void GeraPesagens(QWidget* dono, qint64 idLote) override { AbreGeraPesagemCarcaca(dono, idLote); }
-    void Reclassifica(QWidget* dono, qint64 idLote) override { AbreReclassificacaoPesagens(dono, idLote); }
+    bool Disponivel(FerramentaLote) const override { return true; }
+    void Executa(FerramentaLote f, QWidget* dono, qint64 /*ordem*/, qint64 idLote) override {
+        if (f == FerramentaLote::GeraPesagens)
+            AbreGeraPesagemCarcaca(dono, idLote);
+        else
+            AbreReclassificacaoPesagens(dono, idLote);
+    }
 };
 
 }  // namespace
@@ -37,6 +42,6 @@ void AbreReclassificacaoPesagens(QWidget* dono, qint64 idLote) {
     janela.exec();
 }
 
-void InicializaPesagens() { InstalaPesagensLote(std::make_unique<PesagensDaJanela>()); }
+void InicializaPesagens() { InstalaFerramentasLote(std::make_unique<PesagensDaJanela>()); }
 
 }  // namespace korva::purchase::weighings

@@ -103,8 +103,8 @@ TEST_F(JanelasPesagem, ReclassificationIsRefusedOnceTheSettlementIsReleased) {
     db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET LIBERADO_PARA_ACERTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :O",
                 {{"O", id(ordem)}});
     InicializaPesagens();
-    pesagensLote().Reclassifica(nullptr, loteBalanca);
-    InstalaPesagensLote(nullptr);
+    ferramentasLote().Executa(FerramentaLote::Reclassifica, nullptr, 0, loteBalanca);
+    InstalaFerramentasLote(nullptr);
     EXPECT_EQ(ui.lastMessage(), "Atenção! Acerto liberado!");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -202,8 +202,8 @@ TEST_F(JanelasPesagem, ReclassifyingThenClosingTheLotWithItsDeadAnimals) {
         r->btnEncerrarLote->click();
         EXPECT_EQ(vezes, 1);
     });
-    pesagensLote().Reclassifica(nullptr, loteBalanca);
-    InstalaPesagensLote(nullptr);
+    ferramentasLote().Executa(FerramentaLote::Reclassifica, nullptr, 0, loteBalanca);
+    InstalaFerramentasLote(nullptr);
     ASSERT_TRUE(visto);
     EXPECT_EQ(
         one("SELECT QTDE_MORTOS_SEQUESTRO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L", {{"L", id(loteBalanca)}})
