@@ -1,6 +1,7 @@
 #include "purchase/AbaLotesAbate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include "forms/SaidaControle.h"
 #include "frame/Guarda.h"
 #include "purchase/AbasDetalhe.h"
+#include "purchase/Ganchos.h"
 #include "purchase/LotesAbateOrdem.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompra.h"
@@ -27,6 +29,11 @@ namespace korva::purchase {
 namespace {
 
 using db::Value;
+
+std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)>& fabricaPainel() {
+    static std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> f;
+    return f;
+}
 
 // The grid's columns in their order with their captions; the other fields stay hidden.
 const std::pair<const char*, const char*> kColunas[] = {
@@ -116,6 +123,12 @@ public:
         barra->addWidget(SpeedButton39);
         barra->addWidget(btnCancelaLote);
         barra->addWidget(btnRetornaLote);
+        SpeedButton5 =
+            botao(Panel51, "SpeedButton5", QStringLiteral("Imprimir Acerto"), QStringLiteral("Imprimir Acerto"));
+        chkReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), Panel51);
+        chkReciboUnico->setObjectName("chkReciboUnico");
+        barra->addWidget(SpeedButton5);
+        barra->addWidget(chkReciboUnico);
         barra->addStretch();
         cxGrid2 = new korva::widgets::CxGrid(pagina);
         cxGrid2->setObjectName("cxGrid2");
@@ -133,6 +146,10 @@ public:
         layout->addWidget(Panel51);
         layout->addWidget(cxGrid2, 1);
         layout->addWidget(grupoObs);
+        if (fabricaPainel()) {
+            painel_ = fabricaPainel()(janela, pagina);
+            layout->addWidget(painel_, 1);
+        }
         modelo_->marcaUe = [this](int linha, int valor) {
             korva::frame::Protegido([this, linha, valor] {
                 modelo_->setCurrentRow(linha);
@@ -151,6 +168,7 @@ public:
                 korva::frame::Protegido([this] { mudaLote(&CancelaLote); }));
         connect(btnRetornaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&RetornaLote); }));
+        connect(SpeedButton5, &QToolButton::clicked, this, korva::frame::Protegido([this] { imprimeAcerto(); }));
         connect(cxGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
                     korva::frame::Protegido([this, atual] {
@@ -164,12 +182,17 @@ public:
 
     db::Dataset Q_LoteAbate;
     korva::widgets::CxGrid* cxGrid2;
-    QToolButton *SpeedButton39, *btnCancelaLote, *btnRetornaLote;
+    QToolButton *SpeedButton39, *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
+    QCheckBox* chkReciboUnico;
     korva::widgets::Memo* DBMemo2;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == pagina_ && e->type() == QEvent::Show) korva::frame::Protegido([this] { abre(); })();
+        if (o == pagina_ && e->type() == QEvent::Show)
+            korva::frame::Protegido([this] {
+                if (painel_) painel_->AbaMostrada();
+                abre();
+            })();
         return false;
     }
 
@@ -228,6 +251,28 @@ private:
         btnRetornaLote->setVisible(b.retornaVisivel);
         btnCancelaLote->setEnabled(b.habilitados);
         btnRetornaLote->setEnabled(b.habilitados);
+        SpeedButton5->setEnabled(lote.has_value());
+        if (painel_) painel_->MudouLote(lote ? std::optional<qint64>(lote->id) : std::nullopt);
+    }
+
+    // The settlement statement of the focused lot, or of the chosen lots with one statement for all.
+    void imprimeAcerto() {
+        PedidoImpressaoAcerto p;
+        p.idOrdemCompra = static_cast<double>(ordem());
+        if (const auto lote = loteAtual()) p.idLoteAtual = static_cast<double>(lote->id);
+        for (const QModelIndex& i : cxGrid2->selectionModel()->selectedRows())
+            p.lotesSelecionados.push_back(
+                modelo_->index(i.row(), modelo_->columnOf("ID_LOTE_ABATE")).data().toDouble());
+        p.reciboUnico = chkReciboUnico->isChecked();
+        p.possuiContrato = conexao()
+                               .queryValue(
+                                   "SELECT NVL(ID_CONTRATO_MP, 0) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "
+                                   "ID_ORDEM_COMPRA_GADO = :O",
+                                   {{"O", ordem()}})
+                               .toDouble() > 0;
+        p.aliquotaFunrural = janela_.v_aliquota_funrural;
+        p.dono = &janela_;
+        impressaoAcerto().Imprime(p);
     }
 
     void mudaLote(bool (*acao)(db::Connection&, const LoteDaOrdem&, qint64)) {
@@ -288,9 +333,14 @@ private:
     TF_OrdemCompraDetalhe& janela_;
     QWidget* pagina_;
     ModeloLotes* modelo_ = nullptr;
+    PainelLote* painel_ = nullptr;
 };
 
 }  // namespace
+
+void RegistraPainelLote(std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> fabrica) {
+    fabricaPainel() = std::move(fabrica);
+}
 
 void InicializaAbaLotesAbate() {
     RegistraProvedorAba(QStringLiteral("TabSheet4"),
