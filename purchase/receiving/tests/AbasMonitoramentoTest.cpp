@@ -121,6 +121,36 @@ TEST_F(AbasMonitoramentoTeste, RequestFromTheHeaderThenItsAnsweredQueryFillTheNu
     });
 }
 
+// A request stored without an order for the order's property is listed; its
+// query from the list ties it to the order and fills the number.
+TEST_F(AbasMonitoramentoTeste, AnOrphanRequestIsListedAndItsQueryTiesItToTheOrder) {
+    db->execute(
+        "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_PROPRIEDADE_RURAL, "
+        "ID_SOLICITACAO, DATA_SOLICITACAO, USUARIO_SOLICITACAO, SITUACAO_SOLICITACAO) VALUES (77001, :P, 987, "
+        "SYSDATE, 'ANA', 0)",
+        {{"P", principal}});
+    naJanela(Value(static_cast<long long>(id)), [&](TF_OrdemCompraDetalhe* d) {
+        auto* solicitacoes = d->findChild<QTableView*>("grdSolicitacao");
+        ASSERT_TRUE(solicitacoes);
+        ASSERT_EQ(solicitacoes->model()->rowCount(), 1);
+        EXPECT_EQ(d->findChild<QToolButton*>("btnIntegracaoNicePlanet")->text(), "Consultar Monitoramento");
+        solicitacoes->setCurrentIndex(solicitacoes->model()->index(0, 0));
+        d->findChild<QToolButton*>("btnAtualizaSolicitacao")->click();
+        EXPECT_EQ(one("SELECT ID_ORDEM_COMPRA_GADO FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE "
+                      "ID_ORDEM_COMPRA_MONITORAMENTO = 77001")
+                      .toInt(),
+                  id);
+        EXPECT_EQ(one("SELECT ID_MONITORAMENTO FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE "
+                      "ID_ORDEM_COMPRA_MONITORAMENTO = 77001")
+                      .toInt(),
+                  4455);
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("NUMERO_MONITORAMENTO_TAC").Value().toText(), "4455");
+        EXPECT_EQ(d->findChild<QTableView*>("grdMonitoramento")->model()->rowCount(), 1);
+        EXPECT_EQ(pedidos, 0);
+        d->Sessao.MainTable->Cancel();
+    });
+}
+
 // Without the integration the panel and both tabs are hidden; an order past
 // pending shows its numbers read-only.
 TEST_F(AbasMonitoramentoTeste, IntegrationOffHidesEverythingAndOnlyPendingEditsTheNumbers) {
