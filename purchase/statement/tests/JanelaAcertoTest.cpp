@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "forms/SaidasFormulario.h"
+#include "frame/tests/Modal.h"
+#include "purchase/Ganchos.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/statement/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase/statement/tests/AcertoTeste.h"
@@ -98,6 +100,31 @@ TEST_F(JanelaAcerto, TheLotsToPrintFollowTheCurrentLotOrTheChosenOnes) {
         p.reciboUnico = c.unico;
         EXPECT_EQ(acerto::LotesParaImprimir(p), c.esperado) << c.unico << " " << c.atual;
     }
+}
+
+TEST_F(JanelaAcerto, TheHookOpensTheWindowForTheOrderWithItsLotsListed) {
+    acerto::InicializaImpressaoAcerto();
+    struct Restaura {
+        ~Restaura() { InstalaImpressaoAcerto(nullptr); }
+    } restaura;
+    PedidoImpressaoAcerto p;
+    p.idOrdemCompra = static_cast<double>(idOrdem);
+    p.idLoteAtual = 9102;
+    p.reciboUnico = false;
+    p.aliquotaFunrural = 2.3;
+    bool abriu = false;
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* j = qobject_cast<TF_OrdemCompraDetalheRelAdiantamento*>(w);
+        ASSERT_TRUE(j);
+        abriu = true;
+        EXPECT_EQ(j->vORDEM_COMPRA, static_cast<double>(idOrdem));
+        EXPECT_EQ(j->vIMPRIME_RECIBO_UNICO, 0);
+        EXPECT_DOUBLE_EQ(j->vALIQUOTA_FUNRURAL, 2.3);
+        EXPECT_EQ(one("SELECT COUNT(*) || '-' || MIN(NUMERO) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1").toQString(),
+                  QStringLiteral("1-9102"));
+    });
+    impressaoAcerto().Imprime(p);
+    EXPECT_TRUE(abriu);
 }
 
 }  // namespace
