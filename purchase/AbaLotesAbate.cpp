@@ -23,6 +23,11 @@ namespace korva::purchase {
 
 namespace {
 
+std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)>& fabricaPainel() {
+    static std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> f;
+    return f;
+}
+
 // The grid's columns in their order with their captions; the other fields stay hidden.
 const std::pair<const char*, const char*> kColunas[] = {
     {"NUMERO_LOTE", "Lote"},
@@ -103,6 +108,10 @@ public:
         cxGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
         layout->addWidget(Panel51);
         layout->addWidget(cxGrid2);
+        if (fabricaPainel()) {
+            painel_ = fabricaPainel()(janela, pagina);
+            layout->addWidget(painel_, 1);
+        }
         connect(btnCancelaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&CancelaLote); }));
         connect(btnRetornaLote, &QToolButton::clicked, this,
@@ -126,7 +135,11 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == pagina_ && e->type() == QEvent::Show) korva::frame::Protegido([this] { abre(); })();
+        if (o == pagina_ && e->type() == QEvent::Show)
+            korva::frame::Protegido([this] {
+                if (painel_) painel_->AbaMostrada();
+                abre();
+            })();
         return false;
     }
 
@@ -183,6 +196,7 @@ private:
         btnCancelaLote->setEnabled(b.habilitados);
         btnRetornaLote->setEnabled(b.habilitados);
         SpeedButton5->setEnabled(lote.has_value());
+        if (painel_) painel_->MudouLote(lote ? std::optional<qint64>(lote->id) : std::nullopt);
     }
 
     // The settlement statement of the focused lot, or of the chosen lots with one statement for all.
@@ -219,9 +233,14 @@ private:
     TF_OrdemCompraDetalhe& janela_;
     QWidget* pagina_;
     db::DatasetModel* modelo_ = nullptr;
+    PainelLote* painel_ = nullptr;
 };
 
 }  // namespace
+
+void RegistraPainelLote(std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> fabrica) {
+    fabricaPainel() = std::move(fabrica);
+}
 
 void InicializaAbaLotesAbate() {
     RegistraProvedorAba(QStringLiteral("TabSheet4"),

@@ -11,6 +11,7 @@
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLoteAbate.h"
+#include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesRecebimento.h"
@@ -384,6 +385,7 @@ void registerStoredPackages() {
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
         registerLotePackages();
+        registerLotePrecoPackages();
     });
 }
 

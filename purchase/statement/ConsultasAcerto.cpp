@@ -113,7 +113,7 @@ std::vector<LinhaPreco> lePrecos(Connection& c, const PedidoRelatorio& pedido, b
 
 // The tax credited on the settlement's invoices (taxation type 1) of one kind of tax.
 #define KORVA_IMPOSTO_ACERTO(tipo, nome)                                                                       \
-    "       (SELECT NVL(SUM(T.VALOR_IMPOSTO), 0) FROM KORVA_PEC.ACERTO_NOTA_FISCAL N\n"                        \
+    "       (SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KORVA_PEC.ACERTO_NOTA_FISCAL N\n"                    \
     "          JOIN KORVA_MAT.TRIBUTACAO_ENTRADA T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA\n" \
     "         WHERE N.ID_ACERTO = A.ID_ACERTO AND NVL(N.TIPO_NOTA, ' ') <> 'C'\n"                              \
     "           AND T.CODIGO_TIPO_TRIBUTACAO = 1 AND T.CODIGO_TIPO_IMPOSTO = " tipo ") " nome
@@ -368,7 +368,7 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
                                      {{"P", propriedade}})
                                     .toInt() == 1;
         auto b = c.query(
-            "SELECT L.ID_LOTE_ABATE, NVL(L.BONUS_UE, 0) UE,\n"
+            "SELECT L.ID_LOTE_ABATE, NVL(B.BONUS_UE, 0) UE,\n"
             "       NVL(B.BONUS_PESO, 0) + NVL(B.BONUS_ACABAMENTO, 0) + NVL(B.BONUS_IDADE, 0) QUALIDADE\n"
             "  FROM KORVA_PEC.LOTE_ABATE L\n"
             "  LEFT JOIN KORVA_PEC.BONUS_PECUARISTA_LOTE B ON B.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
