@@ -204,6 +204,28 @@ TEST_F(PainelPrecosTeste, SettledHeadsAboveTheLotAndARowOfAReleasedLotAreRefused
     });
 }
 
+// With the quota checked by the second method none of the store checks runs.
+TEST_F(PainelPrecosTeste, QuotaMethodTwoStoresPriceAndHeadsWithoutTheChecks) {
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 2 WHERE CODIGO_EMPRESA = 1");
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double preco = valor("VALOR_UNITARIO", chave).toDouble();
+        const double acerto = valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble();
+        digita(p, 0, "VALOR_UNITARIO", preco + 7);
+        digita(p, 0, "QUANTIDADE_ACERTO", acerto + 100);
+        const int mensagens = ui.messages().size();
+        sai(p, 1);
+        EXPECT_EQ(ui.messages().size(), mensagens);  // neither the reason nor the heads warning
+        EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO", chave).toDouble(), preco + 7);
+        EXPECT_DOUBLE_EQ(valor("QUANTIDADE_ACERTO", chave).toDouble(), acerto + 100);
+        EXPECT_TRUE(valor("ID_MOTIVO_RECLASSIFICACAO", chave).isNull());
+    });
+}
+
 TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
     const qint64 id = ordemPesoVivo();
     ASSERT_GT(id, 0);
@@ -231,6 +253,17 @@ TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
         EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", chave).toDouble(), 251.8);
         EXPECT_DOUBLE_EQ(valor("PESO", chave).toDouble(), 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("TOTAL").AsFloat(), 5036);
+
+        // A carcass row of the same order has no yield: its net weight is the discounted gross, not wiped.
+        p->PageControlPrecosLote->setCurrentIndex(0);
+        ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 0);
+        ASSERT_EQ(p->Q_LoteAbatePreco->FieldByName("TIPO_PESO").AsString(), "Morto");
+        const Value carcaca = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double bruto = valor("PESO", carcaca).toDouble();
+        ASSERT_TRUE(editavel(p, "DESCONTO EFETUADO"));
+        digita(p, 0, "DESCONTO EFETUADO", 10);
+        p->Q_LoteAbatePreco->Post();
+        EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", carcaca).toDouble(), korva::roundHalfAway(bruto * 0.9, 2));
     });
 }
 
