@@ -5,7 +5,9 @@
 
 #include "core/DecimalRounding.h"
 #include "db/DatasetModel.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Excecoes.h"
+#include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
@@ -265,6 +267,43 @@ TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
         p->Q_LoteAbatePreco->Post();
         EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", carcaca).toDouble(), korva::roundHalfAway(bruto * 0.9, 2));
     });
+}
+
+// On a live row the typification is chosen through its search, which brings its discount along.
+TEST_F(PainelPrecosTeste, ALiveRowsTypificationComesFromItsSearch) {
+    db->execute("UPDATE KORVA_PEC.TIPIFICACAO_GADO SET DESCONTO = 4 WHERE ID_TIPIFICACAO_GADO = 2");
+    auto pesquisa = std::make_unique<korva::frame::TF_PesquisaGlobal5>();
+    korva::frame::F_PesquisaGlobal5 = pesquisa.get();
+    naJanela(static_cast<long long>(ordemPesoVivo()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "TIPIFICACAO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* busca = qobject_cast<korva::frame::TF_PesquisaGlobal5*>(w);
+            ASSERT_TRUE(busca);
+            ASSERT_TRUE(busca->Query->Locate("Código", {Value(2)}));
+            busca->DBGrid1->setCurrentRow(busca->Query->RecNo() - 1);
+            busca->B_OK->click();
+        });
+        p->cxGrid1->edit(celula(p, 0, "TIPIFICACAO"));
+        QCoreApplication::processEvents();
+        auto& q = *p->Q_LoteAbatePreco;
+        ASSERT_EQ(q.State(), db::DatasetState::Edit);
+        EXPECT_EQ(q.FieldByName("ID_TIPIFICACAO_GADO").AsInteger(), 2);
+        EXPECT_EQ(QString::fromStdString(q.FieldByName("TIPIFICACAO").AsString()),
+                  QString::fromStdString(
+                      one("SELECT DESCRICAO FROM KORVA_PEC.TIPIFICACAO_GADO WHERE ID_TIPIFICACAO_GADO = 2").toText())
+                      .left(3));
+        EXPECT_DOUBLE_EQ(q.FieldByName("DESCONTO").AsFloat(), 4);
+        // The typed discount (2 %) still wins over the typification's.
+        const double peso = q.FieldByName("PESO").AsFloat();
+        EXPECT_DOUBLE_EQ(q.FieldByName("PESO_LIQUIDO").AsFloat(), korva::roundHalfAway(peso * 0.98 - 3, 2));
+        q.Post();
+        EXPECT_EQ(valor("ID_TIPIFICACAO_GADO", chave).toInt(), 2);
+    });
+    korva::frame::F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {
