@@ -119,6 +119,11 @@ TEST_F(PainelPrecosTeste, EditModeOpensOnlyAfterTheReloginAndFollowsTheUsersRigh
         // Moving to another row keeps the price open through the window's flag.
         sai(p, 1);
         EXPECT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        // Showing the lots tab again ends the edit mode.
+        d->PageControl2->setCurrentWidget(d->Aba("TabSheet12"));
+        EXPECT_FALSE(p->login_alteracao_LoteAbatePreco);
+        EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
+        EXPECT_TRUE(editavel(p, "ESPECIE_PAUTA"));
     });
 }
 
