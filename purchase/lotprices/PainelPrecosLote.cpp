@@ -1,5 +1,6 @@
 #include "purchase/lotprices/PainelPrecosLote.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -401,6 +402,9 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
             korva::frame::Protegido([this] { ferramenta(FerramentaLote::Reclassifica); }));
     connect(PageControlPrecosLote, &QTabWidget::currentChanged, this,
             korva::frame::Protegido([this] { PageControlPrecosLoteChange(); }));
+    // The window's save also writes the row being edited, after its own.
+    connect(janela.B_Grava, &QToolButton::clicked, this, korva::frame::Protegido([this] { gravaPendente(); }));
+    connect(janela.Grava1, &QAction::triggered, this, korva::frame::Protegido([this] { gravaPendente(); }));
     installEventFilter(this);
     cxGrid1->installEventFilter(this);
     direitos_ = DireitosForaDaEdicao();

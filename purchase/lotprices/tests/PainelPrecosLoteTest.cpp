@@ -256,7 +256,8 @@ TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
         // 2 % off, 52 % yield, 3 kg: while typing the net weight is the discounted gross.
         digita(p, 0, "PESO", 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("PESO_LIQUIDO").AsFloat(), 487);
-        p->Q_LoteAbatePreco->Post();
+        d->B_Grava->click();  // the window's save writes the row too
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Browse);
         EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", chave).toDouble(), 251.8);
         EXPECT_DOUBLE_EQ(valor("PESO", chave).toDouble(), 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("TOTAL").AsFloat(), 5036);
