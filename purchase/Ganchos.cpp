@@ -62,6 +62,14 @@ void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f) {
 }
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAcerto>(); }
+void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i) {
+    instala<ImpressaoAcerto, ImpressaoAcerto>(std::move(i));
+}
+TabelasDescontoItem& tabelasDescontoItem() { return *gancho<TabelasDescontoItem, TabelasDescontoItem>(); }
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t) {
+    instala<TabelasDescontoItem, TabelasDescontoItem>(std::move(t));
+}
 
 ResultadoLogin Relogin::Entra(QWidget* dono) {
     korva::frame::TF_LoginOrdemCompra login(dono);

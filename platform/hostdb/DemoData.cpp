@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
@@ -9,6 +10,7 @@
 #include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -318,9 +320,11 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillDemoPesagens(c);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
         fillDemoLotePrecos(c, hoje);
