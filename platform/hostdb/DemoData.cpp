@@ -6,6 +6,7 @@
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLiberacao.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRecebimento.h"
@@ -322,6 +323,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoAdiantamentos(c, hoje);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoLiberacao(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

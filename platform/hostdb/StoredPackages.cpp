@@ -10,6 +10,7 @@
 #include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
+#include "hostdb/PacoteLiberacao.h"
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
@@ -384,6 +385,7 @@ void registerStoredPackages() {
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
         registerLotePackages();
+        registerLiberacaoPackages();
     });
 }
 
