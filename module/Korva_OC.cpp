@@ -8,6 +8,11 @@
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
+#include "purchase/items/AbaItens.h"
+#include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/statement/ImpressaoAcerto.h"
+#include "purchase/terms/AbaFormaPagamento.h"
+#include "purchase/weighings/FerramentasPesagem.h"
 #include "purchase/release/AbasLiberacao.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,6 +26,11 @@ void garanteCarga() {
     korva::purchase::InicializaAbaLotesAbate();
     korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
     korva::purchase::RegistraAbasAdiantamentos();
+    korva::purchase::weighings::InicializaPesagens();
+    korva::purchase::acerto::InicializaImpressaoAcerto();
+    korva::purchase::RegistraAbaItens();
+    korva::purchase::RegistraAbaFormaPagamento();
+    korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
     korva::frame::CarregaModulo();
 }

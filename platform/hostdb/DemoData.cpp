@@ -2,13 +2,16 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
 #include "hostdb/DemoLiberacao.h"
+#include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
@@ -318,11 +321,14 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillDemoPesagens(c);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoLotePrecos(c, hoje);
         fillDemoLiberacao(c, hoje);
         c.commit();
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLiberacao.h"
 #include "hostdb/PacoteLoteAbate.h"
+#include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesRecebimento.h"
@@ -385,6 +386,7 @@ void registerStoredPackages() {
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
         registerLotePackages();
+        registerLotePrecoPackages();
         registerLiberacaoPackages();
     });
 }

@@ -19,6 +19,7 @@
 #include "frame/Modulo.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Botoes.h"
+#include "purchase/Ganchos.h"
 #include "purchase/LotesAbateOrdem.h"
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
@@ -118,8 +119,8 @@ void mostra(const Grade& g) { static_cast<ModeloComTitulos*>(g.modelo)->mostraCo
 
 // ---- the invoice release on the lot tab ----
 
-// The lot tab is filled by its own provider; the release button joins its
-// tool bar the first time the tab is shown, and follows its current lot.
+// The lot tab is filled by its own provider; the release button joins the
+// lot-price tool bar the first time the tab is shown, and follows the current lot.
 class LiberacaoNaAbaLotes : public QObject {
 public:
     LiberacaoNaAbaLotes(TF_OrdemCompraDetalhe& janela, QWidget* abaLotes)
@@ -140,7 +141,10 @@ protected:
 private:
     void liga() {
         grade_ = aba_->findChild<QTableView*>("cxGrid2");
-        QWidget* barra = aba_->findChild<QWidget*>("Panel51");
+        // The lot-price tool bar when the lot prices are there, else the lot bar.
+        QWidget* precos = aba_->findChild<QWidget*>("GroupBoxPrecosLote");
+        QWidget* barra = precos ? precos->findChild<QWidget*>("Panel1") : nullptr;
+        if (!barra) barra = aba_->findChild<QWidget*>("Panel51");
         if (!grade_ || !barra) return;
         b_LiberaFaturamento =
             NovoBotao(barra, "b_LiberaFaturamento", QStringLiteral("Liberar Faturamento"), Qt::ToolButtonTextOnly);
@@ -575,9 +579,21 @@ private:
     Grade grade_{};
 };
 
+// The item dataset keeps the order's discount copy in step with its species.
+class TabelasDescontoDaOrdem : public TabelasDescontoItem {
+public:
+    void Inclui(double empresa, double especie, double ordem) override {
+        IncluiTabelaDescontoItem(conexao(), empresa, especie, ordem);
+    }
+    void Exclui(double empresa, double especie, double ordem, double item) override {
+        ExcluiTabelaDescontoItem(conexao(), empresa, especie, ordem, item);
+    }
+};
+
 }  // namespace
 
 void RegistraAbasLiberacao() {
+    InstalaTabelasDescontoItem(std::make_unique<TabelasDescontoDaOrdem>());
     RegistraProvedorAba(QStringLiteral("TabSheet12"), [](TF_OrdemCompraDetalhe& janela, QWidget*) {
         if (QWidget* lotes = janela.Aba(QStringLiteral("TabSheet4"))) new LiberacaoNaAbaLotes(janela, lotes);
     });

@@ -10,9 +10,13 @@
 #include <QToolButton>
 
 #include "db/Dataset.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
+#include "purchase/Ganchos.h"
+#include "purchase/lotprices/PainelPrecosLote.h"
 #include "purchase/release/AbasLiberacao.h"
 #include "purchase/release/PrecoContratual.h"
 #include "purchase/release/U_TabelaDescontoDetalhe.h"
@@ -30,11 +34,16 @@ protected:
     void SetUp() override {
         JanelaDetalheTeste::SetUp();
         InicializaAbaLotesAbate();
+        InicializaPrecosLote();
         RegistraAbasLiberacao();
     }
     void TearDown() override {
         for (const char* aba : {"TabSheet4", "TabSheet12", "TabSheet1", "tabTabelaDesconto"})
             RegistraProvedorAba(QString::fromLatin1(aba), {});
+        for (const char* aba : {"TabSheetPrecosNegociados", "TabPesoVivoLote"})
+            RegistraProvedorAba(QString::fromLatin1(aba), {});
+        RegistraPainelLote({});
+        InstalaTabelasDescontoItem(nullptr);
         JanelaDetalheTeste::TearDown();
     }
     static void mostra(TF_OrdemCompraDetalhe* d, QTabWidget* pai, const char* aba, const char* interna) {
@@ -65,6 +74,7 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
         ASSERT_TRUE(grade && libera);
         grade->setCurrentIndex(grade->model()->index(0, 1));
         EXPECT_TRUE(libera->isVisible());
+        EXPECT_EQ(libera->parentWidget()->objectName(), "Panel1");  // the lot-price tool bar
         ASSERT_TRUE(libera->isEnabled());
         EXPECT_EQ(libera->toolTip(), "Libera Ordem de Compra para o Faturamento.");
 
@@ -109,6 +119,27 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         "ID_CONTRATO_HEDGE_NEGOCIADO, "
         "ID_ORDEM_COMPRA_GADO, PESO_UTILIZADO) VALUES (900, 1, :O, 30)",
         {{"O", id}});
+    // A hedge of 2 x 10 arrobas of the rancher's supplier, for the search to offer.
+    db->execute(
+        "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, ID_ENTIDADE) SELECT 9104, "
+        "'Fornecedor do pecuarista', 'F', ID_ENTIDADE_PROPRIETARIO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "
+        "ID_ORDEM_COMPRA_GADO = :O",
+        {{"O", id}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.CONTRATO_HEDGE (ID_CONTRATO_HEDGE, CODIGO_EMPRESA, CODIGO_HEDGE, SITUACAO_HEDGE, "
+        "CODIGO_FORNECEDOR) VALUES (5, 1, 'HDG-T', 'L', 9104)");
+    db->execute(
+        "INSERT INTO KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO (ID_CONTRATO_HEDGE_NEGOCIADO, ID_CONTRATO_HEDGE, "
+        "PESO_ARROBA_POR_CONTRATO, QUANTIDADE_CONTRATOS, VALOR_ARROBA, VALOR_ARROBA_LIBERADO, DATA_TRAVA, "
+        "OBSERVACAO) VALUES (50, 5, 10, 2, 300, 305, :D, 'Trava de teste')",
+        {{"D", dia(-10)}});
+    korva::frame::TF_PesquisaGlobal5 pesquisa;
+    auto* anterior = korva::frame::F_PesquisaGlobal5;
+    korva::frame::F_PesquisaGlobal5 = &pesquisa;
+    struct Restaura {
+        korva::frame::TF_PesquisaGlobal5* p;
+        ~Restaura() { korva::frame::F_PesquisaGlobal5 = p; }
+    } restaura{anterior};
     const db::DateTime abate = colunaDaOrdem(id, "DATA_ABATE").toDateTime();
     const auto janela = JanelaDeIndicadores(abate, 3, DiasUteisDaEmpresa(*db, 1));
     ASSERT_TRUE(janela);
@@ -142,6 +173,19 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         EXPECT_NEAR(t.FieldByName("VALOR_BASE_MACHO").AsFloat(), media, 0.005);
         EXPECT_DOUBLE_EQ(t.FieldByName("PESO_APLICADO_CONTRATO").AsFloat(), 0);
 
+        // The search offers the supplier's hedge; the order takes all of its 20 arrobas.
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* p = qobject_cast<korva::frame::TF_PesquisaGlobal5*>(w);
+            ASSERT_TRUE(p);
+            ASSERT_EQ(p->DBGrid1->view()->model()->rowCount(), 1);
+            p->DBGrid1->setCurrentRow(0);
+            p->B_OK->click();
+        });
+        pagina->findChild<QToolButton*>("btnAddContrato")->click();
+        ASSERT_EQ(hedges->model()->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(t.FieldByName("PESO_APLICADO_CONTRATO").AsFloat(), 20);
+        EXPECT_NEAR(t.FieldByName("VALOR_BASE_MACHO").AsFloat(), (media * (peso - 20) + 305 * 20) / peso, 0.005);
+
         ui.answer(Button::Yes);
         acerto->click();
         EXPECT_EQ(acerto->text(), "Desfazer Liberação Acerto");
@@ -155,7 +199,7 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         EXPECT_EQ(ui.lastMessage(), "Atenção! Acerto liberado!");
     });
     EXPECT_EQ(colunaDaOrdem(id, "LIBERADO_PARA_ACERTO").toInt(), 1);
-    EXPECT_NEAR(colunaDaOrdem(id, "VALOR_BASE_MACHO").toDouble(), media, 0.005);
+    EXPECT_NEAR(colunaDaOrdem(id, "VALOR_BASE_MACHO").toDouble(), (media * (peso - 20) + 305 * 20) / peso, 0.005);
 }
 
 TEST_F(AbasLiberacaoTeste, DiscountTabCopiesEditsAndFollowsTheRight) {
