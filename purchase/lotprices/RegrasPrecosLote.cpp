@@ -23,7 +23,8 @@ const char* kAcertosDoLote =
 
 std::string imposto(int tipo) {
     return "NVL((SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KORVA_MAT.TRIBUTACAO_ENTRADA TE, KORVA_PEC.ACERTO_NOTA_FISCAL "
-           "AN, KORVA_PEC.ACERTO A, KORVA_PEC.ACERTO_LOTE AL WHERE TE.ID_NOTA_ENTRADA = AN.ID_NOTA_ENTRADA AND "
+           "AN, KORVA_PEC.ACERTO A, KORVA_PEC.ACERTO_LOTE AL WHERE TE.SEQUENCIAL_NOTA_ENTRADA = "
+           "AN.SEQUENCIAL_NOTA_ENTRADA AND "
            "AN.ID_ACERTO = A.ID_ACERTO AND AL.ID_ACERTO = A.ID_ACERTO AND AL.ID_LOTE_ABATE = P.ID_LOTE_ABATE AND "
            "A.CANCELADO = 0 AND NVL(AN.TIPO_NOTA, 'X') <> 'C' AND TE.CODIGO_TIPO_TRIBUTACAO = 1 AND "
            "TE.CODIGO_TIPO_IMPOSTO = " +
@@ -330,7 +331,9 @@ ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const 
     r.participaProgramaBonus = o.participaProgramaBonus;
     r.propriedadeHabilitadoUe = propriedadeHabilitadoUe;
     r.percentualFidelidade = num(c.queryValue(
-        "SELECT SUM(NVL(BONUS_FIDELIDADE, 0)) FROM KORVA_PEC.BONUS_PECUARISTA WHERE ID_ORDEM_COMPRA_GADO = :O", l));
+        "SELECT SUM(NVL(B.BONUS_FIDELIDADE, 0)) FROM KORVA_PEC.BONUS_PECUARISTA B, KORVA_PEC.ORDEM_COMPRA_GADO O WHERE "
+        "B.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND O.ID_ORDEM_COMPRA_GADO = :O",
+        l));
     db::Cursor bonus = c.query(
         "SELECT SUM(NVL(BONUS_UE, 0)), SUM(NVL(BONUS_PESO, 0) + NVL(BONUS_ACABAMENTO, 0) + NVL(BONUS_IDADE, 0)) FROM "
         "KORVA_PEC.BONUS_PECUARISTA_LOTE WHERE ID_LOTE_ABATE = :L",

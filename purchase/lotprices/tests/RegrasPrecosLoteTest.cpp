@@ -58,15 +58,16 @@ TEST_F(RegrasPrecosLoteTeste, ListReadsTheLotsRowsWithTheirSettlementFigures) {
     acerto(9002, ordem, {lote}, 999, 999, 1);  // cancelled: not counted
     // Taxes of the settlement's notes: IRRF and CSLL, a counter-note's left out.
     db->execute(
-        "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) "
-        "VALUES (1, 9001, 71, 'E')");
+        "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, SEQUENCIAL_NOTA_ENTRADA, TIPO_NOTA) "
+        "VALUES (9001, 71, 'E')");
     db->execute(
-        "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) "
-        "VALUES (2, 9001, 72, 'C')");
+        "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, SEQUENCIAL_NOTA_ENTRADA, TIPO_NOTA) "
+        "VALUES (9001, 72, 'C')");
     for (const auto& [id, nota, tipo, valor] : std::vector<std::tuple<int, int, int, double>>{
              {1, 71, 5, 15.5}, {2, 71, 11, 4.25}, {3, 72, 5, 1000}, {4, 71, 7, 1000}})
         db->execute(
-            "INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (ID_TRIBUTACAO_ENTRADA, ID_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, "
+            "INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+            "CODIGO_TIPO_IMPOSTO, "
             "CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO) VALUES (:I, :N, :T, 1, :V)",
             {{"I", id}, {"N", nota}, {"T", tipo}, {"V", valor}});
     // A live row on a carcass-weight order is never listed.
@@ -168,12 +169,12 @@ TEST_F(RegrasPrecosLoteTeste, SummaryReadsBonusesAndSharesASettlementsFunruralAm
         "NULL, 1600, 1500, 300, 1)",
         {{"L", lote}});
     db->execute(
-        "INSERT INTO KORVA_PEC.BONUS_PECUARISTA (ID_BONUS_PECUARISTA, ID_ORDEM_COMPRA_GADO, BONUS_FIDELIDADE) "
-        "VALUES (1, :O, 1)",
+        "INSERT INTO KORVA_PEC.BONUS_PECUARISTA (ID_ENTIDADE, BONUS_FIDELIDADE) SELECT ID_ENTIDADE_PROPRIETARIO, 1 "
+        "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
         {{"O", ordem}});
     db->execute(
-        "INSERT INTO KORVA_PEC.BONUS_PECUARISTA_LOTE (ID_BONUS_PECUARISTA_LOTE, ID_LOTE_ABATE, BONUS_UE, BONUS_PESO, "
-        "BONUS_ACABAMENTO, BONUS_IDADE) VALUES (1, :L, 2, 0.25, NULL, 0.25)",
+        "INSERT INTO KORVA_PEC.BONUS_PECUARISTA_LOTE (ID_LOTE_ABATE, BONUS_UE, BONUS_PESO, BONUS_ACABAMENTO, "
+        "BONUS_IDADE) VALUES (:L, 2, 0.25, NULL, 0.25)",
         {{"L", lote}});
     acerto(9001, ordem, {lote, 424242}, 0, 300);  // two lots share 300
     db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 0 WHERE ID_ORDEM_COMPRA_GADO = :O",
