@@ -13,6 +13,7 @@
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
+#include "purchase/release/AbasLiberacao.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -30,6 +31,7 @@ void garanteCarga() {
     korva::purchase::RegistraAbaItens();
     korva::purchase::RegistraAbaFormaPagamento();
     korva::purchase::InicializaPrecosLote();
+    korva::purchase::RegistraAbasLiberacao();
     korva::frame::CarregaModulo();
 }
 

@@ -7,6 +7,7 @@
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLiberacao.h"
 #include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
@@ -328,6 +329,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
         fillDemoLotePrecos(c, hoje);
+        fillDemoLiberacao(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -10,6 +10,7 @@
 #include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
+#include "hostdb/PacoteLiberacao.h"
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
@@ -386,6 +387,7 @@ void registerStoredPackages() {
         registerOcorrenciaPagarPackage();
         registerLotePackages();
         registerLotePrecoPackages();
+        registerLiberacaoPackages();
     });
 }
 
