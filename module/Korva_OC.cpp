@@ -8,6 +8,7 @@
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/advances/AbasAdiantamentos.h"
+#include "purchase/settlement/AbaAcerto.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,6 +21,7 @@ void garanteCarga() {
     korva::purchase::InicializaAbaLotesAbate();
     korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
     korva::purchase::RegistraAbasAdiantamentos();
+    korva::purchase::InicializaAbaAcerto();
     korva::frame::CarregaModulo();
 }
 

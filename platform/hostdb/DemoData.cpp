@@ -14,6 +14,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
@@ -322,6 +323,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoAdiantamentos(c, hoje);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoAcertos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLoteAbate.h"
@@ -384,6 +385,7 @@ void registerStoredPackages() {
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
         registerLotePackages();
+        registerAcertoPackage();
     });
 }
 
