@@ -404,9 +404,10 @@ void RomaneioLayoutH::Monta() {
         y += 4;
     }
     const QString data =
-        q.IsEmpty() ? QString()
-                    : korva::format::formatDateTime(QStringLiteral("dd/mm/yyyy"),
-                                                    q.FieldByName("DATA_ABATE").Value().toQVariant().toDateTime());
+        q.IsEmpty() || q.FieldByName("DATA_ABATE").IsNull()
+            ? QString()
+            : korva::format::formatDateTime(QStringLiteral("dd/mm/yyyy"),
+                                            q.FieldByName("DATA_ABATE").Value().toQVariant().toDateTime());
     const std::pair<const char*, QString> direita[] = {{"Lote:", campo("NUMERO_LOTE")},
                                                        {"OC:", campo("ID_ORDEM_COMPRA_GADO")},
                                                        {"Data de Abate:", data},
@@ -677,7 +678,7 @@ void RomaneioLayoutM::Monta() {
                 {"Valor@", campoNumero("VALOR", kKg), 131, 20},
                 {"Total@", campoNumero("TOTAL_ARROBA", kArroba), 153, largura - 153}},
                QStringLiteral("Total Produto:"),
-               {QString(), fmt(QStringLiteral("0000.0"), qtd), fmt(kKg, peso), QString(), QString(), QString(),
+               {QString(), QString::asprintf("%06.1f", qtd), fmt(kKg, peso), QString(), QString(), QString(),
                 fmt(kArroba, arroba)});
         tabela(r, largura, QStringLiteral("Tipificação"), Q_Tipificacao,
                {{"Tipificação", campoTexto("DESCRICAO"), 0, 60, Qt::AlignLeft},
@@ -725,7 +726,7 @@ void RomaneioLayoutM::Monta() {
             {"Peso", campoNumero("PESO", kKg), 100, 30},
             {"Media@", campoNumero("MEDIA_ARROBA", kArroba), 130, 30}},
            QStringLiteral("Total Condenados:"),
-           {QString(), QString(), temCondenados ? fmt(QStringLiteral("0000.0"), qtdCond) : QStringLiteral("0"),
+           {QString(), QString(), temCondenados ? QString::asprintf("%06.1f", qtdCond) : QStringLiteral("0"),
             temCondenados ? fmt(kArroba, pesoCond) : QStringLiteral("0,0"),
             temCondenados ? fmt(kArroba, std::trunc(pesoCond / 15 / qtdCond * 10000) / 10000) : QString()});
 

@@ -87,6 +87,14 @@ void TF_Acerto::FormShow() {
     Q_Parametros.Open();
 }
 
+void TF_Acerto::MainTableAfterOpen() {
+    TF_EntryGrid5::MainTableAfterOpen();
+    for (const char* campo : {"VALOR_BRUTO", "ICMS_ORIGEM", "VALOR_ADIANTAMENTO", "VALOR_FUNRURAL", "VALOR_LIQUIDO",
+                              "VALOR_DESPESAS", "Valor Total", "VALOR_IRRF", "VALOR_CSLL"})
+        MainTable->FieldByName(campo).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+    MainTable->FieldByName("ALIQUOTA_FUNRURAL").SetDisplayFormat(QStringLiteral("##,###,##0.0000"));
+}
+
 void TF_Acerto::B_AlteraClick() {
     if (!MainTable->Active() || MainTable->IsEmpty()) return;
     F_AcertoDetalhe->AlteraRegistro(*MainTable);

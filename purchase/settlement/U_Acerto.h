@@ -37,6 +37,8 @@ public:
     TF_AcertoDetalhe* F_AcertoDetalhe;
 
     void B_AlteraClick() override;
+    // Money columns "##,###,##0.00", the funrural rate "##,###,##0.0000".
+    void MainTableAfterOpen() override;
 
 protected:
     void FormShow() override;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +27,6 @@ namespace korva::purchase {
 using korva::db::Dataset;
 using korva::db::DatasetState;
 using korva::db::Value;
-using korva::widgets::DBEdit;
 
 namespace {
 
@@ -40,15 +40,14 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(TF_Acerto& lista, QWidget* parent) : TF_Detai
     resize(900, 620);
     B_Novo->hide();
     Novo1->setVisible(false);
-    Dataset& t = *lista.MainTable;
 
     auto* coluna = new QVBoxLayout(areaCliente());
-    auto campo = [&](QWidget* pai, const char* nome, const char* field, const QString& formato = {}) {
-        auto* e = new DBEdit(pai);
+    // The settlement is shown, not edited: plain read-only edits filled from the row's display text.
+    auto campo = [&](QWidget* pai, const char* nome, const char* field) {
+        auto* e = new QLineEdit(pai);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setBinding(new korva::widgets::DatasetFieldBinding(t, QString::fromUtf8(field)));
         e->setReadOnly(true);
-        if (!formato.isEmpty()) e->setToolTip(formato);
+        campos_.append({e, QString::fromUtf8(field)});
         return e;
     };
     auto* cab = new QGridLayout;
@@ -81,6 +80,7 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(TF_Acerto& lista, QWidget* parent) : TF_Detai
             // The settlement's own funrural rate.
             lblAliquotaFunrural = new QLabel(faturamento);
             lblAliquotaFunrural->setObjectName(QStringLiteral("lblAliquotaFunrural"));
+            lblAliquotaFunrural->setMinimumWidth(60);
             f->addWidget(lblAliquotaFunrural, linha, 2);
             f->addWidget(new QLabel(QStringLiteral("%"), faturamento), linha, 3);
         }
@@ -191,6 +191,8 @@ void TF_AcertoDetalhe::FormShow() {
     lblAliquotaFunrural->setText(
         aliquota.isNull() ? QString()
                           : korva::format::formatFloat(QStringLiteral("##,###,##0.0000"), aliquota.toDouble()));
+    for (const auto& [edit, field] : campos_)
+        edit->setText(Lista.MainTable->FieldByName(field.toStdString()).DisplayText());
     abreFormas();
 }
 

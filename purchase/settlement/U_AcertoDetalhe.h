@@ -4,10 +4,13 @@
 // stores an edit) and the grid of its payment forms, which the buttons add,
 // change and delete through TF_AcertoDetalheItem.
 #include <QLabel>
+#include <QList>
+#include <QPair>
 
 #include "db/Dataset.h"
 #include "forms/C_DetailGrid5.h"
 
+class QLineEdit;
 class QToolButton;
 
 namespace korva::db {
@@ -50,6 +53,7 @@ protected:
 private:
     void abreFormas();
     korva::db::DatasetModel* formas_;
+    QList<QPair<QLineEdit*, QString>> campos_;
 };
 
 }  // namespace korva::purchase

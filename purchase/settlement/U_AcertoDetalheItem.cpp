@@ -32,6 +32,7 @@ using namespace korva::widgets;
 TF_AcertoDetalheItem::TF_AcertoDetalheItem(TF_AcertoDetalhe& detalhe) : TF_DetailGrid5(&detalhe), d_(detalhe) {
     setObjectName(QStringLiteral("F_AcertoDetalheItem"));
     setWindowTitle(QStringLiteral("Itens do Acerto Forma de Pagamento"));
+    resize(560, 280);
     Dataset& t = detalhe.Q_FormaPagamento;
     MainTable = &t;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +19,12 @@ namespace {
 
 using korva::Money;
 using korva::db::Value;
+
+// Saves a picture of the window when KORVA_TELAS names a folder.
+void retrato(QWidget* w, const QString& nome) {
+    const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+    if (!pasta.isEmpty()) w->grab().save(QDir(pasta).filePath(nome + ".png"));
+}
 
 TEST(RegrasAcerto, ValueFromShareIsRoundedToTheEvenCent) {
     const struct {
@@ -104,8 +112,10 @@ TEST_F(Acertos, APaymentFormAddedInTheWindowIsStoredWithItsSettlementAndListed) 
         viuDetalhe = detalhe->isVisible();
         EXPECT_EQ(detalhe->lblAliquotaFunrural->text(), "1,2000");  // the settlement's own rate
         for (const char* n : {"DBEdit14", "DBEdit15", "DBEdit16", "DBEdit17", "DBEdit18"})
-            if (!detalhe->findChild<korva::widgets::DBEdit*>(n)->isReadOnly()) icmsEditavel << n;
+            if (!detalhe->findChild<QLineEdit*>(n)->isReadOnly()) icmsEditavel << n;
         formasAntes = detalhe->Q_FormaPagamento.RecordCount();
+        EXPECT_EQ(detalhe->findChild<QLineEdit*>("DBEdit6")->text(), "10.121,46");
+        retrato(detalhe, "acerto_detalhe");
         QTimer::singleShot(0, [&] {
             auto* item = detalhe->findChild<TF_AcertoDetalheItem*>();
             ASSERT_NE(item, nullptr);
@@ -117,6 +127,7 @@ TEST_F(Acertos, APaymentFormAddedInTheWindowIsStoredWithItsSettlementAndListed) 
             q.FieldByName("PERCENTAGEM").SetValue(25);
             item->edtPorcentagemExit();
             q.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(1);
+            retrato(item, "acerto_forma_pagamento");
             item->B_Grava->click();
             if (item->isVisible()) item->done(0);
         });
