@@ -10,10 +10,11 @@
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/release/AbasLiberacao.h"
+#include "purchase/settlement/AbaAcerto.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
-#include "purchase/release/AbasLiberacao.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -32,6 +33,7 @@ void garanteCarga() {
     korva::purchase::RegistraAbaFormaPagamento();
     korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
+    korva::purchase::InicializaAbaAcerto();
     korva::frame::CarregaModulo();
 }
 
