@@ -7,6 +7,7 @@
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLiberacao.h"
 #include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
@@ -17,6 +18,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
@@ -328,6 +330,8 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
         fillDemoLotePrecos(c, hoje);
+        fillDemoLiberacao(c, hoje);
+        fillDemoAcertos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -8,8 +8,10 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
+#include "hostdb/PacoteLiberacao.h"
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
@@ -386,6 +388,8 @@ void registerStoredPackages() {
         registerOcorrenciaPagarPackage();
         registerLotePackages();
         registerLotePrecoPackages();
+        registerLiberacaoPackages();
+        registerAcertoPackage();
     });
 }
 
