@@ -10,10 +10,10 @@
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/release/AbasLiberacao.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
-#include "purchase/release/AbasLiberacao.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
