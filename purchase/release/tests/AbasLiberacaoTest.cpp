@@ -89,9 +89,20 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
         ASSERT_TRUE(libera->isEnabled());
         EXPECT_EQ(libera->toolTip(), "Libera Ordem de Compra para o Faturamento.");
 
+        // A price row being edited is stored before the release.
+        auto* precos = d->Aba("TabSheet4")->findChild<db::Dataset*>("Q_LoteAbatePreco");
+        ASSERT_TRUE(precos && !precos->IsEmpty());
+        const Value linhaPreco = precos->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        precos->Edit();
+        precos->FieldByName("JUSTIFICATIVA_ALTERACAO_VALOR").SetValue("conferido");
         ui.answer(Button::Yes);
         libera->click();
         EXPECT_EQ(ui.lastMessage(), "Deseja liberar a ordem de compra para o faturamento?");
+        EXPECT_EQ(one("SELECT JUSTIFICATIVA_ALTERACAO_VALOR FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE "
+                      "ID_LOTE_ABATE_PRECO = :P",
+                      {{"P", linhaPreco}})
+                      .toText(),
+                  "conferido");
         EXPECT_FALSE(liberadoEm().isNull());
         EXPECT_EQ(libera->toolTip(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
         EXPECT_EQ(libera->property("glifo").toString(), "ImageRetorna");
