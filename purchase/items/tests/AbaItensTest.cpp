@@ -324,5 +324,40 @@ TEST_F(AbaItens, LeavingATypedLiveWeightFigureRecomputesTheYieldFromTheWeighings
     });
 }
 
+TEST_F(AbaItens, ANewAdviserGivesTheItemsOfAnOrderUnderModificationTheRatesOfItsType) {
+    db->execute(
+        "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, UF) VALUES (202, 202, "
+        "'Campo Forte Assessoria', 'J', 'MS')");
+    db->execute("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (202, 6)");
+    db->execute(
+        "INSERT INTO KORVA_PEC.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, METODO_CALCULO, TIPO_VALOR_PERCENTUAL) "
+        "VALUES (2, 'Por espécie', 'P', 'E')");
+    for (int especie = 1; especie <= 4; ++especie)
+        db->execute(
+            "INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO) "
+            "VALUES (2, :E, 3.25)",
+            {{"E", especie}});
+    db->execute("INSERT INTO KORVA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (202, 2)");
+    id = static_cast<long long>(ordem("FE", 4));
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = 1 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", id}});
+    db->execute("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 0");  // the header stays open
+    const auto taxa = [&] {
+        return one("SELECT ALIQUOTA_COMISSAO FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", id}})
+            .toDouble();
+    };
+    const double antes = taxa();
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens* p) {
+        ASSERT_TRUE(d->DBEdit1->isEnabled());
+        digita(d->DBEdit1, "201");  // the same adviser changes nothing
+        EXPECT_EQ(taxa(), antes);
+        digita(d->DBEdit1, "202");
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("Assessor Pecuário").Value().toQString(), "Campo Forte Assessoria");
+        EXPECT_EQ(taxa(), 3.25);
+        EXPECT_FALSE(p->DBGrid13->isColumnHidden(p->DBGrid13->horizontalHeader()->logicalIndex(7)));
+    });
+}
+
 }  // namespace
 }  // namespace korva::purchase::teste
