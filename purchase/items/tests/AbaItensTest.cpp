@@ -18,6 +18,7 @@
 #include "purchase/AbasDetalhe.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
+#include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
 #include "purchase/tests/JanelaDetalheTeste.h"
@@ -356,6 +357,47 @@ TEST_F(AbaItens, ANewAdviserGivesTheItemsOfAnOrderUnderModificationTheRatesOfIts
         EXPECT_EQ(d->Sessao.MainTable->FieldByName("Assessor Pecuário").Value().toQString(), "Campo Forte Assessoria");
         EXPECT_EQ(taxa(), 3.25);
         EXPECT_FALSE(p->DBGrid13->isColumnHidden(p->DBGrid13->horizontalHeader()->logicalIndex(7)));
+    });
+}
+
+TEST_F(AbaItens, TheFuturesCheckBoxStartsAPendingAnswerAndUntickingClearsIt) {
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1");
+    db->execute(
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = 1, SITUACAO_NEGOCIACAO_M_FUTURO = 'R', "
+        "RESPOSTA_NEGOCIACAO_M_FUTURO = :D, JUSTIFICA_RECUSA_NEGOCIACAO = 'Prazo curto' WHERE ID_ORDEM_COMPRA_GADO = "
+        ":ID",
+        {{"ID", id}, {"D", dia(-1)}});
+    const auto futuro = [&] {
+        return one("SELECT NVL(SITUACAO_NEGOCIACAO_M_FUTURO, '-') || '|' || NVL(JUSTIFICA_RECUSA_NEGOCIACAO, '-') || "
+                   "'|' || NVL(TO_CHAR(RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY'), '-') FROM "
+                   "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", id}})
+            .toQString();
+    };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* g = d->findChild<GrupoMercadoFuturo*>();
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(g->pnlNegociacaoMercadoFuturo->isVisible());
+        QLabel* rotulo = g->txtDescricaoSituacaoMercadoFuturo;
+        EXPECT_TRUE(rotulo->text().startsWith("Recusada"));
+        EXPECT_EQ(rotulo->palette().color(QPalette::Window), QColor(0xBD, 0x71, 0x76));
+        EXPECT_TRUE(g->edtJustificativaMercadoFuturo->isReadOnly());
+        g->ckbNegociacaoMercadoFuturo->click();
+        EXPECT_FALSE(rotulo->isVisible());
+        EXPECT_FALSE(g->edtJustificativaMercadoFuturo->isVisible());
+        d->Grava();
+        d->Sessao.MainTable->Edit();
+        EXPECT_EQ(futuro(), "-|-|-");
+        g->ckbNegociacaoMercadoFuturo->click();
+        EXPECT_EQ(rotulo->text(), "Pendente");
+        EXPECT_EQ(rotulo->palette().color(QPalette::Window), QColor(0xFF, 0xF4, 0x93));
+        d->Grava();
+        d->Sessao.MainTable->Edit();
+        EXPECT_EQ(futuro(), "P|-|-");
+    });
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 0");
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        EXPECT_FALSE(d->findChild<GrupoMercadoFuturo*>()->pnlNegociacaoMercadoFuturo->isVisible());
     });
 }
 
