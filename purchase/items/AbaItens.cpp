@@ -26,6 +26,7 @@
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/advances/PaginaAdiantamentos.h"
 #include "purchase/items/AoMostrar.h"
+#include "purchase/items/FunruralOrdem.h"
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
@@ -299,11 +300,14 @@ void PaginaItens::SpeedButton13Click() {
 
 namespace {
 
-// The items tab, and the futures negotiation of the "Geral" tab, whose
-// other controls the window builds itself.
+// The items tab, and the futures negotiation and funrural of the "Geral"
+// tab, whose other controls the window builds itself.
 void abaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
     new PaginaItens(janela, pagina);
-    if (QWidget* geral = janela.Aba(QStringLiteral("TabGeral"))) new GrupoMercadoFuturo(janela, geral);
+    if (QWidget* geral = janela.Aba(QStringLiteral("TabGeral"))) {
+        new GrupoMercadoFuturo(janela, geral);
+        new FunruralOrdem(janela, geral);
+    }
 }
 
 // "Peso Vivo": the order's live-weight negotiation; leaving a typed figure

@@ -76,15 +76,19 @@ void GrupoMercadoFuturo::HabilitaNegociacaoMercadoFuturo(bool habilitar) {
     const auto texto = [&](const char* campo) { return t.FieldByName(campo).Value().toQString(); };
     NegociacaoFutura n{texto(kCampos[0]), texto(kCampos[1]), texto(kCampos[2]), texto(kCampos[3])};
     const auto cor = HabilitaNegociacaoFutura(habilitar, emEdicao, n);
+    // The status text is derived from the status ("Pendente" when there is
+    // none), so it is written only with a status that changes.
+    const bool situacaoMudou = n.situacao != texto(kCampos[0]);
     if (emEdicao) {
         const QString valores[] = {n.situacao, n.descricao, n.resposta, n.justificativa};
-        for (int i = 0; i < 4; ++i)
-            if (texto(kCampos[i]) != valores[i]) {
-                if (valores[i].isEmpty())
-                    t.FieldByName(kCampos[i]).Clear();
-                else
-                    t.FieldByName(kCampos[i]).SetValue(valores[i]);
-            }
+        for (int i = 0; i < 4; ++i) {
+            const bool muda = i == 1 ? situacaoMudou : texto(kCampos[i]) != valores[i];
+            if (!muda) continue;
+            if (valores[i].isEmpty())
+                t.FieldByName(kCampos[i]).Clear();
+            else
+                t.FieldByName(kCampos[i]).SetValue(valores[i]);
+        }
     }
     txtDescricaoSituacaoMercadoFuturo->setVisible(cor.has_value());
     edtJustificativaMercadoFuturo->setVisible(cor.has_value());

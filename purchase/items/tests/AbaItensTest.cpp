@@ -18,6 +18,7 @@
 #include "purchase/AbasDetalhe.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
+#include "purchase/items/FunruralOrdem.h"
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
@@ -121,6 +122,8 @@ TEST_F(AbaItens, TheGridShowsTheItemsWithPendingPricesInRedAndTheOrdersTotals) {
         EXPECT_EQ(celula("Valor Pauta").data().toString(), "4.200,00");
         EXPECT_EQ(p->DBTextCabecas->text(), "40");
     });
+    // Looking at an order changes nothing in it.
+    EXPECT_FALSE(ui.messages().contains("Dados alterados. Deseja gravar o registro?"));
 }
 
 TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
@@ -398,6 +401,36 @@ TEST_F(AbaItens, TheFuturesCheckBoxStartsAPendingAnswerAndUntickingClearsIt) {
     db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 0");
     naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
         EXPECT_FALSE(d->findChild<GrupoMercadoFuturo*>()->pnlNegociacaoMercadoFuturo->isVisible());
+    });
+}
+
+TEST_F(AbaItens, TheFunruralRateFollowsTheRancherAndAFreeOrderCarriesNone) {
+    db->execute(
+        "UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, UTILIZA_ALIQUOTA_DESCONTO = 1, FUNRURAL_PESSOA_FISICA = "
+        "2.3, FUNRURAL_PESSOA_JURIDICA = 1.5, DESCRICAO_FUNRURAL = 'INSS Rural'");
+    id = static_cast<long long>(ordem("PE", 3));  // rancher 102, a legal entity that highlights funrural
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 0 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", id}});
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* f = d->findChild<FunruralOrdem*>();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->DBCheckBox4->text(), "Funrural Livre");
+        EXPECT_EQ(f->Label27->text(), "INSS Rural");
+        EXPECT_EQ(f->lblFunrural->text(), "1,50");
+        EXPECT_EQ(d->v_aliquota_funrural, 1.5);
+        // Charged at the rancher's own rate.
+        db->execute(
+            "UPDATE KORVA_PEC.PECUARISTA SET INCIDENCIA_FUNRURAL = 'F', ALIQUOTA_FUNRURAL = 3 WHERE "
+            "ID_ENTIDADE = 102");
+        f->MostraFunrural();
+        EXPECT_EQ(f->lblFunrural->text(), "3,00");
+        EXPECT_EQ(d->v_aliquota_funrural, 3);
+        // Free of funrural: the labels go and the lots get no rate.
+        f->DBCheckBox4->click();
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("Funrural").Value().toInt(), 1);
+        EXPECT_TRUE(f->lblFunrural->isHidden());
+        EXPECT_TRUE(f->Label27->text().isEmpty());
+        EXPECT_EQ(d->v_aliquota_funrural, 0);
     });
 }
 
