@@ -30,6 +30,7 @@
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
+#include "purchase/items/ValorComissao.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -300,13 +301,14 @@ void PaginaItens::SpeedButton13Click() {
 
 namespace {
 
-// The items tab, and the futures negotiation and funrural of the "Geral"
-// tab, whose other controls the window builds itself.
+// The items tab, and the futures negotiation, funrural and commission value
+// of the "Geral" tab, whose other controls the window builds itself.
 void abaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
     new PaginaItens(janela, pagina);
     if (QWidget* geral = janela.Aba(QStringLiteral("TabGeral"))) {
         new GrupoMercadoFuturo(janela, geral);
         new FunruralOrdem(janela, geral);
+        new ValorComissao(janela, geral);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
+#include "purchase/items/ValorComissao.h"
 #include "purchase/tests/JanelaDetalheTeste.h"
 #include "widgets/DataControls.h"
 
@@ -431,6 +432,22 @@ TEST_F(AbaItens, TheFunruralRateFollowsTheRancherAndAFreeOrderCarriesNone) {
         EXPECT_TRUE(f->lblFunrural->isHidden());
         EXPECT_TRUE(f->Label27->text().isEmpty());
         EXPECT_EQ(d->v_aliquota_funrural, 0);
+    });
+}
+
+TEST_F(AbaItens, TheCommissionValueShowsForAFixedValueTypeAndFollowsTheLock) {
+    const auto valor = [&](TF_OrdemCompraDetalhe* d) { return d->findChild<ValorComissao*>(); };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) { EXPECT_FALSE(valor(d)->DBE_Comissao->isVisible()); });
+    db->execute("UPDATE KORVA_PEC.TIPO_COMISSAO SET METODO_CALCULO = 'F'");
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        d->PageControl1->setCurrentWidget(d->Aba("TabGeral"));
+        auto* v = valor(d);
+        ASSERT_TRUE(v->DBE_Comissao->isVisible());
+        EXPECT_TRUE(v->lb_Comissao->isVisible());
+        v->HabilitaValorComissao(false);
+        EXPECT_FALSE(v->DBE_Comissao->isEnabled());
+        v->HabilitaValorComissao(true);
+        EXPECT_TRUE(v->DBE_Comissao->isEnabled());
     });
 }
 
