@@ -2,18 +2,23 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLiberacao.h"
+#include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
@@ -317,11 +322,16 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillDemoPesagens(c);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoLotePrecos(c, hoje);
+        fillDemoLiberacao(c, hoje);
+        fillDemoAcertos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();
