@@ -138,12 +138,4 @@ ConsultaCadastro& consultaCadastro();
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);
 void InstalaConsultaCadastro(std::unique_ptr<ConsultaCadastro> c);
 
-// The settlement statement of the lot panel's "Imprimir Acerto" button: the
-// order, the lot in focus and the "Imprimir recibo único" box. Empty until the
-// statement window installs it (an empty function restores that).
-using ImprimeAcertoLote =
-    std::function<void(QWidget* dono, double idOrdemCompra, double idLoteAbate, bool reciboUnico)>;
-void InstalaImprimeAcertoLote(ImprimeAcertoLote f);
-const ImprimeAcertoLote& imprimeAcertoLote();
-
 }  // namespace korva::purchase

@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         registro.reset();
         RegistraProvedorAba(QStringLiteral("TabSheet4"), {});
-        InstalaImprimeAcertoLote({});
+        InstalaImpressaoAcerto(nullptr);
         OrdemCompraTeste::TearDown();
     }
     std::unique_ptr<TF_OrdemCompra> registro;
@@ -73,11 +73,17 @@ TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListHandsTheStatementItsLotAndO
     double ordemExtrato = 0, loteExtrato = 0;
     bool reciboUnico = false, previa = false;
     int acertos = -1, formas = -1;
-    InstalaImprimeAcertoLote([&](QWidget*, double o, double l, bool unico) {
-        ordemExtrato = o;
-        loteExtrato = l;
-        reciboUnico = unico;
-    });
+    struct Extrato : ImpressaoAcerto {
+        std::function<void(const PedidoImpressaoAcerto&)> f;
+        void Imprime(const PedidoImpressaoAcerto& p) override { f(p); }
+    };
+    auto extratoGancho = std::make_unique<Extrato>();
+    extratoGancho->f = [&](const PedidoImpressaoAcerto& p) {
+        ordemExtrato = p.idOrdemCompra;
+        loteExtrato = p.idLoteAtual;
+        reciboUnico = p.reciboUnico;
+    };
+    InstalaImpressaoAcerto(std::move(extratoGancho));
     bool visto = false;
     korva::frame::teste::QuandoModal([&](QWidget* w) {
         auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
