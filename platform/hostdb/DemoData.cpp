@@ -9,6 +9,7 @@
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoRecebimento.h"
+#include "hostdb/DemoRecibos.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -322,6 +323,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoAdiantamentos(c, hoje);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoRecibos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -126,6 +126,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_recebimento.sql",
         "korva_fin_bancos.sql",
         "korva_pec_lotes.sql",
+        "korva_fin_recibos.sql",
     };
     return files;
 }
