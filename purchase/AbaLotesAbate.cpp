@@ -1,5 +1,6 @@
 #include "purchase/AbaLotesAbate.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include "db/DatasetModel.h"
 #include "frame/Guarda.h"
 #include "purchase/AbasDetalhe.h"
+#include "purchase/Ganchos.h"
 #include "purchase/LotesAbateOrdem.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
@@ -20,6 +22,11 @@
 namespace korva::purchase {
 
 namespace {
+
+std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)>& fabricaPainel() {
+    static std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> f;
+    return f;
+}
 
 // The grid's columns in their order with their captions; the other fields stay hidden.
 const std::pair<const char*, const char*> kColunas[] = {
@@ -84,6 +91,12 @@ public:
                                QStringLiteral("Retornar o Lote para o faturamento"));
         barra->addWidget(btnCancelaLote);
         barra->addWidget(btnRetornaLote);
+        SpeedButton5 =
+            botao(Panel51, "SpeedButton5", QStringLiteral("Imprimir Acerto"), QStringLiteral("Imprimir Acerto"));
+        cbxReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), Panel51);
+        cbxReciboUnico->setObjectName("cbxReciboUnico");
+        barra->addWidget(SpeedButton5);
+        barra->addWidget(cbxReciboUnico);
         barra->addStretch();
         cxGrid2 = new korva::widgets::CxGrid(pagina);
         cxGrid2->setObjectName("cxGrid2");
@@ -95,10 +108,15 @@ public:
         cxGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
         layout->addWidget(Panel51);
         layout->addWidget(cxGrid2);
+        if (fabricaPainel()) {
+            painel_ = fabricaPainel()(janela, pagina);
+            layout->addWidget(painel_, 1);
+        }
         connect(btnCancelaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&CancelaLote); }));
         connect(btnRetornaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&RetornaLote); }));
+        connect(SpeedButton5, &QToolButton::clicked, this, korva::frame::Protegido([this] { imprimeAcerto(); }));
         connect(cxGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
                     korva::frame::Protegido([this, atual] {
@@ -112,11 +130,16 @@ public:
 
     db::Dataset Q_LoteAbate;
     korva::widgets::CxGrid* cxGrid2;
-    QToolButton *btnCancelaLote, *btnRetornaLote;
+    QToolButton *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
+    QCheckBox* cbxReciboUnico;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == pagina_ && e->type() == QEvent::Show) korva::frame::Protegido([this] { abre(); })();
+        if (o == pagina_ && e->type() == QEvent::Show)
+            korva::frame::Protegido([this] {
+                if (painel_) painel_->AbaMostrada();
+                abre();
+            })();
         return false;
     }
 
@@ -172,6 +195,28 @@ private:
         btnRetornaLote->setVisible(b.retornaVisivel);
         btnCancelaLote->setEnabled(b.habilitados);
         btnRetornaLote->setEnabled(b.habilitados);
+        SpeedButton5->setEnabled(lote.has_value());
+        if (painel_) painel_->MudouLote(lote ? std::optional<qint64>(lote->id) : std::nullopt);
+    }
+
+    // The settlement statement of the focused lot, or of the chosen lots with one statement for all.
+    void imprimeAcerto() {
+        PedidoImpressaoAcerto p;
+        p.idOrdemCompra = static_cast<double>(ordem());
+        if (const auto lote = loteAtual()) p.idLoteAtual = static_cast<double>(lote->id);
+        for (const QModelIndex& i : cxGrid2->selectionModel()->selectedRows())
+            p.lotesSelecionados.push_back(
+                modelo_->index(i.row(), modelo_->columnOf("ID_LOTE_ABATE")).data().toDouble());
+        p.reciboUnico = cbxReciboUnico->isChecked();
+        p.possuiContrato = conexao()
+                               .queryValue(
+                                   "SELECT NVL(ID_CONTRATO_MP, 0) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "
+                                   "ID_ORDEM_COMPRA_GADO = :O",
+                                   {{"O", ordem()}})
+                               .toDouble() > 0;
+        p.aliquotaFunrural = janela_.v_aliquota_funrural;
+        p.dono = &janela_;
+        impressaoAcerto().Imprime(p);
     }
 
     void mudaLote(bool (*acao)(db::Connection&, const LoteDaOrdem&, qint64)) {
@@ -188,9 +233,14 @@ private:
     TF_OrdemCompraDetalhe& janela_;
     QWidget* pagina_;
     db::DatasetModel* modelo_ = nullptr;
+    PainelLote* painel_ = nullptr;
 };
 
 }  // namespace
+
+void RegistraPainelLote(std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> fabrica) {
+    fabricaPainel() = std::move(fabrica);
+}
 
 void InicializaAbaLotesAbate() {
     RegistraProvedorAba(QStringLiteral("TabSheet4"),

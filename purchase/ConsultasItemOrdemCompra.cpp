@@ -39,6 +39,19 @@ ConsultasItem ConsultasItemNaBase(db::Connection& c, qint64 idOrdem, int codigoE
     return q;
 }
 
+bool HabilitaBotaoIncluiNaBase(db::Connection& c, const QString& situacao, const db::Value& empresa) {
+    const auto parametro = [&](const char* sql) {
+        const db::Value v = c.queryValue(sql, {{"CODIGO_EMPRESA", empresa}});
+        return v.isNull() ? 0 : static_cast<int>(v.toInt());
+    };
+    return HabilitaBotaoInclui(
+        situacao,
+        parametro("SELECT /*PRG# 3362*/ VALIDAR_COTA_OC FROM "
+                  "KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+        parametro("SELECT /*PRG# 3362*/ VALIDAR_ESPECIE_NEGOCIADA_OC FROM KORVA_PEC.PARAMETROS "
+                  "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+}
+
 std::optional<QString> BloqueioNegociacao(db::Connection& c, qint64 idOrdem) {
     const bool temItens = !c.queryValue(
                                 "select 1 from korva_pec.item_ordem_compra_gado i "

@@ -56,8 +56,20 @@ Justificativas& justificativas() { return *gancho<Justificativas, Justificativas
 void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w) {
     instala<WebhookOrdemCompra, WebhookServicos>(std::move(w));
 }
+FerramentasLote& ferramentasLote() { return *gancho<FerramentasLote, FerramentasLote>(); }
+void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f) {
+    instala<FerramentasLote, FerramentasLote>(std::move(f));
+}
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAcerto>(); }
+void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i) {
+    instala<ImpressaoAcerto, ImpressaoAcerto>(std::move(i));
+}
+TabelasDescontoItem& tabelasDescontoItem() { return *gancho<TabelasDescontoItem, TabelasDescontoItem>(); }
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t) {
+    instala<TabelasDescontoItem, TabelasDescontoItem>(std::move(t));
+}
 
 ResultadoLogin Relogin::Entra(QWidget* dono) {
     korva::frame::TF_LoginOrdemCompra login(dono);

@@ -4,8 +4,10 @@
 // allows; the window or service that provides the real behaviour installs
 // its own (InstalaGanchos...), and tests install doubles.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -78,13 +80,59 @@ public:
     virtual std::optional<QString> Cancelamento();
 };
 
+// The order's copy of the discount tables follows its items' species (when the
+// purchase parameter CONTROLE_DESCONTO is 1): the tables of a species added,
+// and removed when no other item of the order has it. Default: nothing.
+class TabelasDescontoItem {
+public:
+    virtual ~TabelasDescontoItem() = default;
+    virtual void Inclui(double /*empresa*/, double /*especie*/, double /*ordem*/) {}
+    virtual void Exclui(double /*empresa*/, double /*especie*/, double /*ordem*/, double /*item*/) {}
+};
+
+// The tools of the lot-price tool bar that other windows provide: the
+// carcass-weighing generator (SpeedButton2) and the weighing reclassification
+// (SpeedButton4). None by default; a button shows only while its tool exists.
+enum class FerramentaLote { GeraPesagens, Reclassifica };
+class FerramentasLote {
+public:
+    virtual ~FerramentasLote() = default;
+    virtual bool Disponivel(FerramentaLote) const { return false; }
+    // Runs the tool on the lot; the caller reopens the lot prices afterwards.
+    virtual void Executa(FerramentaLote, QWidget* /*dono*/, qint64 /*ordem*/, qint64 /*lote*/) {}
+};
+FerramentasLote& ferramentasLote();
+void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f);
+
 AcoesRegistro& acoesRegistro();
+// The settlement statement of an order (default: nothing until the statement
+// window installs itself). Without a settlement the lots to print follow
+// from the current lot, or from the chosen lots with one statement for all.
+struct PedidoImpressaoAcerto {
+    double idOrdemCompra = 0;
+    double idLoteAtual = 0;
+    std::vector<double> lotesSelecionados;
+    bool reciboUnico = false;
+    bool possuiContrato = false;
+    double aliquotaFunrural = 0;  // the detail window's rate
+    QWidget* dono = nullptr;
+};
+class ImpressaoAcerto {
+public:
+    virtual ~ImpressaoAcerto() = default;
+    virtual void Imprime(const PedidoImpressaoAcerto&) {}
+};
+
+ImpressaoAcerto& impressaoAcerto();
+void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i);
 WebhookOrdemCompra& webhookOrdemCompra();
 Relogin& relogin();
 Justificativas& justificativas();
 void InstalaWebhookOrdemCompra(std::unique_ptr<WebhookOrdemCompra> w);
 void InstalaRelogin(std::unique_ptr<Relogin> r);
 void InstalaJustificativas(std::unique_ptr<Justificativas> j);
+TabelasDescontoItem& tabelasDescontoItem();
+void InstalaTabelasDescontoItem(std::unique_ptr<TabelasDescontoItem> t);
 ConsultaCadastro& consultaCadastro();
 // Installs a hook (nullptr restores the default: nothing for the actions, the registry window for the registry).
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);

@@ -21,6 +21,7 @@
 #include "purchase/AbaRecebimento.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Botoes.h"
+#include "purchase/ConsultasItemOrdemCompra.h"
 #include "purchase/FechamentoDetalhe.h"
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
@@ -461,6 +462,13 @@ void TF_OrdemCompraDetalhe::Foca(CampoDetalhe campo) {
     if (alvo && alvo->isEnabled() && alvo->isVisible()) alvo->setFocus();
 }
 
+bool TF_OrdemCompraDetalhe::habilitaBotaoInclui() const {
+    const auto& t = *Sessao.MainTable;
+    if (!t.Active() || t.IsEmpty()) return false;
+    return HabilitaBotaoIncluiNaBase(t.Database(), t.FieldByName("Situação").Value().toQString(),
+                                     t.FieldByName("Empresa").Value());
+}
+
 void TF_OrdemCompraDetalhe::FormShow() {
     TF_DetailGrid5::FormShow();
     auto& t = *Sessao.MainTable;
@@ -591,6 +599,11 @@ void TF_OrdemCompraDetalhe::AtivaBotoes() {
             b->setProperty("glifo", e->glifo);
         }
         if (plano->modificar) btnModificar->setEnabled(*plano->modificar);
+        // The items tab's buttons, when its provider made them.
+        for (const auto& [nome, estado] :
+             {std::pair{"SpeedButton6", plano->incluirItem}, std::pair{"SpeedButton11", plano->botoesItens},
+              std::pair{"SpeedButton13", plano->botoesItens}})
+            if (auto* b = findChild<QToolButton*>(nome); b && estado) b->setEnabled(*estado);
     }
     aplicaTrava(false);
 }

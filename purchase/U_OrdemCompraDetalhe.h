@@ -67,6 +67,7 @@ public:
     // DetalheAberto.
     bool Mostrando() const override { return isVisible(); }
     void Foca(CampoDetalhe campo) override;
+    bool habilitaBotaoInclui() const override;
 
 protected:
     void FormShow() override;

@@ -2,12 +2,16 @@
 
 #include "db/Connection.h"
 #include "db/Users.h"
+#include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
+#include "hostdb/DemoLiberacao.h"
+#include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRecibos.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
@@ -15,6 +19,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
@@ -318,11 +323,16 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoEventosTitulos(c, hoje);
         fillOrderDemoData(c, hoje);
         fillDemoLotesOrdem(c, hoje);
+        fillDemoPesagens(c);
         fillOrderPrintDemo(c);
         fillEscalaDemo(c, hoje);
         fillDemoAdiantamentos(c, hoje);
+        fillDemoAcerto(c);
         fillItemTaxDemo(c);
         fillReceivingDemo(c);
+        fillDemoLotePrecos(c, hoje);
+        fillDemoLiberacao(c, hoje);
+        fillDemoAcertos(c, hoje);
         fillDemoRecibos(c, hoje);
         c.commit();
     } catch (...) {

@@ -1,6 +1,8 @@
 #include "hostdb/DemoItensOrdem.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/Connection.h"
 
@@ -36,11 +38,33 @@ void fillItemTaxDemo(db::Connection& c) {
                      {"D", std::string("CLASSE ") + std::to_string(especie)},
                      {"E", static_cast<long long>(especie)},
                      {"C", static_cast<long long>(empresa)}});
-    // Commission rates per species of the demo's percentage type.
-    for (const char* r : {"(1, 1, 2)", "(1, 2, 1.5)", "(1, 3, 1.5)", "(1, 4, 2)"})
-        c.execute(std::string("INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, "
-                              "ALIQUOTA_COMISSAO) VALUES ") +
-                  r);
+    // The orders' items in the codes the item window writes: payment form, price situation and breed.
+    c.execute(
+        "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET FORMA_PAGAMENTO = CASE WHEN FORMA_PAGAMENTO = 'A prazo' THEN "
+        "'PR' ELSE 'VI' END, SITUACAO = 'O', ID_RACA = 1");
+    // Each item's tax reference value per head, from the state of its order's property.
+    std::vector<std::pair<db::Value, db::Value>> pautaItens;
+    auto q = c.query(
+        "SELECT I.ID_ITEM_ORDEM_COMPRA_GADO, PA.VALOR FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I "
+        "JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = I.ID_ORDEM_COMPRA_GADO "
+        "JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL "
+        "JOIN KORVA_FIN.CEP CE ON CE.CEP = PR.CEP JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE "
+        "JOIN KORVA_PEC.PAUTA_COMPRA_GADO PA ON PA.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO AND PA.UF = CI.UF");
+    while (q.next()) pautaItens.emplace_back(q.value(0), q.value(1));
+    for (const auto& [item, valor] : pautaItens)
+        c.execute("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET VALOR_PAUTA = :V WHERE ID_ITEM_ORDEM_COMPRA_GADO = :I",
+                  {{"V", valor}, {"I", item}});
+    // Commission rates per species of the demo's percentage type, which the items carry.
+    const std::pair<int, double> taxas[] = {{1, 2}, {2, 1.5}, {3, 1.5}, {4, 2}};
+    for (const auto& [especie, taxa] : taxas) {
+        const db::Params p{{"E", especie}, {"A", taxa}};
+        c.execute(
+            "INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO) "
+            "VALUES (1, :E, :A)",
+            p);
+        c.execute("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET ALIQUOTA_COMISSAO = :A WHERE ID_ESPECIE_GADO = :E", p);
+    }
+    c.execute("UPDATE KORVA_PEC.TIPO_COMISSAO SET TIPO_VALOR_PERCENTUAL = 'E' WHERE ID_TIPO_COMISSAO = 1");
 }
 
 }  // namespace korva::hostdb

@@ -15,6 +15,8 @@ std::int64_t proximo(Connection& c, const char* tabela, const char* chave) {
     return c.queryValue(std::string("SELECT NVL(MAX(") + chave + "), 0) + 1 FROM " + tabela).toInt();
 }
 
+}  // namespace
+
 // One received, penned and weighed lot of an order; its price rows come from
 // the lot-price generation.
 std::int64_t loteRecebido(Connection& c, const Value& ordem, int sequencia, int curral) {
@@ -86,8 +88,6 @@ std::int64_t loteRecebido(Connection& c, const Value& ordem, int sequencia, int 
               {{"F", static_cast<double>(cabecas) * pesoMedio}, {"L", lote}});
     return lote;
 }
-
-}  // namespace
 
 void fillDemoLotesOrdem(Connection& c, const DateTime& hoje) {
     // Payment forms and the terms' forms, species and keys.

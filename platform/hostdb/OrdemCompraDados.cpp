@@ -33,18 +33,7 @@ void registerOrderProcedures();
 
 void registerOrderRoutines() {
     registerOrderProcedures();
-    using Args = std::span<const Value>;
-    db::Routines::registerFunction(
-        "KORVA.DIAS_UTEIS",
-        [](db::CallContext&, Args a) -> Value {
-            if (a[1].isNull() || a[2].isNull()) return {};
-            int n = 0;
-            for (DateTime d = a[1].toDateTime().date(); d.serial() <= a[2].toDateTime().date().serial();
-                 d = d.addDays(1))
-                n += d.dayOfWeek() <= 5 ? 1 : 0;
-            return n;
-        },
-        3, 3);
+    // KORVA.DIAS_UTEIS (the company calendar) lives with the release packages.
     // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL (weekends and holidays) lives with the lot packages.
 }
 

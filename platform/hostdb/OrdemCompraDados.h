@@ -13,10 +13,7 @@ namespace korva::hostdb {
 // slaughter lots or approval history. Idempotent.
 void ensureOrderKeys(db::Connection& owner);
 
-// The business-day calendar of the stand-in (Monday to Friday):
-// KORVA.DIAS_UTEIS(empresa, de, ate) counts the business days between two
-// dates, KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL(empresa, data) gives the date or
-// the next business day. Registered with the other stored packages.
+// The order's stored procedures. Registered with the other stored packages.
 void registerOrderRoutines();
 
 // Orders of every status on both companies' lines, spread over the days

@@ -126,6 +126,11 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_recebimento.sql",
         "korva_fin_bancos.sql",
         "korva_pec_lotes.sql",
+        "korva_pec_pesagens.sql",
+        "korva_pec_acerto_relatorio.sql",
+        "korva_pec_lote_precos.sql",
+        "korva_pec_liberacao.sql",
+        "korva_pec_acerto.sql",
         "korva_fin_recibos.sql",
     };
     return files;

@@ -8,9 +8,12 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
+#include "hostdb/PacoteLiberacao.h"
 #include "hostdb/PacoteLoteAbate.h"
+#include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesRecebimento.h"
@@ -384,6 +387,9 @@ void registerStoredPackages() {
         registerAdiantamentoPackage();
         registerOcorrenciaPagarPackage();
         registerLotePackages();
+        registerLotePrecoPackages();
+        registerLiberacaoPackages();
+        registerAcertoPackage();
     });
 }
 

@@ -21,7 +21,7 @@ TEST_F(Comissao, SettingsByAdviserAndTheMissingRateNamesTheType) {
     const Caso casos[] = {
         {"código vazio", nullptr, "  ", {}},
         {"assessor desconhecido", nullptr, "99999", {}},
-        {"percentual sem espécie", nullptr, "201", {1, 0, 0}},
+        {"percentual sem espécie", "UPDATE KORVA_PEC.TIPO_COMISSAO SET TIPO_VALOR_PERCENTUAL = NULL", "201", {1, 0, 0}},
         {"percentual por espécie",
          "UPDATE KORVA_PEC.TIPO_COMISSAO SET TIPO_VALOR_PERCENTUAL = 'E', ALTERAR_ALIQUOTA_NEGOCIACAO = 1",
          "201",

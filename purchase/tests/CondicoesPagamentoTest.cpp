@@ -306,16 +306,16 @@ TEST_F(CondicoesTeste, PriceReleaseHoldsEachRowAgainstQuotaAndReleasesOfThePayme
         const char* nome;
         std::function<void(LiberacaoPrecoOrdem&, PrecoLiberacao&)> prepara;
         const char* mensagem;  // nullptr: passes
-        const char* marca;     // the items' state after it ("OKOK": untouched)
+        const char* marca;     // the items' state after it ("OO": untouched)
     };
     const std::vector<Caso> casos = {
-        {"check not in use", [&](auto& l, auto&) { l.utilizaLiberacaoPreco = 0; }, nullptr, "OKOK"},
+        {"check not in use", [&](auto& l, auto&) { l.utilizaLiberacaoPreco = 0; }, nullptr, "OO"},
         {"no term",
          [&](auto&, auto&) {
              db->execute("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :O",
                          {{"O", id}});
          },
-         "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!", "OKOK"},
+         "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!", "OO"},
         {"no quota", [&](auto& l, auto&) { l.validarCotaOc = 1; }, "Não Existe Cota Cadastrada para esta Data!", "AA"},
         {"above the term quota",
          [&](auto& l, auto& p) {

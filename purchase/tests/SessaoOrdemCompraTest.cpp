@@ -168,8 +168,8 @@ TEST_F(Sessao, SaveChecksRefuseWithTheirMessageInOrder) {
          },
          "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo"},
         {"abate fora da janela", [&]() { campo("Data Abate", dia(61)); },
-         "A Data do Abate deve estar entre: " + QDate::currentDate().addDays(-60).toString("dd/MM/yyyy") + " A " +
-             QDate::currentDate().addDays(60).toString("dd/MM/yyyy")},
+         "A Data do Abate deve estar entre: " + hoje.addDays(-60).toString("dd/MM/yyyy") + " A " +
+             hoje.addDays(60).toString("dd/MM/yyyy")},
         {"limite de abate vazio", [&]() { db->execute("UPDATE KORVA_PEC.PARAMETROS SET DIAS_LIMITE_ABATE = NULL"); },
          "A Data do Abate deve estar entre:  A "},
         {"sem cadastro ambiental",

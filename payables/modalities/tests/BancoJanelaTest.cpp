@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -126,6 +127,8 @@ TEST_F(BancoJanelaTest, TheChequePositionsAreTypedPartByPartAndStoredWithTheBank
                 cheque->findChild<QAbstractButton*>(QLatin1String(botao))->click();
             }
             digita(cheque->findChild<QLineEdit*>(QStringLiteral("edtLargura")), QStringLiteral("80"));
+            if (const QString pasta = qEnvironmentVariable("KORVA_TELAS"); !pasta.isEmpty())
+                cheque->grab().save(QDir(pasta).filePath("banco_cheque.png"));
             cheque->B_Sair->click();
         });
         d->findChild<QToolButton*>(QStringLiteral("B_Cheque"))->click();

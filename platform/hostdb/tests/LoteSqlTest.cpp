@@ -131,11 +131,11 @@ TEST_F(LoteSqlTest, EveryStatementOfTheLotAndTermWindowsRunsWithItsParameters) {
         {"typification search",
          "SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO \"Descrição\" FROM "
          "KORVA_PEC.TIPIFICACAO_GADO T",
-         [](T&) { return Params{}; }, 3},
+         [](T&) { return Params{}; }, 6},
         {"quality search",
          "SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO \"Descrição\" FROM "
          "KORVA_PEC.QUALIDADE_CARCACA T",
-         [](T&) { return Params{}; }, 2},
+         [](T&) { return Params{}; }, 4},
         {"reasons", L("SELECT /*PRG# 8018*/ *", "   FROM KORVA_PEC.MOTIVO_RECLASSIFICACAO"),
          [](T&) { return Params{}; }, -2},
         {"price justification",

@@ -1,0 +1,142 @@
+#include "hostdb/DemoLotePrecos.h"
+
+#include "db/Connection.h"
+
+namespace korva::hostdb {
+
+using db::Connection;
+using db::DateTime;
+using db::Value;
+
+namespace {
+
+// A live-weight copy of a weighed order: its lot, the weighings again, the
+// carcass rows the generation makes and one live row per species.
+void ordemPesoVivo(Connection& c, const Value& origem, const DateTime& hoje) {
+    const std::int64_t ordem = c.queryValue("SELECT KORVA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL FROM DUAL").toInt();
+    const char* colunas =
+        "DATA_COMPRA, USUARIO, VALOR_TOTAL, SITUACAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, "
+        "ID_ENTIDADE_ACESSOR, ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE, PESAR_BALANCA, FUNRURAL_LIVRE, ALIQUOTA_ICMS, "
+        "REDUCAO_ICMS, VALOR_ICMS, ALIQUOTA_FUNRURAL, VALOR_FUNRURAL, USUARIO_FECHAMENTO, DATA_FECHAMENTO, "
+        "DATA_APROVACAO, USUARIO_APROVACAO, DATA_EMISSAO, QUANTIDADE_CAMINHAO, KM_FRETE, VALOR_TOTAL_FRETE, "
+        "TOTAL_PAUTA, CABECA, COMPRA_TRANSFERENCIA, CODIGO_INDICE, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, TIPO_ABATE, "
+        "PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO, ID_DESTINO_ABATE, NEGOCIACAO_MERCADO_FUTURO, "
+        "SITUACAO_NEGOCIACAO_M_FUTURO";
+    c.execute(std::string("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, DATA_ABATE, PESO_MORTO, ") +
+                  colunas + ") SELECT :N, :ABATE, 0, " + colunas +
+                  " FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
+              {{"N", ordem}, {"ABATE", hoje.addDays(-10)}, {"O", origem}});
+    c.execute(
+        "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO) SELECT "
+        "KORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :N, ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, "
+        "FORMA_PAGAMENTO, SITUACAO FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
+        {{"N", ordem}, {"O", origem}});
+    const Value loteOrigem = c.queryValue(
+        "SELECT MIN(ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O", {{"O", origem}});
+    const std::int64_t lote = c.queryValue("SELECT KORVA_PEC.SQ_LOTE_ABATE.NEXTVAL FROM DUAL").toInt();
+    c.execute(
+        "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ID_LINHA_PRODUCAO, NUMERO_LOTE, "
+        "SEQUENCIA, DATA, DATA_ABATE, DATA_INICIO, DATA_FIM, ID_DESTINO_ABATE, HABILITADO_UE, SITUACAO) SELECT :L, :N, "
+        "ID_LINHA_PRODUCAO, :L, 1, :ABATE, :ABATE, :ABATE, :ABATE, ID_DESTINO_ABATE, 0, 'A' FROM "
+        "KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :O",
+        {{"L", lote}, {"N", ordem}, {"ABATE", hoje.addDays(-10)}, {"O", loteOrigem}});
+    c.execute(
+        "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, CARCACA1, CARCACA2, PESO1, PESO2, "
+        "ID_ESPECIE_GADO, ID_CLASSIFICACAO_PESAGEM, ID_QUALIDADE_CARCACA, ID_TIPIFICACAO_GADO, ORIGEM, MODIFICADO, "
+        "CODIGO_EMPRESA) SELECT KORVA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :L, CARCACA1, CARCACA2, PESO1, PESO2, "
+        "ID_ESPECIE_GADO, ID_CLASSIFICACAO_PESAGEM, ID_QUALIDADE_CARCACA, ID_TIPIFICACAO_GADO, ORIGEM, 0, "
+        "CODIGO_EMPRESA FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :O",
+        {{"L", lote}, {"O", loteOrigem}});
+    c.execute(
+        "INSERT INTO KORVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, "
+        "QUANTIDADE, NUMERO_CURRAL, ID_CURRAL) SELECT (SELECT NVL(MAX(X.ID_LOTE_ABATE_CURRAL), 0) + 1 FROM "
+        "KORVA_PEC.LOTE_ABATE_CURRAL X), :L, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE, NUMERO_CURRAL, ID_CURRAL FROM "
+        "KORVA_PEC.LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE_CURRAL = (SELECT MIN(Y.ID_LOTE_ABATE_CURRAL) FROM "
+        "KORVA_PEC.LOTE_ABATE_CURRAL Y WHERE Y.ID_LOTE_ABATE = :O)",
+        {{"L", lote}, {"O", loteOrigem}});
+    c.execute("BEGIN korva_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:L); END;", {{"L", lote}});
+    // The live rows: gross on the farm scale, 2 % discount, 52 % yield, 3 kg off.
+    c.execute(
+        "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
+        "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, TIPO_PESO, QUANTIDADE, "
+        "QUANTIDADE_ACERTO, PESO, DESCONTO, PERCENTUAL_APROVEITAMENTO, DESCONTO_PESO, PESO_LIQUIDO, VALOR_UNITARIO, "
+        "VALOR_UNITARIO_ORIGINAL, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA) SELECT "
+        "KORVA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :L, I.ID_ESPECIE_GADO, (SELECT MIN(C.ID_CLASSIFICACAO_PESAGEM) FROM "
+        "KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 1, 1, 'V', I.QUANTIDADE, "
+        "I.QUANTIDADE, I.QUANTIDADE * I.PESO_MEDIO, 2, 52, 3, ROUND((I.QUANTIDADE * I.PESO_MEDIO * 0.98) * 0.52 - 3, "
+        "2), I.VALOR_ARROBA, I.VALOR_ARROBA, I.ID_ESPECIE_GADO, I.ID_ESPECIE_GADO FROM "
+        "KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :N",
+        {{"L", lote}, {"N", ordem}});
+    // The farm weight and the kilograms the slaughter records discount.
+    c.execute(
+        "UPDATE KORVA_PEC.LOTE_ABATE SET PESO_FAZENDA = (SELECT SUM(QUANTIDADE * PESO_MEDIO) FROM "
+        "KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :N), RENDIMENTO_NEGOCIADO = 52 WHERE "
+        "ID_LOTE_ABATE = :L",
+        {{"N", ordem}, {"L", lote}});
+    const std::int64_t registro =
+        c.queryValue("SELECT NVL(MAX(ID_REGISTRO_ABATE), 0) + 1 FROM KORVA_PEC.REGISTRO_ABATE").toInt();
+    c.execute(
+        "INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM) SELECT :R, "
+        "MIN(ID_CARCACA_PESAGEM) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L",
+        {{"R", registro}, {"L", lote}});
+    const std::int64_t ocorrencia =
+        c.queryValue("SELECT NVL(MAX(ID_REGISTRO_ABATE_OCORRENCIA), 0) + 1 FROM KORVA_PEC.REGISTRO_ABATE_OCORRENCIA")
+            .toInt();
+    c.execute(
+        "INSERT INTO KORVA_PEC.REGISTRO_ABATE_OCORRENCIA (ID_REGISTRO_ABATE_OCORRENCIA, ID_REGISTRO_ABATE, "
+        "ID_OCORRENCIA_QUALIDADE, DESCONTO_QUILOS) VALUES (:O, :R, 1, 45)",
+        {{"O", ocorrencia}, {"R", registro}});
+}
+
+}  // namespace
+
+void fillDemoLotePrecos(Connection& c, const DateTime& hoje) {
+    const char* motivos[] = {"Reclassificação da carcaça", "Acordo comercial com o pecuarista",
+                             "Correção de digitação"};
+    int motivo = 11;
+    for (const char* m : motivos)
+        c.execute("INSERT INTO KORVA_PEC.MOTIVO_RECLASSIFICACAO (ID_MOTIVO_RECLASSIFICACAO, DESCRICAO) VALUES (:K, :D)",
+                  {{"K", motivo++}, {"D", m}});
+    c.execute("INSERT INTO KORVA_PEC.LINHA_ABATE (ID_LINHA_ABATE, DESCRICAO) VALUES (1, 'Exportação')");
+    c.execute("INSERT INTO KORVA_PEC.LINHA_ABATE (ID_LINHA_ABATE, DESCRICAO) VALUES (2, 'Mercado Interno')");
+    c.execute(
+        "UPDATE KORVA_PEC.CLASSIFICACAO_PESAGEM SET TIPO_DESCONTO = 'P', PERCENTUAL_DESCONTO = CASE WHEN "
+        "MOD(ID_CLASSIFICACAO_PESAGEM, 2) = 0 THEN 1.5 ELSE 0 END, VALOR_DESCONTO = 0");
+    c.execute("UPDATE KORVA_PEC.PARAMETROS SET UTILIZA_MOTIVO_RECLASSIFICACAO = 1 WHERE CODIGO_EMPRESA = 1");
+
+    if (const Value origem = c.queryValue(
+            "SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO O WHERE O.SITUACAO = 'AP' AND "
+            "EXISTS (SELECT 1 FROM KORVA_PEC.LOTE_ABATE L, KORVA_PEC.CARCACA_PESAGEM C WHERE L.ID_ORDEM_COMPRA_GADO "
+            "= O.ID_ORDEM_COMPRA_GADO AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
+        !origem.isNull())
+        ordemPesoVivo(c, origem, hoje);
+
+    // Every weighed row: its note species, settled heads, production line and funrural at 2.3 %.
+    c.execute(
+        "UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET ID_ESPECIE_GADO_NOTA = NVL(ID_ESPECIE_GADO_NOTA, ID_ESPECIE_GADO), "
+        "ESPECIE_PAUTA = NVL(ESPECIE_PAUTA, ID_ESPECIE_GADO), QUANTIDADE_ACERTO = NVL(QUANTIDADE_ACERTO, "
+        "QUANTIDADE), ID_LINHA_ABATE = 2, RASTREADO = NVL(RASTREADO, 0), VALOR_UNITARIO_ORIGINAL = "
+        "NVL(VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO), VALOR_DESCONTO_FUNRURAL = ROUND(NVL(PESO_LIQUIDO, 0) * "
+        "NVL(VALOR_UNITARIO, 0) / 15 * 0.023, 2)");
+    // The first row of the first approved lot was refused by the approver; the
+    // next one carries a 2 % bonus.
+    const Value primeira = c.queryValue(
+        "SELECT MIN(P.ID_LOTE_ABATE_PRECO) FROM KORVA_PEC.LOTE_ABATE_PRECO P, KORVA_PEC.LOTE_ABATE L, "
+        "KORVA_PEC.ORDEM_COMPRA_GADO O WHERE L.ID_LOTE_ABATE = P.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = "
+        "L.ID_ORDEM_COMPRA_GADO AND O.SITUACAO = 'AP' AND O.PESO_MORTO = 1");
+    if (!primeira.isNull()) {
+        c.execute("UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET SITUACAO_APROVACAO = 'R' WHERE ID_LOTE_ABATE_PRECO = :P",
+                  {{"P", primeira}});
+        c.execute(
+            "UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET TIPO_BONUS = 'P', VALOR_BONUS = 2 WHERE ID_LOTE_ABATE_PRECO = "
+            "(SELECT MIN(X.ID_LOTE_ABATE_PRECO) FROM KORVA_PEC.LOTE_ABATE_PRECO X WHERE X.ID_LOTE_ABATE_PRECO > :P "
+            "AND X.ID_LOTE_ABATE = (SELECT Y.ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE_PRECO Y WHERE "
+            "Y.ID_LOTE_ABATE_PRECO = :P))",
+            {{"P", primeira}});
+    }
+    // The settlements' expenses and funrural.
+    c.execute("UPDATE KORVA_PEC.ACERTO SET VALOR_DESPESAS = 350, VALOR_FUNRURAL = ROUND(VALOR_BRUTO * 0.015, 2)");
+}
+
+}  // namespace korva::hostdb

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "core/DecimalRounding.h"
+#include "db/DatasetModel.h"
+#include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Excecoes.h"
+#include "frame/Modulo.h"
+#include "frame/tests/Modal.h"
+#include "purchase/AbaLotesAbate.h"
+#include "purchase/AbasDetalhe.h"
+#include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/lotprices/U_OrdemCompraDetalheJustificativa.h"
+#include "purchase/tests/JanelaDetalheTeste.h"
+#include "widgets/Controls.h"
+#include "widgets/DataControls.h"
+
+namespace korva::purchase::teste {
+namespace {
+
+using db::Value;
+
+class Login : public Relogin {
+public:
+    explicit Login(bool conecta) : conecta_(conecta) {}
+    ResultadoLogin Entra(QWidget*) override {
+        ++vezes;
+        return {conecta_, conecta_ ? QStringLiteral("ANA") : QString()};
+    }
+    static inline int vezes = 0;
+
+private:
+    bool conecta_;
+};
+
+class PainelPrecosTeste : public JanelaDetalheTeste {
+protected:
+    void SetUp() override {
+        JanelaDetalheTeste::SetUp();
+        InicializaAbaLotesAbate();
+        InicializaPrecosLote();
+        Login::vezes = 0;
+    }
+    void TearDown() override {
+        JanelaDetalheTeste::TearDown();
+        RegistraProvedorAba(QStringLiteral("TabSheet4"), {});
+        RegistraProvedorAba(QStringLiteral("TabSheetPrecosNegociados"), {});
+        RegistraProvedorAba(QStringLiteral("TabPesoVivoLote"), {});
+        RegistraPainelLote({});
+        InstalaRelogin(nullptr);
+    }
+    static void entra(PainelPrecosLote* p, bool conecta) {
+        InstalaRelogin(std::make_unique<Login>(conecta));
+        p->SpeedButton1->click();
+    }
+    // The cell of a field on a row of the price grid.
+    static QModelIndex celula(PainelPrecosLote* p, int linha, const char* campo) {
+        auto* m = static_cast<db::DatasetModel*>(p->cxGrid1->model());
+        return m->index(linha, m->columnOf(campo));
+    }
+    static bool editavel(PainelPrecosLote* p, const char* campo) {
+        return p->cxGrid1->model()->flags(celula(p, 0, campo)) & Qt::ItemIsEditable;
+    }
+    // Types into a cell, as the grid's editor would commit it.
+    static void digita(PainelPrecosLote* p, int linha, const char* campo, const QVariant& valor) {
+        p->cxGrid1->setCurrentIndex(celula(p, linha, campo));
+        ASSERT_TRUE(p->cxGrid1->model()->setData(celula(p, linha, campo), valor)) << campo;
+    }
+    // Leaves the row for another one.
+    static void sai(PainelPrecosLote* p, int para) { p->cxGrid1->setCurrentIndex(celula(p, para, "PESO")); }
+
+    Value valor(const char* campo, const Value& chave) {
+        return one(std::string("SELECT ") + campo + " FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :P",
+                   {{"P", chave}});
+    }
+    // The received order of four days ago: a weighed carcass-weight lot.
+    qint64 ordemRecebida() { return ordem("RE", -4); }
+    qint64 ordemPesoVivo() {
+        return one("SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO O WHERE O.PESO_MORTO = 0 "
+                   "AND EXISTS (SELECT 1 FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = "
+                   "O.ID_ORDEM_COMPRA_GADO)")
+            .toInt();
+    }
+};
+
+TEST_F(PainelPrecosTeste, EditModeOpensOnlyAfterTheReloginAndFollowsTheUsersRight) {
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 1);
+        EXPECT_FALSE(p->PageControlPrecosLote->isTabVisible(1));  // a carcass-weight order
+        ASSERT_TRUE(p->SpeedButton1->isEnabled());
+        // Before any login only the tax-reference species may be typed.
+        EXPECT_TRUE(editavel(p, "ESPECIE_PAUTA"));
+        EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
+        EXPECT_FALSE(editavel(p, "QUANTIDADE_ACERTO"));
+
+        entra(p, false);
+        EXPECT_EQ(Login::vezes, 1);
+        EXPECT_FALSE(p->login_alteracao_LoteAbatePreco);
+        EXPECT_FALSE(editavel(p, "QUANTIDADE_ACERTO"));
+
+        db->execute("UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'ANA'");
+        entra(p, true);
+        EXPECT_TRUE(p->login_alteracao_LoteAbatePreco);
+        EXPECT_FALSE(p->permite_alterar_precos_lote);
+        EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
+        EXPECT_TRUE(editavel(p, "QUANTIDADE_ACERTO"));
+        EXPECT_TRUE(editavel(p, "ID_ESPECIE_GADO_NOTA"));
+        for (const char* fechado : {"QUANTIDADE", "PESO", "CLASSIFICACAO", "PESO_LIQUIDO", "TOTAL", "ESPECIE PESAGEM"})
+            EXPECT_FALSE(editavel(p, fechado)) << fechado;
+
+        db->execute("UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'ANA'");
+        entra(p, true);
+        EXPECT_TRUE(p->permite_alterar_precos_lote);
+        EXPECT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        // Moving to another row keeps the price open through the window's flag.
+        sai(p, 1);
+        EXPECT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        // Showing the lots tab again ends the edit mode.
+        d->PageControl2->setCurrentWidget(d->Aba("TabSheet12"));
+        EXPECT_FALSE(p->login_alteracao_LoteAbatePreco);
+        EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
+        EXPECT_TRUE(editavel(p, "ESPECIE_PAUTA"));
+    });
+}
+
+TEST_F(PainelPrecosTeste, AChangedUnitPriceIsStoredOnlyWithItsReason) {
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double antes = valor("VALOR_UNITARIO", chave).toDouble();
+        digita(p, 0, "VALOR_UNITARIO", antes + 5);
+
+        // Cancelled: refused with its message, nothing stored, the row still edited.
+        korva::frame::teste::QuandoModal([](QWidget* w) {
+            auto* j = qobject_cast<TF_OrdemCompraDetalheJustificativa*>(w);
+            ASSERT_TRUE(j);
+            EXPECT_EQ(j->windowTitle(), "Justificativa");
+            j->SpeedButton1->click();
+        });
+        sai(p, 1);
+        EXPECT_EQ(ui.lastMessage(), "Para alterar o Valor unitário, é necessário informar a Justificativa! ");
+        EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO", chave).toDouble(), antes);
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Edit);
+        EXPECT_EQ(p->Q_LoteAbatePreco->currentRow(), 0);
+
+        // OK without a reason is refused; with one the reason and the price are stored.
+        const Value motivo = one("SELECT MIN(ID_MOTIVO_RECLASSIFICACAO) FROM KORVA_PEC.MOTIVO_RECLASSIFICACAO");
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* j = qobject_cast<TF_OrdemCompraDetalheJustificativa*>(w);
+            ASSERT_TRUE(j);
+            j->SpeedButton2->click();
+            EXPECT_EQ(ui.lastMessage(), "É necessário informar a Justificativa! ");
+            EXPECT_TRUE(j->isVisible());
+            const int i = j->DBLookupComboBox1->findText(
+                QString::fromStdString(one("SELECT DESCRICAO FROM KORVA_PEC.MOTIVO_RECLASSIFICACAO WHERE "
+                                           "ID_MOTIVO_RECLASSIFICACAO = :M",
+                                           {{"M", motivo}})
+                                           .toText()));
+            ASSERT_GE(i, 0);
+            j->DBLookupComboBox1->setCurrentIndex(i);
+            j->SpeedButton2->click();
+        });
+        sai(p, 1);
+        EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO", chave).toDouble(), antes + 5);
+        EXPECT_EQ(valor("ID_MOTIVO_RECLASSIFICACAO", chave).toInt(), motivo.toInt());
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Browse);
+    });
+}
+
+TEST_F(PainelPrecosTeste, SettledHeadsAboveTheLotAndARowOfAReleasedLotAreRefused) {
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double acerto = valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble();
+        const double lote = one("SELECT SUM(QUANTIDADE) FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = "
+                                "(SELECT ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :P) "
+                                "AND TIPO_PESO = 'M'",
+                                {{"P", chave}})
+                                .toDouble();
+        EXPECT_DOUBLE_EQ(p->quantidade_inicial, lote);
+        // One head more than the lot holds.
+        digita(p, 0, "QUANTIDADE_ACERTO", acerto + 1);
+        sai(p, 1);
+        EXPECT_EQ(ui.lastMessage(), "Quantidade maior que a permitida! ");
+        EXPECT_DOUBLE_EQ(valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble(), acerto);
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Edit);
+
+        // Meanwhile the lot was released for invoicing: the typed change is dropped.
+        db->execute(
+            "UPDATE KORVA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = (SELECT "
+            "ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :P)",
+            {{"P", chave}});
+        digita(p, 0, "QUANTIDADE_ACERTO", acerto - 1);
+        sai(p, 1);
+        EXPECT_EQ(ui.lastMessage(),
+                  "Atenção! Não é possivel alterar as informações pois o lote ja foi liberado para "
+                  "o Faturamento. Por favor, verifique.");
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Browse);
+        EXPECT_DOUBLE_EQ(
+            p->Q_LoteAbatePreco->valueAt(0, p->Q_LoteAbatePreco->FieldByName("QUANTIDADE_ACERTO").Index()).toDouble(),
+            acerto);
+        EXPECT_DOUBLE_EQ(valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble(), acerto);
+    });
+}
+
+// With the quota checked by the second method none of the store checks runs.
+TEST_F(PainelPrecosTeste, QuotaMethodTwoStoresPriceAndHeadsWithoutTheChecks) {
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 2 WHERE CODIGO_EMPRESA = 1");
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double preco = valor("VALOR_UNITARIO", chave).toDouble();
+        const double acerto = valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble();
+        digita(p, 0, "VALOR_UNITARIO", preco + 7);
+        digita(p, 0, "QUANTIDADE_ACERTO", acerto + 100);
+        const int mensagens = ui.messages().size();
+        sai(p, 1);
+        EXPECT_EQ(ui.messages().size(), mensagens);  // neither the reason nor the heads warning
+        EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO", chave).toDouble(), preco + 7);
+        EXPECT_DOUBLE_EQ(valor("QUANTIDADE_ACERTO", chave).toDouble(), acerto + 100);
+        EXPECT_TRUE(valor("ID_MOTIVO_RECLASSIFICACAO", chave).isNull());
+    });
+}
+
+TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
+    const qint64 id = ordemPesoVivo();
+    ASSERT_GT(id, 0);
+    naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->PageControlPrecosLote->isTabVisible(1));
+        EXPECT_EQ(p->PageControlPrecosLote->currentIndex(), 0);
+        entra(p, true);
+        // The edit mode works on the live rows.
+        EXPECT_EQ(p->PageControlPrecosLote->currentIndex(), 1);
+        ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 0);
+        EXPECT_EQ(p->Q_LoteAbatePreco->FieldByName("TIPO_PESO").AsString(), "Vivo");
+        EXPECT_TRUE(editavel(p, "PESO"));
+        EXPECT_TRUE(editavel(p, "QUANTIDADE"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        db->execute("UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET VALOR_UNITARIO = 300 WHERE ID_LOTE_ABATE_PRECO = :P",
+                    {{"P", chave}});
+        p->PageControlPrecosLoteChange();  // reread with the price
+
+        // 2 % off, 52 % yield, 3 kg: while typing the net weight is the discounted gross.
+        digita(p, 0, "PESO", 500);
+        EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("PESO_LIQUIDO").AsFloat(), 487);
+        d->B_Grava->click();  // the window's save writes the row too
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Browse);
+        EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", chave).toDouble(), 251.8);
+        EXPECT_DOUBLE_EQ(valor("PESO", chave).toDouble(), 500);
+        EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("TOTAL").AsFloat(), 5036);
+
+        // A carcass row of the same order has no yield: its net weight is the discounted gross, not wiped.
+        p->PageControlPrecosLote->setCurrentIndex(0);
+        ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 0);
+        ASSERT_EQ(p->Q_LoteAbatePreco->FieldByName("TIPO_PESO").AsString(), "Morto");
+        const Value carcaca = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double bruto = valor("PESO", carcaca).toDouble();
+        ASSERT_TRUE(editavel(p, "DESCONTO EFETUADO"));
+        digita(p, 0, "DESCONTO EFETUADO", 10);
+        p->Q_LoteAbatePreco->Post();
+        EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", carcaca).toDouble(), korva::roundHalfAway(bruto * 0.9, 2));
+    });
+}
+
+// On a live row the typification is chosen through its search, which brings its discount along.
+TEST_F(PainelPrecosTeste, ALiveRowsTypificationComesFromItsSearch) {
+    db->execute("UPDATE KORVA_PEC.TIPIFICACAO_GADO SET DESCONTO = 4 WHERE ID_TIPIFICACAO_GADO = 2");
+    auto pesquisa = std::make_unique<korva::frame::TF_PesquisaGlobal5>();
+    korva::frame::F_PesquisaGlobal5 = pesquisa.get();
+    naJanela(static_cast<long long>(ordemPesoVivo()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "TIPIFICACAO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* busca = qobject_cast<korva::frame::TF_PesquisaGlobal5*>(w);
+            ASSERT_TRUE(busca);
+            ASSERT_TRUE(busca->Query->Locate("Código", {Value(2)}));
+            busca->DBGrid1->setCurrentRow(busca->Query->RecNo() - 1);
+            busca->B_OK->click();
+        });
+        p->cxGrid1->edit(celula(p, 0, "TIPIFICACAO"));
+        QCoreApplication::processEvents();
+        auto& q = *p->Q_LoteAbatePreco;
+        ASSERT_EQ(q.State(), db::DatasetState::Edit);
+        EXPECT_EQ(q.FieldByName("ID_TIPIFICACAO_GADO").AsInteger(), 2);
+        EXPECT_EQ(QString::fromStdString(q.FieldByName("TIPIFICACAO").AsString()),
+                  QString::fromStdString(
+                      one("SELECT DESCRICAO FROM KORVA_PEC.TIPIFICACAO_GADO WHERE ID_TIPIFICACAO_GADO = 2").toText())
+                      .left(3));
+        EXPECT_DOUBLE_EQ(q.FieldByName("DESCONTO").AsFloat(), 4);
+        // The typed discount (2 %) still wins over the typification's.
+        const double peso = q.FieldByName("PESO").AsFloat();
+        EXPECT_DOUBLE_EQ(q.FieldByName("PESO_LIQUIDO").AsFloat(), korva::roundHalfAway(peso * 0.98 - 3, 2));
+        q.Post();
+        EXPECT_EQ(valor("ID_TIPIFICACAO_GADO", chave).toInt(), 2);
+    });
+    korva::frame::F_PesquisaGlobal5 = nullptr;
+}
+
+TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {
+    const qint64 id = ordemPesoVivo();
+    naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
+        auto* q = d->findChild<db::Dataset*>("Q_LoteAbateNegociacao");
+        auto* botao = d->findChild<QToolButton*>("bNegociacaoPesoVivoLote");
+        ASSERT_TRUE(q && botao);
+        ASSERT_EQ(q->RecordCount(), 1);
+        const Value lote = q->FieldByName("ID_LOTE_ABATE").Value();
+        const double fazenda = q->FieldByName("PESO_FAZENDA").AsFloat();
+        const double abate = q->FieldByName("PESO_ABATE").AsFloat();
+        EXPECT_DOUBLE_EQ(q->FieldByName("DESCONTO_QUILOS").AsFloat(), 45);
+        EXPECT_DOUBLE_EQ(q->FieldByName("RENDIMENTO").AsFloat(), korva::roundHalfAway(abate / (fazenda - 45) * 100, 2));
+
+        // Only the negotiated yield changed: the edit is dropped.
+        botao->click();
+        q->FieldByName("RENDIMENTO_NEGOCIADO").SetValue(55.0);
+        EXPECT_THROW(q->Post(), korva::Abort);  // silently
+        EXPECT_EQ(q->State(), db::DatasetState::Browse);
+        EXPECT_DOUBLE_EQ(q->FieldByName("RENDIMENTO_NEGOCIADO").AsFloat(), 52);
+        EXPECT_DOUBLE_EQ(
+            one("SELECT RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L", {{"L", lote}})
+                .toDouble(),
+            52);
+
+        botao->click();
+        q->FieldByName("PESO_FAZENDA").SetValue(fazenda + 1000);
+        q->FieldByName("RENDIMENTO_NEGOCIADO").SetValue(51.0);
+        EXPECT_DOUBLE_EQ(q->FieldByName("PESO_FAZENDA_LIQUIDO").AsFloat(), fazenda + 955);
+        q->Post();
+        EXPECT_DOUBLE_EQ(
+            one("SELECT PESO_FAZENDA FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L", {{"L", lote}}).toDouble(),
+            fazenda + 1000);
+        EXPECT_DOUBLE_EQ(
+            one("SELECT RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L", {{"L", lote}})
+                .toDouble(),
+            51);
+
+        // Released for invoicing: refused with the warning.
+        db->execute("UPDATE KORVA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :L",
+                    {{"L", lote}});
+        botao->click();
+        q->FieldByName("PESO_FAZENDA").SetValue(fazenda);
+        EXPECT_THROW(q->Post(), korva::Abort);
+        EXPECT_EQ(ui.lastMessage(),
+                  "Atenção! Operção não permitida, os dados da negociação não podem ser alterados "
+                  "com o Lote Liberado para Faturamento!");
+        q->Cancel();
+    });
+}
+
+}  // namespace
+}  // namespace korva::purchase::teste
