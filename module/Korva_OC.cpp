@@ -11,6 +11,7 @@
 #include "purchase/items/AbaItens.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
 #include "purchase/release/AbasLiberacao.h"
+#include "purchase/settlement/AbaAcerto.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
@@ -32,6 +33,7 @@ void garanteCarga() {
     korva::purchase::RegistraAbaFormaPagamento();
     korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
+    korva::purchase::InicializaAbaAcerto();
     korva::frame::CarregaModulo();
 }
 

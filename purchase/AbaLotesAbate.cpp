@@ -93,10 +93,10 @@ public:
         barra->addWidget(btnRetornaLote);
         SpeedButton5 =
             botao(Panel51, "SpeedButton5", QStringLiteral("Imprimir Acerto"), QStringLiteral("Imprimir Acerto"));
-        chkReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), Panel51);
-        chkReciboUnico->setObjectName("chkReciboUnico");
+        cbxReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), Panel51);
+        cbxReciboUnico->setObjectName("cbxReciboUnico");
         barra->addWidget(SpeedButton5);
-        barra->addWidget(chkReciboUnico);
+        barra->addWidget(cbxReciboUnico);
         barra->addStretch();
         cxGrid2 = new korva::widgets::CxGrid(pagina);
         cxGrid2->setObjectName("cxGrid2");
@@ -131,7 +131,7 @@ public:
     db::Dataset Q_LoteAbate;
     korva::widgets::CxGrid* cxGrid2;
     QToolButton *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
-    QCheckBox* chkReciboUnico;
+    QCheckBox* cbxReciboUnico;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -207,7 +207,7 @@ private:
         for (const QModelIndex& i : cxGrid2->selectionModel()->selectedRows())
             p.lotesSelecionados.push_back(
                 modelo_->index(i.row(), modelo_->columnOf("ID_LOTE_ABATE")).data().toDouble());
-        p.reciboUnico = chkReciboUnico->isChecked();
+        p.reciboUnico = cbxReciboUnico->isChecked();
         p.possuiContrato = conexao()
                                .queryValue(
                                    "SELECT NVL(ID_CONTRATO_MP, 0) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "

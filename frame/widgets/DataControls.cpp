@@ -1,5 +1,7 @@
 #include "widgets/DataControls.h"
 
+#include <algorithm>
+
 namespace korva::widgets {
 
 bool ehSaidaDoControle(Qt::FocusReason reason) {
@@ -23,7 +25,14 @@ DataLineEdit::DataLineEdit(QWidget* parent) : DataAware<LineEditBase>(true, pare
 }
 
 void DataLineEdit::mostra(const QVariant& v) { setText(v.toString()); }
-QVariant DataLineEdit::valorEditado() const { return text(); }
+QVariant DataLineEdit::valorEditado() const {
+    // A masked edit with nothing typed holds only the mask's literals: it is empty.
+    if (!inputMask().isEmpty()) {
+        const QString t = text();
+        if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); })) return QString();
+    }
+    return text();
+}
 
 DataMemo::DataMemo(QWidget* parent) : DataAware<MemoBase>(true, parent) {
     QObject::connect(this, &QPlainTextEdit::textChanged, link(), [this] {

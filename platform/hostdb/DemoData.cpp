@@ -18,6 +18,7 @@
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 
 namespace korva::hostdb {
@@ -330,6 +331,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillReceivingDemo(c);
         fillDemoLotePrecos(c, hoje);
         fillDemoLiberacao(c, hoje);
+        fillDemoAcertos(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -130,6 +130,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_acerto_relatorio.sql",
         "korva_pec_lote_precos.sql",
         "korva_pec_liberacao.sql",
+        "korva_pec_acerto.sql",
     };
     return files;
 }

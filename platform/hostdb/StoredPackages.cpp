@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/Routines.h"
 #include "hostdb/OrdemCompraDados.h"
+#include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
 #include "hostdb/PacoteEscala.h"
 #include "hostdb/PacoteLiberacao.h"
@@ -388,6 +389,7 @@ void registerStoredPackages() {
         registerLotePackages();
         registerLotePrecoPackages();
         registerLiberacaoPackages();
+        registerAcertoPackage();
     });
 }
 

@@ -12,6 +12,7 @@
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/advances/U_OrdemCompraAdiantamento.h"
 #include "purchase/advances/U_RAdiantamentoRecibo.h"
 
@@ -140,6 +141,11 @@ void PaginaAdiantamentos::Executa(Acao acao) {
             }
         }
     } sempre{this};
+    // An order still being inserted is stored first (and edited on), so the advance has an order.
+    if (sessao_.MainTable->State() == korva::db::DatasetState::Insert && F_OrdemCompraDetalhe) {
+        F_OrdemCompraDetalhe->Grava();
+        sessao_.MainTable->Edit();
+    }
     Dataset& t = adiantamentos.Q_Adiantamento;
     switch (acao) {
         case Acao::Adiciona:

@@ -75,7 +75,9 @@ QString texto(const Dataset& t, const char* campo) {
     throw korva::Abort();
 }
 
-// Step 4: with the unified chart, a cost account must be an active financial
+}  // namespace
+
+// With the unified chart, a cost account must be an active financial
 // one backed by a leaf ledger account of the order's company or its branches.
 bool ContaContabilValida(const Value& empenho, const Value& empresa) {
     const Value achou = ConexaoDataBase().queryValue(
@@ -91,7 +93,41 @@ bool ContaContabilValida(const Value& empenho, const Value& empresa) {
     return achou.toInt() > 0;
 }
 
-}  // namespace
+QString SqlPesquisaEmpenho(bool unificado, const Value& empresa, const QString& usuario) {
+    const QString codigoEmpresa = QString::number(empresa.isNull() ? 0 : empresa.toDouble(), 'f', 0);
+    if (unificado)
+        return QStringLiteral(
+                   "SELECT DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Conta Contábil\"\n"
+                   "  FROM KORVA_GER.EMPENHO E\n"
+                   "  JOIN KORVA_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO\n"
+                   "  LEFT JOIN KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO ON CO.CODIGO_CONTA_CONTABIL = "
+                   "C.CODIGO_CONTA_CONTABIL\n"
+                   " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
+                   "   AND (C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN\n"
+                   "        (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1))\n"
+                   "   AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0")
+            .arg(codigoEmpresa);
+    QString literal = usuario.trimmed().toUpper();
+    literal.replace(QStringLiteral("'"), QStringLiteral("''"));
+    return QStringLiteral(
+               "SELECT DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\"\n"
+               "  FROM KORVA_GER.EMPENHO E\n"
+               "  JOIN KORVA_GER.GRUPO_EMPENHO G ON G.ID_GRUPO_EMPENHO = E.ID_GRUPO_EMPENHO\n"
+               "  JOIN KORVA_GER.EMPENHO_CONTA EC ON EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND EC.CODIGO_EMPRESA = %1\n"
+               "  JOIN KORVA_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO\n"
+               "  JOIN KORVA_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO\n"
+               " WHERE UPPER(FU.USERNAME) = '%2' AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1")
+        .arg(codigoEmpresa, literal);
+}
+
+QString SqlPesquisaEmpresa() {
+    return QStringLiteral("SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM KORVA_FIS.EMPRESA");
+}
+
+QString MascaraEdicao(const QString& mascara) {
+    const QString m = mascara.section(QLatin1Char(';'), 0, 0);
+    return m.trimmed().isEmpty() ? QString() : m + QStringLiteral(";_");
+}
 
 OrdemAdiantamentos OrdemDaLinha(const Dataset& o) {
     auto v = [&](const char* n) {

@@ -80,6 +80,21 @@ public:
 // back its own transaction, runs `desfaz` and raises the failure again.
 void EmTransacao(const std::function<void()>& passos, const std::function<void()>& desfaz = {});
 
+// With the unified chart of accounts, whether a cost account is an active financial one backed by a
+// leaf ledger account of the company or of a company whose branch it is.
+bool ContaContabilValida(const korva::db::Value& empenho, const korva::db::Value& empresa);
+
+// The advance editor's cost-account search: description and code of the
+// active financial cost accounts; with the unified chart those backed by a
+// leaf ledger account of the company or of a company whose branch it is,
+// otherwise those of the database user's cost objects for the company.
+QString SqlPesquisaEmpenho(bool unificado, const korva::db::Value& empresa, const QString& usuario);
+// The company search: code and name of every company.
+QString SqlPesquisaEmpresa();
+// The configured taxpayer mask as an input mask ("99.999.999/9999-99"
+// keeps its digits and literals; what follows a ';' is dropped).
+QString MascaraEdicao(const QString& mascara);
+
 // False when a registered account of the entity with this bank, agency and
 // account is inactive; true otherwise, also when there is none.
 bool ValidaContaFavorecido(const korva::db::Value& codEntidade, const korva::db::Value& banco, const QString& agencia,

@@ -10,13 +10,17 @@
 
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/U_Preview.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
 #include "frame/widgets/DataControls.h"
 #include "frame/widgets/DatasetFieldBinding.h"
+#include "payables/modalities/TeclaF3.h"
+#include "purchase/advances/ComprovanteAdiantamento.h"
 #include "purchase/advances/ContaFavorecido.h"
+#include "purchase/advances/ControlesEditor.h"
 #include "purchase/advances/RegrasAdiantamento.h"
 #include "ui/UiService.h"
 
@@ -31,20 +35,6 @@ using korva::frame::Protegido;
 using namespace korva::widgets;
 
 namespace {
-
-template <class W>
-W* liga(W* w, Dataset& t, const char* campo, const char* nome) {
-    w->setObjectName(QString::fromLatin1(nome));
-    w->setBinding(new DatasetFieldBinding(t, QString::fromUtf8(campo)));
-    return w;
-}
-
-QToolButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setText(texto);
-    return b;
-}
 
 QString textoCampo(const Dataset& t, const char* campo) {
     return QString::fromStdString(t.FieldByName(campo).AsString()).trimmed();
@@ -75,12 +65,12 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     auto* grade = new QGridLayout(area);
     auto* geral = new QFormLayout;
     grade->addLayout(geral, 0, 0);
-    DBDateEdit1 = liga(new DBDateEdit(area), t, "Data Pagamento", "DBDateEdit1");
-    DBEdit1 = liga(new DBEdit(area), t, "Valor", "DBEdit1");
-    DBComboBox1 = liga(new DBComboBox(area), t, "Tipo", "DBComboBox1");
+    DBDateEdit1 = LigaCampo(new DBDateEdit(area), t, "Data Pagamento", "DBDateEdit1");
+    DBEdit1 = LigaCampo(new DBEdit(area), t, "Valor", "DBEdit1");
+    DBComboBox1 = LigaCampo(new DBComboBox(area), t, "Tipo", "DBComboBox1");
     DBComboBox1->addItems(TiposAdiantamento());
-    DBCheckBox1 =
-        liga(new DBCheckBox(QStringLiteral("Deduzir do Acerto Final"), area), t, "DEDUZ_ACERTO_FINAL", "DBCheckBox1");
+    DBCheckBox1 = LigaCampo(new DBCheckBox(QStringLiteral("Deduzir do Acerto Final"), area), t, "DEDUZ_ACERTO_FINAL",
+                            "DBCheckBox1");
     DBCheckBox1->setValueChecked(1);
     DBCheckBox1->setValueUnchecked(0);
     DBLookupComboBox1 = new DBLookupComboBox(area);
@@ -95,26 +85,26 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     auto* fav = new QGroupBox(QStringLiteral("Favorecido"), area);
     auto* ff = new QGridLayout(fav);
     grade->addWidget(fav, 1, 0);
-    DBEdit2 = liga(new DBEdit(fav), t, "Favorecido", "DBEdit2");
-    DBEdit3 = liga(new DBEdit(fav), t, "Banco", "DBEdit3");
+    DBEdit2 = LigaCampo(new DBEdit(fav), t, "Favorecido", "DBEdit2");
+    DBEdit3 = LigaCampo(new DBEdit(fav), t, "Banco", "DBEdit3");
     DBText2 = new QLabel(fav);
     DBText2->setObjectName(QStringLiteral("DBText2"));
-    SpeedButton12 = botao(fav, "SpeedButton12", QStringLiteral("..."));
-    SpeedButton3 = botao(fav, "SpeedButton3", QStringLiteral("Pesquisa Bancos"));
-    DBEdit4 = liga(new DBEdit(fav), t, "Agência", "DBEdit4");
-    DBEdit8 = liga(new DBEdit(fav), t, "DIGITO_AGENCIA", "DBEdit8");
-    DBEdit5 = liga(new DBEdit(fav), t, "Conta Corrente", "DBEdit5");
-    DBEdit9 = liga(new DBEdit(fav), t, "DIGITO_CONTA_CORRENTE", "DBEdit9");
-    DBRadioGroup1 = liga(new DBRadioGroup(QStringLiteral("Tipo"), fav), t, "TIPO_CONTA", "DBRadioGroup1");
+    SpeedButton12 = BotaoNomeado(fav, "SpeedButton12", QStringLiteral("..."));
+    SpeedButton3 = BotaoNomeado(fav, "SpeedButton3", QStringLiteral("Pesquisa Bancos"));
+    DBEdit4 = LigaCampo(new DBEdit(fav), t, "Agência", "DBEdit4");
+    DBEdit8 = LigaCampo(new DBEdit(fav), t, "DIGITO_AGENCIA", "DBEdit8");
+    DBEdit5 = LigaCampo(new DBEdit(fav), t, "Conta Corrente", "DBEdit5");
+    DBEdit9 = LigaCampo(new DBEdit(fav), t, "DIGITO_CONTA_CORRENTE", "DBEdit9");
+    DBRadioGroup1 = LigaCampo(new DBRadioGroup(QStringLiteral("Tipo"), fav), t, "TIPO_CONTA", "DBRadioGroup1");
     DBRadioGroup1->setItems({QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança")});
     DBRadioGroup1->setValues({QStringLiteral("1"), QStringLiteral("2")});
-    rdgTipoFavorecido = liga(new DBRadioGroup(QStringLiteral("Tipo Favorecido"), fav), t, "TIPO_PESSOA_FAVORECIDO",
-                             "rdgTipoFavorecido");
+    rdgTipoFavorecido = LigaCampo(new DBRadioGroup(QStringLiteral("Tipo Favorecido"), fav), t, "TIPO_PESSOA_FAVORECIDO",
+                                  "rdgTipoFavorecido");
     rdgTipoFavorecido->setItems({QStringLiteral("Pessoa Jurídica"), QStringLiteral("Pessoa Física")});
     rdgTipoFavorecido->setValues({QStringLiteral("J"), QStringLiteral("F")});
     lblCnpjCpf = new QLabel(QStringLiteral("CNPJ/CPF"), fav);
     lblCnpjCpf->setObjectName(QStringLiteral("lblCnpjCpf"));
-    edtCnpjCpf = liga(new DBEdit(fav), t, "CNPJ_CPF_FAVORECIDO", "edtCnpjCpf");
+    edtCnpjCpf = LigaCampo(new DBEdit(fav), t, "CNPJ_CPF_FAVORECIDO", "edtCnpjCpf");
     ChkBxIncluirContaCorrenteEntidade = new QCheckBox(QStringLiteral("Atualizar Conta no Cadastro do Fornecedor"), fav);
     ChkBxIncluirContaCorrenteEntidade->setObjectName(QStringLiteral("ChkBxIncluirContaCorrenteEntidade"));
     ff->addWidget(new QLabel(QStringLiteral("Nome"), fav), 0, 0);
@@ -142,12 +132,12 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     grade->addLayout(rodape, 2, 0);
     lblEmpenho = new QLabel(QStringLiteral("Empenho"), area);
     lblEmpenho->setObjectName(QStringLiteral("lblEmpenho"));
-    DBEdit6 = liga(new DBEdit(area), t, "CODIGO_EMPENHO", "DBEdit6");
-    SpeedButton1 = botao(area, "SpeedButton1", QStringLiteral("..."));
+    DBEdit6 = LigaCampo(new DBEdit(area), t, "CODIGO_EMPENHO", "DBEdit6");
+    SpeedButton1 = BotaoNomeado(area, "SpeedButton1", QStringLiteral("..."));
     DBText1 = new QLabel(area);
     DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBEdit7 = liga(new DBEdit(area), t, "CODIGO_EMPRESA_LOCAL", "DBEdit7");
-    SpeedButton2 = botao(area, "SpeedButton2", QStringLiteral("..."));
+    DBEdit7 = LigaCampo(new DBEdit(area), t, "CODIGO_EMPRESA_LOCAL", "DBEdit7");
+    SpeedButton2 = BotaoNomeado(area, "SpeedButton2", QStringLiteral("..."));
     DBText3 = new QLabel(area);
     DBText3->setObjectName(QStringLiteral("DBText3"));
     rodape->addWidget(lblEmpenho, 0, 0);
@@ -159,7 +149,7 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     rodape->addWidget(SpeedButton2, 1, 2);
     rodape->addWidget(DBText3, 1, 3);
 
-    B_Imprimir = botao(this, "B_Imprimir", QStringLiteral("&Imprimir"));
+    B_Imprimir = BotaoNomeado(this, "B_Imprimir", QStringLiteral("&Imprimir"));
     adicionaNaBarra(B_Imprimir);
     FirstTabField = DBDateEdit1;
 
@@ -169,6 +159,16 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     connect(DBComboBox1, &QComboBox::activated, this, Protegido([this] { DBComboBox1Exit(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, Protegido([this] { SpeedButton3Click(); }));
     connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] { SpeedButton12Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, Protegido([this] { SpeedButton2Click(); }));
+    connect(B_Imprimir, &QToolButton::clicked, this, Protegido([this] { B_ImprimirClick(); }));
+    new korva::payables::TeclaF3(DBEdit3, SpeedButton12);
+    new korva::payables::TeclaF3(DBEdit6, SpeedButton1);
+    new korva::payables::TeclaF3(DBEdit7, SpeedButton2);
+    mostraRelatorio = [this](korva::report::Report& r) {
+        korva::frame::TF_Preview preview(this);
+        preview.Execute(r);
+    };
     connect(rdgTipoFavorecido, &RadioGroupBase::itemChosen, this, Protegido([this] { rdgTipoFavorecidoClick(); }));
 }
 
@@ -203,6 +203,7 @@ void TF_OrdemCompraAdiantamento::AjustaMascaraCnpjCpf() {
     const QString mascara =
         frame::ValorConfiguracao(juridica ? QStringLiteral("MASCARA_CNPJ") : QStringLiteral("MASCARA_CPF")).toQString();
     edtCnpjCpf->setToolTip(mascara);
+    edtCnpjCpf->setInputMask(MascaraEdicao(mascara));
 }
 
 void TF_OrdemCompraAdiantamento::rdgTipoFavorecidoClick() { AjustaMascaraCnpjCpf(); }
@@ -375,6 +376,38 @@ void TF_OrdemCompraAdiantamento::SalvaClick() {
         }
     } limpa{a_};
     B_GravaClick();
+}
+
+void TF_OrdemCompraAdiantamento::SpeedButton1Click() {
+    DBEdit6->setFocus(Qt::OtherFocusReason);
+    if (!frame::F_PesquisaGlobal5) return;
+    const Value v = frame::F_PesquisaGlobal5->Open(
+        SqlPesquisaEmpenho(plano_contas_unificado == 1, a_.ordem.empresa, frame::UsuarioBanco()), 2, 1, 1,
+        frame::pgWordSearch);
+    if (v.isNull()) return;
+    Dataset& t = a_.Q_Adiantamento;
+    if (t.State() != DatasetState::Insert && t.State() != DatasetState::Edit) t.Edit();
+    t.FieldByName("CODIGO_EMPENHO").SetValue(v);
+    DBEdit6Exit();
+}
+
+void TF_OrdemCompraAdiantamento::SpeedButton2Click() {
+    DBEdit7->setFocus(Qt::OtherFocusReason);
+    if (!frame::F_PesquisaGlobal5) return;
+    const Value v = frame::F_PesquisaGlobal5->Open(SqlPesquisaEmpresa(), 1, 2, 1, frame::pgWordSearch);
+    if (v.isNull()) return;
+    Dataset& t = a_.Q_Adiantamento;
+    if (t.State() != DatasetState::Insert && t.State() != DatasetState::Edit) t.Edit();
+    t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(v);
+    DBEdit7Exit();
+}
+
+void TF_OrdemCompraAdiantamento::B_ImprimirClick() {
+    Dataset& t = a_.Q_Adiantamento;
+    if (t.State() == DatasetState::Insert) return;  // existing advances only
+    korva::report::Report ppReport1 = ComprovanteAdiantamento(t, a_.ordem, DBLookupComboBox1->currentText());
+    mostraRelatorio(ppReport1);
+    if (t.State() == DatasetState::Browse && !t.IsEmpty()) t.Edit();
 }
 
 }  // namespace korva::purchase

@@ -2,9 +2,11 @@
 // TF_OrdemCompraAdiantamento: the modal editor of one advance of an order,
 // over the advances' dataset (RegrasAdiantamento.h).
 #include <QLabel>
+#include <functional>
 
 #include "db/Dataset.h"
 #include "forms/C_DetailGrid5.h"
+#include "report/Report.h"
 
 class QToolButton;
 class QCheckBox;
@@ -57,6 +59,12 @@ public:
     void SpeedButton12Click();
     // The editor's checks (inactive account, supplier data) before the base save.
     void SalvaClick();
+    // Cost-account search (both charts) and company search: the chosen code, then the edit's exit.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    // The advance voucher, shown through `mostraRelatorio` (the preview; tests look at the report).
+    void B_ImprimirClick();
+    std::function<void(korva::report::Report&)> mostraRelatorio;
 
 protected:
     void FormShow() override;

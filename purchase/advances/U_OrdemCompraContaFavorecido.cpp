@@ -9,11 +9,13 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
+#include "payables/modalities/TeclaF3.h"
 #include "ui/UiService.h"
 
 namespace korva::purchase {
@@ -115,6 +117,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ContasFavorecidoOrd
                 DBEdit3->setText(v.toQString());
                 DBEdit3Exit();
             }));
+    new korva::payables::TeclaF3(DBEdit3, SpeedButton12);
     connect(B_Grava, &QToolButton::clicked, this, Protegido([this] { B_GravaClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
 }
@@ -129,7 +132,9 @@ DadosConta TF_OrdemCompraContaFavorecido::Dados() const {
     d.conta = DBEdit5->text().trimmed();
     d.digitoConta = DBEdit9->text().trimmed();
     d.favorecido = DBEdit2->text().trimmed().toUpper();
-    d.cnpjCpf = edtCnpjCpf->text().trimmed();
+    // Nothing typed in the masked edit leaves only the mask's literals.
+    const QString cnpjCpf = edtCnpjCpf->text().trimmed();
+    if (std::any_of(cnpjCpf.begin(), cnpjCpf.end(), [](QChar c) { return c.isLetterOrNumber(); })) d.cnpjCpf = cnpjCpf;
     d.tipoPessoa = rbFisica->isChecked() ? QStringLiteral("F") : QStringLiteral("J");
     d.tipoConta = rbContaPoupanca->isChecked() ? 2 : 1;
     return d;
@@ -151,6 +156,7 @@ void TF_OrdemCompraContaFavorecido::rdgTipoFavorecidoClick() {
     const QString mascara =
         frame::ValorConfiguracao(juridica ? QStringLiteral("MASCARA_CNPJ") : QStringLiteral("MASCARA_CPF")).toQString();
     edtCnpjCpf->setToolTip(mascara);
+    edtCnpjCpf->setInputMask(MascaraEdicao(mascara));
 }
 
 void TF_OrdemCompraContaFavorecido::SpeedButton3Click() {

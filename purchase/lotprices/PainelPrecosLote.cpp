@@ -1,10 +1,13 @@
 #include "purchase/lotprices/PainelPrecosLote.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -18,8 +21,10 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "purchase/LotesAbateOrdem.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
@@ -230,11 +235,22 @@ private:
     ModeloPrecosLote* modelo_;
 };
 
-// The species look-ups edit through a list of names.
+// The species look-ups edit through a list of names; class, typification
+// and quality through their searches.
 class DelegadoPrecos : public QStyledItemDelegate {
 public:
-    DelegadoPrecos(ModeloPrecosLote* modelo, QObject* pai) : QStyledItemDelegate(pai), modelo_(modelo) {}
+    DelegadoPrecos(ModeloPrecosLote* modelo, PainelPrecosLote* painel)
+        : QStyledItemDelegate(painel), modelo_(modelo), painel_(painel) {}
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        const QString campo =
+            modelo_->headerData(i.column(), Qt::Horizontal, db::DatasetModel::FieldNameRole).toString();
+        if (campo == QLatin1String("CLASSIFICACAO") || campo == QLatin1String("TIPIFICACAO") ||
+            campo == QLatin1String("DESCRICAO")) {
+            QMetaObject::invokeMethod(
+                painel_, [p = painel_, campo] { korva::frame::Protegido([p, campo] { p->BuscaCelula(campo); })(); },
+                Qt::QueuedConnection);
+            return nullptr;
+        }
         if (!modelo_->ehEspecie(i.column())) return QStyledItemDelegate::createEditor(pai, o, i);
         auto* combo = new QComboBox(pai);
         for (const auto& [id, nome] : modelo_->especies) combo->addItem(nome, QVariant::fromValue(id));
@@ -255,6 +271,7 @@ public:
 
 private:
     ModeloPrecosLote* modelo_;
+    PainelPrecosLote* painel_;
 };
 
 QLabel* valorResumo(QGridLayout* g, QWidget* pai, int linha, int coluna, const QString& titulo, const char* nome) {
@@ -328,6 +345,10 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
     cxGrid1->setHorizontalHeader(new CabecalhoBandas(modelo_, cxGrid1));
     cxGrid1->setModel(modelo_);
     cxGrid1->setItemDelegate(new DelegadoPrecos(modelo_, this));
+    connect(cxGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == modelo_->columnOf("QUANTIDADE_ACERTO") && Q_LoteAbatePreco->currentRow() == i.row())
+            quantidade_anterior = num(*Q_LoteAbatePreco, "QUANTIDADE_ACERTO");
+    });
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -354,7 +375,10 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
             Q_LoteAbatePreco->SetRecNo(atual.row() + 1);
         })();
     });
-    connect(modelo_, &db::DatasetModel::failed, this, [](const QString& m) { ui::error(m); });
+    // A silent refusal inside an edit says nothing.
+    connect(modelo_, &db::DatasetModel::failed, this, [](const QString& m) {
+        if (m != QLatin1String(Abort().what())) ui::error(m);
+    });
     lblRodape = new QLabel(this);
     lblRodape->setObjectName("cxGrid1Rodape");
     lblRodape->setAlignment(Qt::AlignRight);
@@ -385,7 +409,11 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
             korva::frame::Protegido([this] { ferramenta(FerramentaLote::Reclassifica); }));
     connect(PageControlPrecosLote, &QTabWidget::currentChanged, this,
             korva::frame::Protegido([this] { PageControlPrecosLoteChange(); }));
+    // The window's save also writes the row being edited, after its own.
+    connect(janela.B_Grava, &QToolButton::clicked, this, korva::frame::Protegido([this] { gravaPendente(); }));
+    connect(janela.Grava1, &QAction::triggered, this, korva::frame::Protegido([this] { gravaPendente(); }));
     installEventFilter(this);
+    cxGrid1->installEventFilter(this);
     direitos_ = DireitosForaDaEdicao();
 }
 
@@ -396,6 +424,15 @@ qint64 PainelPrecosLote::ordemAtual() const {
 bool PainelPrecosLote::eventFilter(QObject* o, QEvent* e) {
     // Leaving the panel writes the row being edited.
     if (o == this && e->type() == QEvent::Hide) korva::frame::Protegido([this] { gravaPendente(); })();
+    // Enter moves to the next cell, as Tab does.
+    if (o == cxGrid1 && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(cxGrid1, &tab);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -597,6 +634,71 @@ void PainelPrecosLote::ferramenta(FerramentaLote f) {
 
 // ---- the row's cells ----
 
+void PainelPrecosLote::BuscaCelula(const QString& campo) {
+    Dataset& d = *Q_LoteAbatePreco;
+    if (!lote_ || !d.Active() || d.IsEmpty() || !CampoEditavel(campo)) return;
+    const bool tipificacao = campo == QLatin1String("TIPIFICACAO");
+    struct Peso {
+        PainelPrecosLote* p;
+        bool sempre;
+        ~Peso() {
+            if (sempre) korva::frame::Protege([this] { p->atualizaPesoLiquido(); });
+        }
+    } peso{this, tipificacao};
+    if (ordem_.pesoMorto != 0 || !korva::frame::F_PesquisaGlobal5) return;
+    QString sql;
+    if (campo == QLatin1String("CLASSIFICACAO")) {
+        if (d.FieldByName("ID_ESPECIE_GADO").IsNull()) return;
+        sql = QStringLiteral(
+                  "SELECT /*PRG# 3362*/ C.ID_CLASSIFICACAO_PESAGEM \"Código\", C.DESCRICAO \"Descrição\" "
+                  "FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = %1 AND "
+                  "C.CODIGO_EMPRESA = %2")
+                  .arg(d.FieldByName("ID_ESPECIE_GADO").AsInteger())
+                  .arg(ordem_.empresa);
+    } else if (tipificacao) {
+        sql = QStringLiteral(
+            "SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO \"Descrição\" FROM "
+            "KORVA_PEC.TIPIFICACAO_GADO T");
+    } else {
+        sql = QStringLiteral(
+            "SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO \"Descrição\" FROM "
+            "KORVA_PEC.QUALIDADE_CARCACA T");
+    }
+    const Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgSingle);
+    if (v.isNull()) return;
+    if (d.State() != db::DatasetState::Edit) d.Edit();
+    db::Connection& c = *db::Connection::byName("Data_Base");
+    const db::Params chave{{"K", v}};
+    if (campo == QLatin1String("CLASSIFICACAO")) {
+        d.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(v);
+        db::Cursor cur = c.query(
+            "SELECT C.DESCRICAO, C.ID_ESPECIE_GADO, E.DESCRICAO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C LEFT JOIN "
+            "KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO WHERE C.ID_CLASSIFICACAO_PESAGEM = :K",
+            chave);
+        if (cur.next()) {
+            d.FieldByName("CLASSIFICACAO").SetValue(cur.value(0));
+            d.FieldByName("ID_ESPECIE_GADO").SetValue(cur.value(1));
+            d.FieldByName("ESPECIE PESAGEM").SetValue(cur.value(2));
+        }
+    } else if (tipificacao) {
+        d.FieldByName("ID_TIPIFICACAO_GADO").SetValue(v);
+        db::Cursor cur = c.query(
+            "SELECT SUBSTR(DESCRICAO, 1, 3), NVL(DESCONTO, 0) FROM KORVA_PEC.TIPIFICACAO_GADO WHERE "
+            "ID_TIPIFICACAO_GADO = :K",
+            chave);
+        if (cur.next()) {
+            d.FieldByName("TIPIFICACAO").SetValue(cur.value(0));
+            d.FieldByName("DESCONTO").SetValue(cur.value(1));
+        }
+    } else {
+        d.FieldByName("ID_QUALIDADE_CARCACA").SetValue(v);
+        d.FieldByName("DESCRICAO")
+            .SetValue(c.queryValue("SELECT DESCRICAO FROM KORVA_PEC.QUALIDADE_CARCACA WHERE ID_QUALIDADE_CARCACA = :K",
+                                   chave));
+    }
+    atualizaPesoLiquido();
+}
+
 void PainelPrecosLote::calculaCampos() {
     Dataset& d = *Q_LoteAbatePreco;
     const bool arroba = parametros_.porArroba;
@@ -648,6 +750,7 @@ void PainelPrecosLote::calculaCampos() {
 
 void PainelPrecosLote::atualizaPesoLiquido() {
     Dataset& d = *Q_LoteAbatePreco;
+    if (!lote_ || (d.State() != db::DatasetState::Edit && d.State() != db::DatasetState::Insert)) return;
     if (ordem_.pesoMorto != 1) {
         d.FieldByName("PESO_LIQUIDO")
             .SetValue(PesoLiquidoVivo(num(d, "PESO"), num(d, "DESCONTO EFETUADO"), num(d, "DESCONTO"),

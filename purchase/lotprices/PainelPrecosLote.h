@@ -39,6 +39,8 @@ public:
     void SpeedButton1Click();
     // The page change: the list follows the page's weight type.
     void PageControlPrecosLoteChange();
+    // The search of a class, typification or quality cell (live-weight orders).
+    void BuscaCelula(const QString& campo);
     // Whether a field's cell may be typed into now.
     bool CampoEditavel(const QString& campo) const;
 

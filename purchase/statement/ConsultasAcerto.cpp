@@ -111,20 +111,20 @@ std::vector<LinhaPreco> lePrecos(Connection& c, const PedidoRelatorio& pedido, b
     return r;
 }
 
+// The tax credited on the settlement's invoices (taxation type 1) of one kind of tax.
+#define KORVA_IMPOSTO_ACERTO(tipo, nome)                                                                       \
+    "       (SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KORVA_PEC.ACERTO_NOTA_FISCAL N\n"                    \
+    "          JOIN KORVA_MAT.TRIBUTACAO_ENTRADA T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA\n" \
+    "         WHERE N.ID_ACERTO = A.ID_ACERTO AND NVL(N.TIPO_NOTA, ' ') <> 'C'\n"                              \
+    "           AND T.CODIGO_TIPO_TRIBUTACAO = 1 AND T.CODIGO_TIPO_IMPOSTO = " tipo ") " nome
+
 std::vector<AcertoOrdem> leAcertos(Connection& c, double ordem) {
     std::vector<AcertoOrdem> r;
     auto q = c.query(
         "SELECT A.ID_ACERTO, A.CANCELADO, NVL(A.ALIQUOTA_FUNRURAL, 0) ALIQUOTA_FUNRURAL, A.VALOR_FUNRURAL,\n"
         "       NVL(A.VALOR_DESPESAS, 0) VALOR_DESPESAS, NVL(A.VALOR_ADIANTAMENTO, 0) VALOR_ADIANTAMENTO,\n"
-        "       NVL(A.VALOR_FUNDESA_CABECA, 0) VALOR_FUNDESA_CABECA,\n"
-        "       (SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KORVA_PEC.ACERTO_NOTA_FISCAL N\n"
-        "          JOIN KORVA_MAT.TRIBUTACAO_ENTRADA T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA\n"
-        "         WHERE N.ID_ACERTO = A.ID_ACERTO AND NVL(N.TIPO_NOTA, ' ') <> 'C'\n"
-        "           AND T.CODIGO_TIPO_TRIBUTACAO = 1 AND T.CODIGO_TIPO_IMPOSTO = 5) VALOR_IRRF,\n"
-        "       (SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KORVA_PEC.ACERTO_NOTA_FISCAL N\n"
-        "          JOIN KORVA_MAT.TRIBUTACAO_ENTRADA T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA\n"
-        "         WHERE N.ID_ACERTO = A.ID_ACERTO AND NVL(N.TIPO_NOTA, ' ') <> 'C'\n"
-        "           AND T.CODIGO_TIPO_TRIBUTACAO = 1 AND T.CODIGO_TIPO_IMPOSTO = 11) VALOR_CSLL\n"
+        "       NVL(A.VALOR_FUNDESA_CABECA, 0) VALOR_FUNDESA_CABECA,\n" KORVA_IMPOSTO_ACERTO("5", "VALOR_IRRF") ",\n"
+            KORVA_IMPOSTO_ACERTO("11", "VALOR_CSLL") "\n"
         "  FROM KORVA_PEC.ACERTO A\n"
         " WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM\n"
         " ORDER BY A.ID_ACERTO",

@@ -141,7 +141,10 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
     QString erro;
     if (!korva::report::writePdf(korva::report::layout(*relatorio.relatorio()), pdf, &erro)) throw frame::Erro(erro);
     anexos.push_back({pdf, NomeArquivoAcertoPdf(pedido.ordem)});
-    if (romaneio) {
+    // The layout-H list is a report of the detail prints that this module
+    // does not have yet: the statement goes alone, and the user is told.
+    const bool semRomaneioH = romaneio && printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H;
+    if (romaneio && !semRomaneioH) {
         std::vector<double> lotes;
         auto q = c.query("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO");
         while (q.next()) lotes.push_back(q.value(0).toDouble());
@@ -156,7 +159,12 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
         GravaNotificacao(c, n, anexos);
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
+        return;
     }
+    if (semRomaneioH)
+        ui::warning(
+            QStringLiteral("O acerto foi enviado sem o Romaneio do Abate: o romaneio do LAYOUT_H não pode "
+                           "ser anexado."));
 }
 
 }  // namespace korva::purchase::acerto

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "frame/widgets/DataControls.h"
 #include "purchase/advances/U_OrdemCompraAdiantamento.h"
 #include "purchase/advances/tests/AdiantamentosTeste.h"
+#include "report/Layout.h"
+#include "report/Render.h"
 
 namespace korva::purchase::teste {
 namespace {
@@ -132,6 +136,102 @@ TEST_F(Editor, IcmsKindFillsTheValueAndCostAccountFromTheDatabase) {
     });
     ed.NovoRegistro(a->Q_Adiantamento);
     EXPECT_TRUE(viu);
+}
+
+TEST_F(Editor, VoucherOfAnExistingAdvanceShowsItsOrderPayeeAndAccount) {
+    novo("FRETE", 123456);
+    db->execute(
+        "UPDATE KORVA_PEC.ADIANTAMENTO_COMPRA_GADO SET CODIGO_EMPENHO = '4102', DIGITO_AGENCIA = '7', "
+        "TIPO_CONTA = 2, CNPJ_CPF_FAVORECIDO = '12.345.678/0001-90'");
+    a->Abre(o);
+    TF_OrdemCompraAdiantamento ed(*a);
+    QStringList textos;
+    ed.mostraRelatorio = [&](report::Report& r) {
+        const auto doc = report::layout(r);
+        for (const auto& pg : doc.pages)
+            for (const auto& op : pg.ops) textos << op.text;
+        const QString pasta = qEnvironmentVariable("KORVA_TELAS");
+        if (!pasta.isEmpty()) report::writePdf(doc, QDir(pasta).filePath("comprovante_adiantamento.pdf"));
+    };
+    bool editando = false;
+    durante(ed, [&] {
+        ASSERT_TRUE(ed.B_Imprimir->isEnabled());
+        ed.B_Imprimir->click();
+        editando = a->Q_Adiantamento.State() == db::DatasetState::Edit;
+    });
+    ed.AlteraRegistro(a->Q_Adiantamento);
+    EXPECT_TRUE(editando);
+    const QString tudo = textos.join('|');
+    for (const QString& e : {QStringLiteral("Adiantamento Ordem Compra Matéria-Prima"),
+                             QStringLiteral("Data Pagamentoto:"), QString::number(idOrdem), QStringLiteral("FRETE"),
+                             QStringLiteral("1.234,56"), QStringLiteral("4102 - COMPRA DE GADO A PRAZO"),
+                             QStringLiteral("237 - "), QStringLiteral("0456"), QStringLiteral("12.345.678/0001-90"),
+                             QStringLiteral("Conta Poupança"), QStringLiteral("KORVA - Sistemas Corporativos")})
+        EXPECT_TRUE(tudo.contains(e)) << e.toStdString() << "\n" << tudo.toStdString();
+}
+
+TEST_F(Editor, CostAccountSearchFollowsTheChartAndCompanySearchListsCompanies) {
+    // Ledger accounts: a leaf of company 1, its parent, a leaf of a branch of company 1 and one of company 2.
+    for (
+        const char* sql :
+        {"INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ID_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+         "VALUES ('5001', 'FOLHA', 70, 1, 1)",
+         "INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ID_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+         "VALUES ('5000', 'PAI', 70, 1, 1)",
+         "INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ID_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+         "VALUES ('5002', 'FILIAL', 70, 1, 1)",
+         "INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ID_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+         "VALUES ('5003', 'OUTRA', 70, 1, 1)",
+         "INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (900, 1, '5000')",
+         "INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CODIGO_CONTA_PAI) VALUES "
+         "(901, 1, '5001', 900)",
+         "INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (902, 77, '5002')",
+         "INSERT INTO KORVA_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (77, 1)",
+         "INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (903, 2, '5003')",
+         // Cost objects: ANA's for company 1 gives 4101, another employee's gives 4102.
+         "INSERT INTO KORVA_GER.EMPENHO_CONTA (CODIGO_EMPENHO, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO) VALUES ('4101', 1, "
+         "81)",
+         "INSERT INTO KORVA_GER.EMPENHO_CONTA (CODIGO_EMPENHO, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO) VALUES ('4102', 1, "
+         "82)",
+         "INSERT INTO KORVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) SELECT 81, "
+         "CODIGO_FUNCIONARIO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = 'ANA'",
+         "INSERT INTO KORVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) SELECT 82, "
+         "CODIGO_FUNCIONARIO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = 'BRUNO'"})
+        db->execute(sql);
+    auto codigos = [&](const QString& sql, int coluna) {
+        QStringList r;
+        auto c = db->query(sql.toStdString());
+        while (c.next()) r << c.value(coluna).toQString();
+        r.sort();
+        return r.join(',').toStdString();
+    };
+    EXPECT_EQ(codigos(SqlPesquisaEmpenho(true, Value(1), "ana"), 1), "5001,5002");
+    EXPECT_EQ(codigos(SqlPesquisaEmpenho(false, Value(1), "ana"), 1), "4101");
+    EXPECT_EQ(codigos(SqlPesquisaEmpenho(false, Value(1), "o'brien"), 1), "");  // a quote stays inside the literal
+    EXPECT_TRUE(codigos(SqlPesquisaEmpresa(), 0).find('1') != std::string::npos);
+}
+
+TEST_F(Editor, F3SearchesAndTheTaxpayerMaskFollowsThePayeeType) {
+    TF_OrdemCompraAdiantamento ed(*a);
+    durante(ed, [&] {
+        QSignalSpy banco(ed.SpeedButton12, &QToolButton::clicked), conta(ed.SpeedButton1, &QToolButton::clicked),
+            empresa(ed.SpeedButton2, &QToolButton::clicked);
+        QTest::keyClick(ed.DBEdit3, Qt::Key_F3);
+        QTest::keyClick(ed.DBEdit6, Qt::Key_F3);
+        QTest::keyClick(ed.DBEdit7, Qt::Key_F3);
+        EXPECT_EQ(banco.count(), 1);
+        EXPECT_EQ(conta.count(), 1);
+        EXPECT_EQ(empresa.count(), 1);
+        EXPECT_EQ(ed.edtCnpjCpf->inputMask(), "99.999.999/9999-99;_");
+        a->Q_Adiantamento.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue("F");
+        ed.rdgTipoFavorecidoClick();
+        EXPECT_EQ(ed.lblCnpjCpf->text(), "CPF");
+        EXPECT_EQ(ed.edtCnpjCpf->inputMask(), "999.999.999-99;_");
+    });
+    ed.NovoRegistro(a->Q_Adiantamento);
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(MascaraEdicao("99.999.999/9999-99;1;_"), "99.999.999/9999-99;_");
+    EXPECT_EQ(MascaraEdicao(""), "");
 }
 
 }  // namespace

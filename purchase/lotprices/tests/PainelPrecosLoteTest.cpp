@@ -5,7 +5,9 @@
 
 #include "core/DecimalRounding.h"
 #include "db/DatasetModel.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Excecoes.h"
+#include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
@@ -117,6 +119,11 @@ TEST_F(PainelPrecosTeste, EditModeOpensOnlyAfterTheReloginAndFollowsTheUsersRigh
         // Moving to another row keeps the price open through the window's flag.
         sai(p, 1);
         EXPECT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        // Showing the lots tab again ends the edit mode.
+        d->PageControl2->setCurrentWidget(d->Aba("TabSheet12"));
+        EXPECT_FALSE(p->login_alteracao_LoteAbatePreco);
+        EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
+        EXPECT_TRUE(editavel(p, "ESPECIE_PAUTA"));
     });
 }
 
@@ -204,6 +211,28 @@ TEST_F(PainelPrecosTeste, SettledHeadsAboveTheLotAndARowOfAReleasedLotAreRefused
     });
 }
 
+// With the quota checked by the second method none of the store checks runs.
+TEST_F(PainelPrecosTeste, QuotaMethodTwoStoresPriceAndHeadsWithoutTheChecks) {
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 2 WHERE CODIGO_EMPRESA = 1");
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "VALOR_UNITARIO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double preco = valor("VALOR_UNITARIO", chave).toDouble();
+        const double acerto = valor("NVL(QUANTIDADE_ACERTO, QUANTIDADE)", chave).toDouble();
+        digita(p, 0, "VALOR_UNITARIO", preco + 7);
+        digita(p, 0, "QUANTIDADE_ACERTO", acerto + 100);
+        const int mensagens = ui.messages().size();
+        sai(p, 1);
+        EXPECT_EQ(ui.messages().size(), mensagens);  // neither the reason nor the heads warning
+        EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO", chave).toDouble(), preco + 7);
+        EXPECT_DOUBLE_EQ(valor("QUANTIDADE_ACERTO", chave).toDouble(), acerto + 100);
+        EXPECT_TRUE(valor("ID_MOTIVO_RECLASSIFICACAO", chave).isNull());
+    });
+}
+
 TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
     const qint64 id = ordemPesoVivo();
     ASSERT_GT(id, 0);
@@ -227,11 +256,60 @@ TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
         // 2 % off, 52 % yield, 3 kg: while typing the net weight is the discounted gross.
         digita(p, 0, "PESO", 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("PESO_LIQUIDO").AsFloat(), 487);
-        p->Q_LoteAbatePreco->Post();
+        d->B_Grava->click();  // the window's save writes the row too
+        EXPECT_EQ(p->Q_LoteAbatePreco->State(), db::DatasetState::Browse);
         EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", chave).toDouble(), 251.8);
         EXPECT_DOUBLE_EQ(valor("PESO", chave).toDouble(), 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("TOTAL").AsFloat(), 5036);
+
+        // A carcass row of the same order has no yield: its net weight is the discounted gross, not wiped.
+        p->PageControlPrecosLote->setCurrentIndex(0);
+        ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 0);
+        ASSERT_EQ(p->Q_LoteAbatePreco->FieldByName("TIPO_PESO").AsString(), "Morto");
+        const Value carcaca = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        const double bruto = valor("PESO", carcaca).toDouble();
+        ASSERT_TRUE(editavel(p, "DESCONTO EFETUADO"));
+        digita(p, 0, "DESCONTO EFETUADO", 10);
+        p->Q_LoteAbatePreco->Post();
+        EXPECT_DOUBLE_EQ(valor("PESO_LIQUIDO", carcaca).toDouble(), korva::roundHalfAway(bruto * 0.9, 2));
     });
+}
+
+// On a live row the typification is chosen through its search, which brings its discount along.
+TEST_F(PainelPrecosTeste, ALiveRowsTypificationComesFromItsSearch) {
+    db->execute("UPDATE KORVA_PEC.TIPIFICACAO_GADO SET DESCONTO = 4 WHERE ID_TIPIFICACAO_GADO = 2");
+    auto pesquisa = std::make_unique<korva::frame::TF_PesquisaGlobal5>();
+    korva::frame::F_PesquisaGlobal5 = pesquisa.get();
+    naJanela(static_cast<long long>(ordemPesoVivo()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        entra(p, true);
+        ASSERT_TRUE(editavel(p, "TIPIFICACAO"));
+        const Value chave = p->Q_LoteAbatePreco->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        korva::frame::teste::QuandoModal([&](QWidget* w) {
+            auto* busca = qobject_cast<korva::frame::TF_PesquisaGlobal5*>(w);
+            ASSERT_TRUE(busca);
+            ASSERT_TRUE(busca->Query->Locate("Código", {Value(2)}));
+            busca->DBGrid1->setCurrentRow(busca->Query->RecNo() - 1);
+            busca->B_OK->click();
+        });
+        p->cxGrid1->edit(celula(p, 0, "TIPIFICACAO"));
+        QCoreApplication::processEvents();
+        auto& q = *p->Q_LoteAbatePreco;
+        ASSERT_EQ(q.State(), db::DatasetState::Edit);
+        EXPECT_EQ(q.FieldByName("ID_TIPIFICACAO_GADO").AsInteger(), 2);
+        EXPECT_EQ(QString::fromStdString(q.FieldByName("TIPIFICACAO").AsString()),
+                  QString::fromStdString(
+                      one("SELECT DESCRICAO FROM KORVA_PEC.TIPIFICACAO_GADO WHERE ID_TIPIFICACAO_GADO = 2").toText())
+                      .left(3));
+        EXPECT_DOUBLE_EQ(q.FieldByName("DESCONTO").AsFloat(), 4);
+        // The typed discount (2 %) still wins over the typification's.
+        const double peso = q.FieldByName("PESO").AsFloat();
+        EXPECT_DOUBLE_EQ(q.FieldByName("PESO_LIQUIDO").AsFloat(), korva::roundHalfAway(peso * 0.98 - 3, 2));
+        q.Post();
+        EXPECT_EQ(valor("ID_TIPIFICACAO_GADO", chave).toInt(), 2);
+    });
+    korva::frame::F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {

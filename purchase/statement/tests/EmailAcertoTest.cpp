@@ -110,11 +110,18 @@ TEST_F(EmailAcertoBanco, SendingQueuesTheStatementAndTheLotListsUnderTheTemplate
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("ACERTO_OC%1.PDF").arg(idOrdem)));
 
-    // A second send queues a second notification.
+    // A second send queues a second notification; without the lists, the statement alone.
     ui.answer(ui::Button::Yes);
     EnviarEmail(pedido(), false);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO"), 2);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 4);
+    // LAYOUT_H has no list file to attach: the statement goes and the user is told.
+    db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_H'");
+    ui.answer(ui::Button::Yes);
+    EnviarEmail(pedido(), true);
+    EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 5);
+    EXPECT_EQ(ui.calls.back().icon, ui::Icon::Warning);
+    EXPECT_TRUE(ui.lastMessage().contains("sem o Romaneio do Abate")) << ui.lastMessage().toStdString();
 }
 
 TEST_F(EmailAcertoBanco, TheConfigurationChecksStopBeforeAnythingIsWritten) {

@@ -4,13 +4,20 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "forms/SaidasFormulario.h"
+#include "frame/tests/Modal.h"
+#include "purchase/AbaLotesAbate.h"
+#include "purchase/AbasDetalhe.h"
+#include "purchase/Ganchos.h"
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/statement/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase/statement/tests/AcertoTeste.h"
+#include "purchase/tests/JanelaDetalheTeste.h"
 #include "report/Layout.h"
+#include "widgets/Controls.h"
 #include "widgets/NumEdit.h"
 
 namespace korva::purchase::teste {
@@ -98,6 +105,89 @@ TEST_F(JanelaAcerto, TheLotsToPrintFollowTheCurrentLotOrTheChosenOnes) {
         p.reciboUnico = c.unico;
         EXPECT_EQ(acerto::LotesParaImprimir(p), c.esperado) << c.unico << " " << c.atual;
     }
+}
+
+TEST_F(JanelaAcerto, TheHookOpensTheWindowForTheOrderWithItsLotsListed) {
+    acerto::InicializaImpressaoAcerto();
+    struct Restaura {
+        ~Restaura() { InstalaImpressaoAcerto(nullptr); }
+    } restaura;
+    PedidoImpressaoAcerto p;
+    p.idOrdemCompra = static_cast<double>(idOrdem);
+    p.idLoteAtual = 9102;
+    p.reciboUnico = false;
+    p.aliquotaFunrural = 2.3;
+    bool abriu = false;
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* j = qobject_cast<TF_OrdemCompraDetalheRelAdiantamento*>(w);
+        ASSERT_TRUE(j);
+        abriu = true;
+        EXPECT_EQ(j->vORDEM_COMPRA, static_cast<double>(idOrdem));
+        EXPECT_EQ(j->vIMPRIME_RECIBO_UNICO, 0);
+        EXPECT_DOUBLE_EQ(j->vALIQUOTA_FUNRURAL, 2.3);
+        EXPECT_EQ(one("SELECT COUNT(*) || '-' || MIN(NUMERO) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1").toQString(),
+                  QStringLiteral("1-9102"));
+    });
+    impressaoAcerto().Imprime(p);
+    EXPECT_TRUE(abriu);
+}
+
+// The lot tab of a settled demo order asks for the statement of its focused lot.
+class AbaLotesAcerto : public JanelaDetalheTeste {
+protected:
+    struct Registra : ImpressaoAcerto {
+        std::vector<PedidoImpressaoAcerto>* pedidos;
+        void Imprime(const PedidoImpressaoAcerto& p) override { pedidos->push_back(p); }
+    };
+    void SetUp() override {
+        JanelaDetalheTeste::SetUp();
+        InicializaAbaLotesAbate();
+        auto r = std::make_unique<Registra>();
+        r->pedidos = &pedidos;
+        InstalaImpressaoAcerto(std::move(r));
+    }
+    void TearDown() override {
+        InstalaImpressaoAcerto(nullptr);
+        RegistraProvedorAba(QStringLiteral("TabSheet4"), {});
+        JanelaDetalheTeste::TearDown();
+    }
+    std::vector<PedidoImpressaoAcerto> pedidos;
+};
+
+TEST_F(AbaLotesAcerto, PrintSettlementAsksForTheFocusedLotOrForOneStatementOfTheChosenLots) {
+    const auto ordem = one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ACERTO WHERE CANCELADO = 0");
+    const auto lote =
+        one("SELECT MIN(ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O", {{"O", ordem}});
+    naJanela(ordem, [&](TF_OrdemCompraDetalhe* d) {
+        QWidget* aba = d->Aba("TabSheet4");
+        d->PageControl2->setCurrentWidget(aba);
+        auto* grade = aba->findChild<korva::widgets::CxGrid*>("cxGrid2");
+        auto* imprime = aba->findChild<QToolButton*>("SpeedButton5");
+        auto* unico = aba->findChild<QCheckBox*>("cbxReciboUnico");
+        ASSERT_TRUE(grade && imprime && unico);
+        ASSERT_GE(grade->model()->rowCount(), 1);
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        EXPECT_TRUE(imprime->isEnabled());
+        if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF")) {
+            // Every tab holding the page made current, as a user would click them.
+            for (QWidget* w = aba; w && w != d; w = w->parentWidget())
+                if (auto* abas =
+                        qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                    abas->setCurrentWidget(w);
+            d->grab().save(qEnvironmentVariable("KORVA_KEEP_PDF") + QStringLiteral("/aba_lotes.png"));
+        }
+        imprime->click();
+        unico->setChecked(true);
+        grade->selectRow(0);
+        imprime->click();
+    });
+    ASSERT_EQ(pedidos.size(), 2u) << ui.lastMessage().toStdString();
+    EXPECT_EQ(pedidos[0].idOrdemCompra, ordem.toDouble());
+    EXPECT_EQ(pedidos[0].idLoteAtual, lote.toDouble());
+    EXPECT_FALSE(pedidos[0].reciboUnico);
+    EXPECT_FALSE(pedidos[0].possuiContrato);
+    EXPECT_TRUE(pedidos[1].reciboUnico);
+    EXPECT_EQ(pedidos[1].lotesSelecionados, std::vector<double>{lote.toDouble()});
 }
 
 }  // namespace
