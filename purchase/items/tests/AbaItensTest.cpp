@@ -51,7 +51,8 @@ protected:
         RegistraAbasAdiantamentos();
     }
     void TearDown() override {
-        for (const char* aba : {"tabItens", "TabSheet5", "tabContaBancaria", "Panel25"}) RegistraProvedorAba(aba, {});
+        for (const char* aba : {"tabItens", "TabPesoVivo", "TabSheet5", "tabContaBancaria", "Panel25"})
+            RegistraProvedorAba(aba, {});
         JanelaDetalheTeste::TearDown();
     }
     void naJanela(const std::function<void(TF_OrdemCompraDetalhe*, PaginaItens*)>& fn) {
