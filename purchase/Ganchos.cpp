@@ -95,11 +95,4 @@ void InstalaConsultaCadastro(std::unique_ptr<ConsultaCadastro> c) {
     cadastro() = c ? std::move(c) : std::make_unique<ConsultaCadastroSefaz>();
 }
 
-static ImprimeAcertoLote& acertoLote() {
-    static ImprimeAcertoLote f;
-    return f;
-}
-void InstalaImprimeAcertoLote(ImprimeAcertoLote f) { acertoLote() = std::move(f); }
-const ImprimeAcertoLote& imprimeAcertoLote() { return acertoLote(); }
-
 }  // namespace korva::purchase

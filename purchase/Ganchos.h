@@ -4,7 +4,6 @@
 // allows; the window or service that provides the real behaviour installs
 // its own (InstalaGanchos...), and tests install doubles.
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -137,13 +136,5 @@ ConsultaCadastro& consultaCadastro();
 // Installs a hook (nullptr restores the default: nothing for the actions, the registry window for the registry).
 void InstalaAcoesRegistro(std::unique_ptr<AcoesRegistro> a);
 void InstalaConsultaCadastro(std::unique_ptr<ConsultaCadastro> c);
-
-// The settlement statement of the lot panel's "Imprimir Acerto" button: the
-// order, the lot in focus and the "Imprimir recibo único" box. Empty until the
-// statement window installs it (an empty function restores that).
-using ImprimeAcertoLote =
-    std::function<void(QWidget* dono, double idOrdemCompra, double idLoteAbate, bool reciboUnico)>;
-void InstalaImprimeAcertoLote(ImprimeAcertoLote f);
-const ImprimeAcertoLote& imprimeAcertoLote();
 
 }  // namespace korva::purchase

@@ -1,6 +1,5 @@
 #include "purchase/settlement/AbaAcerto.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTableView>
@@ -12,7 +11,6 @@
 #include "frame/Guarda.h"
 #include "printing/DespachoRomaneio.h"
 #include "purchase/AbasDetalhe.h"
-#include "purchase/Ganchos.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/RomaneioAbateJanela.h"
@@ -42,13 +40,8 @@ public:
             return b;
         };
         SpeedButton3 = botao("SpeedButton3", QStringLiteral("Romaneio"), QStringLiteral("Imprime Romaneio de Abate"));
-        SpeedButton5 = botao("SpeedButton5", QStringLiteral("Imprimir Acerto"), QStringLiteral("Imprimir Acerto"));
-        cbxReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), painel);
-        cbxReciboUnico->setObjectName(QStringLiteral("cbxReciboUnico"));
-        if (barra) barra->insertWidget(barra->count() - 1, cbxReciboUnico);
         btnAcerto = botao("btnAcerto", QStringLiteral("Acerto"), QStringLiteral("Acerto"));
         connect(SpeedButton3, &QToolButton::clicked, this, korva::frame::Protegido([this] { SpeedButton3Click(); }));
-        connect(SpeedButton5, &QToolButton::clicked, this, korva::frame::Protegido([this] { SpeedButton5Click(); }));
         connect(btnAcerto, &QToolButton::clicked, this, korva::frame::Protegido([this] { btnAcertoClick(); }));
         if (grade_ && grade_->selectionModel())
             connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -57,8 +50,7 @@ public:
         botoes();
     }
 
-    QToolButton *SpeedButton3, *SpeedButton5, *btnAcerto;
-    QCheckBox* cbxReciboUnico;
+    QToolButton *SpeedButton3, *btnAcerto;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -83,8 +75,6 @@ private:
     void botoes() {
         const bool lote = loteAtual() != 0;
         SpeedButton3->setEnabled(lote);
-        SpeedButton5->setEnabled(lote);
-        cbxReciboUnico->setEnabled(lote);
         const Value acertos = korva::db::Connection::byName("Data_Base")
                                   ->queryValue(
                                       "SELECT COUNT(*) FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :O AND "
@@ -122,12 +112,6 @@ private:
                 VisualizaLayoutM(&janela_, lote);
         };
         korva::printing::ImprimeRomaneioLote(contexto, relatorios);
-    }
-
-    void SpeedButton5Click() {
-        const double lote = loteAtual();
-        if (lote == 0) return;
-        if (const auto& imprime = imprimeAcertoLote()) imprime(&janela_, ordem(), lote, cbxReciboUnico->isChecked());
     }
 
     void btnAcertoClick() {
