@@ -8,6 +8,7 @@
 #include "frame/Excecoes.h"
 #include "frame/shared/RotinasBanco.h"
 #include "printing/DespachoRomaneio.h"
+#include "purchase/settlement/RomaneioAbateJanela.h"
 #include "purchase/statement/RelatoriosAcerto.h"
 #include "report/Layout.h"
 #include "report/Render.h"
@@ -141,10 +142,14 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
     QString erro;
     if (!korva::report::writePdf(korva::report::layout(*relatorio.relatorio()), pdf, &erro)) throw frame::Erro(erro);
     anexos.push_back({pdf, NomeArquivoAcertoPdf(pedido.ordem)});
-    // The layout-H list is a report of the detail prints that this module
-    // does not have yet: the statement goes alone, and the user is told.
-    const bool semRomaneioH = romaneio && printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H;
-    if (romaneio && !semRomaneioH) {
+    // Layout H is the detail prints' report of the chosen lots, one PDF; the others one text file per lot.
+    const bool romaneioH = romaneio && printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H;
+    if (romaneioH) {
+        const QString arquivo = pasta.filePath(NomeArquivoRomaneioH(pedido.ordem));
+        if (GravaRomaneioLayoutHPdf(pedido.ordem, pedido.filtraLote, arquivo))
+            anexos.push_back({arquivo, NomeArquivoRomaneioH(pedido.ordem)});
+    }
+    if (romaneio && !romaneioH) {
         std::vector<double> lotes;
         auto q = c.query("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO");
         while (q.next()) lotes.push_back(q.value(0).toDouble());
@@ -161,10 +166,6 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
         ui::error(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
         return;
     }
-    if (semRomaneioH)
-        ui::warning(
-            QStringLiteral("O acerto foi enviado sem o Romaneio do Abate: o romaneio do LAYOUT_H não pode "
-                           "ser anexado."));
 }
 
 }  // namespace korva::purchase::acerto

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "purchase/settlement/RomaneioAbateJanela.h"
 #include "purchase/statement/EmailAcerto.h"
 #include "purchase/statement/tests/AcertoTeste.h"
 
@@ -115,13 +116,19 @@ TEST_F(EmailAcertoBanco, SendingQueuesTheStatementAndTheLotListsUnderTheTemplate
     EnviarEmail(pedido(), false);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO"), 2);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 4);
-    // LAYOUT_H has no list file to attach: the statement goes and the user is told.
+    // LAYOUT_H: the statement and one PDF of the lots' slaughter list (one weighed carcass).
     db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_H'");
+    db->execute(
+        "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2, ID_ESPECIE_GADO) "
+        "VALUES (97101, 9101, 250, 248, 1)");
     ui.answer(ui::Button::Yes);
     EnviarEmail(pedido(), true);
-    EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 5);
-    EXPECT_EQ(ui.calls.back().icon, ui::Icon::Warning);
-    EXPECT_TRUE(ui.lastMessage().contains("sem o Romaneio do Abate")) << ui.lastMessage().toStdString();
+    EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 6);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = :N",
+                  {{"N", NomeArquivoRomaneioH(idOrdem)}})
+                  .toInt(),
+              1);
+    EXPECT_FALSE(ui.messages().join('|').contains("sem o Romaneio do Abate"));
 }
 
 TEST_F(EmailAcertoBanco, TheConfigurationChecksStopBeforeAnythingIsWritten) {
