@@ -144,7 +144,13 @@ FormularioBase::FormularioBase(QWidget* parent, RegraEnter regra, bool separador
     qApp->installEventFilter(this);
 }
 
-FormularioBase::~FormularioBase() { qApp->removeEventFilter(this); }
+FormularioBase::~FormularioBase() {
+    qApp->removeEventFilter(this);
+    // The controls lose the focus as they die; their exit handlers (named
+    // objects of the bases, which reach into the derived window) must not run
+    // on the half-destroyed window.
+    qDeleteAll(findChildren<QObject*>(QStringLiteral("korva_saida_controle")));
+}
 
 void FormularioBase::adicionaNaBarra(QWidget* w) {
     w->setParent(ToolBar1);
