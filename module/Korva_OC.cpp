@@ -10,6 +10,7 @@
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/receiving/AbasMonitoramento.h"
 #include "purchase/release/AbasLiberacao.h"
 #include "purchase/settlement/AbaAcerto.h"
 #include "purchase/statement/ImpressaoAcerto.h"
@@ -31,6 +32,7 @@ void garanteCarga() {
     korva::purchase::acerto::InicializaImpressaoAcerto();
     korva::purchase::RegistraAbaItens();
     korva::purchase::RegistraAbaFormaPagamento();
+    korva::purchase::RegistraAbasMonitoramento();
     korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
     korva::purchase::InicializaAbaAcerto();

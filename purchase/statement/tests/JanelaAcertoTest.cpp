@@ -163,7 +163,7 @@ TEST_F(AbaLotesAcerto, PrintSettlementAsksForTheFocusedLotOrForOneStatementOfThe
         d->PageControl2->setCurrentWidget(aba);
         auto* grade = aba->findChild<korva::widgets::CxGrid*>("cxGrid2");
         auto* imprime = aba->findChild<QToolButton*>("SpeedButton5");
-        auto* unico = aba->findChild<QCheckBox*>("chkReciboUnico");
+        auto* unico = aba->findChild<QCheckBox*>("cbxReciboUnico");
         ASSERT_TRUE(grade && imprime && unico);
         ASSERT_GE(grade->model()->rowCount(), 1);
         grade->setCurrentIndex(grade->model()->index(0, 1));
