@@ -201,8 +201,9 @@ bool PodeAlterarHedges(Connection& c, qint64 ordem, bool incluindo) {
         korva::ui::error(QStringLiteral("Atenção! Acerto liberado!"));
         return false;
     }
+    // A cancelled lot is never closed, so only the others hold the hedges back.
     if (incluindo && c.queryValue("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = "
-                                  ":ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NULL",
+                                  ":ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NULL AND NVL(SITUACAO, 'A') <> 'C'",
                                   p)
                              .toInt() > 0) {
         korva::ui::info(
