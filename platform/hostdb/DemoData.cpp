@@ -4,6 +4,7 @@
 #include "db/Users.h"
 #include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
+#include "hostdb/DemoCaminho.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
@@ -332,6 +333,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLotePrecos(c, hoje);
         fillDemoLiberacao(c, hoje);
         fillDemoAcertos(c, hoje);
+        fillDemoCaminho(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -8,6 +8,7 @@
 #include "frame/Excecoes.h"
 #include "frame/shared/RotinasBanco.h"
 #include "printing/DespachoRomaneio.h"
+#include "purchase/settlement/RomaneioAbateJanela.h"
 #include "purchase/statement/RelatoriosAcerto.h"
 #include "report/Layout.h"
 #include "report/Render.h"
@@ -33,6 +34,9 @@ db::Blob leArquivo(const QString& caminho) {
 }  // namespace
 
 QString NomeArquivoAcertoPdf(double idOrdem) { return QStringLiteral("ACERTO_OC") + numero(idOrdem) + ".PDF"; }
+QString NomeArquivoRomaneioHPdf(double idOrdem) {
+    return QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + numero(idOrdem) + ".PDF";
+}
 
 ModeloEmail LeModeloEmail(Connection& c) {
     ModeloEmail m;
@@ -141,18 +145,35 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
     QString erro;
     if (!korva::report::writePdf(korva::report::layout(*relatorio.relatorio()), pdf, &erro)) throw frame::Erro(erro);
     anexos.push_back({pdf, NomeArquivoAcertoPdf(pedido.ordem)});
-    // The layout-H list is a report of the detail prints that this module
-    // does not have yet: the statement goes alone, and the user is told.
-    const bool semRomaneioH = romaneio && printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H;
-    if (romaneio && !semRomaneioH) {
+    if (romaneio) {
         std::vector<double> lotes;
         auto q = c.query("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO");
         while (q.next()) lotes.push_back(q.value(0).toDouble());
         q.close();
-        korva::textprinter::TextPrinter RDprint1;
-        for (const QString& arquivo :
-             printing::GeraArquivosAcerto(RDprint1, pasta.path(), pedido.ordem, lotes, d.parametros.codigoEmpresa))
-            anexos.push_back({arquivo, QFileInfo(arquivo).fileName()});
+        if (printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H) {
+            // One PDF with the layout-H list of every chosen lot, page after page.
+            korva::report::Document lista;
+            for (double lote : lotes) {
+                RomaneioLayoutH romaneioH;
+                romaneioH.Abre(lote);
+                romaneioH.Monta();
+                korva::report::Document paginas = korva::report::layout(romaneioH.rbRelatorioRomaneioAbate);
+                if (lista.pages.empty())
+                    lista = std::move(paginas);
+                else
+                    lista.pages.insert(lista.pages.end(), paginas.pages.begin(), paginas.pages.end());
+            }
+            const QString arquivo = pasta.filePath(NomeArquivoRomaneioHPdf(pedido.ordem));
+            if (!lista.pages.empty()) {
+                if (!korva::report::writePdf(lista, arquivo, &erro)) throw frame::Erro(erro);
+                anexos.push_back({arquivo, NomeArquivoRomaneioHPdf(pedido.ordem)});
+            }
+        } else {
+            korva::textprinter::TextPrinter RDprint1;
+            for (const QString& arquivo :
+                 printing::GeraArquivosAcerto(RDprint1, pasta.path(), pedido.ordem, lotes, d.parametros.codigoEmpresa))
+                anexos.push_back({arquivo, QFileInfo(arquivo).fileName()});
+        }
     }
 
     try {
@@ -161,10 +182,6 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
         ui::error(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
         return;
     }
-    if (semRomaneioH)
-        ui::warning(
-            QStringLiteral("O acerto foi enviado sem o Romaneio do Abate: o romaneio do LAYOUT_H não pode "
-                           "ser anexado."));
 }
 
 }  // namespace korva::purchase::acerto

@@ -115,13 +115,21 @@ TEST_F(EmailAcertoBanco, SendingQueuesTheStatementAndTheLotListsUnderTheTemplate
     EnviarEmail(pedido(), false);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO"), 2);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 4);
-    // LAYOUT_H has no list file to attach: the statement goes and the user is told.
+    // LAYOUT_H: one PDF holds the report list of every chosen lot.
     db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_H'");
+    ui.calls.clear();
     ui.answer(ui::Button::Yes);
     EnviarEmail(pedido(), true);
-    EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 5);
-    EXPECT_EQ(ui.calls.back().icon, ui::Icon::Warning);
-    EXPECT_TRUE(ui.lastMessage().contains("sem o Romaneio do Abate")) << ui.lastMessage().toStdString();
+    EXPECT_EQ(ui.count(ui::Call::Message), 1) << ui.lastMessage().toStdString();
+    EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 6);
+    const auto lista = one(QStringLiteral("SELECT ANEXO FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = "
+                                          "'ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF'")
+                               .arg(idOrdem)
+                               .toStdString())
+                           .toBlob();
+    const QByteArray bytes(reinterpret_cast<const char*>(lista.data()), static_cast<int>(lista.size()));
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2) << "one page per chosen lot";
 }
 
 TEST_F(EmailAcertoBanco, TheConfigurationChecksStopBeforeAnythingIsWritten) {
