@@ -189,6 +189,7 @@ TEST_F(Caminho, OneOrderFromItsRecordToItsStatementAndItsAdvanceToATitle) {
                                                       e->B_Grava->click();
                                                   }));
         retrato(d, "04_itens");
+        EXPECT_EQ(itens->DBTextTotalCompra->text(), "111.600,00");  // 20 x 18 @ x 310, as the field displays it
         EXPECT_EQ(one("SELECT COUNT(*) || '|' || SUM(QUANTIDADE) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE "
                       "ID_ORDEM_COMPRA_GADO = :O",
                       {{"O", idOrdem}})
@@ -400,14 +401,29 @@ TEST_F(Caminho, OneOrderFromItsRecordToItsStatementAndItsAdvanceToATitle) {
             [&](acerto::TF_OrdemCompraDetalheRelAdiantamento* j) {
                 retrato(j, "19_extrato_acerto");
                 j->B_Visualiza->click();
+                j->CheckBoxRomaneio->setChecked(true);  // the lot's weighing list goes with it
                 ui.answer(Button::Yes);
                 j->B_Envia->click();
             }));
         EXPECT_GE(paginas, 1) << ui.messages().join("|").toStdString();
     });
-    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.NOTIFICACAO WHERE DESTINATARIO LIKE '%@%'").toInt(), 1)
-        << ui.messages().join("|").toStdString();
-    EXPECT_GE(one("SELECT COUNT(*) FROM KORVA.NOTIFICACAO_ANEXO").toInt(), 1);
+    // Queued for the rancher, with the statement and the lot's weighing list.
+    const Value notificacao = one("SELECT MAX(ID_NOTIFICACAO) FROM KORVA.NOTIFICACAO");
+    ASSERT_FALSE(notificacao.isNull()) << ui.messages().join("|").toStdString();
+    EXPECT_EQ(one("SELECT ENVIADO || '|' || DESTINATARIO FROM KORVA.NOTIFICACAO WHERE ID_NOTIFICACAO = :N",
+                  {{"N", notificacao}})
+                  .toText(),
+              "0|pecuarista101@exemplo.com.br");
+    QStringList anexos;
+    auto c = db->query(
+        "SELECT NOME_ARQUIVO FROM KORVA.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO = :N ORDER BY ID_NOTIFICACAO_ANEXO",
+        {{"N", notificacao}});
+    while (c.next()) anexos << c.value(0).toQString();
+    EXPECT_EQ(
+        anexos,
+        (QStringList{
+            QStringLiteral("ACERTO_OC%1.PDF").arg(idOrdem.toQString()),
+            QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC%1LOTE_%2.txt").arg(idOrdem.toQString(), idLote.toQString())}));
 }
 
 }  // namespace
