@@ -334,6 +334,8 @@ TEST_F(Caminho, OneOrderFromItsRecordToItsStatementAndItsAdvanceToATitle) {
                                                                [&](weighings::TF_GeraPesagemCarcaca* g) {
                                                                    EXPECT_EQ(g->NumEdit1->Value(), 20);
                                                                    digita(g->NumEdit3, "1");
+                                                                   g->NumEdit3Exit();
+                                                                   EXPECT_EQ(g->Label9->text(), "BOI");
                                                                    digita(g->NumEdit2, "135");
                                                                    g->NumEdit1->setFocus();
                                                                    retrato(g, "14_gera_pesagens");
