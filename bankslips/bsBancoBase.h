@@ -24,6 +24,7 @@ public:
     bool Publica(TbsMetodo metodo) const override;
     bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
     bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
+    bool LerRetornoLinhas(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno) const override;
 
     QString Codigo() const { return QString::fromLatin1(codigo_); }
 

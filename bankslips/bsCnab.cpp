@@ -85,11 +85,11 @@ QString TbsRegistro::Texto() const {
 
 // --- reading a record ------------------------------------------------------------
 
-QString TbsUltimosCampos::Texto(QStringView campo, int ini) {
+QString TbsUltimosCampos::Texto(TbsTrecho campo, int ini) {
     for (int i = 0; i < usados_; ++i) {
         Campo& c = campos_[i];
         if (c.ini != ini) continue;
-        if (c.texto != campo) c.texto = campo.toString();
+        if (!campo.Igual(c.texto)) c.texto = campo.toString();
         return c.texto;
     }
     if (usados_ == static_cast<int>(std::size(campos_))) return campo.toString();
@@ -99,13 +99,15 @@ QString TbsUltimosCampos::Texto(QStringView campo, int ini) {
     return c.texto;
 }
 
-QStringView TbsLeitor::Campo(int ini, int fim) const {
+TbsTrecho TbsLeitor::Campo(int ini, int fim) const {
     const qsizetype a = ini - 1;
     if (a >= linha_.size()) return {};
     return linha_.mid(a, std::min<qsizetype>(fim - ini + 1, linha_.size() - a));
 }
 
-QChar TbsLeitor::Caractere(int pos) const { return pos >= 1 && pos <= linha_.size() ? linha_[pos - 1] : QChar(); }
+QChar TbsLeitor::Caractere(int pos) const {
+    return pos >= 1 && pos <= linha_.size() ? QChar(linha_[pos - 1]) : QChar();
+}
 
 void TbsLeitor::invalido(const char* oque, int ini, int fim) const {
     throw EbsErro(QStringLiteral("%1 na linha %2, posições %3 a %4: \"%5\"")
@@ -117,29 +119,30 @@ void TbsLeitor::invalido(const char* oque, int ini, int fim) const {
 }
 
 qint64 TbsLeitor::Inteiro(int ini, int fim) const {
-    const QStringView c = Campo(ini, fim).trimmed();
+    const TbsTrecho c = Campo(ini, fim).trimmed();
     if (c.isEmpty() || c.size() > 18) invalido("Número inválido", ini, fim);
     qint64 n = 0;
-    for (QChar ch : c) {
-        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Número inválido", ini, fim);
-        n = n * 10 + (ch.unicode() - '0');
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        const char16_t ch = c[i];
+        if (ch < '0' || ch > '9') invalido("Número inválido", ini, fim);
+        n = n * 10 + (ch - '0');
     }
     return n;
 }
 
 QDate TbsLeitor::Data(int ini, int fim) const {
-    const QStringView c = Campo(ini, fim);
+    const TbsTrecho c = Campo(ini, fim);
     const int largura = fim - ini + 1;
     bool vazia = true;
-    for (QChar ch : c)
-        if (ch.unicode() != ' ' && ch.unicode() != '0') vazia = false;
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (c[i] != ' ' && c[i] != '0') vazia = false;
     if (vazia && c.size() == largura) return {};
     if (c.size() != largura) invalido("Data inválida", ini, fim);
     int v[8];
     for (int i = 0; i < largura; ++i) {
-        const QChar ch = c[i];
-        if (ch.unicode() < '0' || ch.unicode() > '9') invalido("Data inválida", ini, fim);
-        v[i] = ch.unicode() - '0';
+        const char16_t ch = c[i];
+        if (ch < '0' || ch > '9') invalido("Data inválida", ini, fim);
+        v[i] = ch - '0';
     }
     const int dia = v[0] * 10 + v[1];
     const int mes = v[2] * 10 + v[3];
@@ -155,7 +158,7 @@ QDate TbsLeitor::Data(int ini, int fim) const {
     return d;
 }
 
-void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho) {
+void ExigirTamanho(TbsTrecho linha, int numeroLinha, int tamanho) {
     if (linha.size() != tamanho)
         throw EbsErro(QStringLiteral("Registro de tamanho inválido na linha %1: %2 caracteres (esperados %3)")
                           .arg(numeroLinha)
@@ -176,9 +179,9 @@ QString CodigoInscricao2(TTipoInscricao tipo) {
     }
 }
 
-TTipoInscricao InscricaoDe2(QStringView codigo) {
-    if (codigo == u"01") return tiPessoaFisica;
-    if (codigo == u"02") return tiPessoaJuridica;
+TTipoInscricao InscricaoDe2(TbsTrecho codigo) {
+    if (codigo.Igual(u"01")) return tiPessoaFisica;
+    if (codigo.Igual(u"02")) return tiPessoaJuridica;
     return tiOutro;
 }
 
@@ -202,17 +205,17 @@ void ExigirTitulos(const TbsCobranca& cobranca) {
 
 // --- the file on disk ----------------------------------------------------------------
 
-void IniciarRetorno(TbsCobranca& c, const QStringList& linhas) {
+void IniciarRetorno(TbsCobranca& c, const TbsLinhas& linhas) {
     c.Titulos.Clear();
     if (linhas.isEmpty()) throw EbsErro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
-void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString& nome) {
-    if (campo != codigo)
+void ExigirBancoRetorno(TbsTrecho campo, const QString& codigo, const QString& nome) {
+    if (!campo.Igual(codigo))
         throw EbsErro(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
-void ExigirTamanhos(const QStringList& linhas, int tamanho) {
+void ExigirTamanhos(const TbsLinhas& linhas, int tamanho) {
     for (int i = 1; i < linhas.size(); ++i) ExigirTamanho(linhas[i], i + 1, tamanho);
 }
 
@@ -238,11 +241,11 @@ void ConcluirRetorno(TbsCobranca& c, const QDate& dataArquivo, int numeroArquivo
     c.Titulos = std::move(lidos);
 }
 
-bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno400& b) {
+bool LerRetorno400(TbsCobranca& c, const TbsLinhas& linhas, const TbsRetorno400& b) {
     IniciarRetorno(c, linhas);
-    const QString& header = linhas[0];
-    if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA"))) throw EbsErro(c.NomeArquivo + b.naoERetorno);
-    ExigirBancoRetorno(QStringView(header).mid(76, 3), b.codigo, b.nome);
+    const TbsTrecho header = linhas[0];
+    if (!header.startsWith("02RETORNO01COBRANCA")) throw EbsErro(c.NomeArquivo + b.naoERetorno);
+    ExigirBancoRetorno(header.size() >= 79 ? header.mid(76, 3) : TbsTrecho(), b.codigo, b.nome);
     ExigirTamanho(header, 1, 400);
 
     const TbsLeitor h(header, 1);
@@ -253,18 +256,19 @@ bool LerRetorno400(TbsCobranca& c, const QStringList& linhas, const TbsRetorno40
     // The trailer carries its own sequence number, the file's record count.
     ExigirTamanhos(linhas, 400);
     const int n = static_cast<int>(linhas.size());
-    if (n < 2 || !linhas[n - 1].startsWith(QLatin1Char('9'))) SemTrailer(n, "arquivo");
+    if (n < 2 || !linhas[n - 1].startsWith("9")) SemTrailer(n, "arquivo");
     ExigirContagem(TbsLeitor(linhas[n - 1], n), 395, 400, n, "arquivo");
 
     TbsTituloList lidos;
+    TbsBlocoTitulos bloco(n - 2);
     TbsBanco banco;
     banco.SetCodigo(b.codigo);
     TbsUltimosCampos ultimos;
     for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& linha = linhas[i];
-        if (!linha.startsWith(QLatin1Char('1'))) continue;
+        const TbsTrecho linha = linhas[i];
+        if (!linha.startsWith("1")) continue;
         const TbsLeitor l(linha, i + 1, &ultimos);
-        auto t = std::make_unique<TbsTitulo>();
+        auto t = bloco.Novo();
         TbsCedente& ce = t->Cedente;
         TbsContaBancaria& cb = *ce.ContaBancaria;
         ce.Nome = nomeCedente;
@@ -292,16 +296,8 @@ void LerValores400(const TbsLeitor& l, TbsTitulo& t) {
 
 namespace {
 
-// Windows-1252 bytes 0x80-0x9F; the five unassigned bytes keep their code point.
-constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodificar(const char* p, qsizetype n) {
-    if (n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
-        static_cast<unsigned char>(p[2]) == 0xBF)
-        return QString::fromUtf8(p + 3, n - 3);
+// Windows-1252 text without a byte-order mark.
+QString decodificar1252(const char* p, qsizetype n) {
     QString s = QString::fromLatin1(p, n);
     // Bank files are mostly plain ASCII: look for the bytes that differ from
     // Latin-1 first (a loop the compiler vectorises), fix them up only then.
@@ -315,11 +311,31 @@ QString decodificar(const char* p, qsizetype n) {
     return s;
 }
 
+bool temBom(const char* p, qsizetype n) {
+    return n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+           static_cast<unsigned char>(p[2]) == 0xBF;
+}
+
+QString decodificar(const char* p, qsizetype n) {
+    if (temBom(p, n)) return QString::fromUtf8(p + 3, n - 3);
+    return decodificar1252(p, n);
+}
+
 // Where the line starting at `ini` ends (its break excluded) and where the
 // next one starts: lines end at CR LF, LF or CR.
 template <typename C>
 std::pair<qsizetype, qsizetype> linhaEm(const C* p, qsizetype n, qsizetype ini) {
     qsizetype fim = ini;
+    if constexpr (sizeof(C) == 1) {
+        // Records are long: pass 32 bytes at a time while none is a break
+        // (a loop the compiler vectorises).
+        while (fim + 32 <= n) {
+            unsigned char quebra = 0;
+            for (int k = 0; k < 32; ++k) quebra |= (p[fim + k] == '\r') | (p[fim + k] == '\n');
+            if (quebra) break;
+            fim += 32;
+        }
+    }
     while (fim < n && p[fim] != C('\r') && p[fim] != C('\n')) ++fim;
     qsizetype proxima = fim;
     if (fim < n) {
@@ -329,18 +345,14 @@ std::pair<qsizetype, qsizetype> linhaEm(const C* p, qsizetype n, qsizetype ini) 
     return {fim, proxima};
 }
 
-// The lines of a text: copies, or views into the text (`vistas`). With a
-// record length (`registro` > 0) the lines stop at the first one of another
-// length, kept with the line after it; empty lines at the end are dropped.
-QStringList dividir(const QString& texto, bool vistas, qsizetype registro = 0) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
-    const qsizetype n = texto.size();
-    QStringList linhas;
-    if (registro > 0) linhas.reserve(n / registro + 1);
-    const auto linha = [&](qsizetype ini, qsizetype fim) {
-        const QChar* c = texto.constData() + ini;
-        linhas.append(vistas ? QString::fromRawData(c, fim - ini) : QString(c, fim - ini));
-    };
+// Where the lines of a text are. With a record length (`registro` > 0) the
+// lines stop at the first one of another length, kept with the line after
+// it; empty lines at the end are dropped.
+template <typename C>
+TbsLinhas::Trechos trechos(const C* p, qsizetype n, qsizetype registro = 0) {
+    TbsLinhas::Trechos linhas;
+    if (registro > 0) linhas.reserve(static_cast<size_t>(n / registro + 1));
+    const auto linha = [&](qsizetype ini, qsizetype fim) { linhas.emplace_back(ini, fim); };
     qsizetype vazias = 0;  // empty lines not kept yet: dropped when nothing follows
     qsizetype inicioVazias = 0;
     for (qsizetype ini = 0; ini < n;) {
@@ -364,6 +376,25 @@ QStringList dividir(const QString& texto, bool vistas, qsizetype registro = 0) {
     return linhas;
 }
 
+// The lines of a text: copies, or views into the text (`vistas`).
+QStringList dividir(const QString& texto, bool vistas, qsizetype registro = 0) {
+    const auto t = trechos(reinterpret_cast<const char16_t*>(texto.constData()), texto.size(), registro);
+    QStringList linhas;
+    linhas.reserve(static_cast<qsizetype>(t.size()));
+    for (const auto& [ini, fim] : t) {
+        const QChar* c = texto.constData() + ini;
+        linhas.append(vistas ? QString::fromRawData(c, fim - ini) : QString(c, fim - ini));
+    }
+    return linhas;
+}
+
+// The end of the first three lines: they decide whether the rest is worth reading.
+qsizetype tresLinhas(const char* p, qsizetype n) {
+    qsizetype inicio = 0;
+    for (int i = 0; i < 3 && inicio < n; ++i) inicio = linhaEm(p, n, inicio).second;
+    return inicio;
+}
+
 char codificar(char16_t u) {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
     for (int i = 0; i < 32; ++i)
@@ -372,6 +403,44 @@ char codificar(char16_t u) {
 }
 
 }  // namespace
+
+// --- pieces of a return's text -----------------------------------------------------
+
+TbsTrecho TbsTrecho::aparar() const {
+    qsizetype ini = 0;
+    qsizetype fim = n_;
+    while (ini < fim && QChar::isSpace((*this)[ini])) ++ini;
+    while (fim > ini && QChar::isSpace((*this)[fim - 1])) --fim;
+    return mid(ini, fim - ini);
+}
+
+bool TbsTrecho::Contem(qsizetype pos, std::string_view ascii) const {
+    if (pos < 0 || pos + static_cast<qsizetype>(ascii.size()) > n_) return false;
+    for (size_t i = 0; i < ascii.size(); ++i)
+        if ((*this)[pos + static_cast<qsizetype>(i)] != static_cast<unsigned char>(ascii[i])) return false;
+    return true;
+}
+
+bool TbsTrecho::Igual(QStringView texto) const {
+    if (texto.size() != n_) return false;
+    if (!b_) return QStringView(u_, n_) == texto;
+    const char16_t* t = reinterpret_cast<const char16_t*>(texto.data());
+    for (qsizetype i = 0; i < n_; ++i)
+        if (CaractereCp1252(b_[i]) != t[i]) return false;
+    return true;
+}
+
+QString TbsTrecho::toString() const { return b_ ? decodificar1252(b_, n_) : QStringView(u_, n_).toString(); }
+
+QStringList TbsLinhas::Texto() const {
+    if (texto_) return *texto_;
+    QStringList r;
+    r.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) r.append((*this)[i].toString());
+    return r;
+}
+
+// --- the file on disk ----------------------------------------------------------------
 
 QStringList DecodificarLinhas(const QByteArray& dados) {
     return dividir(decodificar(dados.constData(), dados.size()), false);
@@ -389,29 +458,36 @@ QByteArray CodificarLinhas(const QStringList& linhas) {
     return r;
 }
 
+namespace {
+
+// The file's bytes, mapped rather than read (no second copy of a large
+// file) when the file system allows; `lidos` holds them otherwise.
+std::pair<const char*, qsizetype> abrir(QFile& f, uchar*& mapa, QByteArray& lidos) {
+    if (!f.open(QIODevice::ReadOnly))
+        throw EbsErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    const qint64 tamanho = f.size();
+    mapa = tamanho > 0 ? f.map(0, tamanho) : nullptr;
+    if (mapa) return {reinterpret_cast<const char*>(mapa), tamanho};
+    lidos = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EbsErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    return {lidos.constData(), lidos.size()};
+}
+
+}  // namespace
+
 TbsArquivoTexto LerArquivo(const QString& nomeArquivo) {
     QFile f(nomeArquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EbsErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
-    // Mapped rather than read: no second copy of a large file.
-    const qint64 tamanho = f.size();
-    const uchar* m = tamanho > 0 ? f.map(0, tamanho) : nullptr;
+    uchar* mapa = nullptr;
     QByteArray lidos;
-    if (!m) {
-        lidos = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            throw EbsErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
-    }
-    const char* p = m ? reinterpret_cast<const char*>(m) : lidos.constData();
-    TbsArquivoTexto r = LinhasDoArquivo(p, m ? tamanho : lidos.size());
-    if (m) f.unmap(const_cast<uchar*>(m));
+    const auto [p, n] = abrir(f, mapa, lidos);
+    TbsArquivoTexto r = LinhasDoArquivo(p, n);
+    if (mapa) f.unmap(mapa);
     return r;
 }
 
 TbsArquivoTexto LinhasDoArquivo(const char* p, qsizetype n) {
-    // The first three lines decide whether the rest is worth decoding.
-    qsizetype inicio = 0;
-    for (int i = 0; i < 3 && inicio < n; ++i) inicio = linhaEm(p, n, inicio).second;
+    const qsizetype inicio = tresLinhas(p, n);
     TbsArquivoTexto r;
     r.texto = decodificar(p, inicio);
     const qsizetype registro = linhaEm(reinterpret_cast<const char16_t*>(r.texto.constData()), r.texto.size(), 0).first;
@@ -422,6 +498,28 @@ TbsArquivoTexto LinhasDoArquivo(const char* p, qsizetype n) {
         r.linhas = dividir(r.texto, true);
     }
     return r;
+}
+
+std::optional<TbsLinhas> LinhasDosBytes(const char* p, qsizetype n) {
+    if (temBom(p, n)) return std::nullopt;
+    // One byte a character: the record length is the first line's byte count.
+    const qsizetype registro = linhaEm(p, n, 0).first;
+    if (registro == 240 || registro == 400) return TbsLinhas(p, trechos(p, n, registro));
+    return TbsLinhas(p, trechos(p, tresLinhas(p, n)));
+}
+
+TbsArquivoRetorno::TbsArquivoRetorno(const QString& nomeArquivo) : arquivo_(nomeArquivo) {
+    const auto [p, n] = abrir(arquivo_, mapa_, lidos_);
+    if (auto linhas = LinhasDosBytes(p, n)) {
+        linhas_ = std::move(*linhas);
+    } else {
+        texto_ = LinhasDoArquivo(p, n);
+        linhas_ = TbsLinhas(texto_.linhas);
+    }
+}
+
+TbsArquivoRetorno::~TbsArquivoRetorno() {
+    if (mapa_) arquivo_.unmap(mapa_);
 }
 
 void GravarLinhas(const QString& nomeArquivo, const QStringList& linhas) {

@@ -7,13 +7,102 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bankslips/bsCobranca.h"
 
 namespace korva::bankslips::cnab {
+
+// Windows-1252 bytes 0x80-0x9F; the five unassigned bytes keep their code point.
+inline constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+inline char16_t CaractereCp1252(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b & 0xE0) == 0x80 ? kCp1252[b - 0x80] : char16_t(b);
+}
+
+// A piece of a return's text: either the file's own bytes (Windows-1252, one
+// byte a character) or decoded text. Reading from the bytes spares decoding
+// the whole file; only the fields a title keeps become strings.
+class TbsTrecho {
+public:
+    TbsTrecho() = default;
+    TbsTrecho(QStringView texto) : u_(reinterpret_cast<const char16_t*>(texto.data())), n_(texto.size()) {}
+    TbsTrecho(const QString& texto) : TbsTrecho(QStringView(texto)) {}
+    static TbsTrecho Bytes(const char* p, qsizetype n) {
+        TbsTrecho t;
+        t.b_ = p;
+        t.n_ = n;
+        return t;
+    }
+
+    qsizetype size() const { return n_; }
+    bool isEmpty() const { return n_ == 0; }
+    char16_t operator[](qsizetype i) const { return b_ ? CaractereCp1252(b_[i]) : u_[i]; }
+    // pos and n must lie inside the piece.
+    TbsTrecho mid(qsizetype pos, qsizetype n) const {
+        TbsTrecho t = *this;
+        if (b_)
+            t.b_ += pos;
+        else
+            t.u_ += pos;
+        t.n_ = n;
+        return t;
+    }
+    // Without the white space around it (as QString::trimmed).
+    TbsTrecho trimmed() const {
+        const auto visivel = [](char16_t c) { return c > u' ' && c < 0x7F; };  // never white space
+        if (n_ > 0 && visivel((*this)[0]) && visivel((*this)[n_ - 1])) return *this;
+        return aparar();
+    }
+    // Whether the ASCII text sits at pos (false past the end).
+    bool Contem(qsizetype pos, std::string_view ascii) const;
+    bool startsWith(std::string_view ascii) const { return Contem(0, ascii); }
+    bool Igual(QStringView texto) const;
+    QString toString() const;
+
+private:
+    TbsTrecho aparar() const;
+
+    const char* b_ = nullptr;
+    const char16_t* u_ = nullptr;
+    qsizetype n_ = 0;
+};
+
+// The lines of a return: views of a file's bytes, or a list of decoded lines
+// (which must outlive this object).
+class TbsLinhas {
+public:
+    using Trechos = std::vector<std::pair<qsizetype, qsizetype>>;  // [início, fim) of each line
+
+    TbsLinhas() = default;
+    explicit TbsLinhas(const QStringList& linhas) : texto_(&linhas) {}
+    TbsLinhas(const char* dados, Trechos trechos) : dados_(dados), trechos_(std::move(trechos)) {}
+
+    qsizetype size() const { return texto_ ? texto_->size() : static_cast<qsizetype>(trechos_.size()); }
+    bool isEmpty() const { return size() == 0; }
+    TbsTrecho operator[](qsizetype i) const {
+        if (texto_) return (*texto_)[i];
+        const auto& [ini, fim] = trechos_[static_cast<size_t>(i)];
+        return TbsTrecho::Bytes(dados_ + ini, fim - ini);
+    }
+    // Every line decoded.
+    QStringList Texto() const;
+
+private:
+    const QStringList* texto_ = nullptr;
+    const char* dados_ = nullptr;
+    Trechos trechos_;
+};
 
 // One record being written. Fields are given with their 1-based positions as
 // the layouts list them; each must start right after the previous one, so a
@@ -58,7 +147,7 @@ private:
 // shares its string instead of allocating one per record.
 class TbsUltimosCampos {
 public:
-    QString Texto(QStringView campo, int ini);
+    QString Texto(TbsTrecho campo, int ini);
 
 private:
     struct Campo {
@@ -73,10 +162,10 @@ private:
 // the messages. Positions past the end of the line read as empty.
 class TbsLeitor {
 public:
-    TbsLeitor(QStringView linha, int numeroLinha, TbsUltimosCampos* ultimos = nullptr)
+    TbsLeitor(TbsTrecho linha, int numeroLinha, TbsUltimosCampos* ultimos = nullptr)
         : linha_(linha), numero_(numeroLinha), ultimos_(ultimos) {}
 
-    QStringView Campo(int ini, int fim) const;
+    TbsTrecho Campo(int ini, int fim) const;
     QChar Caractere(int pos) const;
     // The field as read, blanks kept.
     QString Texto(int ini, int fim) const {
@@ -98,18 +187,18 @@ public:
 private:
     [[noreturn]] void invalido(const char* oque, int ini, int fim) const;
 
-    QStringView linha_;
+    TbsTrecho linha_;
     int numero_;
     TbsUltimosCampos* ultimos_;
 };
 
 // Raises when the record is not exactly `tamanho` characters long.
-void ExigirTamanho(QStringView linha, int numeroLinha, int tamanho);
+void ExigirTamanho(TbsTrecho linha, int numeroLinha, int tamanho);
 
 // Registration kind "01"/"02"/"03" of a person and back ("01" individual,
 // "02" company, anything else tiOutro).
 QString CodigoInscricao2(TTipoInscricao tipo);
-TTipoInscricao InscricaoDe2(QStringView codigo);
+TTipoInscricao InscricaoDe2(TbsTrecho codigo);
 
 // Raises "Titulo não pertence ao banco NNN - Nome" unless the title's bank is
 // `codigo` (the 400-character remittances of 104 and 341/653).
@@ -126,13 +215,13 @@ void ExigirTitulos(const TbsCobranca& cobranca);
 
 // Empties the batch's titles; raises "O retorno está vazio. ..." when the file
 // has no lines.
-void IniciarRetorno(TbsCobranca& cobranca, const QStringList& linhas);
+void IniciarRetorno(TbsCobranca& cobranca, const TbsLinhas& linhas);
 // Raises "Este não é um retorno de cobrança do banco NNN - Nome" unless the
 // header's bank field reads `codigo`.
-void ExigirBancoRetorno(QStringView campo, const QString& codigo, const QString& nome);
+void ExigirBancoRetorno(TbsTrecho campo, const QString& codigo, const QString& nome);
 // A return is read only when whole: every line after the header has the
 // header's length (`tamanho`), which also stops a file cut inside a record.
-void ExigirTamanhos(const QStringList& linhas, int tamanho);
+void ExigirTamanhos(const TbsLinhas& linhas, int tamanho);
 // Raises "Retorno incompleto: a linha N não é o trailer do <oque>" when the
 // trailer a layout ends with is missing (a file cut at a record's end).
 [[noreturn]] void SemTrailer(int numeroLinha, const char* oque);
@@ -158,7 +247,7 @@ struct TbsRetorno400 {
     // The rest of a detail record.
     void (*lerDetalhe)(const TbsLeitor& l, TbsTitulo& t);
 };
-bool LerRetorno400(TbsCobranca& cobranca, const QStringList& linhas, const TbsRetorno400& banco);
+bool LerRetorno400(TbsCobranca& cobranca, const TbsLinhas& linhas, const TbsRetorno400& banco);
 // The charges, IOF, rebate, discount, interest and other credits (176-292),
 // read in that order.
 void LerValores400(const TbsLeitor& l, TbsTitulo& t);
@@ -187,11 +276,35 @@ struct TbsArquivoTexto {
 TbsArquivoTexto LerArquivo(const QString& nomeArquivo);
 // The same from a file's bytes (which need not outlive the result).
 TbsArquivoTexto LinhasDoArquivo(const char* dados, qsizetype tamanho);
+// The same lines as views of the bytes (which must outlive the result);
+// nothing for bytes that start with a UTF-8 byte-order mark (they are read
+// decoded, through LinhasDoArquivo).
+std::optional<TbsLinhas> LinhasDosBytes(const char* dados, qsizetype tamanho);
+
+// A return file opened for reading: mapped (or read) and its lines kept as
+// views of its bytes, decoded only for a UTF-8 file. Raises as LerArquivo.
+class TbsArquivoRetorno {
+public:
+    explicit TbsArquivoRetorno(const QString& nomeArquivo);
+    ~TbsArquivoRetorno();
+    TbsArquivoRetorno(const TbsArquivoRetorno&) = delete;
+    TbsArquivoRetorno& operator=(const TbsArquivoRetorno&) = delete;
+
+    const TbsLinhas& Linhas() const { return linhas_; }
+
+private:
+    QFile arquivo_;
+    uchar* mapa_ = nullptr;
+    QByteArray lidos_;
+    TbsArquivoTexto texto_;
+    TbsLinhas linhas_;
+};
 
 // Every line followed by CR LF, in Windows-1252 (other characters become "?").
 QByteArray CodificarLinhas(const QStringList& linhas);
 
 // What TbsCobranca::LerRetorno does once the file's lines are loaded.
+bool LerRetornoDasLinhas(TbsCobranca& cobranca, const TbsLinhas& linhas);
 bool LerRetornoDasLinhas(TbsCobranca& cobranca, const QStringList& linhas);
 
 // Writes the lines, replacing the file only once all of it is written.

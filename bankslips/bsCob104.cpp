@@ -137,6 +137,10 @@ public:
     }
 
     bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override {
+        return LerRetornoLinhas(ACobranca, cnab::TbsLinhas(Retorno));
+    }
+
+    bool LerRetornoLinhas(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno) const override {
         cnab::IniciarRetorno(ACobranca, Retorno);
         const qsizetype tamanho = Retorno[0].size();
         if (tamanho == 240) {

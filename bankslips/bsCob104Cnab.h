@@ -11,8 +11,8 @@ inline constexpr const char* kCodigo = "104";
 inline constexpr const char* kNome = "Caixa Econ. Federal";
 
 bool GerarRemessaCnab240(TbsCobranca& ACobranca, QStringList& Remessa);
-bool LerRetornoCnab240(TbsCobranca& ACobranca, const QStringList& Retorno);
+bool LerRetornoCnab240(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno);
 bool GerarRemessaCnab400(TbsCobranca& ACobranca, QStringList& Remessa);
-bool LerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno);
+bool LerRetornoCnab400(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno);
 
 }  // namespace korva::bankslips::cob104

@@ -382,13 +382,13 @@ bool GerarRemessaCnab240(TbsCobranca& c, QStringList& r) {
     return true;
 }
 
-bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
+bool LerRetornoCnab240(TbsCobranca& c, const cnab::TbsLinhas& linhas) {
     cnab::IniciarRetorno(c, linhas);
-    const QString& header = linhas[0];
-    if (header.size() < 143 || header[142] != QLatin1Char('2'))
+    const cnab::TbsTrecho header = linhas[0];
+    if (header.size() < 143 || header[142] != u'2')
         throw EbsErro(c.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-    cnab::ExigirBancoRetorno(QStringView(header).left(3), kBanco, QString::fromUtf8(kNome));
-    if (header[7] != QLatin1Char('0'))
+    cnab::ExigirBancoRetorno(header.mid(0, 3), kBanco, QString::fromUtf8(kNome));
+    if (header[7] != u'0')
         throw EbsErro(QStringLiteral(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
     cnab::ExigirTamanho(header, 1, 240);
@@ -415,7 +415,7 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
         ce.Nome = nome;
     };
 
-    if (linhas.size() < 2 || QStringView(linhas[1]).mid(8, 3) != u"T01")
+    if (linhas.size() < 2 || !linhas[1].Contem(8, "T01"))
         throw EbsErro(QStringLiteral("Este não é um lote de retorno de cobrança"));
     cnab::ExigirTamanho(linhas[1], 2, 240);
     const TbsLeitor lote(linhas[1], 2);
@@ -426,14 +426,15 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     // the file's trailer every line.
     cnab::ExigirTamanhos(linhas, 240);
     const int n = static_cast<int>(linhas.size());
-    if (linhas[n - 1][7] != QLatin1Char('9')) cnab::SemTrailer(n, "arquivo");
-    if (n < 4 || linhas[n - 2][7] != QLatin1Char('5')) cnab::SemTrailer(n - 1, "lote");
+    if (linhas[n - 1][7] != u'9') cnab::SemTrailer(n, "arquivo");
+    if (n < 4 || linhas[n - 2][7] != u'5') cnab::SemTrailer(n - 1, "lote");
     cnab::ExigirContagem(TbsLeitor(linhas[n - 1], n), 24, 29, n, "arquivo");
     cnab::ExigirContagem(TbsLeitor(linhas[n - 2], n - 1), 18, 23, n - 2, "lote");
 
     // Each T segment starts a title of its own; the U that follows it belongs
     // to it. Nothing of one title is carried into the next.
     TbsTituloList lidos;
+    TbsBlocoTitulos bloco(n - 4);
     std::unique_ptr<TbsTitulo> atual;
     bool temU = false;
     const auto fechar = [&] {
@@ -442,13 +443,13 @@ bool LerRetornoCnab240(TbsCobranca& c, const QStringList& linhas) {
     };
     cnab::TbsUltimosCampos ultimos;
     for (int i = 2; i <= linhas.size() - 3; ++i) {
-        const QString& linha = linhas[i];
-        const QChar segmento = linha[13];
-        if (segmento != QLatin1Char('T') && segmento != QLatin1Char('U')) continue;
+        const cnab::TbsTrecho linha = linhas[i];
+        const char16_t segmento = linha[13];
+        if (segmento != u'T' && segmento != u'U') continue;
         const TbsLeitor l(linha, i + 1, &ultimos);
-        if (segmento == QLatin1Char('T')) {
+        if (segmento == u'T') {
             fechar();
-            atual = std::make_unique<TbsTitulo>();
+            atual = bloco.Novo();
             cedente(atual->Cedente);
             temU = false;
             atual->TipoOcorrencia = ocorrencia(l.Inteiro(16, 17));

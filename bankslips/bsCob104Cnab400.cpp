@@ -159,7 +159,7 @@ bool GerarRemessaCnab400(TbsCobranca& c, QStringList& r) {
     return true;
 }
 
-bool LerRetornoCnab400(TbsCobranca& c, const QStringList& linhas) {
+bool LerRetornoCnab400(TbsCobranca& c, const cnab::TbsLinhas& linhas) {
     static const cnab::TbsRetorno400 k{kBanco,
                                        QString::fromUtf8(kNome),
                                        QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),

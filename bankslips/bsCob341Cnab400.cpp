@@ -10,6 +10,10 @@ bool TbsBancoArquivos341::GerarRemessa(TbsCobranca& ACobranca, QStringList& Reme
 }
 
 bool TbsBancoArquivos341::LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const {
+    return cnab400_341::LerRetorno(*this, ACobranca, cnab::TbsLinhas(Retorno));
+}
+
+bool TbsBancoArquivos341::LerRetornoLinhas(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno) const {
     return cnab400_341::LerRetorno(*this, ACobranca, Retorno);
 }
 
@@ -270,7 +274,7 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
     return true;
 }
 
-bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const QStringList& linhas) {
+bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& c, const cnab::TbsLinhas& linhas) {
     const cnab::TbsRetorno400 b{
         banco.Codigo(), banco.GetNomeBanco(), QStringLiteral(" não é um arquivo de retorno de cobrança"), 109, 113,
         detalhe};

@@ -9,7 +9,7 @@ namespace korva::bankslips::cnab400_341 {
 bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, QStringList& Remessa);
 // Replaces the batch's titles with one per detail record; true. The titles
 // change only when the whole file has been read.
-bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, const QStringList& Retorno);
+bool LerRetorno(const TbsBancoBiblioteca& banco, TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno);
 
 }  // namespace korva::bankslips::cnab400_341
 
@@ -22,6 +22,7 @@ public:
 
     bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const override;
     bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const override;
+    bool LerRetornoLinhas(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno) const override;
 };
 
 }  // namespace korva::bankslips

@@ -1,7 +1,11 @@
 #include "bankslips/bsCobranca.h"
 
+#include <sys/mman.h>
+
 #include <QLocale>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCodigoBarras.h"
@@ -90,6 +94,87 @@ void TbsCedente::Assign(const TbsCedente& o) {
 TbsTitulo::TbsTitulo() : LocalPagamento(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")) {}
 
 TbsTitulo::~TbsTitulo() = default;
+
+// --- where titles live -----------------------------------------------------------
+
+namespace {
+
+// Every title's allocation starts with the block it lives in (null for the
+// heap), a whole alignment unit ahead of the title so that it stays aligned.
+constexpr std::size_t kCabecalho = alignof(std::max_align_t);
+static_assert(sizeof(void*) <= kCabecalho);
+
+constexpr std::size_t arredondar(std::size_t n) { return (n + kCabecalho - 1) / kCabecalho * kCabecalho; }
+
+}  // namespace
+
+struct TbsBlocoTitulos::Bloco {
+    std::atomic<std::size_t> vivos{1};  // titles in the block, plus the hold of its TbsBlocoTitulos
+    std::size_t tamanho = 0;            // of the mapping this header starts
+    std::size_t usado = 0;
+
+    void Soltar() {
+        if (vivos.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        const std::size_t n = tamanho;
+        this->~Bloco();
+        munmap(this, n);
+    }
+};
+
+TbsBlocoTitulos::TbsBlocoTitulos(qsizetype capacidade) {
+    if (capacidade <= 0) return;
+    const std::size_t tamanho =
+        arredondar(sizeof(Bloco)) + static_cast<std::size_t>(capacidade) * (kCabecalho + arredondar(sizeof(TbsTitulo)));
+    void* m = mmap(nullptr, tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;  // the titles go to the heap
+#ifdef MADV_HUGEPAGE
+    // Large pages: one page fault per 2 MB of titles instead of one per 4 KB
+    // (the kernel ignores the advice where it has none to give).
+    madvise(m, tamanho, MADV_HUGEPAGE);
+#endif
+    bloco_ = new (m) Bloco;
+    bloco_->tamanho = tamanho;
+    bloco_->usado = arredondar(sizeof(Bloco));
+}
+
+TbsBlocoTitulos::~TbsBlocoTitulos() {
+    if (bloco_) bloco_->Soltar();
+}
+
+void* TbsBlocoTitulos::Reservar(std::size_t tamanho) {
+    const std::size_t passo = kCabecalho + arredondar(tamanho);
+    if (!bloco_ || bloco_->tamanho - bloco_->usado < passo) return nullptr;
+    char* p = reinterpret_cast<char*>(bloco_) + bloco_->usado;
+    bloco_->usado += passo;
+    bloco_->vivos.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<Bloco**>(p) = bloco_;
+    return p + kCabecalho;
+}
+
+std::unique_ptr<TbsTitulo> TbsBlocoTitulos::Novo() { return std::unique_ptr<TbsTitulo>(new (*this) TbsTitulo()); }
+
+void* TbsTitulo::operator new(std::size_t tamanho) {
+    char* p = static_cast<char*>(::operator new(kCabecalho + tamanho));
+    *reinterpret_cast<TbsBlocoTitulos::Bloco**>(p) = nullptr;
+    return p + kCabecalho;
+}
+
+void* TbsTitulo::operator new(std::size_t tamanho, TbsBlocoTitulos& bloco) {
+    if (void* p = bloco.Reservar(tamanho)) return p;
+    return operator new(tamanho);
+}
+
+void TbsTitulo::operator delete(void* p) {
+    if (!p) return;
+    char* inicio = static_cast<char*>(p) - kCabecalho;
+    if (auto* bloco = *reinterpret_cast<TbsBlocoTitulos::Bloco**>(inicio)) {
+        bloco->Soltar();
+    } else {
+        ::operator delete(inicio);
+    }
+}
+
+void TbsTitulo::operator delete(void* p, TbsBlocoTitulos&) { operator delete(p); }
 
 void TbsTitulo::Assign(const TbsTitulo& o) {
     if (&o == this) return;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -227,6 +228,8 @@ struct TbsTextosBoleto {
     QString UsoBanco;
 };
 
+class TbsBlocoTitulos;
+
 // One collection title.
 class TbsTitulo {
 public:
@@ -234,6 +237,13 @@ public:
     virtual ~TbsTitulo();
     TbsTitulo(const TbsTitulo&) = delete;
     TbsTitulo& operator=(const TbsTitulo&) = delete;
+
+    // A title lives on the heap or in a block shared by the titles of one
+    // read (TbsBlocoTitulos); delete frees either.
+    static void* operator new(std::size_t tamanho);
+    static void* operator new(std::size_t tamanho, TbsBlocoTitulos& bloco);
+    static void operator delete(void* p);
+    static void operator delete(void* p, TbsBlocoTitulos& bloco);
 
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     QString OcorrenciaOriginal;
@@ -313,6 +323,27 @@ public:
     QString GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao);
     QImage ImagemBoleto();
     QImage ImagemFichaCompensacao();
+};
+
+// One allocation for the many titles a return read makes: a hundred
+// thousand titles are one block of memory (in large pages where the system
+// offers them) instead of as many heap blocks. The block lives until its
+// last title is freed, wherever the titles go.
+class TbsBlocoTitulos {
+public:
+    // Room for `capacidade` titles; Novo falls back to the heap beyond that.
+    explicit TbsBlocoTitulos(qsizetype capacidade);
+    ~TbsBlocoTitulos();
+    TbsBlocoTitulos(const TbsBlocoTitulos&) = delete;
+    TbsBlocoTitulos& operator=(const TbsBlocoTitulos&) = delete;
+
+    std::unique_ptr<TbsTitulo> Novo();
+
+private:
+    friend class TbsTitulo;
+    struct Bloco;
+    void* Reservar(std::size_t tamanho);
+    Bloco* bloco_ = nullptr;
 };
 
 // Owns its titles. Add copies the given title; Insert and SetItem take over

@@ -43,30 +43,34 @@ bool TbsCobranca::LerRetorno() {
     Titulos.Clear();
     if (!QFileInfo(NomeArquivo).isFile())
         throw EbsErro(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-    const cnab::TbsArquivoTexto arquivo = cnab::LerArquivo(NomeArquivo);
-    return cnab::LerRetornoDasLinhas(*this, arquivo.linhas);
+    const cnab::TbsArquivoRetorno arquivo(NomeArquivo);
+    return cnab::LerRetornoDasLinhas(*this, arquivo.Linhas());
 }
 
 namespace cnab {
 
 bool LerRetornoDasLinhas(TbsCobranca& c, const QStringList& linhas) {
+    return LerRetornoDasLinhas(c, TbsLinhas(linhas));
+}
+
+bool LerRetornoDasLinhas(TbsCobranca& c, const TbsLinhas& linhas) {
     c.Titulos.Clear();
     if (linhas.size() < 3) return false;
 
-    const QString& header = linhas[0];
+    const TbsTrecho header = linhas[0];
     QString codigo;
     if (header.size() == 240) {
         c.LayoutArquivo = laCNAB240;
-        if (header[142] != QLatin1Char('2'))
+        if (header[142] != u'2')
             throw EbsErro(c.NomeArquivo +
                           QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-        codigo = header.left(3);
+        codigo = header.mid(0, 3).toString();
     } else if (header.size() == 400) {
         c.LayoutArquivo = laCNAB400;
-        if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        if (!header.startsWith("02RETORNO01COBRANCA"))
             throw EbsErro(c.NomeArquivo +
                           QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-        codigo = header.mid(76, 3);
+        codigo = header.mid(76, 3).toString();
     } else {
         c.LayoutArquivo = laOutro;
         throw EbsErro(c.NomeArquivo +
@@ -83,7 +87,7 @@ bool LerRetornoDasLinhas(TbsCobranca& c, const QStringList& linhas) {
     // the whole file. A bank that reads nothing answers false, and so do we.
     bool leu = false;
     try {
-        leu = classe.LerRetorno(c, linhas);
+        leu = classe.LerRetornoLinhas(c, linhas);
     } catch (...) {
         c.Titulos.Clear();
         throw;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bankslips/bsBancoBase.h"
+#include "bankslips/bsCnab.h"
 
 namespace korva::bankslips {
 
@@ -68,6 +69,10 @@ bool TbsBancoClasse::GerarRemessa(TbsCobranca&, QStringList&) const { return fal
 
 bool TbsBancoClasse::LerRetorno(TbsCobranca&, const QStringList&) const { return false; }
 
+bool TbsBancoClasse::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
+    return LerRetorno(c, linhas.Texto());
+}
+
 void RegistrarClasseBanco(const QString& nomeClasse, const TbsFabricaBanco& fabrica) {
     registro();
     if (armazem().porNome.contains(nomeClasse) || !fabrica) return;
@@ -108,6 +113,12 @@ bool TbsBancoBiblioteca::GerarRemessa(TbsCobranca&, QStringList&) const {
         throw EbsErro(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
                           .arg(Codigo(), GetNomeBanco()));
     return false;
+}
+
+bool TbsBancoBiblioteca::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
+    // Without a format of its own the lines are never read: no need to decode them.
+    if (arquivo_ != TbsArquivoBanco::Proprio) return TbsBancoBiblioteca::LerRetorno(c, QStringList());
+    return TbsBancoClasse::LerRetornoLinhas(c, linhas);
 }
 
 bool TbsBancoBiblioteca::LerRetorno(TbsCobranca&, const QStringList&) const {

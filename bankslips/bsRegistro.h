@@ -11,6 +11,10 @@
 
 namespace korva::bankslips {
 
+namespace cnab {
+class TbsLinhas;
+}
+
 // The methods of the contract, for asking a class which ones it offers.
 enum class TbsMetodo {
     GetNomeBanco,
@@ -41,6 +45,9 @@ public:
     virtual bool GerarRemessa(TbsCobranca& ACobranca, QStringList& Remessa) const;
     // Reads a return file's lines into the batch's titles.
     virtual bool LerRetorno(TbsCobranca& ACobranca, const QStringList& Retorno) const;
+    // The same over lines that may be views of the file's bytes; by default
+    // they are decoded and handed to LerRetorno.
+    virtual bool LerRetornoLinhas(TbsCobranca& ACobranca, const cnab::TbsLinhas& Retorno) const;
 
     // The allocation-free forms the bar code uses; the two methods above wrap them.
     virtual void DigitoNossoNumero(const TbsTitulo& titulo, TbsTexto& dv) const = 0;

@@ -180,13 +180,16 @@ inline int valor(char c) {
 }
 
 // Weights 2, 3, ..., base, 2, ... from the rightmost digit, for the usual
-// bases and lengths (a bar code has 43 digits).
+// bases and lengths (a bar code has 43 digits). Kept right-aligned, so that a
+// sum runs left to right over the digits and their weights alike (a loop the
+// compiler vectorises).
 constexpr int kMaxPesos = 48;
 struct TabelaPesos {
-    unsigned char peso[11][kMaxPesos];  // [base - 2][position from the right]
+    unsigned char peso[11][kMaxPesos];  // [base - 2][kMaxPesos - 1 - position from the right]
     constexpr TabelaPesos() : peso{} {
         for (int b = 2; b <= 12; ++b)
-            for (int i = 0; i < kMaxPesos; ++i) peso[b - 2][i] = static_cast<unsigned char>(2 + i % (b - 1));
+            for (int i = 0; i < kMaxPesos; ++i)
+                peso[b - 2][kMaxPesos - 1 - i] = static_cast<unsigned char>(2 + i % (b - 1));
     }
 };
 constexpr TabelaPesos kPesos;
@@ -202,16 +205,17 @@ int somaPesosCiclicos(std::string_view d, int base) {
         }
         return soma;
     }
-    const unsigned char* pesos = kPesos.peso[base - 2];
-    int soma = 0;
+    const unsigned char* pesos = kPesos.peso[base - 2] + (kMaxPesos - n);
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(d.data());
+    unsigned soma = 0;
     unsigned fora = 0;
     for (size_t i = 0; i < n; ++i) {
-        const unsigned v = static_cast<unsigned char>(d[n - 1 - i]) - unsigned('0');
+        const unsigned v = c[i] - unsigned('0');
         fora |= v > 9 ? 1u : 0u;
-        soma += static_cast<int>(v) * pesos[i];
+        soma += v * pesos[i];
     }
     if (fora) primeiroNaoDigito(d);
-    return soma;
+    return static_cast<int>(soma);
 }
 
 }  // namespace

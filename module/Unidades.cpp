@@ -6,6 +6,7 @@
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
+#include "purchase/receiving/AbasMonitoramento.h"
 #include "purchase/release/AbasLiberacao.h"
 #include "purchase/settlement/AbaAcerto.h"
 #include "purchase/statement/ImpressaoAcerto.h"
@@ -23,6 +24,7 @@ void InicializaUnidades() {
     korva::purchase::acerto::InicializaImpressaoAcerto();
     korva::purchase::RegistraAbaItens();
     korva::purchase::RegistraAbaFormaPagamento();
+    korva::purchase::RegistraAbasMonitoramento();
     korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
     korva::purchase::InicializaAbaAcerto();

@@ -1,7 +1,9 @@
 #include "purchase/AbaLotesAbate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -11,17 +13,22 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
+#include "forms/SaidaControle.h"
 #include "frame/Guarda.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Ganchos.h"
 #include "purchase/LotesAbateOrdem.h"
 #include "purchase/SessaoOrdemCompra.h"
+#include "purchase/U_OrdemCompra.h"
+#include "purchase/U_OrdemCompraAlteraEscalaAbate.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "widgets/Controls.h"
 
 namespace korva::purchase {
 
 namespace {
+
+using db::Value;
 
 std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)>& fabricaPainel() {
     static std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget*)> f;
@@ -44,10 +51,32 @@ const std::pair<const char*, const char*> kColunas[] = {
     {"SITUACAO_LOTE_DESCRICAO", "Cancelado"},
 };
 
-// The lot list under the grid's captions.
+// The lot list under the grid's captions; the European-Union flag is a check
+// box, tickable only when the lot's property is enabled, stored at once.
 class ModeloLotes : public db::DatasetModel {
 public:
     using db::DatasetModel::DatasetModel;
+    std::function<void(int linha, int valor)> marcaUe;
+
+    QVariant data(const QModelIndex& i, int papel) const override {
+        if (i.column() == columnOf("HABILITADO_UE") && (papel == Qt::CheckStateRole || papel == Qt::DisplayRole)) {
+            if (papel == Qt::DisplayRole) return {};
+            return db::DatasetModel::data(i, Qt::EditRole).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
+        }
+        return db::DatasetModel::data(i, papel);
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = db::DatasetModel::flags(i);
+        if (i.column() != columnOf("HABILITADO_UE")) return f;
+        const bool habilitada = index(i.row(), columnOf("PROPRIEDADE_HABILITADO_UE")).data(Qt::EditRole).toInt() != 0;
+        return habilitada ? f | Qt::ItemIsUserCheckable : f & ~Qt::ItemIsEnabled;
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int papel) override {
+        if (i.column() != columnOf("HABILITADO_UE") || papel != Qt::CheckStateRole || !marcaUe)
+            return db::DatasetModel::setData(i, v, papel);
+        marcaUe(i.row(), v.toInt() == Qt::Checked ? 1 : 0);
+        return true;
+    }
     QVariant headerData(int secao, Qt::Orientation o, int papel) const override {
         if (o == Qt::Horizontal && papel == Qt::DisplayRole) {
             const std::string campo = db::DatasetModel::headerData(secao, o, papel).toString().toStdString();
@@ -76,7 +105,7 @@ private:
 };
 
 // The lot grid, its tools and the order it shows.
-class AbaLotes : public QObject {
+class AbaLotes : public QObject, public LotesDetalhe {
 public:
     AbaLotes(TF_OrdemCompraDetalhe& janela, QWidget* pagina) : QObject(pagina), janela_(janela), pagina_(pagina) {
         Q_LoteAbate.SetDatabaseName("Data_Base");
@@ -89,6 +118,9 @@ public:
                                QStringLiteral("Cancelar o Lote para o faturamento"));
         btnRetornaLote = botao(Panel51, "btnRetornaLote", QStringLiteral("Retornar Lote"),
                                QStringLiteral("Retornar o Lote para o faturamento"));
+        SpeedButton39 = botao(Panel51, "SpeedButton39", QStringLiteral("Escala de Abate"),
+                              QStringLiteral("Altera Escala de Abate"));
+        barra->addWidget(SpeedButton39);
         barra->addWidget(btnCancelaLote);
         barra->addWidget(btnRetornaLote);
         SpeedButton5 =
@@ -106,12 +138,32 @@ public:
         cxGrid2->setItemDelegate(new CorDoLote(modelo_, this));
         cxGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
         cxGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        auto* grupoObs = new QGroupBox(QStringLiteral("Observação para o Acerto"), pagina);
+        DBMemo2 = new korva::widgets::Memo(grupoObs);
+        DBMemo2->setObjectName("DBMemo2");
+        DBMemo2->setMaximumHeight(80);
+        (new QVBoxLayout(grupoObs))->addWidget(DBMemo2);
         layout->addWidget(Panel51);
-        layout->addWidget(cxGrid2);
+        layout->addWidget(cxGrid2, 1);
+        layout->addWidget(grupoObs);
         if (fabricaPainel()) {
             painel_ = fabricaPainel()(janela, pagina);
             layout->addWidget(painel_, 1);
         }
+        modelo_->marcaUe = [this](int linha, int valor) {
+            korva::frame::Protegido([this, linha, valor] {
+                modelo_->setCurrentRow(linha);
+                grava(Value(valor), Q_LoteAbate.FieldByName("OBSERVACOES_ACERTO").Value());
+            })();
+        };
+        korva::frame::DefineOnExit(DBMemo2, [this] {
+            if (!loteAtual()) return;
+            const QString antes = QString::fromStdString(Q_LoteAbate.FieldByName("OBSERVACOES_ACERTO").AsString());
+            if (DBMemo2->toPlainText() != antes)
+                grava(Q_LoteAbate.FieldByName("HABILITADO_UE").Value(), Value(DBMemo2->toPlainText()));
+        });
+        connect(SpeedButton39, &QToolButton::clicked, this, korva::frame::Protegido([this] { escala(); }));
+        connect(cxGrid2, &QAbstractItemView::doubleClicked, this, korva::frame::Protegido([this] { escala(); }));
         connect(btnCancelaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&CancelaLote); }));
         connect(btnRetornaLote, &QToolButton::clicked, this,
@@ -130,8 +182,9 @@ public:
 
     db::Dataset Q_LoteAbate;
     korva::widgets::CxGrid* cxGrid2;
-    QToolButton *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
+    QToolButton *SpeedButton39, *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
     QCheckBox* cbxReciboUnico;
+    korva::widgets::Memo* DBMemo2;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -191,6 +244,9 @@ private:
                  .queryValue("SELECT 1 FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :L", {{"L", lote->id}})
                  .isNull();
         const BotoesLoteAlcada b = AtivaBotoesLoteAlcada(ativa, lote ? &*lote : nullptr, temPrecos);
+        DBMemo2->setPlainText(lote ? QString::fromStdString(Q_LoteAbate.FieldByName("OBSERVACOES_ACERTO").AsString())
+                                   : QString());
+        DBMemo2->setEnabled(lote.has_value());
         btnCancelaLote->setVisible(b.cancelaVisivel);
         btnRetornaLote->setVisible(b.retornaVisivel);
         btnCancelaLote->setEnabled(b.habilitados);
@@ -230,9 +286,53 @@ private:
         if (acao(conexao(), *lote, ordem())) abre();
     }
 
+    // Stores the focused lot's flag and note, then reads the list again on the same lot.
+    void grava(const Value& habilitadoUe, const Value& observacoes) {
+        const auto lote = loteAtual();
+        if (!lote) return;
+        GravaLote(conexao(), lote->id, observacoes, habilitadoUe, Q_LoteAbate.FieldByName("SITUACAO").Value(), ordem());
+        abre();
+        if (Q_LoteAbate.Locate("ID_LOTE_ABATE", {Value(lote->id)}))
+            cxGrid2->setCurrentIndex(modelo_->index(Q_LoteAbate.currentRow(), modelo_->columnOf("NUMERO_LOTE")));
+        botoes();
+    }
+
+    // The slaughter schedule of the order's day; the lots are read again after it.
+    void escala() {
+        if (!SpeedButton39->isEnabled()) return;
+        db::Dataset& t = *janela_.Sessao.MainTable;
+        if (t.State() == db::DatasetState::Edit || t.State() == db::DatasetState::Insert) {
+            janela_.Grava();
+            t.Edit();
+        }
+        TF_OrdemCompra* registro = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<TF_OrdemCompra*>(w); r && r->Sessao == &janela_.Sessao) registro = r;
+        if (!registro) return;
+        struct Reabre {
+            AbaLotes* a;
+            ~Reabre() {
+                korva::frame::Protege([this] { a->abre(); });
+            }
+        } reabre{this};
+        TF_OrdemCompraAlteraEscalaAbate w(registro, this, &janela_);
+        w.exec();
+    }
+
+    // LotesDetalhe.
+    bool LancarLoteAbatePreco(double idOrdem) override {
+        return korva::purchase::LancarLoteAbatePreco(conexao(), static_cast<qint64>(idOrdem));
+    }
+    QDate DataLoteAtual() const override {
+        if (!loteAtual()) return {};
+        const Value d = Q_LoteAbate.FieldByName("DATA").Value();
+        return d.isNull() ? QDate() : d.toDateTime().toQDateTime().date();
+    }
+    void ReabreLotes() override { abre(); }
+
     TF_OrdemCompraDetalhe& janela_;
     QWidget* pagina_;
-    db::DatasetModel* modelo_ = nullptr;
+    ModeloLotes* modelo_ = nullptr;
     PainelLote* painel_ = nullptr;
 };
 

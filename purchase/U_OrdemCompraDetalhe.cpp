@@ -599,11 +599,12 @@ void TF_OrdemCompraDetalhe::AtivaBotoes() {
             b->setProperty("glifo", e->glifo);
         }
         if (plano->modificar) btnModificar->setEnabled(*plano->modificar);
-        // The items tab's buttons, when its provider made them.
+        // The items tab's buttons and the futures check box, when their provider made them.
         for (const auto& [nome, estado] :
              {std::pair{"SpeedButton6", plano->incluirItem}, std::pair{"SpeedButton11", plano->botoesItens},
-              std::pair{"SpeedButton13", plano->botoesItens}})
-            if (auto* b = findChild<QToolButton*>(nome); b && estado) b->setEnabled(*estado);
+              std::pair{"SpeedButton13", plano->botoesItens},
+              std::pair{"ckbNegociacaoMercadoFuturo", std::optional(plano->mercadoFuturo)}})
+            if (auto* b = findChild<QAbstractButton*>(nome); b && estado) b->setEnabled(*estado);
     }
     aplicaTrava(false);
 }

@@ -115,15 +115,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
+    // The core first (header recognition and dispatch), then the bank readers directly.
+    const auto lerPeloNucleo = [&](TbsCobranca& c, const auto& origem) {
+        c.NomeArquivo = QStringLiteral("fuzz.ret");
+        try {
+            const bool leu = cnab::LerRetornoDasLinhas(c, origem);
+            if (!leu && c.Titulos.Count() != 0) std::abort();
+            if (c.Titulos.Count() > linhas.size()) std::abort();
+            return QStringList{leu ? QStringLiteral("leu") : QStringLiteral("não leu")} + c.GerarRelatorio();
+        } catch (const EbsErro& e) {
+            if (c.Titulos.Count() != 0) std::abort();  // a failed read left a partial list
+            return QStringList{e.mensagem()};
+        }
+    };
     TbsCobranca c;
-    c.NomeArquivo = QStringLiteral("fuzz.ret");
-    try {
-        // The core first (header recognition and dispatch), then the bank readers directly.
-        const bool leu = cnab::LerRetornoDasLinhas(c, linhas);
-        if (!leu && c.Titulos.Count() != 0) std::abort();
-        if (c.Titulos.Count() > linhas.size()) std::abort();
-    } catch (const EbsErro&) {
-        if (c.Titulos.Count() != 0) std::abort();  // a failed read left a partial list
+    const QStringList lido = lerPeloNucleo(c, linhas);
+    if (modo == 4) {
+        // Read from the bytes themselves, the same file gives the same titles or the same error.
+        const char* bytes = reinterpret_cast<const char*>(data + 1);
+        if (const auto linhasBytes = cnab::LinhasDosBytes(bytes, static_cast<qsizetype>(size - 1))) {
+            TbsCobranca b;
+            if (lerPeloNucleo(b, *linhasBytes) != lido) std::abort();
+        }
     }
     for (const char16_t* banco : {u"341", u"653", u"104"}) {
         TbsCobranca d;

@@ -480,3 +480,87 @@ TEST(Retorno, LinesOfAFile) {
     EXPECT_EQ(cnab::CodificarLinhas({QString::fromUtf8("€ç"), QString::fromUtf8("漢")}),
               QByteArray("\x80\xe7\r\n?\r\n"));
 }
+
+// The core reads a file from its bytes; the decoded lines (what callers with
+// a QStringList hand in) must give the same titles, or the same error, byte
+// for byte: Windows-1252 letters in kept fields, white space around numbers
+// (a no-break space trims, "…" does not), and every fixture.
+TEST(Retorno, TheBytesReadAsTheDecodedLines) {
+    const QByteArray r341 = bytes(dados("retorno_341.ret"));
+    const auto trocar = [&](int linha, int pos, const QByteArray& texto, QByteArray b = {}) {
+        if (b.isEmpty()) b = r341;
+        b.replace(static_cast<qsizetype>(linha) * 402 + pos - 1, texto.size(), texto);
+        return b;
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray arquivo;
+    };
+    const Caso casos[] = {
+        {"341", r341},
+        {"653", bytes(dados("retorno_653.ret"))},
+        {"104 CNAB 240", bytes(dados("retorno_104_240.ret"))},
+        {"104 CNAB 400", bytes(dados("retorno_104_400.ret"))},
+        {"letters of Windows-1252", trocar(1, 325, "\x80\x93JOS\xc9 \x9c")},
+        {"the same letters in a field two records share", trocar(4, 38, "\x8a\x9f", trocar(3, 38, "\x8a\x9f"))},
+        {"no-break space around a value", trocar(1, 153,
+                                                 "\xa0"
+                                                 "000000123456")},
+        {"an ellipsis is no space", trocar(1, 153,
+                                           "\x85"
+                                           "000000123456")},
+        {"a date with a letter", trocar(1, 296,
+                                        "12\x80"
+                                        "426")},
+    };
+    QTemporaryDir dir;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const auto resultado = [](const std::function<bool(TbsCobranca&)>& ler) {
+            TbsCobranca c;
+            c.NomeArquivo = "retorno.ret";
+            try {
+                return QStringList{ler(c) ? "leu" : "não leu"} + c.GerarRelatorio();
+            } catch (const EbsErro& e) {
+                return QStringList{e.mensagem()};
+            }
+        };
+        const QString arquivo = dir.filePath("retorno.ret");
+        gravar(arquivo, caso.arquivo);
+        const QStringList dosBytes = resultado([&](TbsCobranca& c) {
+            c.NomeArquivo = arquivo;
+            const bool leu = c.LerRetorno();
+            c.NomeArquivo = "retorno.ret";
+            return leu;
+        });
+        const QStringList dasLinhas = resultado(
+            [&](TbsCobranca& c) { return cnab::LerRetornoDasLinhas(c, cnab::DecodificarLinhas(caso.arquivo)); });
+        EXPECT_EQ(dosBytes, dasLinhas);
+    }
+    TbsCobranca c;
+    c.NomeArquivo = dir.filePath("retorno.ret");
+    gravar(c.NomeArquivo, trocar(1, 325, "\x80\x93JOS\xc9 \x9c"));
+    ASSERT_TRUE(c.LerRetorno());
+    EXPECT_EQ(c.Titulos[0].Sacado.Nome, QString::fromUtf8("€“JOSÉ œSILVA JUNIOR          "));
+}
+
+// The titles of one read share one allocation that lives until the last of
+// them is freed, wherever they went: moved to another list, freed one by one,
+// replaced by a title of the heap.
+TEST(Retorno, TitlesOfAReadOutliveTheBatchAndEachOther) {
+    TbsTituloList lista;
+    {
+        TbsCobranca c;
+        ASSERT_TRUE(ler(c, "retorno_341.ret"));
+        lista = std::move(c.Titulos);
+    }
+    ASSERT_EQ(lista.Count(), 4);
+    lista.SetItem(1, std::make_unique<TbsTitulo>());
+    lista.Delete(0);
+    lista.Items(2).NossoNumero = "99999999";
+    EXPECT_EQ(lista[2].NossoNumero, "99999999");
+    EXPECT_TRUE(lista[0].NossoNumero.isEmpty());
+    EXPECT_FALSE(lista[1].NossoNumero.isEmpty());
+    lista.Delete(1);
+    lista.Clear();
+}

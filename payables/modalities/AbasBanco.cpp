@@ -836,6 +836,14 @@ public:
                          {"13", "Pensão Alimentícia"},
                          {"14", "Restituição de Imposto de Renda"},
                          {"99", "Outros"}}));
+            // Same holder: the title's own purpose, of two.
+            auto* curta = new korva::widgets::DBRadioGroup(QStringLiteral("Finalidade"), s);
+            curta->setObjectName(QStringLiteral("rgFinalidadeTituloPagFor"));
+            curta->setItems(
+                {QStringLiteral("Crédito em Conta Corrente"), QStringLiteral("DOC para Depósito Judicial")});
+            curta->setValues({QStringLiteral("1"), QStringLiteral("12")});
+            curta->setVisible(false);
+            l->addWidget(curta);
             radio(s, l, "rgTipoContaDocPagFor", "TIPO_CONTA", "Tipo Conta",
                   lista({{"01", "Conta Corrente Individual"},
                          {"02", "Conta Poupança Individual"},
@@ -962,8 +970,20 @@ void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
                 lista({{"F", "Física"}, {"J", "Jurídica"}}));
         m.edit(doc, dl, m.n("dbeCnpjCpfFavorecido"), "CNPJ_CPF_FAVORECIDO", "CNPJ/CPF");
         m.edit(aba, topo, m.n("edtValor"), "VALOR", "Valor");
-    } else if (a.banco == 399) {
-        m.edit(aba, topo, "DBEdit3", "VALOR", "Valor");
+    } else {
+        // HSBC and PagFor name their payee fields apart; their exits are the window's.
+        const bool hsbc = a.banco == 399;
+        if (hsbc) m.edit(aba, topo, "DBEdit3", "VALOR", "Valor");
+        auto* fav = m.painel(aba, l, m.n("pnlFavorecido"));
+        auto* fl = new QHBoxLayout;
+        static_cast<QFormLayout*>(fav->layout())->addRow(fl);
+        m.edit(fav, fl, hsbc ? QStringLiteral("DBEdit4") : QStringLiteral("DBEdit32"), "RAZAO_SOCIAL_FAVORECIDO",
+               "Favorecido")
+            ->setMinimumWidth(260);
+        m.edit(fav, fl, hsbc ? QStringLiteral("DBEdit5") : QStringLiteral("DBEdit33"), "CNPJ_CPF_FAVORECIDO",
+               "CNPJ/CPF");
+        m.radio(fav, fl, m.n("rgTipoPessoaFavorecido"), "TIPO_PESSOA_FAVORECIDO", "Tipo Pessoa",
+                lista({{"F", "Física"}, {"J", "Jurídica"}}));
     }
     auto* pg = new PageControl(aba);
     pg->setObjectName(a.paginas);

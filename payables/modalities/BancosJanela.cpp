@@ -13,12 +13,15 @@
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "modalities/CadastroBanco.h"
+#include "modalities/CodigosModalidade.h"
 #include "modalities/PagFor.h"
 #include "modalities/TeclaF3.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
+#include "widgets/DataControls.h"
+#include "widgets/DatasetFieldBinding.h"
 
 namespace korva::payables {
 
@@ -220,7 +223,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
             if (p && p->isVisible()) p->setFocus();
         });
     };
-    saida("rgTitularidadePagFor", SaidaTitularidadeDoc, "rgFinalidadeDocPagFor");
+    // The holder's exit moves on to whichever purpose group it shows.
+    if (auto* w = controle(QStringLiteral("rgTitularidadePagFor")))
+        korva::frame::DefineOnExit(w, [this] {
+            if (!editando()) return;
+            LinhaDataset l(linha());
+            if (!SaidaTitularidadeDoc(l)) return;
+            auto* cheia = controle(QStringLiteral("rgFinalidadeDocPagFor"));
+            auto* curta = controle(QStringLiteral("rgFinalidadeTituloPagFor"));
+            if (cheia && curta) (cheia->isVisible() ? cheia : curta)->setFocus();
+        });
     saida("rgFinalidadeDocPagFor", SaidaFinalidadeDoc, "rgTipoContaDocPagFor");
     saida("edtHoraDocPagFor", SaidaHoraSaldoDoc, "rgTitularidadePagFor");
     saida(
@@ -230,13 +242,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
             return td && td->isVisible() && SaidaTipoContaDDA(l);
         },
         "rgTipoDocumentoDDAPagFor");
-    for (const char* nome : {"dbeRazaoFavorecidoSofisa", "dbeRazaoFavorecidoBanrisul", "dbeRazaoFavorecidoSafra"})
+    for (const char* nome :
+         {"DBEdit32", "DBEdit4", "dbeRazaoFavorecidoSofisa", "dbeRazaoFavorecidoBanrisul", "dbeRazaoFavorecidoSafra"})
         saida(nome, SaidaNomeFavorecido, nullptr);
-    // The same holder has no purpose to choose.
+    for (const char* nome : {"DBEdit5", "rgTipoContaHSBC"}) saida(nome, SaidaDocumentoHSBC, nullptr);
+    // The same holder chooses among the title's two purposes only.
     if (auto* g = findChild<korva::widgets::RadioGroupBase*>(QStringLiteral("rgTitularidadePagFor")))
-        connect(g, &korva::widgets::RadioGroupBase::itemChosen, this, [this](int i) {
-            if (auto* f = controle(QStringLiteral("rgFinalidadeDocPagFor"))) f->setVisible(i != 1);
-        });
+        connect(g, &korva::widgets::RadioGroupBase::itemChosen, this, [this] { tipoDocTedClick(); });
     // DOC: the bank searched is named on the credit sub-tab when it shows one.
     if (auto* e = controle(QStringLiteral("DBEdit26"));
         auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton3"))) {
@@ -273,8 +285,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::seletorPagFor(const AbaBanco& a, int in
     linha().FieldByName("MODALIDADE_PAGAMENTO").SetValue(Value(codigo));
     if (codigo == QLatin1String("01")) linha().FieldByName("INSTRUCAO").Clear();
     AjustaFormaLancamentoBanco(true);
+    if (CodigoEm(codigo, {"03", "07", "08"})) tipoDocTedClick();
     if (codigo == QLatin1String("31") && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
         if (const auto c = ControlesBoletoDe(a.sufixo)) saidaBancoBoleto(a, *c);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoDocTedClick() {
+    auto* g = findChild<korva::widgets::RadioGroupBase*>(QStringLiteral("rgTitularidadePagFor"));
+    auto* cheia = controle(QStringLiteral("rgFinalidadeDocPagFor"));
+    auto* curta = controle(QStringLiteral("rgFinalidadeTituloPagFor"));
+    if (!g || !cheia || !curta) return;
+    const bool mesmaTitularidade = g->itemIndex() == 1;
+    cheia->setVisible(!mesmaTitularidade);
+    curta->setVisible(mesmaTitularidade);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DefineTitulo(korva::db::Dataset& titulo) {
+    if (auto* g = findChild<korva::widgets::DBRadioGroup*>(QStringLiteral("rgFinalidadeTituloPagFor")))
+        g->setBinding(new korva::widgets::DatasetFieldBinding(titulo, QStringLiteral("FINALIDADE_DOC")));
 }
 
 }  // namespace korva::payables

@@ -272,6 +272,17 @@ VarianteBancoCredito VarianteCredito(const QString& sufixo) {
     return VarianteBancoCredito::C;
 }
 
+void BancoFornecedorNaSaidaPagador(LinhaModalidade& linha, bool insercao, std::optional<double> salvo,
+                                   const std::function<QString(double)>& nome) {
+    const QString coluna = QStringLiteral("CODIGO_BANCO_FORNECEDOR");
+    if (!salvo) return;
+    const bool toma = insercao ? linha.nulo(coluna) : linha.nulo(coluna) || linha.numero(coluna) != *salvo;
+    if (toma) linha.define(coluna, Value(*salvo));
+    const QString n = nome(linha.numero(coluna));
+    if (linha.texto(QStringLiteral("BANCO_CREDITO")) != n)
+        linha.define(QStringLiteral("BANCO_CREDITO"), n.isEmpty() ? Value() : Value(n));
+}
+
 std::optional<Recusa> SaidaBancoCredito(VarianteBancoCredito v, LinhaModalidade& linha, const QString& textoEdit,
                                         const std::function<QString(double)>& nome) {
     const QString credito = QStringLiteral("BANCO_CREDITO");

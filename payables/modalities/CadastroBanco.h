@@ -65,6 +65,11 @@ enum class VarianteBancoCredito {
 VarianteBancoCredito VarianteCredito(const QString& sufixo);
 std::optional<Recusa> SaidaBancoCredito(VarianteBancoCredito v, LinhaModalidade& linha, const QString& textoEdit,
                                         const std::function<QString(double)>& nome);
+// Leaving the paying bank of a row being edited: the supplier bank returns to
+// `salvo` (the saved row's, else the supplier's registered bank); a new row
+// takes it only when it has none. BANCO_CREDITO then names the row's bank.
+void BancoFornecedorNaSaidaPagador(LinhaModalidade& linha, bool insercao, std::optional<double> salvo,
+                                   const std::function<QString(double)>& nome);
 // Whether leaving a slip sub-tab's bank edit takes the bank's default barcode
 // type: a new bank (other than the one whose default was last taken), or no
 // type chosen yet.

@@ -45,6 +45,7 @@ void PaginaModalidadeTitulo::Monta(TF_Titulo_Pagar_Detalhe& editor, korva::widge
         return m;
     };
     janela = new TF_Titulo_Pagar_Detalhe_Modalidade(*dados, &editor);
+    janela->DefineTitulo(ed->Titulo());
     janela->titulo = [ed] {
         Dataset& t = ed->Titulo();
         TituloJanela j;

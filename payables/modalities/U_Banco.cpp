@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
 #include "widgets/DatasetFieldBinding.h"
+#include "widgets/ExtendedEditors.h"
 
 namespace korva::payables {
 
@@ -257,9 +260,12 @@ TF_BancoDetalhe::TF_BancoDetalhe(Dataset& dadosBanco, QWidget* parent) : TF_Deta
     auto* modelos = new QWidget(PageControl1);
     modelos->setObjectName(QStringLiteral("TabModelos"));
     auto* ml = new QHBoxLayout(modelos);
+    auto* cheque = botao(modelos, "B_Cheque", "C&heque");
     auto* boleto = botao(modelos, "B_Boleto", "&Boleto");
+    ml->addWidget(cheque);
     ml->addWidget(boleto);
     ml->addStretch(1);
+    connect(cheque, &QToolButton::clicked, this, Protegido([this] { B_ChequeClick(); }));
     connect(boleto, &QToolButton::clicked, this, Protegido([this] { B_BoletoClick(); }));
     PageControl1->addTab(modelos, QStringLiteral("Modelos"));
     l->addWidget(PageControl1, 1);
@@ -346,6 +352,114 @@ void TF_BancoDetalhe::B_BoletoClick() {
     if (!nome) return;
     if (banco_.State() == DatasetState::Browse) banco_.Edit();
     banco_.FieldByName("PROCEDURE_IMPRIME_BOLETO").SetValue(Value(nome->trimmed()));
+}
+
+void TF_BancoDetalhe::B_ChequeClick() {
+    gravaBanco();
+    TF_BancoDetalheCheque cheque(banco_, this);
+    cheque.exec();
+    // The positions typed are stored with the bank, and the editor closes.
+    B_GravaClick();
+}
+
+// ---- cheque positions ----
+
+TF_BancoDetalheChequePosicao::TF_BancoDetalheChequePosicao(Dataset& banco, const QString& nome, const QString& legenda,
+                                                           const QString& colunaLinha, const QString& colunaColuna,
+                                                           QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(nome);
+    setWindowTitle(legenda);
+    auto* f = new QFormLayout(this);
+    auto spin = [&](const char* objeto, const QString& coluna, const char* rotulo) {
+        auto* e = new korva::widgets::CxDBSpinEdit(this);
+        e->setObjectName(QLatin1String(objeto));
+        e->setBinding(new DatasetFieldBinding(banco, coluna));
+        f->addRow(QString::fromUtf8(rotulo), e);
+        return e;
+    };
+    edtLinha = spin("edtLinha", colunaLinha, "Linha");
+    edtColuna = spin("edtColuna", colunaColuna, "Coluna");
+    auto* caixa = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    caixa->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_Ok"));
+    caixa->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("B_Cancela"));
+    caixa->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
+    f->addRow(caixa);
+    // Both only close; what was typed is already in the row (Enter closes
+    // without leaving the edit, so the pending text is written first).
+    const auto fecha = [this](int r) {
+        korva::frame::EscreveEntradaPendente(focusWidget());
+        done(r);
+    };
+    connect(caixa, &QDialogButtonBox::accepted, this, [fecha] { fecha(QDialog::Accepted); });
+    connect(caixa, &QDialogButtonBox::rejected, this, [fecha] { fecha(QDialog::Rejected); });
+}
+
+void TF_BancoDetalheChequePosicao::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    edtLinha->setFocus(Qt::OtherFocusReason);
+}
+
+const std::vector<TF_BancoDetalheCheque::Parte>& TF_BancoDetalheCheque::Partes() {
+    static const std::vector<Parte> partes{
+        {"B_Valor", "&R$ 1.234,78", "F_BancoDetalheChequeValores", "Informe os valores...", "LINHA_VALOR",
+         "COLUNA_VALOR"},
+        {"B_Extenso1", "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ", "F_BancoDetalheChequeExtenso1",
+         "Informe os Valores...", "LINHA_EXTENSO1", "COLUNA_EXTENSO1"},
+        {"B_Extenso2", "&Oito Centavos)**********************************************", "F_BancoDetalheChequeExtenso2",
+         "Informe os Valores...", "LINHA_EXTENSO2", "COLUNA_EXTENSO2"},
+        {"B_Nominal", "Nome da Empresa", "F_BancoDetalheChequeNominal", "Informe o Valor...", "LINHA_NOMINAL",
+         "COLUNA_NOMINAL"},
+        {"B_Data", "Cidade, Dia de Mês ", "F_BancoDetalheChequeData", "Informe os Valores...", "LINHA_DATA",
+         "COLUNA_DATA"},
+        {"B_Ano", "Ano", "F_BancoDetalheChequeAno", "Informe os Valores...", "LINHA_ANO", "COLUNA_ANO"},
+    };
+    return partes;
+}
+
+TF_BancoDetalheCheque::TF_BancoDetalheCheque(Dataset& banco, QWidget* parent) : TF_Single_Form5(parent), banco_(banco) {
+    setObjectName(QStringLiteral("F_BancoDetalheCheque"));
+    setWindowTitle(QStringLiteral("Cheque"));
+    auto* l = new QVBoxLayout(areaCliente());
+    auto* folha = new QFrame(areaCliente());
+    folha->setObjectName(QStringLiteral("pnlCheque"));
+    folha->setFrameShape(QFrame::Box);
+    folha->setStyleSheet(QStringLiteral("#pnlCheque { background: #f4f1e4; }"));
+    auto* g = new QGridLayout(folha);
+    // Where each part sits on a cheque: amount top right, the words below,
+    // the payee, then city and date with the year at the end.
+    const int lugar[][3] = {{0, 3, 1}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 1, 2}, {4, 3, 1}};
+    for (std::size_t i = 0; i < Partes().size(); ++i) {
+        const Parte& p = Partes()[i];
+        auto* b = new korva::widgets::Button(QString::fromUtf8(p.legenda), folha);
+        b->setObjectName(QLatin1String(p.botao));
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
+        g->addWidget(b, lugar[i][0], lugar[i][1], 1, lugar[i][2]);
+        connect(b, &QPushButton::clicked, this, Protegido([this, &p] { AbrePosicao(p); }));
+    }
+    g->setRowMinimumHeight(5, 40);
+    l->addWidget(folha, 1);
+    auto* f = new QFormLayout;
+    const std::pair<const char*, const char*> medidas[] = {{"edtQuantidadeLinhas", "QUANTIDADE_LINHAS"},
+                                                           {"edtLargura", "LARGURA"}};
+    for (const auto& [nome, coluna] : medidas) {
+        auto* e = new korva::widgets::CxDBSpinEdit(areaCliente());
+        e->setObjectName(QLatin1String(nome));
+        e->setBinding(new DatasetFieldBinding(banco_, QLatin1String(coluna)));
+        e->setMaximumWidth(90);
+        f->addRow(QLatin1String(coluna) == QLatin1String("LARGURA") ? QStringLiteral("Largura")
+                                                                    : QStringLiteral("Quantidade Linhas"),
+                  e);
+    }
+    l->addLayout(f);
+    resize(640, 330);
+}
+
+void TF_BancoDetalheCheque::AbrePosicao(const Parte& p) {
+    TF_BancoDetalheChequePosicao d(banco_, QLatin1String(p.dialogo), QString::fromUtf8(p.titulo),
+                                   QLatin1String(p.linha), QLatin1String(p.coluna), this);
+    d.exec();
 }
 
 // ---- layout-row editor ----

@@ -4,9 +4,11 @@
 // layout to another bank and the name of its slip procedure.
 #include <QDialog>
 #include <QPointer>
+#include <vector>
 
 #include "forms/C_DetailGrid5.h"
 #include "forms/C_EntryGrid5.h"
+#include "forms/C_Form5.h"
 
 class QCheckBox;
 class QLabel;
@@ -57,6 +59,9 @@ public:
     void B_ExcluiLeiauteClick();
     void B_CopiaClick();
     void B_BoletoClick();
+    // The cheque's print positions: the bank is stored, the cheque window
+    // edits the row, and closing it stores the row and closes the editor.
+    void B_ChequeClick();
 
 protected:
     void FormShow() override;
@@ -94,6 +99,42 @@ public:
 private:
     double origem_;
     QLabel* lblBancoDestino_;
+};
+
+// Line and column of one part of the cheque, written straight into the bank
+// row; OK and Cancela only close (the row is stored with the bank).
+class TF_BancoDetalheChequePosicao : public QDialog {
+    Q_OBJECT
+public:
+    TF_BancoDetalheChequePosicao(korva::db::Dataset& banco, const QString& nome, const QString& legenda,
+                                 const QString& colunaLinha, const QString& colunaColuna, QWidget* parent = nullptr);
+    QWidget* edtLinha;
+    QWidget* edtColuna;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+// A picture of a cheque whose parts are buttons, each opening the dialog of
+// its position, with the form's height in lines and width.
+class TF_BancoDetalheCheque : public korva::frame::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    TF_BancoDetalheCheque(korva::db::Dataset& banco, QWidget* parent = nullptr);
+    // One entry per button: object name, caption, dialog name and caption, columns.
+    struct Parte {
+        const char* botao;
+        const char* legenda;
+        const char* dialogo;
+        const char* titulo;
+        const char* linha;
+        const char* coluna;
+    };
+    static const std::vector<Parte>& Partes();
+    void AbrePosicao(const Parte& p);
+
+private:
+    korva::db::Dataset& banco_;
 };
 
 // Opens the register modally and releases it (the "Cadastrar Bancos" buttons).

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "modalities/LeitorCodBar.h"
 #include "modalities/Seletores.h"
 #include "modalities/U_Banco.h"
+#include "modalities/U_ConfiguraLeitor.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -196,6 +198,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
     Q_Grid->SetDatabaseName("Data_Base");
     Q_Grid->SetCachedUpdates(true);  // no update statements: the grid is never stored
+    // The grid only edits the values of the layout's rows, written back as the
+    // user moves among them; it never gets a row of its own.
+    Q_Grid->BeforeInsert = [](Dataset&) { throw korva::Abort(); };
+    Q_Grid->BeforeScroll = Q_Grid->AfterScroll = [this](Dataset&) {
+        if (!gradeOcupada_) SetaValorCampoBoleto(false);
+    };
     DS_Grid = new korva::db::DatasetModel(Q_Grid, this);
     for (auto* g : findChildren<QTableView*>())
         if (g->objectName().startsWith(QLatin1String("grdCampoBoleto"))) g->setModel(DS_Grid);
@@ -393,6 +401,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
         e.itemLayoutTributo = rg->itemIndex();
     const EstadoBanco estado = korva::payables::AjustaFormaLancamentoBanco(e);
     aplicaEstado(*a, estado, escreve);
+    // The CitiBank credit sub-tab names its branch (the label only).
+    if (a->banco == 745 && estado.subAba == SubAba::Credito) dbeFilialCitiBankExit();
     if (estado.carregaCamposBoleto) CarregaCamposBoleto();
     if (!editando()) return;
     LinhaDataset l(linha());
@@ -503,7 +513,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CarregaCamposBoleto() {
     campos.ParamByName("Id_Tipo_CodBar").SetValue(linha().FieldByName("ID_TIPO_CODBAR").AsFloat());
     campos.ParamByName("Tipo").SetValue(std::max(grupo->itemIndex(), 0));
     campos.Open();
-    Q_Grid->Close();
+    {
+        QScopedValueRollback<bool> ocupada(gradeOcupada_, true);
+        Q_Grid->Close();
+    }
     std::vector<CampoGrade> grade;
     for (campos.First(); !campos.Eof(); campos.Next()) {
         const QString nome = QString::fromStdString(campos.FieldByName("NOME_CAMPO").AsString());
@@ -514,6 +527,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CarregaCamposBoleto() {
         grade.push_back({QString::fromStdString(campos.FieldByName("DESCRICAO").AsString()), nome, valor});
     }
     if (grade.empty()) return;
+    QScopedValueRollback<bool> ocupada(gradeOcupada_, true);
     Q_Grid->SQL().setText(SqlGradeBoleto(SQL_Boleto, grade).toStdString());
     Q_Grid->Open();
 }
@@ -529,6 +543,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
         if (!(f.Value() == v)) f.SetValue(v);
     };
     if (!todosCampos) return grava();
+    QScopedValueRollback<bool> ocupada(gradeOcupada_, true);
     const int atual = Q_Grid->RecNo();
     for (Q_Grid->First(); !Q_Grid->Eof(); Q_Grid->Next()) grava();
     Q_Grid->SetRecNo(atual);
@@ -549,22 +564,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::seletorFixo(const AbaBanco& a, int indi
                                         QStringLiteral("Codigo_Fornecedor"), {}, Value(t.codigoFornecedor))
             .toQString();
     };
-    c.bancoFornecedorSalvo = [this, &t]() -> std::optional<double> {
-        // The saved row's supplier bank, else the supplier's, else its entity's first active account.
-        const Value v = korva::frame::ConexaoDataBase().queryValue(
-            "SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE M WHERE "
-            "M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade AND ROWNUM = 1), NVL(F.CODIGO_BANCO, (SELECT "
-            "MIN(C.CODIGO_BANCO) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND "
-            "C.ATIVA = 1 AND C.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM "
-            "KORVA_FIN.CONTA_CORRENTE_ENTIDADE C2 WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)))) "
-            "CODIGO_BANCO FROM KORVA_FIN.TITULO_PAGAR T LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
-            "T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo",
-            {{"titulo", linha().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString()},
-             {"titulo_modalidade", linha().FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()}});
-        (void)t;
-        if (v.isNull()) return std::nullopt;
-        return v.toDouble();
-    };
+    c.bancoFornecedorSalvo = [this] { return bancoFornecedorSalvo(); };
     c.nomeBanco = [](double banco) {
         return korva::frame::BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"),
                                         QStringLiteral("CODIGO_BANCO"), {}, Value(QString::number(banco)))
@@ -636,12 +636,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::tipoChaveBanrisulClick() {
     if (auto* b = controle(QStringLiteral("btnBanrisulBancoFornecedor"))) b->setEnabled(!chave);
 }
 
+std::optional<double> TF_Titulo_Pagar_Detalhe_Modalidade::bancoFornecedorSalvo() {
+    // The saved row's supplier bank, else the supplier's, else its entity's first active account.
+    const Value v = korva::frame::ConexaoDataBase().queryValue(
+        "SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE M WHERE "
+        "M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade AND ROWNUM = 1), NVL(F.CODIGO_BANCO, (SELECT "
+        "MIN(C.CODIGO_BANCO) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND "
+        "C.ATIVA = 1 AND C.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM "
+        "KORVA_FIN.CONTA_CORRENTE_ENTIDADE C2 WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)))) "
+        "CODIGO_BANCO FROM KORVA_FIN.TITULO_PAGAR T LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+        "T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo",
+        {{"titulo", linha().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString()},
+         {"titulo_modalidade", linha().FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()}});
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
     // Only a bank taking electronic remittances, with a layout, can pay; its
     // layout decides the tab.
     const int banco = bancoModalidade();
     leiaute_pagfor = banco != 0 ? LeiautePagamentoBanco(banco) : QString();
     if (banco != 0 && editando()) {
+        // The supplier's bank comes back to the saved one (or the registered one).
+        LinhaDataset l(linha());
+        BancoFornecedorNaSaidaPagador(l, insercao(), bancoFornecedorSalvo(), [](double b) { return NomeBanco(b); });
         const Value nome = korva::frame::BuscaValor(
             QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_BANCO"),
             QStringLiteral(" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "), Value(QString::number(banco)));
@@ -668,8 +687,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
         leiaute_pagfor = QString::fromStdString(linha().FieldByName("LEIAUTE_PAGFOR").AsString());
     if (auto* p = controle(QStringLiteral("pnlPagadorItau"))) p->setVisible(false);
     MostraTabBanco();
+    tipoDocTedClick();
     TF_DetailGrid2::FormShow();
-    Q_Grid->Close();
+    {
+        QScopedValueRollback<bool> ocupada(gradeOcupada_, true);
+        Q_Grid->Close();
+    }
     for (const char* e : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb",
                           "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander", "edtCodBarBradesco"})
         if (auto* w = findChild<QLineEdit*>(QLatin1String(e))) w->clear();
@@ -752,6 +775,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
             if (b && b->fieldName() == QLatin1String("TIPO_PESSOA_FAVORECIDO")) g->setReadOnly(true);
         }
     }
+    if (bancoModalidade() == 745) dbeFilialCitiBankExit();  // the stored branch is named
     AbreLeitorCodBar();
     NovoCodBanco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
 }
@@ -816,13 +840,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const QString
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
-    // The port's settings: only its name is asked here; the rest keeps the
-    // workstation's settings for the rest of the window's life.
+    // The settings chosen hold for the rest of the window's life; a port that
+    // will not open leaves the lamps off, without a message.
     try {
         if (ComPortLeitor->isOpen()) ComPortLeitor->close();
-        if (const auto porta = korva::ui::service().input(QStringLiteral("Leitor CodBar"), QStringLiteral("Porta"),
-                                                          ComPortLeitor->portName(), false))
-            ComPortLeitor->setPortName(*porta);
+        TF_ConfiguraLeitor configura(*ComPortLeitor, this);
+        configura.exec();
         if (!ComPortLeitor->isOpen()) ComPortLeitor->open(QIODevice::ReadOnly);
     } catch (...) {
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "forms/C_DetailGrid2.h"
 #include "modalities/AbasBanco.h"
@@ -67,6 +68,10 @@ public:
     void ComDataPacketLeitorPacket(const QString& pacote);
     void B_LeitorClick();
 
+    // The title row the window's short purpose group edits (FINALIDADE_DOC of
+    // the title, as the PagFor DOC of the same holder asks it there).
+    void DefineTitulo(korva::db::Dataset& titulo);
+
 protected:
     void FormShow() override;
 
@@ -106,6 +111,11 @@ private:
     void dbeFilialCitiBankExit();
     void DBEdit11Exit();
     void seletorPagFor(const AbaBanco& a, int indice);
+    // "Tipo DOC/TED": the same holder shows the short purpose group, another the full one.
+    void tipoDocTedClick();
+    // The saved row's supplier bank, else the supplier's registered one.
+    std::optional<double> bancoFornecedorSalvo();
+    bool gradeOcupada_ = false;
     void montaSqls();
 
     ModalidadesTitulo& dados_;

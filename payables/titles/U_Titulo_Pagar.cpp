@@ -22,12 +22,15 @@
 #include "report/DatasetRowSource.h"
 #include "report/Layout.h"
 #include "report/Render.h"
+#include "report/RowSource.h"
 #include "shared/RotinasBanco.h"
 #include "titles/GradeTitulo.h"
+#include "titles/ReciboPagamento.h"
 #include "titles/RelatorioTitulo.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
+#include "widgets/ExtendedEditors.h"
 
 namespace korva::payables {
 
@@ -329,6 +332,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent) {
     connect(B_Print, &QToolButton::clicked, this, Protegido([this] { B_PrintTitulosClick(); }));
     connect(Imprime1, &QAction::triggered, this, Protegido([this] { B_PrintTitulosClick(); }));
     connect(b_solicitacao, &QToolButton::clicked, this, Protegido([this] { b_solicitacaoClick(); }));
+    connect(B_Recibo, &QToolButton::clicked, this, Protegido([this] { B_ReciboClick(); }));
+    F_Titulo_Pagar_DataPagamento = new TF_Titulo_Pagar_DataPagamento(this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, Protegido([this] { B_AlteraClick(); }));
     ImprimeDocumento = [](const rep::Document& d, QString* erro) { return rep::print(d, erro); };
     MostraRelatorio = [this](rep::Report& r) {
@@ -482,6 +487,69 @@ void TF_Titulo_Pagar::b_solicitacaoClick() {
         ("UPDATE /*PRG #4043*/ KORVA_FIN.TITULO_PAGAR SET PEDIDO_CHEQUE = 1 WHERE SEQUENCIAL_TITULO_PAGAR IN (" +
          chaves.join(',') + ")")
             .toStdString());
+}
+
+QImage TF_Titulo_Pagar::logotipo() {
+    if (!logotipo_) {
+        try {
+            logotipo_ = LogotipoEmpresa();
+        } catch (...) {
+            logotipo_ = QImage();  // a receipt without its logo
+        }
+    }
+    return *logotipo_;
+}
+
+void TF_Titulo_Pagar::B_ReciboClick() {
+    Dataset& t = Registro.Q_TituloPagar;
+    if (!t.Active() || t.IsEmpty()) throw korva::Abort();
+    const int chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Index();
+    const int atual = t.RecNo() - 1;
+    std::vector<int> selecionadas;
+    for (const auto& i : DBGrid1->selectionModel()->selectedRows()) selecionadas.push_back(i.row());
+    std::sort(selecionadas.begin(), selecionadas.end());
+    if (std::find(selecionadas.begin(), selecionadas.end(), atual) == selecionadas.end()) {
+        korva::ui::info(QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Título(s) !"));
+        DBGrid1->setFocus();
+        throw korva::Abort();
+    }
+    LimpaClausulaIn(0);
+    for (int r : selecionadas) InsereClausulaIn(0, t.valueAt(r, chave));
+    const double empresa = t.FieldByName("CODIGO_EMPRESA").AsFloat();
+    const QString numero = QString::fromStdString(t.FieldByName("NUMERO_TITULO").AsString());
+    const LayoutRecibo layout = LayoutReciboDe(ValorConfiguracao(QStringLiteral("IMPRIME_RECIBO_PAGAR")).toQString());
+    const QDate hoje = korva::ui::today();
+    const auto aviso = [](const QString& texto) {
+        korva::ui::warning(texto);
+        throw korva::Abort();
+    };
+    std::optional<QDate> data;
+    if (ReciboPorData(layout)) {
+        // The latest day the current title was paid is offered.
+        const Value ultima = ConexaoDataBase().queryValue(
+            "SELECT /*PRG #4043*/ MAX(D) FROM (SELECT P.DATA_PAGAMENTO D FROM KORVA_FIN.PAGAMENTO_TITULO P, "
+            "KORVA_FIN.TIPO_BAIXA TB WHERE TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA AND TB.PAGAR = 1 AND TB.TIPO IN "
+            "('B', 'C', 'D') AND P.SEQUENCIAL_TITULO_PAGAR = :TITULO UNION ALL SELECT F.DATA FROM "
+            "KORVA_FIN.PAGAMENTO_FATURA F, KORVA_FIN.TIPO_BAIXA TB WHERE TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA "
+            "AND TB.PAGAR = 1 AND TB.TIPO IN ('B', 'C', 'D') AND F.SEQUENCIAL_TITULO_PAGAR = :TITULO)",
+            {{"TITULO", t.valueAt(atual, chave)}});
+        if (ultima.isNull()) aviso(QStringLiteral("Não existe Pagamento nesta data!"));
+        F_Titulo_Pagar_DataPagamento->data_pagamento->setDate(ultima.toDateTime().toQDateTime().date());
+        if (F_Titulo_Pagar_DataPagamento->exec() != QDialog::Accepted) return;
+        data = DataRecibo(F_Titulo_Pagar_DataPagamento->data_pagamento->date(), hoje);
+    }
+    const DadosRecibos d = LeRecibos(layout, empresa, data, hoje);
+    if (layout != LayoutRecibo::A && d.recibos.empty())
+        aviso(ReciboPorData(layout)
+                  ? QStringLiteral("Não existe Pagamento nesta data!")
+                  : QStringLiteral("Não existe pagamento para o título ") + numero + QStringLiteral("!"));
+    if (!d.semPagamento.isEmpty())
+        korva::ui::info(QStringLiteral("Sem pagamento, fora do recibo: ") + d.semPagamento.join(QStringLiteral(", ")) +
+                        QStringLiteral("."));
+    rep::Report r;
+    rep::TableRowSource fonte;
+    MontaRecibos(r, fonte, d, logotipo());
+    MostraRelatorio(r);
 }
 
 }  // namespace korva::payables

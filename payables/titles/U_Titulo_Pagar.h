@@ -4,8 +4,10 @@
 // payment-state boxes, the coloured list, the printed listing and the cheque
 // request of the selected titles.
 #include <QDate>
+#include <QImage>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "forms/C_EntryGrid2.h"
 #include "report/Layout.h"
@@ -25,6 +27,7 @@ class DBGrid;
 namespace korva::payables {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 // The search fields of the register, in block order.
 const QStringList& CamposPesquisaTitulo();
@@ -80,6 +83,9 @@ public:
     void CheckBox2Click();
     void B_PrintTitulosClick();
     void b_solicitacaoClick();
+    // The payment receipt of the titles selected, in the layout of the setting.
+    void B_ReciboClick();
+    TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
@@ -100,6 +106,9 @@ private:
     // Reopens the list from the designed text; the search sets PagFor too.
     void abreLista(bool pagfor);
     QString flag(QCheckBox* c) const;
+    // The company logo of the receipts, read once.
+    QImage logotipo();
+    std::optional<QImage> logotipo_;
     double empresa() const;
 };
 

@@ -14,6 +14,7 @@
 #include "hostdb/DemoModalidades.h"
 #include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
+#include "hostdb/DemoRecibos.h"
 #include "hostdb/DemoRelatorioOrdemCompra.h"
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
@@ -333,6 +334,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLotePrecos(c, hoje);
         fillDemoLiberacao(c, hoje);
         fillDemoAcertos(c, hoje);
+        fillDemoRecibos(c, hoje);
         fillDemoCaminho(c, hoje);
         c.commit();
     } catch (...) {

@@ -42,6 +42,10 @@ void fillItemTaxDemo(db::Connection& c) {
     c.execute(
         "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET FORMA_PAGAMENTO = CASE WHEN FORMA_PAGAMENTO = 'A prazo' THEN "
         "'PR' ELSE 'VI' END, SITUACAO = 'O', ID_RACA = 1");
+    // Only an order negotiated for the futures market carries the rancher's answer.
+    c.execute(
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO_NEGOCIACAO_M_FUTURO = NULL, RESPOSTA_NEGOCIACAO_M_FUTURO = "
+        "NULL WHERE NVL(NEGOCIACAO_MERCADO_FUTURO, 0) = 0");
     // Each item's tax reference value per head, from the state of its order's property.
     std::vector<std::pair<db::Value, db::Value>> pautaItens;
     auto q = c.query(

@@ -43,6 +43,13 @@ void fillReceivingDemo(db::Connection& c) {
                 "ID_ORDEM_COMPRA_GADO = :O",
                 {{"M", p.monitoramento}, {"O", p.ordem}});
     }
+    // The monitoring integration is on, so the requests above show on their tab (the number stays optional).
+    c.execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_INTEGRACAO_NICEPLANET = 1");
+    // What the receipt list shows: issue day, carrier, plate and checker.
+    c.execute(
+        "UPDATE KORVA_PEC.RECEBIMENTO_GADO SET DATA_EMISSAO = NVL(DATA_RECEBIMENTO, SYSDATE), "
+        "SEQUENCIAL_TRANSPORTADORA = (SELECT MIN(SEQUENCIAL_TRANSPORTADORA) FROM KORVA_VEN.TRANSPORTADORA), PLACA = "
+        "'QAB-' || ID_RECEBIMENTO_GADO, CONFERENTE = 'JOSÉ CONFERENTE' WHERE DATA_EMISSAO IS NULL");
 }
 
 }  // namespace korva::hostdb

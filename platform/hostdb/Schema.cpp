@@ -131,6 +131,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_lote_precos.sql",
         "korva_pec_liberacao.sql",
         "korva_pec_acerto.sql",
+        "korva_fin_recibos.sql",
     };
     return files;
 }

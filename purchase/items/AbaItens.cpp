@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QBrush>
-#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,8 +25,12 @@
 #include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/advances/PaginaAdiantamentos.h"
+#include "purchase/items/AoMostrar.h"
+#include "purchase/items/FunruralOrdem.h"
+#include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
+#include "purchase/items/ValorComissao.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -102,21 +105,6 @@ private:
         return f ? ds->valueAt(linha, f->Index()).toQString() : QString();
     }
     DatasetModel* fonte_;
-};
-
-// Runs `fn` each time the watched widget is shown.
-class AoMostrar : public QObject {
-public:
-    AoMostrar(QWidget* alvo, std::function<void()> fn) : QObject(alvo), fn_(std::move(fn)) {
-        alvo->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) korva::frame::Protege(fn_);
-        return false;
-    }
-
-private:
-    std::function<void()> fn_;
 };
 
 QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
@@ -325,7 +313,16 @@ void PaginaItens::SpeedButton13Click() {
 
 namespace {
 
-void abaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) { new PaginaItens(janela, pagina); }
+// The items tab, and the futures negotiation, funrural and commission value
+// of the "Geral" tab, whose other controls the window builds itself.
+void abaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
+    new PaginaItens(janela, pagina);
+    if (QWidget* geral = janela.Aba(QStringLiteral("TabGeral"))) {
+        new GrupoMercadoFuturo(janela, geral);
+        new FunruralOrdem(janela, geral);
+        new ValorComissao(janela, geral);
+    }
+}
 
 // "Peso Vivo": the order's live-weight negotiation; leaving a typed figure
 // recomputes the yield and losses from the carcass weighings.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "db/Connection.h"
@@ -88,6 +89,12 @@ const ColunaGrade kColunas[] = {
 const char* const kSoCarcacas[] = {
     "CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE", "RASTREADO",
     "VALOR_BONUS",   "UNIDADE_BONUS"};
+
+// Columns of a contract order's prices and of the others' bonus.
+const char* const kSoContrato[] = {
+    "VALOR_BASE",  "VALOR_BONUS_DESCONTO",  "UNIDADE_BONUS_DESCONTO",       "LINHA_ABATE",
+    "HABILITACAO", "ACRESCIMO_HABILITACAO", "UNIDADE_ACRESCIMO_HABILITACAO"};
+const char* const kSemContrato[] = {"VALOR_BONUS", "UNIDADE_BONUS"};
 
 const char* const kCalculados[] = {
     "TOTAL",          "TOTAL_GERAL",       "VALOR_BASE",         "VALOR_NEGOCIADO", "UNITARIO_CALCULADO",
@@ -516,6 +523,9 @@ void PainelPrecosLote::abrePrecos() {
     // The grid shows the listed columns band by band; the rest stay hidden.
     for (int c = 0; c < modelo_->columnCount(); ++c) cxGrid1->setColumnHidden(c, true);
     const bool vivo = PageControlPrecosLote->currentIndex() == 1;
+    // A contract order shows its base price and increments instead of the bonus.
+    const std::span<const char* const> escondidas = ordem_.idContratoMp > 0 ? std::span<const char* const>(kSemContrato)
+                                                                            : std::span<const char* const>(kSoContrato);
     int posicao = 0;
     for (const auto& col : kColunas) {
         const int c = modelo_->columnOf(col.campo);
@@ -523,6 +533,7 @@ void PainelPrecosLote::abrePrecos() {
         bool oculta = false;
         for (const char* s : kSoCarcacas) oculta = oculta || (vivo && qstrcmp(s, col.campo) == 0);
         if (!vivo && qstrcmp(col.campo, "DESCONTO_PESO") == 0) oculta = true;
+        for (const char* s : escondidas) oculta = oculta || qstrcmp(s, col.campo) == 0;
         if (qstrcmp(col.campo, "VALOR_DESCONTO_FUNRURAL") == 0 && parametros_.digitaFunruralOrdemCompra == 0)
             oculta = true;
         cxGrid1->setColumnHidden(c, oculta);

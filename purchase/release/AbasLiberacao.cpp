@@ -199,6 +199,10 @@ private:
             bool& f;
             ~Fim() { f = false; }
         } fim{vLiberandoFaturamento};
+        // A pending change of the lot prices is stored first, then the order row.
+        if (auto* precos = aba_->findChild<db::Dataset*>("Q_LoteAbatePreco");
+            precos && (precos->State() == DatasetState::Edit || precos->State() == DatasetState::Insert))
+            precos->Post();
         gravaLinha(janela_);
         auto& t = linha(janela_);
         ResultadoLiberacao r;

@@ -1,8 +1,8 @@
 #include "purchase/release/LiberacaoFaturamento.h"
 
-#include <cmath>
 #include <vector>
 
+#include "core/DecimalRounding.h"
 #include "db/Connection.h"
 #include "purchase/CondicoesPagamento.h"
 #include "ui/UiService.h"
@@ -196,7 +196,8 @@ std::vector<PrecoLiberacao> precosDoLote(Connection& c, qint64 lote, int pesoMor
         ":ID_LOTE_ABATE AND P.TIPO_PESO = :TIPO_PESO AND P.QUANTIDADE > 0 ORDER BY P.ID_LOTE_ABATE_PRECO",
         {{"ID_LOTE_ABATE", lote}, {"TIPO_PESO", tipoPeso(pesoMorto)}});
     std::vector<PrecoLiberacao> precos;
-    const auto arredonda = [](double v) { return std::round(v * 100) / 100; };
+    // The database's rounding of the computed column.
+    const auto arredonda = [](double v) { return korva::roundHalfAway(v, 2); };
     while (cur.next()) {
         PrecoLiberacao p;
         p.idLoteAbatePreco = cur.value(0).toInt();

@@ -11,6 +11,7 @@
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/tests/OrdemCompraTeste.h"
+#include "purchase/tests/PlataformaMonitoramentoTeste.h"
 #include "services/Configuracao.h"
 #include "services/tests/ServidorFalso.h"
 
@@ -156,59 +157,9 @@ class Monitoramento : public teste::OrdemCompraTeste {
 protected:
     void SetUp() override {
         OrdemCompraTeste::SetUp();
-        korva::services::ConfiguracaoHttp h;
-        h.conexaoMs = 2000;
-        h.totalMs = 5000;
-        h.httpPermitido << "SMGEO";
-        korva::services::DefineConfiguracaoHttp(h);
         id = ordem("PE", 8);
-        principal = one("SELECT ID_PROPRIEDADE_RURAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
-                        {{"O", id}})
-                        .toInt();
-        const Value dono =
-            one("SELECT ID_ENTIDADE_PROPRIETARIO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
-                {{"O", id}});
-        recebimento = one("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM KORVA_PEC.PROPRIEDADE_RURAL WHERE "
-                          "ID_PROPRIEDADE_RURAL <> :P",
-                          {{"P", principal}})
-                          .toInt();
-        db->execute(
-            "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_PROPRIEDADE_RURAL_RECEB = :R, "
-            "NUMERO_MONITORAMENTO_TAC = NULL, NUMERO_MONIT_TAC_RECEB = NULL WHERE ID_ORDEM_COMPRA_GADO = :O",
-            {{"R", recebimento}, {"O", id}});
-        db->execute(
-            "UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET NUMERO_CAR = 'MS-' || ID_PROPRIEDADE_RURAL, "
-            "CODIGO_FAZENDA_INTEGRACAO = '4411', ID_INTEGRACAO_VINCULO = '77'");
-        if (one("SELECT COUNT(*) FROM KORVA_PEC.PECUARISTA WHERE ID_ENTIDADE = :E", {{"E", dono}}).toInt() == 0)
-            db->execute("INSERT INTO KORVA_PEC.PECUARISTA (ID_ENTIDADE) VALUES (:E)", {{"E", dono}});
-        db->execute("UPDATE KORVA_PEC.PECUARISTA SET ID_INTEGRACAO = '5150' WHERE ID_ENTIDADE = :E", {{"E", dono}});
-        db->execute(
-            "UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_INTEGRACAO_NICEPLANET = 1, "
-            "NICEPLANET_ID_API = 5, NICEPLANET_CODIGO_UNIDADE = 'U7'");
-        db->execute(
-            "INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, DOMINIO) "
-            "VALUES (5, 'SMGEO', :U, 'compras', 'segredo', 'frigo')",
-            {{"U", servidor.url()}});
-        int r = 50;
-        for (const char* nome : {"autenticacao", "solicitacao", "solicitacao_consulta", "monitoramento"})
-            db->execute(
-                "INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
-                "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 5, :N, :C)",
-                {{"I", r++},
-                 {"N", nome},
-                 {"C", std::string("/") + (std::string(nome) == "solicitacao_consulta" ? "solicitacao" : nome)}});
-        servidor.manipulador = [this](const Recebida& q) -> Resposta {
-            if (q.caminho == "/autenticacao") return {200, R"({"X-Token":"tok"})"};
-            if (q.caminho == "/solicitacao") {
-                ++pedidos;
-                return {200, resposta};
-            }
-            if (q.caminho == "/solicitacao/987")
-                return {200, R"([{"status":"OK","status_solicitacao":"2","data_conclusao":"2026-12-18 09:30:00"}])"};
-            if (q.caminho == "/monitoramento/987")
-                return {200, R"([{"id":4455,"situacao":1,"biomas":"Cerrado","PDF":"https:\/\/x\/r.pdf"}])"};
-            return {404, ""};
-        };
+        teste::LigaPlataformaMonitoramento(*db, id, servidor.url(), principal, recebimento);
+        servidor.manipulador = [this](const Recebida& q) { return teste::RespostaPlataforma(q, resposta, pedidos); };
     }
     void TearDown() override {
         korva::services::RestauraConfiguracaoHttp();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "forms/SaidaControle.h"
@@ -18,6 +23,34 @@ using korva::db::Value;
 using korva::frame::teste::QuandoModal;
 
 using BancoJanelaTest = teste::TituloTeste;
+
+// As QuandoModal, for the next modal window of class T (a window under
+// construction may let the timer run while its parent is still the modal one).
+// Types `texto` over what the edit holds, as the keyboard would, and leaves it.
+void digita(QWidget* w, const QString& texto) {
+    auto* e = static_cast<QLineEdit*>(w);
+    e->selectAll();
+    for (QChar c : texto) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &k);
+    }
+    korva::frame::EscreveEntradaPendente(e);
+}
+
+template <class T>
+void QuandoModalDe(std::function<void(T*)> fn) {
+    auto* t = new QTimer;
+    t->setInterval(2);
+    QObject::connect(t, &QTimer::timeout, [t, fn] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        fn(w);
+        if (w->isVisible()) w->done(QDialog::Accepted);
+    });
+    t->start();
+}
 
 TEST_F(BancoJanelaTest, ANewBankKeepsZerosItsOwnAccountAndACheckedLayoutRow) {
     sql("INSERT INTO KORVA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA) VALUES (70, 70, '7')");
@@ -68,6 +101,48 @@ TEST_F(BancoJanelaTest, ANewBankKeepsZerosItsOwnAccountAndACheckedLayoutRow) {
                   "T.CODIGO_BANCO = 70")
                   .toText(),
               "MOEDA/MOEDA/" + std::to_string(ordem) + "/0");
+}
+
+TEST_F(BancoJanelaTest, TheChequePositionsAreTypedPartByPartAndStoredWithTheBank) {
+    TF_Banco r;
+    r.show();
+    ASSERT_TRUE(r.MainTable->Locate("CODIGO_BANCO", {Value(1)}));
+    bool focoNaLinha = false;
+    QStringList titulos;
+    QuandoModal([&](QWidget*) {
+        auto* d = r.F_BancoDetalhe;
+        QuandoModalDe<TF_BancoDetalheCheque>([&](TF_BancoDetalheCheque* cheque) {
+            EXPECT_EQ(cheque->windowTitle(), QStringLiteral("Cheque"));
+            // Each part of the picture opens the dialog of its line and column.
+            const std::pair<const char*, std::pair<const char*, const char*>> partes[] = {
+                {"B_Valor", {"3", "40"}}, {"B_Extenso2", {"6", "2"}}, {"B_Ano", {"12", "71"}}};
+            for (const auto& [botao, valores] : partes) {
+                QuandoModalDe<TF_BancoDetalheChequePosicao>([&, valores](TF_BancoDetalheChequePosicao* dlg) {
+                    titulos << dlg->objectName() + ":" + dlg->windowTitle();
+                    focoNaLinha = focoNaLinha || dlg->focusWidget() == dlg->edtLinha;
+                    digita(dlg->edtLinha, QString::fromUtf8(valores.first));
+                    digita(dlg->edtColuna, QString::fromUtf8(valores.second));
+                    dlg->findChild<QAbstractButton*>(QStringLiteral("B_Ok"))->click();
+                });
+                cheque->findChild<QAbstractButton*>(QLatin1String(botao))->click();
+            }
+            digita(cheque->findChild<QLineEdit*>(QStringLiteral("edtLargura")), QStringLiteral("80"));
+            if (const QString pasta = qEnvironmentVariable("KORVA_TELAS"); !pasta.isEmpty())
+                cheque->grab().save(QDir(pasta).filePath("banco_cheque.png"));
+            cheque->B_Sair->click();
+        });
+        d->findChild<QToolButton*>(QStringLiteral("B_Cheque"))->click();
+        EXPECT_FALSE(d->isVisible());  // closing the cheque window closes the bank
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(focoNaLinha);
+    EXPECT_EQ(titulos, (QStringList{"F_BancoDetalheChequeValores:Informe os valores...",
+                                    "F_BancoDetalheChequeExtenso2:Informe os Valores...",
+                                    "F_BancoDetalheChequeAno:Informe os Valores..."}));
+    EXPECT_EQ(one("SELECT LINHA_VALOR || '/' || COLUNA_VALOR || '/' || LINHA_EXTENSO2 || '/' || COLUNA_EXTENSO2 || '/' "
+                  "|| LINHA_ANO || '/' || COLUNA_ANO || '/' || LARGURA FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 1")
+                  .toText(),
+              "3/40/6/2/12/71/80");
 }
 
 }  // namespace

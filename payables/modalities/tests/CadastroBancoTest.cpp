@@ -226,6 +226,29 @@ TEST(BancoCredito, ExitVariantsNameTheBankOrRefuseIt) {
     }
 }
 
+TEST(BancoCredito, LeavingThePayingBankBringsTheSavedSupplierBankBack) {
+    const auto nome = [](double b) { return b == 341 ? QStringLiteral("ITAU") : QString(); };
+    struct Caso {
+        bool insercao;
+        Value atual;
+        std::optional<double> salvo;
+        const char* banco;
+        const char* credito;
+    } casos[] = {
+        {false, Value(1), 341.0, "341", "ITAU"},  // a changed bank goes back to the saved one
+        {false, Value(), 341.0, "341", "ITAU"},
+        {true, Value(1), 341.0, "1", ""},  // a new row keeps the bank typed
+        {true, Value(), 341.0, "341", "ITAU"},
+        {false, Value(1), std::nullopt, "1", "ANTIGO"},  // nothing saved nor registered: nothing changes
+    };
+    for (const auto& c : casos) {
+        teste::LinhaMapa l{{"CODIGO_BANCO_FORNECEDOR", c.atual}, {"BANCO_CREDITO", Value(QStringLiteral("ANTIGO"))}};
+        BancoFornecedorNaSaidaPagador(l, c.insercao, c.salvo, nome);
+        EXPECT_EQ(l.texto("CODIGO_BANCO_FORNECEDOR"), c.banco) << c.insercao << "/" << c.atual.toText();
+        EXPECT_EQ(l.texto("BANCO_CREDITO"), c.credito) << c.insercao << "/" << c.atual.toText();
+    }
+}
+
 TEST_F(CadastroBancoTest, SupplierUpdateWritesTheAccountOrTheKeyAndNothingElse) {
     sql("UPDATE KORVA.CONFIG_KORVA SET ATIVA_LOG_AUDITORIA = 0");
     korva::frame::AtivaFlagAuditoria();

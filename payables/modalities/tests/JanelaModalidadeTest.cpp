@@ -20,7 +20,9 @@
 
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
+#include "modalities/CadastroBanco.h"
 #include "modalities/PaginaModalidades.h"
+#include "modalities/U_ConfiguraLeitor.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalities/tests/TituloTeste.h"
 #include "shared/RotinasBanco.h"
@@ -245,6 +247,8 @@ TEST_F(JanelaModalidadeTest, SlipCodesAreCheckedOnLeavingAndSplitOnEnter) {
         for (int i = 0; i < 6; ++i)
             if (modelo->index(i, 2).data().toString() == "MOEDA") modelo->setData(modelo->index(i, 1), "8");
         EXPECT_EQ(q.FieldByName("MOEDA").AsString(), "8");
+        EXPECT_THROW(janela->Q_Grid->Append(), korva::Abort);  // the grid never gets a row of its own
+        EXPECT_EQ(janela->Q_Grid->RecordCount(), 6);
         w<QAbstractButton>("btnApagaCodBarBB")->click();
         EXPECT_TRUE(edit->text().isEmpty());
         ui.answer(korva::ui::Button::No);
@@ -500,6 +504,26 @@ TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEd
         while (edit->text().isEmpty() && relogio.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(edit->text(), QStringLiteral("00191234"));  // trimmed; the unfinished packet waits
+
+        // "&Leitor" starts from the workstation's settings and reopens the port with the ones chosen.
+        QuandoModal([&](QWidget* dw) {
+            auto* d = qobject_cast<TF_ConfiguraLeitor*>(dw);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->cbPorta->currentText(), QString::fromStdString(escravo));
+            EXPECT_EQ(d->cbVelocidade->currentText(), QStringLiteral("9600"));
+            EXPECT_EQ(d->cbControleFluxo->currentText(), QStringLiteral("Nenhum"));
+            d->cbVelocidade->setCurrentText(QStringLiteral("x"));
+            EXPECT_FALSE(d->Aplica());
+            EXPECT_EQ(ui.lastMessage(), QStringLiteral("Velocidade inválida!"));
+            d->cbVelocidade->setCurrentText(QStringLiteral("19200"));
+            d->cbParidade->setCurrentIndex(1);
+            d->findChild<QAbstractButton*>(QStringLiteral("B_Ok"))->click();
+        });
+        w<QToolButton>("B_Leitor")->click();
+        EXPECT_TRUE(janela->ComPortLeitor->isOpen());
+        EXPECT_EQ(janela->ComPortLeitor->baudRate(), 19200);
+        EXPECT_EQ(janela->ComPortLeitor->parity(), QSerialPort::EvenParity);
+        EXPECT_EQ(w<QLabel>("lblCodBarBrasil")->text(), QStringLiteral("Leitor CodBar ativado"));
         ui.answer(korva::ui::Button::No);
     });
     close(mestre);
@@ -508,7 +532,9 @@ TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEd
 TEST_F(JanelaModalidadeTest, CitiBankBranchAndHsbcPaymentCodeAreNamed) {
     linhaBanco(1, 745, "01");
     linhaBanco(2, 399, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_FILIAL = '006' WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
     altera(1, [&] {
+        EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QStringLiteral("RECIFE"));  // named as the row is shown
         m.Q_Titulo_Modalidade->FieldByName("CODIGO_FILIAL").SetValue(Value(QStringLiteral("004")));
         korva::frame::OnExitDe(w("dbeFilialCitiBank"))();
         EXPECT_EQ(w<QLabel>("lblFilialCitiBank")->text(), QStringLiteral("CAMPINAS"));
@@ -525,6 +551,74 @@ TEST_F(JanelaModalidadeTest, CitiBankBranchAndHsbcPaymentCodeAreNamed) {
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsFloat(),
                   one("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM KORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = 2100")
                       .toDouble());
+        q.Cancel();
+    });
+}
+
+TEST_F(JanelaModalidadeTest, PagForDocOfTheSameHolderAsksTheTitlesPurposeAndPayeesArePersons) {
+    sql("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    linhaBanco(1, 237, "01");
+    linhaBanco(2, 399, "01");
+    korva::db::Dataset titulo;
+    titulo.SetDatabaseName("Data_Base");
+    titulo.SQL().setText("SELECT * FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9001");
+    titulo.Open();
+    janela->DefineTitulo(titulo);
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* combo = w<QComboBox>("DBComboBox1");
+        combo->setCurrentIndex(2);
+        emit combo->activated(2);  // DOC
+        auto* titular = w<RadioGroupBase>("rgTitularidadePagFor");
+        auto* cheia = w("rgFinalidadeDocPagFor");
+        auto* curta = w<RadioGroupBase>("rgFinalidadeTituloPagFor");
+        EXPECT_TRUE(cheia->isVisibleTo(janela.get()));
+        EXPECT_FALSE(curta->isVisibleTo(janela.get()));
+        titular->button(1)->click();  // "D (Mesma Titularidade)"
+        EXPECT_FALSE(cheia->isVisibleTo(janela.get()));
+        EXPECT_TRUE(curta->isVisibleTo(janela.get()));
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "D");
+        korva::frame::OnExitDe(titular)();
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        // The short group writes the title's purpose, not the row's.
+        curta->button(1)->click();
+        EXPECT_EQ(titulo.FieldByName("FINALIDADE_DOC").AsString(), "12");
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        titular->button(0)->click();
+        EXPECT_TRUE(cheia->isVisibleTo(janela.get()));
+
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(Value("J"));
+        q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(Value("JOSE DA SILVA"));
+        korva::frame::OnExitDe(w("DBEdit32"))();
+        EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+        q.Cancel();
+    });
+    titulo.Cancel();
+    altera(2, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(Value("J"));
+        q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(Value("MARIA"));
+        korva::frame::OnExitDe(w("DBEdit4"))();
+        EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+        korva::frame::OnExitDe(w("DBEdit5"))();
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "20");
+        q.FieldByName("FINALIDADE_DOC").SetValue(Value("05"));
+        korva::frame::OnExitDe(w("rgTipoContaHSBC"))();  // a purpose chosen stays
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "05");
+        q.Cancel();
+    });
+}
+
+TEST_F(JanelaModalidadeTest, LeavingThePayingBankBringsTheSavedSupplierBankBack) {
+    linhaBanco(1, 1, "01");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 33 WHERE ID_TITULO_PAGAR_MODALIDADE "
+        "= 1");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(341.0);
+        korva::frame::OnExitDe(w("DBEdit2"))();
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), NomeBanco(33).toStdString());
         q.Cancel();
     });
 }

@@ -18,8 +18,11 @@
 #include "purchase/AbasDetalhe.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
+#include "purchase/items/FunruralOrdem.h"
+#include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/U_OrdemCompraItens.h"
+#include "purchase/items/ValorComissao.h"
 #include "purchase/tests/JanelaDetalheTeste.h"
 #include "widgets/DataControls.h"
 
@@ -120,6 +123,8 @@ TEST_F(AbaItens, TheGridShowsTheItemsWithPendingPricesInRedAndTheOrdersTotals) {
         EXPECT_EQ(celula("Valor Pauta").data().toString(), "4.200,00");
         EXPECT_EQ(p->DBTextCabecas->text(), "40");
     });
+    // Looking at an order changes nothing in it.
+    EXPECT_FALSE(ui.messages().contains("Dados alterados. Deseja gravar o registro?"));
 }
 
 TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
@@ -321,6 +326,128 @@ TEST_F(AbaItens, LeavingATypedLiveWeightFigureRecomputesTheYieldFromTheWeighings
         EXPECT_EQ(t.FieldByName("QUEBRA_PESO_VIAGEM_CB").AsMoney(), Money::fromUnits(5));
         EXPECT_EQ(t.FieldByName("QUEBRA_SOBRA_CB").AsMoney(), Money::fromUnits(4));
         EXPECT_TRUE(aba->findChild<korva::widgets::DBEdit*>("DBEditRendimentoReal")->isReadOnly());
+    });
+}
+
+TEST_F(AbaItens, ANewAdviserGivesTheItemsOfAnOrderUnderModificationTheRatesOfItsType) {
+    db->execute(
+        "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, UF) VALUES (202, 202, "
+        "'Campo Forte Assessoria', 'J', 'MS')");
+    db->execute("INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (202, 6)");
+    db->execute(
+        "INSERT INTO KORVA_PEC.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, METODO_CALCULO, TIPO_VALOR_PERCENTUAL) "
+        "VALUES (2, 'Por espécie', 'P', 'E')");
+    for (int especie = 1; especie <= 4; ++especie)
+        db->execute(
+            "INSERT INTO KORVA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO) "
+            "VALUES (2, :E, 3.25)",
+            {{"E", especie}});
+    db->execute("INSERT INTO KORVA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (202, 2)");
+    id = static_cast<long long>(ordem("FE", 4));
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = 1 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", id}});
+    db->execute("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 0");  // the header stays open
+    const auto taxa = [&] {
+        return one("SELECT ALIQUOTA_COMISSAO FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", id}})
+            .toDouble();
+    };
+    const double antes = taxa();
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens* p) {
+        ASSERT_TRUE(d->DBEdit1->isEnabled());
+        digita(d->DBEdit1, "201");  // the same adviser changes nothing
+        EXPECT_EQ(taxa(), antes);
+        digita(d->DBEdit1, "202");
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("Assessor Pecuário").Value().toQString(), "Campo Forte Assessoria");
+        EXPECT_EQ(taxa(), 3.25);
+        EXPECT_FALSE(p->DBGrid13->isColumnHidden(p->DBGrid13->horizontalHeader()->logicalIndex(7)));
+    });
+}
+
+TEST_F(AbaItens, TheFuturesCheckBoxStartsAPendingAnswerAndUntickingClearsIt) {
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1");
+    db->execute(
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = 1, SITUACAO_NEGOCIACAO_M_FUTURO = 'R', "
+        "RESPOSTA_NEGOCIACAO_M_FUTURO = :D, JUSTIFICA_RECUSA_NEGOCIACAO = 'Prazo curto' WHERE ID_ORDEM_COMPRA_GADO = "
+        ":ID",
+        {{"ID", id}, {"D", dia(-1)}});
+    const auto futuro = [&] {
+        return one("SELECT NVL(SITUACAO_NEGOCIACAO_M_FUTURO, '-') || '|' || NVL(JUSTIFICA_RECUSA_NEGOCIACAO, '-') || "
+                   "'|' || NVL(TO_CHAR(RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY'), '-') FROM "
+                   "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", id}})
+            .toQString();
+    };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* g = d->findChild<GrupoMercadoFuturo*>();
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(g->pnlNegociacaoMercadoFuturo->isVisible());
+        QLabel* rotulo = g->txtDescricaoSituacaoMercadoFuturo;
+        EXPECT_TRUE(rotulo->text().startsWith("Recusada"));
+        EXPECT_EQ(rotulo->palette().color(QPalette::Window), QColor(0xBD, 0x71, 0x76));
+        EXPECT_TRUE(g->edtJustificativaMercadoFuturo->isReadOnly());
+        g->ckbNegociacaoMercadoFuturo->click();
+        EXPECT_FALSE(rotulo->isVisible());
+        EXPECT_FALSE(g->edtJustificativaMercadoFuturo->isVisible());
+        d->Grava();
+        d->Sessao.MainTable->Edit();
+        EXPECT_EQ(futuro(), "-|-|-");
+        g->ckbNegociacaoMercadoFuturo->click();
+        EXPECT_EQ(rotulo->text(), "Pendente");
+        EXPECT_EQ(rotulo->palette().color(QPalette::Window), QColor(0xFF, 0xF4, 0x93));
+        d->Grava();
+        d->Sessao.MainTable->Edit();
+        EXPECT_EQ(futuro(), "P|-|-");
+    });
+    db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 0");
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        EXPECT_FALSE(d->findChild<GrupoMercadoFuturo*>()->pnlNegociacaoMercadoFuturo->isVisible());
+    });
+}
+
+TEST_F(AbaItens, TheFunruralRateFollowsTheRancherAndAFreeOrderCarriesNone) {
+    db->execute(
+        "UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, UTILIZA_ALIQUOTA_DESCONTO = 1, FUNRURAL_PESSOA_FISICA = "
+        "2.3, FUNRURAL_PESSOA_JURIDICA = 1.5, DESCRICAO_FUNRURAL = 'INSS Rural'");
+    id = static_cast<long long>(ordem("PE", 3));  // rancher 102, a legal entity that highlights funrural
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 0 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", id}});
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* f = d->findChild<FunruralOrdem*>();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->DBCheckBox4->text(), "Funrural Livre");
+        EXPECT_EQ(f->Label27->text(), "INSS Rural");
+        EXPECT_EQ(f->lblFunrural->text(), "1,50");
+        EXPECT_EQ(d->v_aliquota_funrural, 1.5);
+        // Charged at the rancher's own rate.
+        db->execute(
+            "UPDATE KORVA_PEC.PECUARISTA SET INCIDENCIA_FUNRURAL = 'F', ALIQUOTA_FUNRURAL = 3 WHERE "
+            "ID_ENTIDADE = 102");
+        f->MostraFunrural();
+        EXPECT_EQ(f->lblFunrural->text(), "3,00");
+        EXPECT_EQ(d->v_aliquota_funrural, 3);
+        // Free of funrural: the labels go and the lots get no rate.
+        f->DBCheckBox4->click();
+        EXPECT_EQ(d->Sessao.MainTable->FieldByName("Funrural").Value().toInt(), 1);
+        EXPECT_TRUE(f->lblFunrural->isHidden());
+        EXPECT_TRUE(f->Label27->text().isEmpty());
+        EXPECT_EQ(d->v_aliquota_funrural, 0);
+    });
+}
+
+TEST_F(AbaItens, TheCommissionValueShowsForAFixedValueTypeAndFollowsTheLock) {
+    const auto valor = [&](TF_OrdemCompraDetalhe* d) { return d->findChild<ValorComissao*>(); };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) { EXPECT_FALSE(valor(d)->DBE_Comissao->isVisible()); });
+    db->execute("UPDATE KORVA_PEC.TIPO_COMISSAO SET METODO_CALCULO = 'F'");
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        d->PageControl1->setCurrentWidget(d->Aba("TabGeral"));
+        auto* v = valor(d);
+        ASSERT_TRUE(v->DBE_Comissao->isVisible());
+        EXPECT_TRUE(v->lb_Comissao->isVisible());
+        v->HabilitaValorComissao(false);
+        EXPECT_FALSE(v->DBE_Comissao->isEnabled());
+        v->HabilitaValorComissao(true);
+        EXPECT_TRUE(v->DBE_Comissao->isEnabled());
     });
 }
 

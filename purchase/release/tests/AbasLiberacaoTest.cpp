@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "db/Dataset.h"
+#include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
@@ -50,6 +51,13 @@ protected:
         d->PageControl2->setCurrentWidget(d->Aba(QString::fromLatin1(aba)));
         pai->setCurrentWidget(d->Aba(QString::fromLatin1(interna)));
     }
+    // Whether the lot-price grid hides a column.
+    static bool precoOculto(TF_OrdemCompraDetalhe* d, const char* campo) {
+        auto* grade = d->Aba("TabSheet4")->findChild<QTableView*>("cxGrid1");
+        auto* m = grade ? qobject_cast<db::DatasetModel*>(grade->model()) : nullptr;
+        EXPECT_TRUE(m && m->columnOf(campo) >= 0) << campo;
+        return !m || m->columnOf(campo) < 0 || grade->isColumnHidden(m->columnOf(campo));
+    }
     Value colunaDaOrdem(qint64 id, const char* coluna) {
         return one(
             std::string("SELECT ") + coluna + " FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
@@ -75,12 +83,26 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
         grade->setCurrentIndex(grade->model()->index(0, 1));
         EXPECT_TRUE(libera->isVisible());
         EXPECT_EQ(libera->parentWidget()->objectName(), "Panel1");  // the lot-price tool bar
+        // Without a contract the prices show the bonus, not the contract's base.
+        EXPECT_FALSE(precoOculto(d, "VALOR_BONUS"));
+        EXPECT_TRUE(precoOculto(d, "VALOR_BASE"));
         ASSERT_TRUE(libera->isEnabled());
         EXPECT_EQ(libera->toolTip(), "Libera Ordem de Compra para o Faturamento.");
 
+        // A price row being edited is stored before the release.
+        auto* precos = d->Aba("TabSheet4")->findChild<db::Dataset*>("Q_LoteAbatePreco");
+        ASSERT_TRUE(precos && !precos->IsEmpty());
+        const Value linhaPreco = precos->FieldByName("ID_LOTE_ABATE_PRECO").Value();
+        precos->Edit();
+        precos->FieldByName("JUSTIFICATIVA_ALTERACAO_VALOR").SetValue("conferido");
         ui.answer(Button::Yes);
         libera->click();
         EXPECT_EQ(ui.lastMessage(), "Deseja liberar a ordem de compra para o faturamento?");
+        EXPECT_EQ(one("SELECT JUSTIFICATIVA_ALTERACAO_VALOR FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE "
+                      "ID_LOTE_ABATE_PRECO = :P",
+                      {{"P", linhaPreco}})
+                      .toText(),
+                  "conferido");
         EXPECT_FALSE(liberadoEm().isNull());
         EXPECT_EQ(libera->toolTip(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
         EXPECT_EQ(libera->property("glifo").toString(), "ImageRetorna");
@@ -118,6 +140,11 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         "INSERT INTO KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC (ID_CONTRATO_HEDGE_NEGOCIADO_OC, "
         "ID_CONTRATO_HEDGE_NEGOCIADO, "
         "ID_ORDEM_COMPRA_GADO, PESO_UTILIZADO) VALUES (900, 1, :O, 30)",
+        {{"O", id}});
+    // Hedges are taken once the slaughter is closed: the empty second lot too.
+    db->execute(
+        "UPDATE KORVA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = DATA, USUARIO_ENCERRAMENTO = 'ANA' WHERE "
+        "ID_ORDEM_COMPRA_GADO = :O AND DATA_ENCERRAMENTO IS NULL",
         {{"O", id}});
     // A hedge of 2 x 10 arrobas of the rancher's supplier, for the search to offer.
     db->execute(
@@ -197,6 +224,13 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         // Released: the hedges are frozen.
         pagina->findChild<QToolButton*>("btnAddContrato")->click();
         EXPECT_EQ(ui.lastMessage(), "Atenção! Acerto liberado!");
+        // The lot prices of a contract order: base, bonus or discount, line and enablement.
+        d->pgContratos->setCurrentWidget(d->Aba("TabSheet4"));
+        auto* lotes = d->Aba("TabSheet4")->findChild<QTableView*>("cxGrid2");
+        lotes->setCurrentIndex(lotes->model()->index(0, 1));
+        for (const char* c : {"VALOR_BASE", "VALOR_BONUS_DESCONTO", "LINHA_ABATE", "HABILITACAO"})
+            EXPECT_FALSE(precoOculto(d, c)) << c;
+        EXPECT_TRUE(precoOculto(d, "VALOR_BONUS"));
     });
     EXPECT_EQ(colunaDaOrdem(id, "LIBERADO_PARA_ACERTO").toInt(), 1);
     EXPECT_NEAR(colunaDaOrdem(id, "VALOR_BASE_MACHO").toDouble(), (media * (peso - 20) + 305 * 20) / peso, 0.005);

@@ -188,6 +188,15 @@ TEST_F(LiberacaoTeste, EachCheckRefusesWithItsMessageAndWritesNothing) {
                  {{"P", primeiroPreco()}});
          },
          "Quantidades divergentes entre peso vivo e peso morto da Espécie %ESPECIE%." + fim},
+        {"price releases in use and no payment term",
+         [&] {
+             db->execute(
+                 "UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_LIBERACAO_PRECO = 1 WHERE "
+                 "CODIGO_EMPRESA = 1");
+             db->execute("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :O",
+                         {{"O", ctx.ordem}});
+         },
+         "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!"},
         {"commission shown and empty", [&] { ctx.comissaoVisivel = true, ctx.comissaoInformada = false; },
          "É necessário informar o Valor da Comissão para poder liberar a Ordem de Compra para Faturamento!" + fim},
     };

@@ -1,9 +1,9 @@
-#include "purchase/advances/Extenso.h"
+#include "format/Extenso.h"
 
 #include <QStringList>
 #include <cstdint>
 
-namespace korva::purchase {
+namespace korva::format {
 
 namespace {
 
@@ -94,4 +94,4 @@ QString MaiusculasAZ(const QString& texto) {
     return out;
 }
 
-}  // namespace korva::purchase
+}  // namespace korva::format
