@@ -85,6 +85,11 @@ QString CodigoCedenteLargo(const TbsTitulo& t) {
     return F(c, c.size() > 7 ? static_cast<int>(c.size()) : 7);
 }
 
+QString AgenciaDigitoCedente(const TbsTitulo& t, const QString& cedente) {
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+    return F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + cedente + "-" + t.Cedente.DigitoCodigoCedente;
+}
+
 QString AnoNossoNumero(const TbsTitulo& t) {
     // The document date, not the clock: a reprint in another year must give
     // the same own number and bar code. Without a document date, today.

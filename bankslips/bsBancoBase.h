@@ -101,6 +101,8 @@ void FormatarBoletoAgencia5(const TbsTitulo& t, const QString& dv, QString& AAge
                             QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
 // CodigoCedente:w, w = 7 or the code's length when longer (banks 237, 329, 457, 094).
 QString CodigoCedenteLargo(const TbsTitulo& t);
+// The slip's "Ag:4-DigitoAgencia/cedente-DigitoCodigoCedente" box (banks 001, 004, 094, 237, 457, 707).
+QString AgenciaDigitoCedente(const TbsTitulo& t, const QString& cedente);
 // The year "yy" that bank 237 with correspondent 422 prints in its own number.
 QString AnoNossoNumero(const TbsTitulo& t);
 }  // namespace regras

@@ -190,6 +190,12 @@ void ExigirBancoTitulo(const TbsTitulo& t, const QString& codigo, const QString&
         throw EbsErro(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
 }
 
+QString EnderecoSacado(const TbsEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+QString CepSacado(const TbsEndereco& e) { return Formatar(e.CEP, 8, true, QChar('0')); }
+
+QString UfSacado(const TbsEndereco& e) { return Formatar(e.Estado, 2, false, QChar(' ')); }
+
 QString Trailer400(int titulos) {
     return TbsRegistro(400).X(1, 1, u"9").Brancos(2, 394).Sequencia(395, 400, titulos + 2).Texto();
 }

@@ -203,6 +203,11 @@ TTipoInscricao InscricaoDe2(TbsTrecho codigo);
 // Raises "Titulo não pertence ao banco NNN - Nome" unless the title's bank is
 // `codigo` (the 400-character remittances of 104 and 341/653).
 void ExigirBancoTitulo(const TbsTitulo& titulo, const QString& codigo, const QString& nome);
+// The payer's address as the remittances write it: "Rua Numero Complemento",
+// the CEP zero-filled to 8 and the state blank-filled to 2.
+QString EnderecoSacado(const TbsEndereco& e);
+QString CepSacado(const TbsEndereco& e);
+QString UfSacado(const TbsEndereco& e);
 // The trailer of a 400-character remittance of `titulos` titles (one header
 // record before them).
 QString Trailer400(int titulos);

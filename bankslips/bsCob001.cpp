@@ -49,8 +49,7 @@ public:
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 8) + "-" +
-                                ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaDigitoCedente(t, F(ce.CodigoCedente, 8));
         ANossoNumero = F(t.NossoNumero, ce.CodigoConvenio.size() == 7 ? 17 : 11);
         if (cb.ImprimirDigitoBoleto == 1 && !dv.isEmpty()) ANossoNumero += "-" + dv;
         ACarteira = F(t.Carteira, 2);

@@ -37,8 +37,7 @@ public:
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" +
-                                ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaDigitoCedente(t, F(ce.CodigoCedente, 7));
         ANossoNumero = F(t.NossoNumero, 7) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

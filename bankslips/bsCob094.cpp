@@ -25,10 +25,8 @@ public:
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
-                                ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaDigitoCedente(t, CodigoCedenteLargo(t));
         ANossoNumero = F(t.NossoNumero.left(10), 10) + "-" + dv;
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -59,11 +59,9 @@ public:
     void FormatarBoleto(const TbsTitulo& t, QString& AAgenciaCodigoCedente, QString& ANossoNumero, QString& ACarteira,
                         QString& AEspecieDocumento, QString& AUsoBanco) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
         const QString& corr = cb.BancoCorrespondente;
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + CodigoCedenteLargo(t) + "-" +
-                                ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaDigitoCedente(t, CodigoCedenteLargo(t));
         AEspecieDocumento = QStringLiteral("DM");
         if (corr.isEmpty() && cb.NossoNumeroRegraPadrao == 1) {
             ANossoNumero = F(t.Carteira, 3) + "/" + F(t.NossoNumero.left(4), 4) + "/" + F(t.NossoNumero, 7) + "-" + dv;

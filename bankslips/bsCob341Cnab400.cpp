@@ -170,11 +170,6 @@ TEspecieDocumento especieRetorno(qint64 codigo) {
     }
 }
 
-QString enderecoSacado(const TbsTitulo& t) {
-    const TbsEndereco& e = *t.Sacado.Endereco;
-    return e.Rua + " " + e.Numero + " " + e.Complemento;
-}
-
 // The rest of a detail record.
 void detalhe(const TbsLeitor& l, TbsTitulo& t) {
     TbsCedente& ce = t.Cedente;
@@ -260,11 +255,11 @@ bool GerarRemessa(const TbsBancoBiblioteca& banco, TbsCobranca& c, QStringList& 
                        .N(221, 234, t.Sacado.NumeroCPFCGC)
                        .A(235, 264, t.Sacado.Nome)
                        .Brancos(265, 274)
-                       .A(275, 314, enderecoSacado(t))
+                       .A(275, 314, cnab::EnderecoSacado(e))
                        .A(315, 326, e.Bairro)
-                       .X(327, 334, Formatar(e.CEP, 8, true, QChar('0')))
+                       .X(327, 334, cnab::CepSacado(e))
                        .A(335, 349, e.Cidade)
-                       .X(350, 351, Formatar(e.Estado, 2, false, QChar(' ')))
+                       .X(350, 351, cnab::UfSacado(e))
                        .Brancos(352, 394)
                        .Sequencia(395, 400, i + 2)
                        .Texto();

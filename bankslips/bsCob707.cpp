@@ -18,8 +18,7 @@ public:
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const TbsCedente& ce = t.Cedente;
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(cb.CodigoAgencia, 4) + "-" + cb.DigitoAgencia + "/" + F(ce.CodigoCedente, 7) + "-" +
-                                ce.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaDigitoCedente(t, F(ce.CodigoCedente, 7));
         ANossoNumero =
             F(cb.CodigoAgencia, 4) + cb.DigitoAgencia + "/" + F(t.Carteira, 3) + "/" + F(t.NossoNumero, 10) + "-" + dv;
         ACarteira = F(t.Carteira, 3);

@@ -4,7 +4,6 @@
 // allows; the window or service that provides the real behaviour installs
 // its own (InstalaGanchos...), and tests install doubles.
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>

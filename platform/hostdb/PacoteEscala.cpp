@@ -177,12 +177,8 @@ Value retardaAbate(CallContext& ctx, Args a) { return trocaVizinho(ctx, a, +1); 
 }  // namespace
 
 void registerEscalaPackages() {
-    auto proc = [](const char* name, db::RoutineFn fn, int n) {
-        db::Routines::registerProcedure(name, std::move(fn), n, n);
-    };
-    auto func = [](const char* name, db::RoutineFn fn, int n) {
-        db::Routines::registerFunction(name, std::move(fn), n, n);
-    };
+    constexpr auto proc = &registerExactProcedure;
+    constexpr auto func = &registerExactFunction;
     proc("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC", atualizaOrdemCompraReproc, 4);
     proc("KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA.FECHAR_PREVISAO_ESCALA", fecharPrevisaoEscala, 2);
     proc("KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA.REABRIR_PREVISAO_ESCALA", reabrirPrevisaoEscala, 2);

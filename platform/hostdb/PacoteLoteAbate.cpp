@@ -255,12 +255,8 @@ Value semEfeito(CallContext&, Args) { return {}; }
 }  // namespace
 
 void registerLotePackages() {
-    auto proc = [](const char* name, db::RoutineFn fn, int n) {
-        db::Routines::registerProcedure(name, std::move(fn), n, n);
-    };
-    auto func = [](const char* name, db::RoutineFn fn, int n) {
-        db::Routines::registerFunction(name, std::move(fn), n, n);
-    };
+    constexpr auto proc = &registerExactProcedure;
+    constexpr auto func = &registerExactFunction;
     func("KORVA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", quantidadeGraxaria, 1);
     proc("KORVA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", encerrarPesagem, 2);
     proc("KORVA_PEC.PKG_LOTE_ABATE.LIBERAR_PESAGEM", liberarPesagem, 2);

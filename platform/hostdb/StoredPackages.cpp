@@ -346,15 +346,19 @@ void anotarInconsistencia(Connection& connection, const Inconsistencia& row) {
     connection.setPackageVariable(kInconsistenciasVar, all.dump());
 }
 
+void registerExactProcedure(const char* name, db::RoutineFn fn, int args) {
+    Routines::registerProcedure(name, std::move(fn), args, args);
+}
+
+void registerExactFunction(const char* name, db::RoutineFn fn, int args) {
+    Routines::registerFunction(name, std::move(fn), args, args);
+}
+
 void registerStoredPackages() {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto proc = [](const char* name, db::RoutineFn fn, int n) {
-            Routines::registerProcedure(name, std::move(fn), n, n);
-        };
-        auto func = [](const char* name, db::RoutineFn fn, int n) {
-            Routines::registerFunction(name, std::move(fn), n, n);
-        };
+        constexpr auto proc = &registerExactProcedure;
+        constexpr auto func = &registerExactFunction;
         proc("KORVA.SET_NLS_PARAMETERS", setNlsParameters, 0);
         proc("KORVA.PKG_KORVA.SET_EMPRESA", setEmpresa, 1);
         func("KORVA.PKG_KORVA.GET_EMPRESA", getEmpresa, 0);

@@ -4,6 +4,7 @@
 // they rely on; its comment states the rule it follows.
 #include <string>
 
+#include "db/Routines.h"
 #include "db/Value.h"
 
 namespace korva::db {
@@ -14,6 +15,10 @@ namespace korva::hostdb {
 
 // Registers every routine (once per process; later calls do nothing).
 void registerStoredPackages();
+
+// Register a procedure / function that takes exactly `args` arguments.
+void registerExactProcedure(const char* name, db::RoutineFn fn, int args);
+void registerExactFunction(const char* name, db::RoutineFn fn, int args);
 
 // Error code of the refusals raised by the packages (wrong status, unknown order).
 inline constexpr int kRefused = 20001;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/Connection.h"
+#include "purchase/settlement/RegrasAcerto.h"
 #include "ui/UiService.h"
 
 namespace korva::purchase {
@@ -126,15 +127,8 @@ double MediaIndicadores(Connection& c, qint64 contrato, const JanelaIndicadores&
         .toDouble();
 }
 
-double PesoAbateArroba(Connection& c, qint64 ordem) {
-    return c
-        .queryValue(
-            "SELECT NVL(ROUND(SUM(C.PESO1 + C.PESO2) / 15, 1), 0) FROM KORVA_PEC.CARCACA_PESAGEM C, "
-            "KORVA_PEC.LOTE_ABATE L WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND L.ID_ORDEM_COMPRA_GADO = "
-            ":ID_ORDEM_COMPRA_GADO",
-            {{"ID_ORDEM_COMPRA_GADO", ordem}})
-        .toDouble();
-}
+// The detail prints' slaughter weight (a one-half carcass keeps its half).
+double PesoAbateArroba(Connection& c, qint64 ordem) { return pesoAbateArroba(c, static_cast<double>(ordem)); }
 
 std::vector<AlocacaoHedge> AlocacoesDaOrdem(Connection& c, qint64 ordem) {
     db::Cursor cur = c.query(
@@ -207,8 +201,9 @@ bool PodeAlterarHedges(Connection& c, qint64 ordem, bool incluindo) {
         korva::ui::error(QStringLiteral("Atenção! Acerto liberado!"));
         return false;
     }
+    // A cancelled lot is never closed, so only the others hold the hedges back.
     if (incluindo && c.queryValue("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = "
-                                  ":ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NULL",
+                                  ":ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NULL AND NVL(SITUACAO, 'A') <> 'C'",
                                   p)
                              .toInt() > 0) {
         korva::ui::info(

@@ -11,7 +11,6 @@
 #include "frame/Guarda.h"
 #include "printing/DespachoRomaneio.h"
 #include "purchase/AbasDetalhe.h"
-#include "purchase/Ganchos.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/RomaneioAbateJanela.h"

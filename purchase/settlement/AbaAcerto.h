@@ -1,5 +1,5 @@
 #pragma once
-// The lot panel's prints and settlement: "Imprime Romaneio de Abate"
+// The lot panel's print and settlement buttons: "Imprime Romaneio de Abate"
 // (SpeedButton3, the weighing-list dispatch of the printing frame and the
 // window's own layouts H and M) and "Acerto" (btnAcerto, the order's
 // settlements), added to the lot tab after its own provider.

@@ -3,7 +3,10 @@
 #include "db/Dataset.h"
 #include "dialogs/U_Preview.h"
 #include "format/DisplayFormat.h"
+#include "frame/Excecoes.h"
 #include "report/DatasetRowSource.h"
+#include "report/Layout.h"
+#include "report/Render.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 
@@ -43,7 +46,16 @@ const char* const kNumeroCarcaca =
     "(SELECT COUNT(*) FROM KORVA_PEC.CARCACA_PESAGEM C2\n"
     "  WHERE C2.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND C2.ID_CARCACA_PESAGEM <= C.ID_CARCACA_PESAGEM)";
 
-QString sqlRomaneioAbate() {
+// The lots of one list: one lot, or the order's lots (those listed under key 1
+// of KORVA.CLAUSULA_IN when FILTRA_LOTE_ABATE is 1), for the settlement e-mail.
+const char* const kUmLote =
+    "SELECT L9.ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE L9 WHERE L9.ID_LOTE_ABATE = :ID_LOTE_ABATE";
+const char* const kLotesDaOrdem =
+    "SELECT L9.ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE L9 WHERE L9.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO "
+    "AND (:FILTRA_LOTE_ABATE = 0 OR L9.ID_LOTE_ABATE IN (SELECT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE "
+    "CI.CHAVE = 1))";
+
+QString sqlRomaneioAbate(const QString& lotes) {
     return QStringLiteral(
                "SELECT X.*, 2 * X.NUMERO_CARCACA - 1 SEQBANDA1, 2 * X.NUMERO_CARCACA SEQBANDA2\n"
                "  FROM (SELECT /*PRG# 3362*/\n"
@@ -67,50 +79,54 @@ QString sqlRomaneioAbate() {
                "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"
                "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = "
                "C.ID_CLASSIFICACAO_PESAGEM\n"
-               " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE) X\n"
+               " WHERE C.ID_LOTE_ABATE IN (%4)) X\n"
                " ORDER BY X.ID_CARCACA_PESAGEM, X.CARCACA1")
-        .arg(QString::fromLatin1(kPecuarista), QString::fromLatin1(kNumeroCarcaca), QString::fromLatin1(kJuncoesLote));
+        .arg(QString::fromLatin1(kPecuarista),
+             QStringLiteral("(SELECT COUNT(*) FROM KORVA_PEC.CARCACA_PESAGEM C2 WHERE C2.ID_LOTE_ABATE IN (%1) AND "
+                            "C2.ID_CARCACA_PESAGEM <= C.ID_CARCACA_PESAGEM)")
+                 .arg(lotes),
+             QString::fromLatin1(kJuncoesLote), lotes);
 }
 
 // Each carcass once, or with the company's half-carcass grading each half on
 // its own (0.5 each, with the half's quality and typification).
-QString sqlResumoRomaneioAbate() {
+QString sqlResumoRomaneioAbate(const QString& lotes) {
     return QStringLiteral(
                "SELECT /*PRG# 3362*/ %1 ORDEM, E.DESCRICAO DESCRICAO_ESPECIE, CL.DESCRICAO CLASSIFICACAO,\n"
                "       CL.PESO_INICIAL, T.SIGLA, T.DESCRICAO TIPIFICACAO, Q.DESCRICAO QUALIDADE,\n"
                "       SUM(X.QTD) QUANTIDADE, SUM(X.PESO) PESO, ROUND(SUM(X.PESO) / SUM(X.QTD), 2) MEDIA\n"
                "  FROM (SELECT C.ID_ESPECIE_GADO ESP, C.ID_CLASSIFICACAO_PESAGEM CLA, C.ID_TIPIFICACAO_GADO TIP,\n"
                "               C.ID_QUALIDADE_CARCACA QUA, 1 QTD, NVL(C.PESO1, 0) + NVL(C.PESO2, 0) PESO\n"
-               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND :BANDA = 0\n"
+               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE IN (%2) AND :BANDA = 0\n"
                "        UNION ALL\n"
                "        SELECT C.ID_ESPECIE_GADO, C.ID_CLASSIFICACAO_PESAGEM, C.ID_TIPIFICACAO_GADO,\n"
                "               C.ID_QUALIDADE_CARCACA, 0.5, NVL(C.PESO1, 0)\n"
-               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND :BANDA = 1\n"
+               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE IN (%2) AND :BANDA = 1\n"
                "        UNION ALL\n"
                "        SELECT C.ID_ESPECIE_GADO, C.ID_CLASSIFICACAO_PESAGEM, "
                "NVL(C.ID_TIPIFICACAO_GADO_B, C.ID_TIPIFICACAO_GADO),\n"
                "               NVL(C.ID_QUALIDADE_CARCACA_B, C.ID_QUALIDADE_CARCACA), 0.5, NVL(C.PESO2, 0)\n"
-               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND :BANDA = 1) X\n"
+               "          FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE IN (%2) AND :BANDA = 1) X\n"
                "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = X.ESP\n"
                "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CL ON CL.ID_CLASSIFICACAO_PESAGEM = X.CLA\n"
                "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = X.TIP\n"
                "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = X.QUA\n"
                " GROUP BY E.DESCRICAO, CL.DESCRICAO, CL.PESO_INICIAL, T.SIGLA, T.DESCRICAO, Q.DESCRICAO\n"
                " ORDER BY 1, T.SIGLA, CL.PESO_INICIAL DESC")
-        .arg(OrdemEspecieSql(QStringLiteral("E.DESCRICAO")));
+        .arg(OrdemEspecieSql(QStringLiteral("E.DESCRICAO")), lotes);
 }
 
-QString sqlResumoRomaneioAbate2() {
+QString sqlResumoRomaneioAbate2(const QString& lotes) {
     return QStringLiteral(
                "SELECT /*PRG# 3362*/ %1 ORDEM, E.DESCRICAO DESCRICAO_ESPECIE, COUNT(*) QUANTIDADE,\n"
                "       SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) PESO,\n"
                "       ROUND(SUM(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)) / COUNT(*), 2) MEDIA\n"
                "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
                "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
-               " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+               " WHERE C.ID_LOTE_ABATE IN (%2)\n"
                " GROUP BY E.DESCRICAO\n"
                " ORDER BY 1, 2")
-        .arg(OrdemEspecieSql(QStringLiteral("E.DESCRICAO")));
+        .arg(OrdemEspecieSql(QStringLiteral("E.DESCRICAO")), lotes);
 }
 
 // Cut to four places, then rounded to three.
@@ -354,26 +370,49 @@ void previsualiza(QWidget* dono, korva::report::Report& r) {
 // ---------------------------------------------------------------- layout H
 
 RomaneioLayoutH::RomaneioLayoutH()
-    : Q_RomaneioAbate(consulta(consultas_, "Q_RomaneioAbate", sqlRomaneioAbate())),
-      Q_ResumoRomaneioAbate(consulta(consultas_, "Q_ResumoRomaneioAbate", sqlResumoRomaneioAbate())),
-      Q_ResumoRomaneioAbate2(consulta(consultas_, "Q_ResumoRomaneioAbate2", sqlResumoRomaneioAbate2())) {}
+    : Q_RomaneioAbate(consulta(consultas_, "Q_RomaneioAbate", sqlRomaneioAbate(kUmLote))),
+      Q_ResumoRomaneioAbate(consulta(consultas_, "Q_ResumoRomaneioAbate", sqlResumoRomaneioAbate(kUmLote))),
+      Q_ResumoRomaneioAbate2(consulta(consultas_, "Q_ResumoRomaneioAbate2", sqlResumoRomaneioAbate2(kUmLote))) {}
 
 RomaneioLayoutH::~RomaneioLayoutH() = default;
 
+namespace {
+
+// The half-carcass grading of the order's company (1 or 0).
+Value bandaDaOrdem(const Value& ordem) {
+    const Value v = korva::frame::ConexaoDataBase().queryValue(
+        "SELECT NVL(P.UTILIZA_DESCLASSIFICACAO_BANDA, 0) FROM KORVA_PEC.ORDEM_COMPRA_GADO O\n"
+        "  JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
+        " WHERE O.ID_ORDEM_COMPRA_GADO = :O",
+        {{"O", ordem}});
+    return Value(!v.isNull() && v.toDouble() == 1 ? 1.0 : 0.0);
+}
+
+}  // namespace
+
 bool RomaneioLayoutH::Abre(double idLoteAbate) {
     fonte_.reset();
+    const Value ordem = korva::frame::ConexaoDataBase().queryValue(
+        "SELECT ID_ORDEM_COMPRA_GADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L", {{"L", idLoteAbate}});
+    Q_RomaneioAbate.SQL().setText(sqlRomaneioAbate(kUmLote).toStdString());
+    Q_ResumoRomaneioAbate.SQL().setText(sqlResumoRomaneioAbate(kUmLote).toStdString());
+    Q_ResumoRomaneioAbate2.SQL().setText(sqlResumoRomaneioAbate2(kUmLote).toStdString());
     reabre(Q_RomaneioAbate, {{"ID_LOTE_ABATE", idLoteAbate}});
-    const Value banda = korva::frame::ConexaoDataBase().queryValue(
-        "SELECT NVL(P.UTILIZA_DESCLASSIFICACAO_BANDA, 0) FROM KORVA_PEC.LOTE_ABATE L\n"
-        "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-        "  JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
-        " WHERE L.ID_LOTE_ABATE = :L",
-        {{"L", idLoteAbate}});
-    reabre(Q_ResumoRomaneioAbate, {{"ID_LOTE_ABATE", idLoteAbate},
-                                   {"BANDA", Value(banda.isNull()          ? 0.0
-                                                   : banda.toDouble() == 1 ? 1.0
-                                                                           : 0.0)}});
+    reabre(Q_ResumoRomaneioAbate, {{"ID_LOTE_ABATE", idLoteAbate}, {"BANDA", bandaDaOrdem(ordem)}});
     reabre(Q_ResumoRomaneioAbate2, {{"ID_LOTE_ABATE", idLoteAbate}});
+    return !Q_RomaneioAbate.IsEmpty();
+}
+
+bool RomaneioLayoutH::AbreOrdem(double idOrdemCompraGado, bool filtraLote) {
+    fonte_.reset();
+    Q_RomaneioAbate.SQL().setText(sqlRomaneioAbate(kLotesDaOrdem).toStdString());
+    Q_ResumoRomaneioAbate.SQL().setText(sqlResumoRomaneioAbate(kLotesDaOrdem).toStdString());
+    Q_ResumoRomaneioAbate2.SQL().setText(sqlResumoRomaneioAbate2(kLotesDaOrdem).toStdString());
+    const Value ordem(idOrdemCompraGado), filtro(filtraLote ? 1.0 : 0.0);
+    reabre(Q_RomaneioAbate, {{"ID_ORDEM_COMPRA_GADO", ordem}, {"FILTRA_LOTE_ABATE", filtro}});
+    reabre(Q_ResumoRomaneioAbate,
+           {{"ID_ORDEM_COMPRA_GADO", ordem}, {"FILTRA_LOTE_ABATE", filtro}, {"BANDA", bandaDaOrdem(ordem)}});
+    reabre(Q_ResumoRomaneioAbate2, {{"ID_ORDEM_COMPRA_GADO", ordem}, {"FILTRA_LOTE_ABATE", filtro}});
     return !Q_RomaneioAbate.IsEmpty();
 }
 
@@ -746,6 +785,21 @@ void VisualizaLayoutH(QWidget* dono, double idLoteAbate) {
     }
     h.Monta();
     previsualiza(dono, h.rbRelatorioRomaneioAbate);
+}
+
+QString NomeArquivoRomaneioH(double idOrdemCompraGado) {
+    return QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + QString::number(idOrdemCompraGado, 'g', 15) +
+           QStringLiteral(".PDF");
+}
+
+bool GravaRomaneioLayoutHPdf(double idOrdemCompraGado, bool filtraLote, const QString& arquivo) {
+    RomaneioLayoutH h;
+    if (!h.AbreOrdem(idOrdemCompraGado, filtraLote)) return false;
+    h.Monta();
+    QString erro;
+    if (!korva::report::writePdf(korva::report::layout(h.rbRelatorioRomaneioAbate), arquivo, &erro))
+        throw korva::frame::Erro(erro);
+    return true;
 }
 
 void VisualizaLayoutM(QWidget* dono, double idLoteAbate) {

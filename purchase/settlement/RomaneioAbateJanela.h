@@ -40,6 +40,8 @@ public:
 
     // Opens the list and its two summaries for the lot; false when it has no carcass.
     bool Abre(double idLoteAbate);
+    // The same for the order's lots (with `filtraLote`, those listed under key 1 of KORVA.CLAUSULA_IN).
+    bool AbreOrdem(double idOrdemCompraGado, bool filtraLote);
     void Monta();
 
 private:
@@ -78,5 +80,11 @@ private:
 // for a lot without carcasses, else the report in the preview owned by `dono`.
 void VisualizaLayoutH(QWidget* dono, double idLoteAbate);
 void VisualizaLayoutM(QWidget* dono, double idLoteAbate);
+
+// The settlement e-mail's layout-H list of the order's lots as a PDF under
+// `arquivo`; false (nothing written) when the lots have no carcass.
+bool GravaRomaneioLayoutHPdf(double idOrdemCompraGado, bool filtraLote, const QString& arquivo);
+// "ROMANEIO_DE_ABATE_ACERTO_OC" + the order + ".PDF".
+QString NomeArquivoRomaneioH(double idOrdemCompraGado);
 
 }  // namespace korva::purchase

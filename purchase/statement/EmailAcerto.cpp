@@ -34,9 +34,6 @@ db::Blob leArquivo(const QString& caminho) {
 }  // namespace
 
 QString NomeArquivoAcertoPdf(double idOrdem) { return QStringLiteral("ACERTO_OC") + numero(idOrdem) + ".PDF"; }
-QString NomeArquivoRomaneioHPdf(double idOrdem) {
-    return QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + numero(idOrdem) + ".PDF";
-}
 
 ModeloEmail LeModeloEmail(Connection& c) {
     ModeloEmail m;
@@ -145,35 +142,22 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio) {
     QString erro;
     if (!korva::report::writePdf(korva::report::layout(*relatorio.relatorio()), pdf, &erro)) throw frame::Erro(erro);
     anexos.push_back({pdf, NomeArquivoAcertoPdf(pedido.ordem)});
-    if (romaneio) {
+    // Layout H is the detail prints' report of the chosen lots, one PDF; the others one text file per lot.
+    const bool romaneioH = romaneio && printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H;
+    if (romaneioH) {
+        const QString arquivo = pasta.filePath(NomeArquivoRomaneioH(pedido.ordem));
+        if (GravaRomaneioLayoutHPdf(pedido.ordem, pedido.filtraLote, arquivo))
+            anexos.push_back({arquivo, NomeArquivoRomaneioH(pedido.ordem)});
+    }
+    if (romaneio && !romaneioH) {
         std::vector<double> lotes;
         auto q = c.query("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO");
         while (q.next()) lotes.push_back(q.value(0).toDouble());
         q.close();
-        if (printing::LayoutRomaneioConfigurado() == printing::LayoutRomaneio::H) {
-            // One PDF with the layout-H list of every chosen lot, page after page.
-            korva::report::Document lista;
-            for (double lote : lotes) {
-                RomaneioLayoutH romaneioH;
-                romaneioH.Abre(lote);
-                romaneioH.Monta();
-                korva::report::Document paginas = korva::report::layout(romaneioH.rbRelatorioRomaneioAbate);
-                if (lista.pages.empty())
-                    lista = std::move(paginas);
-                else
-                    lista.pages.insert(lista.pages.end(), paginas.pages.begin(), paginas.pages.end());
-            }
-            const QString arquivo = pasta.filePath(NomeArquivoRomaneioHPdf(pedido.ordem));
-            if (!lista.pages.empty()) {
-                if (!korva::report::writePdf(lista, arquivo, &erro)) throw frame::Erro(erro);
-                anexos.push_back({arquivo, NomeArquivoRomaneioHPdf(pedido.ordem)});
-            }
-        } else {
-            korva::textprinter::TextPrinter RDprint1;
-            for (const QString& arquivo :
-                 printing::GeraArquivosAcerto(RDprint1, pasta.path(), pedido.ordem, lotes, d.parametros.codigoEmpresa))
-                anexos.push_back({arquivo, QFileInfo(arquivo).fileName()});
-        }
+        korva::textprinter::TextPrinter RDprint1;
+        for (const QString& arquivo :
+             printing::GeraArquivosAcerto(RDprint1, pasta.path(), pedido.ordem, lotes, d.parametros.codigoEmpresa))
+            anexos.push_back({arquivo, QFileInfo(arquivo).fileName()});
     }
 
     try {

@@ -52,6 +52,5 @@ void EnviarEmail(const PedidoRelatorio& pedido, bool romaneio);
 
 // Names of the files as the rancher receives them.
 QString NomeArquivoAcertoPdf(double idOrdem);
-QString NomeArquivoRomaneioHPdf(double idOrdem);
 
 }  // namespace korva::purchase::acerto

@@ -21,6 +21,7 @@
 #include "purchase/items/FunruralOrdem.h"
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
+#include "purchase/items/LiberaNegociacao.h"
 #include "purchase/items/U_OrdemCompraItens.h"
 #include "purchase/items/ValorComissao.h"
 #include "purchase/tests/JanelaDetalheTeste.h"
@@ -51,7 +52,8 @@ protected:
         RegistraAbasAdiantamentos();
     }
     void TearDown() override {
-        for (const char* aba : {"tabItens", "TabSheet5", "tabContaBancaria", "Panel25"}) RegistraProvedorAba(aba, {});
+        for (const char* aba : {"tabItens", "TabPesoVivo", "TabSheet5", "tabContaBancaria", "Panel25"})
+            RegistraProvedorAba(aba, {});
         JanelaDetalheTeste::TearDown();
     }
     void naJanela(const std::function<void(TF_OrdemCompraDetalhe*, PaginaItens*)>& fn) {
@@ -448,6 +450,29 @@ TEST_F(AbaItens, TheCommissionValueShowsForAFixedValueTypeAndFollowsTheLock) {
         EXPECT_FALSE(v->DBE_Comissao->isEnabled());
         v->HabilitaValorComissao(true);
         EXPECT_TRUE(v->DBE_Comissao->isEnabled());
+    });
+}
+
+TEST_F(AbaItens, ReleasingTheNegotiationKeepsTheRancherClosedWhileTheOrderIsScheduled) {
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* pesoOrigem = d->Aba("TabPesoVivo")->findChild<QWidget*>("DBEditPesoOrigem");
+        auto* funrural = d->Aba("TabGeral")->findChild<QWidget*>("DBCheckBox4");
+        liberaDadosNegociacao(*d, false);
+        for (QWidget* w : {static_cast<QWidget*>(d->DBEdit1), static_cast<QWidget*>(d->DBEdit4), pesoOrigem, funrural})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(d->DBEdit2->isEnabled()) << "no closed schedule: the rancher stays open";
+        liberaDadosNegociacao(*d, true);
+        for (QWidget* w : {static_cast<QWidget*>(d->DBEdit1), static_cast<QWidget*>(d->DBEdit4), pesoOrigem, funrural})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        // A lot in a closed slaughter schedule closes the rancher and property.
+        db->execute(
+            "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, DATA_FECHAMENTO) VALUES (99002, "
+            ":ID, :D)",
+            {{"ID", id}, {"D", dia(0)}});
+        liberaDadosNegociacao(*d, true);
+        EXPECT_FALSE(d->DBEdit2->isEnabled());
+        EXPECT_FALSE(d->SpeedButton10->isEnabled());
+        EXPECT_TRUE(d->DBEdit1->isEnabled());
     });
 }
 

@@ -123,6 +123,11 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
 // demo's indices, with 30 arrobas of a hedge.
 TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTheSettlement) {
     const qint64 id = ordem("RE", -4);
+    // The demo gives the first received order an empty lot left open; hedges need the slaughter closed.
+    db->execute(
+        "UPDATE KORVA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = NVL(DATA, DATA_ABATE) WHERE "
+        "ID_ORDEM_COMPRA_GADO = :O AND DATA_ENCERRAMENTO IS NULL",
+        {{"O", id}});
     db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_CONTRATO_MP = 1 WHERE CODIGO_EMPRESA = 1");
     db->execute(
         "INSERT INTO KORVA_PEC.CONTRATO_MP (ID_CONTRATO_MP, CODIGO_EMPRESA, SITUACAO_APROVACAO, DATA_VIGENCIA_INICIAL, "

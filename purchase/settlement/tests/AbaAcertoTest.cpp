@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -9,7 +8,6 @@
 #include "frame/tests/Modal.h"
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
-#include "purchase/Ganchos.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/AbaAcerto.h"
@@ -52,14 +50,13 @@ protected:
     void TearDown() override {
         registro.reset();
         RegistraProvedorAba(QStringLiteral("TabSheet4"), {});
-        InstalaImpressaoAcerto(nullptr);
         OrdemCompraTeste::TearDown();
     }
     std::unique_ptr<TF_OrdemCompra> registro;
 };
 
 // A calculated order of the demo: its weighed lot, its settlement and the settlement's payment forms.
-TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListHandsTheStatementItsLotAndOpensTheSettlements) {
+TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListAndOpensTheSettlements) {
     const qint64 id = one("SELECT MAX(A.ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ACERTO A JOIN KORVA_PEC.ORDEM_COMPRA_GADO "
                           "O ON O.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO WHERE A.SITUACAO_ACERTO = 'C' AND "
                           "O.SITUACAO = 'AC' AND O.DATA_ABATE >= :D",
@@ -67,23 +64,9 @@ TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListHandsTheStatementItsLotAndO
                           .toInt();
     ASSERT_GT(id, 0);
     ASSERT_TRUE(registro->MainTable->Locate("Número Ordem Compra", {Value(static_cast<long long>(id))}));
-    const qint64 lote =
-        one("SELECT MIN(ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O", {{"O", id}}).toInt();
     db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
-    double ordemExtrato = 0, loteExtrato = 0;
-    bool reciboUnico = false, previa = false;
-    int acertos = -1, formas = -1;
-    struct Extrato : ImpressaoAcerto {
-        std::function<void(const PedidoImpressaoAcerto&)> f;
-        void Imprime(const PedidoImpressaoAcerto& p) override { f(p); }
-    };
-    auto extratoGancho = std::make_unique<Extrato>();
-    extratoGancho->f = [&](const PedidoImpressaoAcerto& p) {
-        ordemExtrato = p.idOrdemCompra;
-        loteExtrato = p.idLoteAtual;
-        reciboUnico = p.reciboUnico;
-    };
-    InstalaImpressaoAcerto(std::move(extratoGancho));
+    bool previa = false;
+    int acertos = -1, formas = -1, botoesExtrato = -1;
     bool visto = false;
     korva::frame::teste::QuandoModal([&](QWidget* w) {
         auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
@@ -91,17 +74,13 @@ TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListHandsTheStatementItsLotAndO
         visto = true;
         auto* grade = d->Aba("TabSheet4")->findChild<korva::widgets::CxGrid*>("cxGrid2");
         auto* imprime = d->findChild<QToolButton*>("SpeedButton3");
-        auto* extrato = d->findChild<QToolButton*>("SpeedButton5");
         auto* acerto = d->findChild<QToolButton*>("btnAcerto");
-        auto* unico = d->findChild<QCheckBox*>("cbxReciboUnico");
-        ASSERT_TRUE(grade && imprime && extrato && acerto && unico);
+        ASSERT_TRUE(grade && imprime && acerto);
+        botoesExtrato = d->findChildren<QToolButton*>("SpeedButton5").size();
         ASSERT_GE(grade->model()->rowCount(), 1);
         grade->setCurrentIndex(grade->model()->index(0, 1));
         EXPECT_TRUE(imprime->isEnabled());
         EXPECT_TRUE(acerto->isEnabled());
-
-        unico->setChecked(true);
-        extrato->click();
 
         QuandoJanela<korva::frame::TF_Preview>([&](korva::frame::TF_Preview*) { previa = true; });
         imprime->click();
@@ -118,9 +97,7 @@ TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListHandsTheStatementItsLotAndO
     });
     registro->findChild<QToolButton*>("B_Altera")->click();
     EXPECT_TRUE(visto);
-    EXPECT_EQ(ordemExtrato, id);
-    EXPECT_EQ(loteExtrato, lote);
-    EXPECT_TRUE(reciboUnico);
+    EXPECT_EQ(botoesExtrato, 1);  // the statement's button is the lot list's own
     EXPECT_TRUE(previa) << ui.messages().join('|').toStdString();
     EXPECT_EQ(acertos, 1);
     EXPECT_EQ(formas, 2);  // the demo pays each settlement in two forms

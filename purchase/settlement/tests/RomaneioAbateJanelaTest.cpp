@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -72,6 +73,31 @@ TEST_F(RomaneioJanela, LayoutHListsHalvesWithTheirNumbersClassRangeAndLotTotals)
     for (h.Q_ResumoRomaneioAbate2.First(); !h.Q_ResumoRomaneioAbate2.Eof(); h.Q_ResumoRomaneioAbate2.Next())
         especies << t(h.Q_ResumoRomaneioAbate2, "DESCRICAO_ESPECIE") + "=" + t(h.Q_ResumoRomaneioAbate2, "PESO");
     EXPECT_EQ(especies.join(' ').toStdString(), "NOVILLOS=201,2 TOROS=90,4 VACAS=238,75");
+}
+
+TEST_F(RomaneioJanela, LayoutHOfTheOrderListsItsLotsOrTheChosenOnesForTheSettlementMail) {
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE) VALUES (9002, 9001, 13)");
+    run("INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2, ID_ESPECIE_GADO) "
+        "VALUES (9, 9002, 100, 101, 11)");
+    RomaneioLayoutH h;
+    ASSERT_TRUE(h.AbreOrdem(korva::printing::test::kOrdem, false));
+    ASSERT_EQ(h.Q_RomaneioAbate.RecordCount(), 4);
+    h.Q_RomaneioAbate.Last();
+    EXPECT_EQ(n(h.Q_RomaneioAbate, "SEQBANDA2"), 8);
+    EXPECT_DOUBLE_EQ(n(h.Q_RomaneioAbate, "TOTAL_GERAL"), 731.35);
+    run("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1");
+    run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 9002)");
+    ASSERT_TRUE(h.AbreOrdem(korva::printing::test::kOrdem, true));
+    EXPECT_EQ(h.Q_RomaneioAbate.RecordCount(), 1);
+    h.Q_ResumoRomaneioAbate2.First();
+    EXPECT_EQ(t(h.Q_ResumoRomaneioAbate2, "DESCRICAO_ESPECIE"), "VACAS");
+    QTemporaryDir dir;
+    EXPECT_TRUE(GravaRomaneioLayoutHPdf(korva::printing::test::kOrdem, true,
+                                        dir.filePath(NomeArquivoRomaneioH(korva::printing::test::kOrdem))));
+    EXPECT_TRUE(QFile::exists(dir.filePath("ROMANEIO_DE_ABATE_ACERTO_OC9001.PDF")));
+    run("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1");
+    EXPECT_FALSE(GravaRomaneioLayoutHPdf(korva::printing::test::kOrdem, true, dir.filePath("vazio.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("vazio.pdf")));
 }
 
 TEST_F(RomaneioJanela, LayoutHSummaryCountsHalvesApartWhenTheCompanyGradesHalves) {

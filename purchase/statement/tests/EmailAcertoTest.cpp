@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "purchase/settlement/RomaneioAbateJanela.h"
 #include "purchase/statement/EmailAcerto.h"
 #include "purchase/statement/tests/AcertoTeste.h"
 
@@ -115,21 +116,19 @@ TEST_F(EmailAcertoBanco, SendingQueuesTheStatementAndTheLotListsUnderTheTemplate
     EnviarEmail(pedido(), false);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO"), 2);
     EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 4);
-    // LAYOUT_H: one PDF holds the report list of every chosen lot.
+    // LAYOUT_H: the statement and one PDF of the lots' slaughter list (one weighed carcass).
     db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_H'");
-    ui.calls.clear();
+    db->execute(
+        "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2, ID_ESPECIE_GADO) "
+        "VALUES (97101, 9101, 250, 248, 1)");
     ui.answer(ui::Button::Yes);
     EnviarEmail(pedido(), true);
-    EXPECT_EQ(ui.count(ui::Call::Message), 1) << ui.lastMessage().toStdString();
     EXPECT_EQ(conta("KORVA.NOTIFICACAO_ANEXO"), 6);
-    const auto lista = one(QStringLiteral("SELECT ANEXO FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = "
-                                          "'ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF'")
-                               .arg(idOrdem)
-                               .toStdString())
-                           .toBlob();
-    const QByteArray bytes(reinterpret_cast<const char*>(lista.data()), static_cast<int>(lista.size()));
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2) << "one page per chosen lot";
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = :N",
+                  {{"N", NomeArquivoRomaneioH(idOrdem)}})
+                  .toInt(),
+              1);
+    EXPECT_FALSE(ui.messages().join('|').contains("sem o Romaneio do Abate"));
 }
 
 TEST_F(EmailAcertoBanco, TheConfigurationChecksStopBeforeAnythingIsWritten) {
