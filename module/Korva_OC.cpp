@@ -4,18 +4,7 @@
 // library has run, and no window is built under the dynamic loader's lock.
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
-#include "modalities/PaginaModalidadeTitulo.h"
-#include "purchase/AbaLotesAbate.h"
-#include "purchase/U_OrdemCompra.h"
-#include "purchase/advances/AbasAdiantamentos.h"
-#include "purchase/items/AbaItens.h"
-#include "purchase/lotprices/PainelPrecosLote.h"
-#include "purchase/receiving/AbasMonitoramento.h"
-#include "purchase/release/AbasLiberacao.h"
-#include "purchase/settlement/AbaAcerto.h"
-#include "purchase/statement/ImpressaoAcerto.h"
-#include "purchase/terms/AbaFormaPagamento.h"
-#include "purchase/weighings/FerramentasPesagem.h"
+#include "module/Unidades.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -24,18 +13,7 @@ namespace {
 // The units' initialization, in link order, then the load block.
 void garanteCarga() {
     if (korva::frame::ModuloCarregado()) return;
-    korva::purchase::InicializaU_OrdemCompra();
-    korva::purchase::InicializaAbaLotesAbate();
-    korva::payables::InicializaU_Titulo_Pagar_Detalhe_Modalidade();
-    korva::purchase::RegistraAbasAdiantamentos();
-    korva::purchase::weighings::InicializaPesagens();
-    korva::purchase::acerto::InicializaImpressaoAcerto();
-    korva::purchase::RegistraAbaItens();
-    korva::purchase::RegistraAbaFormaPagamento();
-    korva::purchase::RegistraAbasMonitoramento();
-    korva::purchase::InicializaPrecosLote();
-    korva::purchase::RegistraAbasLiberacao();
-    korva::purchase::InicializaAbaAcerto();
+    korva::modulo::InicializaUnidades();
     korva::frame::CarregaModulo();
 }
 

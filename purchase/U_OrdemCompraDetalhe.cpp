@@ -665,11 +665,12 @@ void TF_OrdemCompraDetalhe::closeEvent(QCloseEvent* e) {
                 {{"id_ordem_compra_gado", ordem}});
             v_id_modifica_oc = modifica;
         }
-        // The register shows what was stored, on the same row.
+        // The register shows what was stored, on the same order: found by its key,
+        // since a new order is read back in the list's order, not where it was typed.
         const auto marca = t.GetBookmark();
         t.Close();
         t.Open();
-        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+        if (!t.Locate("Número Ordem Compra", {ordem}) && t.BookmarkValid(marca)) t.GotoBookmark(marca);
     });
 }
 

@@ -51,6 +51,9 @@ void EditaTituloAdiantamento(TF_Titulo_Pagar_Detalhe& editor) {
     editor.Novo1->setEnabled(false);
     editor.DBEdit7->setReadOnly(true);
     editor.MainTable = &editor.Titulo();
+    // The value came from the advance, not typed: its net value is computed
+    // here, as leaving the value edit does (the payment modalities are held to it).
+    if (editor.Titulo().State() == korva::db::DatasetState::Insert) editor.Calcula_Valor_Liquido();
     editor.exec();
     // Whatever the editor left unsaved goes with it.
     auto& t = editor.Titulo();

@@ -4,6 +4,7 @@
 #include "db/Users.h"
 #include "hostdb/DemoAcerto.h"
 #include "hostdb/DemoBancos.h"
+#include "hostdb/DemoCaminho.h"
 #include "hostdb/DemoEscala.h"
 #include "hostdb/DemoEventosTitulos.h"
 #include "hostdb/DemoItensOrdem.h"
@@ -334,6 +335,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoLiberacao(c, hoje);
         fillDemoAcertos(c, hoje);
         fillDemoRecibos(c, hoje);
+        fillDemoCaminho(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -73,9 +73,16 @@ Value liberarPesagem(CallContext& ctx, Args a) {
     return {};
 }
 
-// The typification bonus is not modelled: the lot only has to exist.
+Value gerarLoteAbatePrecoLote(CallContext& ctx, Args a);
+
+// The typification bonus is not modelled: the lot only has to exist. The
+// stand-in has no triggers: while a detail window has the lot-price switch
+// on, the lot's price rows follow its weighings here, where every change of
+// the weighings (reclassification, closing the lot) ends.
 Value atualizaBonusTipificacao(CallContext& ctx, Args a) {
     ordemDoLote(ctx.connection(), required(a[0], "Lote de Abate"));
+    const Value gerar = ctx.connection().packageVariable("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS");
+    if (!gerar.isNull() && gerar.toInt() == 1) gerarLoteAbatePrecoLote(ctx, a.first(1));
     return {};
 }
 
@@ -135,8 +142,9 @@ Value liberarAcerto(CallContext& ctx, Args a) {
 
 // Lot prices: one row per species, weight class, typification and quality
 // found in the lot's weighings that has none yet, priced at the order's
-// arroba for that species; existing rows get their heads and weights again
-// and keep their prices.
+// arroba for that species, its note and levy species the class's, no
+// discount; existing rows get their heads and weights again and keep their
+// prices.
 Value gerarLoteAbatePrecoLote(CallContext& ctx, Args a) {
     Connection& c = ctx.connection();
     const std::int64_t lote = required(a[0], "Lote de Abate");
@@ -166,10 +174,12 @@ Value gerarLoteAbatePrecoLote(CallContext& ctx, Args a) {
         c.execute(
             "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
             "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, TIPO_PESO, QUANTIDADE, PESO, "
-            "DESCONTO_PESO, PESO_LIQUIDO, VALOR_UNITARIO, VALOR_UNITARIO_ORIGINAL) SELECT "
-            "KORVA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :L, :E, :C, :T, :Q, 'M', :N, :P, 0, :P, MAX(VALOR_ARROBA), "
-            "MAX(VALOR_ARROBA) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O AND "
-            "ID_ESPECIE_GADO = :E",
+            "DESCONTO_PESO, PESO_LIQUIDO, VALOR_UNITARIO, VALOR_UNITARIO_ORIGINAL, ID_ESPECIE_GADO_NOTA, "
+            "ESPECIE_PAUTA, DESCONTO) SELECT KORVA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :L, :E, :C, :T, :Q, 'M', :N, "
+            ":P, 0, :P, MAX(VALOR_ARROBA), MAX(VALOR_ARROBA), NVL((SELECT K.ID_ESPECIE_GADO FROM "
+            "KORVA_PEC.CLASSIFICACAO_PESAGEM K WHERE K.ID_CLASSIFICACAO_PESAGEM = :C), :E), NVL((SELECT "
+            "K.ID_ESPECIE_GADO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM K WHERE K.ID_CLASSIFICACAO_PESAGEM = :C), :E), 0 "
+            "FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O AND ID_ESPECIE_GADO = :E",
             p);
     }
     return {};

@@ -1,5 +1,7 @@
 #include "purchase/advances/RegrasAdiantamento.h"
 
+#include <QRegularExpression>
+
 #include "frame/Excecoes.h"
 #include "frame/shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -202,10 +204,13 @@ void Adiantamentos::AfterInsert() {
     t.FieldByName("RAZAO_SOCIAL_EMPRESA")
         .SetValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", {}, ordem.empresa));
     t.FieldByName("Favorecido").SetValue(ordem.pecuarista);
-    t.FieldByName("CNPJ_CPF_FAVORECIDO")
-        .SetValue(BuscaValor("KORVA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE", {}, ordem.codigoPecuarista));
+    const Value documento = BuscaValor("KORVA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE", {}, ordem.codigoPecuarista);
+    t.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(documento);
     t.FieldByName("TIPO_CONTA").SetValue(1);
-    t.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue("J");
+    // A rancher's CPF (11 digits) makes a natural person: under the legal
+    // entity's mask it would show garbled and be stored under the wrong type.
+    const QString digitos = documento.toQString().remove(QRegularExpression(QStringLiteral("\\D")));
+    t.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(digitos.size() == 11 ? "F" : "J");
 }
 
 void Adiantamentos::Verifica() {

@@ -46,12 +46,15 @@ Value tituloAtual(const Value& idAdiantamento) {
 }
 
 // Inside the title's transaction: the advance takes the key unless another
-// title got there first, then the title takes its supplier advance.
+// title got there first, then the title takes its supplier advance. Every
+// later save of the same title in its editor (after a payment modality was
+// added, say) finds the advance already on it.
 void vinculaTitulo(const Value& idAdiantamento, const Value& chave) {
     auto& db = ConexaoDataBase();
     const auto n = db.execute(
         "UPDATE /*PRG# 3362*/ KORVA_PEC.ADIANTAMENTO_COMPRA_GADO SET SEQUENCIAL_TITULO_PAGAR = :K\n"
-        " WHERE ID_ADIANTAMENTO_COMPRA_GADO = :ID AND SEQUENCIAL_TITULO_PAGAR IS NULL",
+        " WHERE ID_ADIANTAMENTO_COMPRA_GADO = :ID AND (SEQUENCIAL_TITULO_PAGAR IS NULL OR SEQUENCIAL_TITULO_PAGAR "
+        "= :K)",
         {{"K", chave}, {"ID", idAdiantamento}});
     if (n != 1) {
         ui::warning(QStringLiteral("Este adiantamento já possui Título a Pagar! Nenhum novo título foi gerado."));

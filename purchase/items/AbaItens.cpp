@@ -45,6 +45,17 @@ using korva::frame::Protegido;
 
 namespace {
 
+// A read-only total shows its field as the field displays it (thousands
+// separators and the field's decimals), not as it is typed.
+class TextoExibido : public korva::widgets::DatasetFieldBinding {
+public:
+    using DatasetFieldBinding::DatasetFieldBinding;
+    QString text() const override {
+        const korva::db::Field* f = field();
+        return f ? f->DisplayText() : QString();
+    }
+};
+
 // The grid's columns in order, by field, with their titles.
 const char* const kColunas[][2] = {
     {"Código", "Código"},
@@ -157,6 +168,7 @@ PaginaItens::PaginaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) : QObje
     };
     DBTextCabecas = campo("DBTextCabecas", "CABECA", QStringLiteral("Cabeças"));
     DBTextTotalCompra = campo("DBTextTotalCompra", "Valor Total", QStringLiteral("Total Compra"));
+    DBTextTotalCompra->setBinding(new TextoExibido(t, QStringLiteral("Valor Total")));
     coluna->addWidget(totais);
 
     connect(SpeedButton6, &QToolButton::clicked, this, Protegido([this] { SpeedButton6Click(); }));

@@ -154,6 +154,11 @@ private:
         connect(b_LiberaFaturamento, &QToolButton::clicked, this, korva::frame::Protegido([this] { clique(); }));
         connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { korva::frame::Protegido([this] { aplica(); })(); });
+        // The weighing tools of the bar can close the lot: the release follows once they are done.
+        for (const char* nome : {"SpeedButton2", "SpeedButton4"})
+            if (auto* ferramenta = barra->findChild<QToolButton*>(QString::fromLatin1(nome)))
+                connect(ferramenta, &QToolButton::clicked, this,
+                        [this] { korva::frame::Protegido([this] { aplica(); })(); });
     }
 
     std::optional<qint64> loteAtual() const {

@@ -39,9 +39,15 @@ TEST_F(Regras, NewAdvanceDefaultsAndTheTotals) {
     EXPECT_EQ(t.FieldByName("Favorecido").Value(), o.pecuarista);
     EXPECT_EQ(t.FieldByName("CNPJ_CPF_FAVORECIDO").Value(),
               one("SELECT CPF_CNPJ FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = 101"));
-    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
+    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");  // the rancher's CPF: a person
     EXPECT_EQ(t.FieldByName("TIPO_CONTA").AsInteger(), 1);
     t.Cancel();
+    // A legal-entity rancher's CNPJ keeps the legal entity's type.
+    db->execute("UPDATE KORVA_VEN.ENTIDADE SET CPF_CNPJ = '11.222.333/0001-81' WHERE ID_ENTIDADE = 101");
+    t.Insert();
+    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
+    t.Cancel();
+    db->execute("UPDATE KORVA_VEN.ENTIDADE SET CPF_CNPJ = '529.982.247-25' WHERE ID_ENTIDADE = 101");
 
     novo("COMPRA", 100000, true);
     novo("FRETE", 50000, false);
@@ -146,7 +152,7 @@ TEST_F(Regras, NewPayeeAccountIsRegisteredOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(c.value(2).toText(), "FRETE");
     EXPECT_EQ(c.value(3).toText(), "0456");  // agency kept as text
     EXPECT_EQ(c.value(4).toText(), "7");
-    EXPECT_EQ(c.value(5).toText(), "J");
+    EXPECT_EQ(c.value(5).toText(), "F");
 
     // Found the next time: no question, its taxpayer number follows the advance.
     t.Insert();
