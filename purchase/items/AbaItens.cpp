@@ -29,6 +29,7 @@
 #include "purchase/items/FunruralOrdem.h"
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
+#include "purchase/items/TextoExibido.h"
 #include "purchase/items/U_OrdemCompraItens.h"
 #include "purchase/items/ValorComissao.h"
 #include "ui/UiService.h"
@@ -44,17 +45,6 @@ using korva::db::DatasetState;
 using korva::frame::Protegido;
 
 namespace {
-
-// A read-only total shows its field as the field displays it (thousands
-// separators and the field's decimals), not as it is typed.
-class TextoExibido : public korva::widgets::DatasetFieldBinding {
-public:
-    using DatasetFieldBinding::DatasetFieldBinding;
-    QString text() const override {
-        const korva::db::Field* f = field();
-        return f ? f->DisplayText() : QString();
-    }
-};
 
 // The grid's columns in order, by field, with their titles.
 const char* const kColunas[][2] = {

@@ -12,6 +12,7 @@
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/items/AoMostrar.h"
+#include "purchase/items/TextoExibido.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
 #include "widgets/DatasetFieldBinding.h"
@@ -70,7 +71,8 @@ FunruralOrdem::FunruralOrdem(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
     Label31->setObjectName(QStringLiteral("Label31"));
     DBText20 = new korva::widgets::DBEdit(painel);
     DBText20->setObjectName(QStringLiteral("DBText20"));
-    DBText20->setBinding(new korva::widgets::DatasetFieldBinding(t, QStringLiteral("VALOR_FUNRURAL")));
+    t.FieldByName("VALOR_FUNRURAL").SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+    DBText20->setBinding(new TextoExibido(t, QStringLiteral("VALOR_FUNRURAL")));
     DBText20->setReadOnly(true);
     DBText20->setFocusPolicy(Qt::NoFocus);
     l->addWidget(DBCheckBox4);
