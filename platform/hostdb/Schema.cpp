@@ -132,6 +132,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_liberacao.sql",
         "korva_pec_acerto.sql",
         "korva_fin_recibos.sql",
+        "korva_pec_negociacao.sql",
     };
     return files;
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,14 +12,18 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
+#include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "purchase/AbasDetalhe.h"
+#include "purchase/ConsultasItemOrdemCompra.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
+#include "widgets/DataControls.h"
+#include "widgets/DatasetFieldBinding.h"
 
 namespace korva::purchase {
 
@@ -100,7 +105,57 @@ public:
             "E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = "
             "N.ID_ORDEM_COMPRA_GADO LEFT JOIN KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P ON P.CODIGO_EMPRESA = "
             "O.CODIGO_EMPRESA WHERE N.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO ORDER BY I.ID_ESPECIE_GADO");
+        QNegociacaoEspecie->SetCachedUpdates(true);
+        QNegociacaoEspecie->UpdateObject().ModifySQL().setText(
+            "UPDATE /*PRG# 3362*/ KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC SET VALOR_NEGOCIADO = :VALOR_NEGOCIADO WHERE "
+            "ID_PRECO_ORIGINACAO_ITEM_OC = :OLD_ID_PRECO_ORIGINACAO_ITEM_OC");
+        QNegociacaoEspecie->BeforeInsert = [](Dataset&) { throw Abort(); };
+        QNegociacaoEspecie->BeforeDelete = [](Dataset&) { throw Abort(); };
+        // Items were priced from these values: once one exists they stay.
+        QNegociacaoEspecie->BeforePost = [this](Dataset&) {
+            if (const auto bloqueio = BloqueioNegociacao(conexao(), ordemDa(janela_))) {
+                ui::warning(*bloqueio);
+                throw Abort();
+            }
+        };
+        QNegociacaoEspecie->AfterPost = [](Dataset& d) {
+            d.ApplyUpdates();
+            d.CommitUpdates();
+        };
+        QPrecoOriginacao = new Dataset(this);
+        QPrecoOriginacao->setObjectName("QPrecoOriginacao");
+        QPrecoOriginacao->SetDatabaseName("Data_Base");
+        QPrecoOriginacao->SQL().setText(
+            "SELECT /*PRG# 3362*/ P.ID_PRECO_ORIGINACAO, P.DESCRICAO, NVL(P.UTILIZA_PRECO_DIAS_PRAZO, 0) "
+            "UTILIZA_PRECO_DIAS_PRAZO, TO_CHAR(P.VIGENCIA_INICIAL, 'DD/MM/YYYY') || ' à ' || "
+            "TO_CHAR(P.VIGENCIA_FINAL, 'DD/MM/YYYY') VIGENCIA FROM KORVA_PEC.PRECO_ORIGINACAO P WHERE "
+            "P.ID_PRECO_ORIGINACAO = :ID_PRECO_ORIGINACAO");
         auto* layout = new QVBoxLayout(pagina);
+        auto* tabela = new QHBoxLayout;
+        DBTextTabelaPreco = new QLabel(pagina);
+        DBTextTabelaPreco->setObjectName("DBTextTabelaPreco");
+        DBTextVigencia = new QLabel(pagina);
+        DBTextVigencia->setObjectName("DBTextVigencia");
+        tabela->addWidget(new QLabel(QStringLiteral("Tabela de Preço"), pagina));
+        tabela->addWidget(DBTextTabelaPreco, 1);
+        tabela->addWidget(new QLabel(QStringLiteral("Vigência"), pagina));
+        tabela->addWidget(DBTextVigencia, 1);
+        layout->addLayout(tabela);
+        pnlPrecoNegociadoDiasPrazo = new korva::widgets::Panel(pagina);
+        pnlPrecoNegociadoDiasPrazo->setObjectName("pnlPrecoNegociadoDiasPrazo");
+        auto* prazo = new QHBoxLayout(pnlPrecoNegociadoDiasPrazo);
+        prazo->setContentsMargins(0, 0, 0, 0);
+        DBEdit5 = new korva::widgets::DBEdit(pnlPrecoNegociadoDiasPrazo);
+        DBEdit5->setObjectName("DBEdit5");
+        DBEdit5->setBinding(
+            new korva::widgets::DatasetFieldBinding(*janela_.Sessao.MainTable, QStringLiteral("DIAS_PRAZO_NEGOCIADO")));
+        prazo->addWidget(new QLabel(QStringLiteral("Prazo Pagamento"), pnlPrecoNegociadoDiasPrazo));
+        prazo->addWidget(DBEdit5);
+        prazo->addWidget(new QLabel(QStringLiteral("dias"), pnlPrecoNegociadoDiasPrazo));
+        prazo->addStretch(1);
+        layout->addWidget(pnlPrecoNegociadoDiasPrazo);
+        korva::frame::DefineOnExit(DBEdit5, [this] { DBEdit5Exit(); });
+        DBEdit5->installEventFilter(this);
         cxButtonAlteraPrecoNegociado = new QToolButton(pagina);
         cxButtonAlteraPrecoNegociado->setObjectName("cxButtonAlteraPrecoNegociado");
         cxButtonAlteraPrecoNegociado->setText(QStringLiteral("Carregar Preços"));
@@ -115,7 +170,6 @@ public:
                                       {"VALOR_MARGEM_NEGOCIACAO", "Tolerância"},
                                       {"VALOR_NEGOCIADO", "Negociado"}},
                                      this);
-        modelo_->setReadOnly(true);
         grade_->setModel(modelo_);
         grade_->setItemDelegate(new CorNegociado(QNegociacaoEspecie, this));
         grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -126,6 +180,7 @@ public:
         connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
             if (i.isValid()) modelo_->setCurrentRow(i.row());
         });
+        connect(modelo_, &db::DatasetModel::failed, this, [](const QString& m) { ui::error(m); });
         pagina->installEventFilter(this);
         abre(0);
     }
@@ -146,21 +201,75 @@ public:
     }
 
     Dataset* QNegociacaoEspecie;
+    Dataset* QPrecoOriginacao;
     QToolButton* cxButtonAlteraPrecoNegociado;
+    QLabel* DBTextTabelaPreco;
+    QLabel* DBTextVigencia;
+    korva::widgets::Panel* pnlPrecoNegociadoDiasPrazo;
+    korva::widgets::DBEdit* DBEdit5;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == DBEdit5) {
+            if (e->type() == QEvent::FocusIn) korva::frame::Protegido([this] { DBEdit5Enter(); })();
+            return false;
+        }
         if (e->type() == QEvent::Show) korva::frame::Protegido([this] { abre(0); })();
+        if (e->type() == QEvent::Hide)
+            korva::frame::Protegido([this] {
+                if (QNegociacaoEspecie->Active() && QNegociacaoEspecie->State() == db::DatasetState::Edit)
+                    QNegociacaoEspecie->Post();
+            })();
         return false;
     }
 
 private:
+    bool editando() const {
+        const auto estado = janela_.Sessao.MainTable->State();
+        return estado == db::DatasetState::Edit || estado == db::DatasetState::Insert;
+    }
+    // The table is stored with the order, so entering the term saves the row first.
+    void DBEdit5Enter() {
+        if (!editando()) return;
+        janela_.Grava();
+        janela_.Sessao.MainTable->Edit();
+        abreTabela();
+    }
+    void DBEdit5Exit() {
+        if (!editando()) return;
+        Field& dias = janela_.Sessao.MainTable->FieldByName("DIAS_PRAZO_NEGOCIADO");
+        if (!dias.Value().isNull() && dias.Value().toDouble() <= 0) {
+            ui::warning(QStringLiteral("Atenção! Prazo de pagamento precisa ser maior ou igual a 1 dia "));
+            dias.SetValue(Value());
+            return;
+        }
+        janela_.Grava();
+        janela_.Sessao.MainTable->Edit();
+        abre(0);
+    }
+
+    void abreTabela() {
+        QPrecoOriginacao->Close();
+        QPrecoOriginacao->ParamByName("ID_PRECO_ORIGINACAO")
+            .SetValue(janela_.Sessao.MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value());
+        QPrecoOriginacao->Open();
+        const bool tem = !QPrecoOriginacao->IsEmpty();
+        DBTextTabelaPreco->setText(tem ? QPrecoOriginacao->FieldByName("DESCRICAO").Value().toQString() : QString());
+        DBTextVigencia->setText(tem ? QPrecoOriginacao->FieldByName("VIGENCIA").Value().toQString() : QString());
+        pnlPrecoNegociadoDiasPrazo->setVisible(
+            tem && QPrecoOriginacao->FieldByName("UTILIZA_PRECO_DIAS_PRAZO").AsInteger() == 1);
+    }
+
     void abre(qint64 chave) {
+        abreTabela();
         QNegociacaoEspecie->Close();
         QNegociacaoEspecie->ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(static_cast<long long>(ordemDa(janela_)));
         QNegociacaoEspecie->Open();
         for (const char* c : {"VALOR_TABELA", "VALOR_MARGEM_NEGOCIACAO", "VALOR_NEGOCIADO"})
             QNegociacaoEspecie->FieldByName(c).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+        for (const char* c : {"ID_PRECO_ORIGINACAO_ITEM_OC", "ID_ESPECIE_GADO", "DESCRICAO", "UNIDADE", "VALOR_TABELA",
+                              "VALOR_MARGEM_NEGOCIACAO"})
+            QNegociacaoEspecie->FieldByName(c).SetReadOnly(true);
         if (chave > 0)
             QNegociacaoEspecie->Locate("ID_PRECO_ORIGINACAO_ITEM_OC", {Value(static_cast<long long>(chave))});
         modelo_->mostraColunas(grade_);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/DecimalRounding.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
@@ -359,6 +363,102 @@ TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {
                   "Atenção! Operção não permitida, os dados da negociação não podem ser alterados "
                   "com o Lote Liberado para Faturamento!");
         q->Cancel();
+    });
+}
+
+TEST_F(PainelPrecosTeste, NegotiatedPricesShowTheTableAndLockOnceTheOrderHasItems) {
+    const qint64 id = ordem("PE", 2);
+    const Value ordemId = static_cast<long long>(id);
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, ID_ESPECIE_GADO, "
+        "VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (501, 1, 3, 300, 10)");
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+        "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_NEGOCIADO) VALUES (71, :ID, 501, 300, 305)",
+        {{"ID", ordemId}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, CODIGO_EMPRESA, DATA_INICIO, DATA_FIM, "
+        "DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL) VALUES (77, 1, SYSDATE, SYSDATE, 'Tabela Maio', "
+        "TO_DATE('01/05/2026', 'DD/MM/YYYY'), TO_DATE('31/05/2026', 'DD/MM/YYYY'))");
+    db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_PRECO_ORIGINACAO = 77 WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                {{"ID", ordemId}});
+    ASSERT_GT(
+        one("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", {{"ID", ordemId}})
+            .toInt(),
+        0);
+    const auto negociado = [&] {
+        return one("SELECT VALOR_NEGOCIADO FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE "
+                   "ID_PRECO_ORIGINACAO_ITEM_OC = 71")
+            .toDouble();
+    };
+    naJanela(ordemId, [&](TF_OrdemCompraDetalhe* d) {
+        auto* q = d->findChild<db::Dataset*>("QNegociacaoEspecie");
+        auto* grade = d->findChild<QTableView*>("cxGridDBTableView1");
+        ASSERT_TRUE(q && grade);
+        ASSERT_EQ(q->RecordCount(), 1);
+        // The order's price table and its validity head the tab.
+        EXPECT_EQ(d->findChild<QLabel*>("DBTextTabelaPreco")->text(), "Tabela Maio");
+        EXPECT_EQ(d->findChild<QLabel*>("DBTextVigencia")->text(), "01/05/2026 à 31/05/2026");
+        // Its prices do not depend on the payment term: no term in days.
+        EXPECT_TRUE(d->findChild<QWidget*>("pnlPrecoNegociadoDiasPrazo")->isHidden());
+        auto* m = static_cast<db::DatasetModel*>(grade->model());
+        const auto celula = [&](const char* campo) { return m->index(0, m->columnOf(campo)); };
+        // Only the negotiated value is typed in the grid.
+        for (const char* campo : {"ID_ESPECIE_GADO", "DESCRICAO", "VALOR_TABELA", "VALOR_MARGEM_NEGOCIACAO"})
+            EXPECT_FALSE(m->flags(celula(campo)) & Qt::ItemIsEditable) << campo;
+
+        // The order's items were priced from it: refused, nothing stored.
+        ASSERT_TRUE(m->setData(celula("VALOR_NEGOCIADO"), 320.0));
+        EXPECT_THROW(q->Post(), korva::Abort);
+        EXPECT_EQ(ui.lastMessage(), "Atenção! Não é possível alterar a negociação existem itens lançados!");
+        q->Cancel();
+        EXPECT_DOUBLE_EQ(negociado(), 305);
+
+        // Without items the new value is stored at once.
+        db->execute("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", {{"ID", ordemId}});
+        ASSERT_TRUE(m->setData(celula("VALOR_NEGOCIADO"), 320.0));
+        q->Post();
+        EXPECT_DOUBLE_EQ(negociado(), 320);
+        EXPECT_DOUBLE_EQ(one("SELECT VALOR_TABELA FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE "
+                             "ID_PRECO_ORIGINACAO_ITEM_OC = 71")
+                             .toDouble(),
+                         300);
+    });
+}
+
+TEST_F(PainelPrecosTeste, TheNegotiatedTermInDaysIsAtLeastOneDayAndIsStoredOnLeaving) {
+    const Value ordemId = static_cast<long long>(ordem("PE", 2));
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, CODIGO_EMPRESA, DATA_INICIO, DATA_FIM, "
+        "DESCRICAO, UTILIZA_PRECO_DIAS_PRAZO) VALUES (78, 1, SYSDATE, SYSDATE, 'Tabela a Prazo', 1)");
+    db->execute(
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_PRECO_ORIGINACAO = 78, DIAS_PRAZO_NEGOCIADO = 10 WHERE "
+        "ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", ordemId}});
+    const auto dias = [&] {
+        return one("SELECT DIAS_PRAZO_NEGOCIADO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+                   {{"ID", ordemId}});
+    };
+    naJanela(ordemId, [&](TF_OrdemCompraDetalhe* d) {
+        ASSERT_FALSE(d->findChild<QWidget*>("pnlPrecoNegociadoDiasPrazo")->isHidden());
+        auto* prazo = d->Aba("TabSheetPrecosNegociados")->findChild<korva::widgets::DBEdit*>("DBEdit5");
+        ASSERT_TRUE(prazo);
+        ASSERT_EQ(d->Sessao.MainTable->State(), db::DatasetState::Edit);
+        const auto digita = [&](const QString& texto) {
+            prazo->clear();
+            QTest::keyClicks(prazo, texto);
+            ASSERT_TRUE(prazo->link()->commit());
+            korva::frame::OnExitDe(prazo)();
+        };
+        for (const char* invalido : {"0", "-3"}) {
+            digita(invalido);
+            EXPECT_EQ(ui.lastMessage(), "Atenção! Prazo de pagamento precisa ser maior ou igual a 1 dia ") << invalido;
+            EXPECT_TRUE(d->Sessao.MainTable->FieldByName("DIAS_PRAZO_NEGOCIADO").Value().isNull()) << invalido;
+            EXPECT_EQ(dias().toInt(), 10) << invalido;
+        }
+        digita("30");
+        EXPECT_EQ(dias().toInt(), 30);
+        EXPECT_EQ(d->Sessao.MainTable->State(), db::DatasetState::Edit);  // saved and still being edited
     });
 }
 
