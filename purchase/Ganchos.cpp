@@ -62,6 +62,10 @@ void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f) {
 }
 void InstalaRelogin(std::unique_ptr<Relogin> r) { instala<Relogin, Relogin>(std::move(r)); }
 void InstalaJustificativas(std::unique_ptr<Justificativas> j) { instala<Justificativas, Justificativas>(std::move(j)); }
+DadosNegociacao& dadosNegociacao() { return *gancho<DadosNegociacao, DadosNegociacao>(); }
+void InstalaDadosNegociacao(std::unique_ptr<DadosNegociacao> d) {
+    instala<DadosNegociacao, DadosNegociacao>(std::move(d));
+}
 ImpressaoAcerto& impressaoAcerto() { return *gancho<ImpressaoAcerto, ImpressaoAcerto>(); }
 void InstalaImpressaoAcerto(std::unique_ptr<ImpressaoAcerto> i) {
     instala<ImpressaoAcerto, ImpressaoAcerto>(std::move(i));

@@ -13,6 +13,7 @@ class QWidget;
 namespace korva::purchase {
 
 class TF_OrdemCompra;
+class TF_OrdemCompraDetalhe;
 
 // Controls of the detail window that a refused save check focuses.
 enum class CampoDetalhe { Pecuarista, Propriedade, DataAbate, Procedencia, Assessor, Comprador, ResponsavelAbate };
@@ -100,6 +101,17 @@ public:
     // Runs the tool on the lot; the caller reopens the lot prices afterwards.
     virtual void Executa(FerramentaLote, QWidget* /*dono*/, qint64 /*ordem*/, qint64 /*lote*/) {}
 };
+// Opens (true) or closes the detail window's negotiation controls: on a new
+// order, and as the current lot is released for invoicing or the release is
+// undone. Default: nothing; the items install the real one.
+class DadosNegociacao {
+public:
+    virtual ~DadosNegociacao() = default;
+    virtual void Libera(TF_OrdemCompraDetalhe&, bool /*libera*/) {}
+};
+DadosNegociacao& dadosNegociacao();
+void InstalaDadosNegociacao(std::unique_ptr<DadosNegociacao> d);
+
 FerramentasLote& ferramentasLote();
 void InstalaFerramentasLote(std::unique_ptr<FerramentasLote> f);
 

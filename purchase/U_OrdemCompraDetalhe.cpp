@@ -23,6 +23,7 @@
 #include "purchase/Botoes.h"
 #include "purchase/ConsultasItemOrdemCompra.h"
 #include "purchase/FechamentoDetalhe.h"
+#include "purchase/Ganchos.h"
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
@@ -346,6 +347,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
                             "korva_pec.historico_bloqueio_propriedade h2 where h2.id_propriedade_rural = "
                             "p.id_propriedade_rural)), ' ') <> 'B'",
                         [this] { Cabecalho.SaiPropriedade(GuardaEntradaUF); });
+            }));
+    // A new order starts with its negotiation open, once the base action saved and inserted.
+    disconnect(B_Novo, &QToolButton::clicked, this, nullptr);
+    connect(B_Novo, &QToolButton::clicked, this, korva::frame::Protegido([this] {
+                B_NovoClick();
+                dadosNegociacao().Libera(*this, true);
             }));
     // Status buttons: the row is saved with its checks first, then the transition runs.
     connect(SpeedButton25, &QToolButton::clicked, this,

@@ -21,6 +21,7 @@
 #include "purchase/AbasDetalhe.h"
 #include "purchase/AuditoriaItens.h"
 #include "purchase/ComissaoOrdemCompra.h"
+#include "purchase/Ganchos.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
@@ -29,6 +30,7 @@
 #include "purchase/items/FunruralOrdem.h"
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
+#include "purchase/items/LiberaNegociacao.h"
 #include "purchase/items/TextoExibido.h"
 #include "purchase/items/U_OrdemCompraItens.h"
 #include "purchase/items/ValorComissao.h"
@@ -354,7 +356,15 @@ void abaPesoVivo(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
 
 }  // namespace
 
+namespace {
+class DadosNegociacaoItens : public DadosNegociacao {
+public:
+    void Libera(TF_OrdemCompraDetalhe& janela, bool libera) override { liberaDadosNegociacao(janela, libera); }
+};
+}  // namespace
+
 void RegistraAbaItens() {
+    InstalaDadosNegociacao(std::make_unique<DadosNegociacaoItens>());
     RegistraProvedorAba(QStringLiteral("tabItens"), abaItens);
     RegistraProvedorAba(QStringLiteral("TabPesoVivo"), abaPesoVivo);
 }

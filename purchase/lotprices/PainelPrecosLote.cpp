@@ -461,6 +461,7 @@ void PainelPrecosLote::MudouLote(std::optional<qint64> lote) {
     db::Connection& c = *db::Connection::byName("Data_Base");
     ordem_ = LeOrdemPrecos(c, ordemAtual());
     parametros_ = LeParametrosPrecos(c, ordem_.empresa, ordem_.linhaProducao);
+    agruparPorIdade_ = AgruparPorIdade(c, ordem_.empresa);
     const bool vivo = ordem_.pesoMorto == 0;
     PageControlPrecosLote->setTabVisible(1, vivo);
     if (!vivo && PageControlPrecosLote->currentIndex() != 0) {
@@ -533,6 +534,7 @@ void PainelPrecosLote::abrePrecos() {
         bool oculta = false;
         for (const char* s : kSoCarcacas) oculta = oculta || (vivo && qstrcmp(s, col.campo) == 0);
         if (!vivo && qstrcmp(col.campo, "DESCONTO_PESO") == 0) oculta = true;
+        if (!agruparPorIdade_ && qstrcmp(col.campo, "DESC_IDADE") == 0) oculta = true;
         for (const char* s : escondidas) oculta = oculta || qstrcmp(s, col.campo) == 0;
         if (qstrcmp(col.campo, "VALOR_DESCONTO_FUNRURAL") == 0 && parametros_.digitaFunruralOrdemCompra == 0)
             oculta = true;

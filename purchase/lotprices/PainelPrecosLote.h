@@ -81,6 +81,7 @@ private:
     std::optional<qint64> lote_;
     OrdemPrecos ordem_;
     ParametrosPrecos parametros_;
+    bool agruparPorIdade_ = false;  // the age column shows
     TotaisGravados gravados_;
     std::optional<TotaisLista> totais_;
     DireitosColunas direitos_;

@@ -167,6 +167,14 @@ OrdemPrecos LeOrdemPrecos(Connection& c, qint64 ordem) {
     return o;
 }
 
+bool AgruparPorIdade(Connection& c, qint64 empresa) {
+    const Value v = c.queryValue(
+        "SELECT ACERTO_POR_IDADE_ANIMAL FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO "
+        "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        {{"CODIGO_EMPRESA", static_cast<long long>(empresa)}});
+    return !v.isNull() && v.toInt() == 1;
+}
+
 bool LoteLiberadoFaturamento(Connection& c, qint64 lote) {
     return !c.queryValue(
                  "SELECT NVL(DATA_LIBERACAO_FAT, DATA_LIBERACAO_FAT_WF) FROM KORVA_PEC.LOTE_ABATE WHERE "

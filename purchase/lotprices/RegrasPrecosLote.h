@@ -59,6 +59,10 @@ struct OrdemPrecos {
 };
 OrdemPrecos LeOrdemPrecos(db::Connection& c, qint64 ordem);
 
+// Whether the company settles its lots by the animals' age band (the lot
+// prices then show the age column).
+bool AgruparPorIdade(db::Connection& c, qint64 empresa);
+
 // Whether the lot has an invoice release date (either of its two).
 bool LoteLiberadoFaturamento(db::Connection& c, qint64 lote);
 

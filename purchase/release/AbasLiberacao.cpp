@@ -189,6 +189,7 @@ private:
         if (!e.glifo.isEmpty()) b_LiberaFaturamento->setProperty("glifo", e.glifo);
         if (!e.dica.isEmpty()) b_LiberaFaturamento->setToolTip(e.dica);
         if (e.liberado) liberado_faturamento = *e.liberado;
+        if (e.dadosNegociacao) dadosNegociacao().Libera(janela_, *e.dadosNegociacao);
     }
 
     void clique() {

@@ -16,6 +16,7 @@
 #include "frame/shared/RotinasBanco.h"
 #include "frame/tests/Modal.h"
 #include "purchase/AbasDetalhe.h"
+#include "purchase/Ganchos.h"
 #include "purchase/advances/AbasAdiantamentos.h"
 #include "purchase/items/AbaItens.h"
 #include "purchase/items/FunruralOrdem.h"
@@ -54,6 +55,7 @@ protected:
     void TearDown() override {
         for (const char* aba : {"tabItens", "TabPesoVivo", "TabSheet5", "tabContaBancaria", "Panel25"})
             RegistraProvedorAba(aba, {});
+        InstalaDadosNegociacao(nullptr);
         JanelaDetalheTeste::TearDown();
     }
     void naJanela(const std::function<void(TF_OrdemCompraDetalhe*, PaginaItens*)>& fn) {
@@ -473,6 +475,18 @@ TEST_F(AbaItens, ReleasingTheNegotiationKeepsTheRancherClosedWhileTheOrderIsSche
         EXPECT_FALSE(d->DBEdit2->isEnabled());
         EXPECT_FALSE(d->SpeedButton10->isEnabled());
         EXPECT_TRUE(d->DBEdit1->isEnabled());
+    });
+}
+
+TEST_F(AbaItens, ANewOrderFromTheDetailWindowOpensTheNegotiation) {
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        auto* pesoOrigem = d->Aba("TabPesoVivo")->findChild<QWidget*>("DBEditPesoOrigem");
+        const QList<QWidget*> controles{d->DBEdit1, d->DBEdit4, d->b_moeda, pesoOrigem};
+        liberaDadosNegociacao(*d, false);  // as a released lot leaves them
+        for (QWidget* w : controles) ASSERT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        d->B_Novo->click();
+        ASSERT_EQ(d->MainTable->State(), db::DatasetState::Insert) << ui.messages().join("|").toStdString();
+        for (QWidget* w : controles) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     });
 }
 

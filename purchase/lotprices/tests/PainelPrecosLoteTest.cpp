@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 #include "core/DecimalRounding.h"
 #include "db/DatasetModel.h"
@@ -129,6 +131,38 @@ TEST_F(PainelPrecosTeste, EditModeOpensOnlyAfterTheReloginAndFollowsTheUsersRigh
         EXPECT_FALSE(editavel(p, "VALOR_UNITARIO"));
         EXPECT_TRUE(editavel(p, "ESPECIE_PAUTA"));
     });
+}
+
+TEST_F(PainelPrecosTeste, TheAgeColumnShowsOnlyWhenTheCompanySettlesByAge) {
+    const qint64 id = ordemRecebida();
+    const Value empresa = one("SELECT CODIGO_EMPRESA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O",
+                              {{"O", static_cast<long long>(id)}});
+    ASSERT_EQ(
+        one("SELECT COUNT(*) FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = :E", {{"E", empresa}})
+            .toInt(),
+        1);
+    const auto idadeOculta = [&] {
+        bool oculta = false;
+        registro.reset();
+        naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
+            d->PageControl2->setCurrentWidget(d->Aba("TabSheet12"));
+            auto* p = d->findChild<PainelPrecosLote*>();
+            ASSERT_TRUE(p);
+            auto* m = static_cast<db::DatasetModel*>(p->cxGrid1->model());
+            ASSERT_GE(m->columnOf("DESC_IDADE"), 0);
+            oculta = p->cxGrid1->isColumnHidden(m->columnOf("DESC_IDADE"));
+        });
+        return oculta;
+    };
+    // Null, 0 and any value but 1 keep it hidden.
+    for (const auto& [valor, oculta] :
+         std::vector<std::pair<Value, bool>>{{Value(), true}, {Value(0), true}, {Value(2), true}, {Value(1), false}}) {
+        db->execute(
+            "UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACERTO_POR_IDADE_ANIMAL = :V WHERE "
+            "CODIGO_EMPRESA = :E",
+            {{"V", valor}, {"E", empresa}});
+        EXPECT_EQ(idadeOculta(), oculta) << valor.toText();
+    }
 }
 
 TEST_F(PainelPrecosTeste, AChangedUnitPriceIsStoredOnlyWithItsReason) {

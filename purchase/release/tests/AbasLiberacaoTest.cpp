@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <memory>
+#include <vector>
 
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -45,6 +47,7 @@ protected:
             RegistraProvedorAba(QString::fromLatin1(aba), {});
         RegistraPainelLote({});
         InstalaTabelasDescontoItem(nullptr);
+        InstalaDadosNegociacao(nullptr);
         JanelaDetalheTeste::TearDown();
     }
     static void mostra(TF_OrdemCompraDetalhe* d, QTabWidget* pai, const char* aba, const char* interna) {
@@ -65,7 +68,19 @@ protected:
     }
 };
 
+// Records what the window asked of the negotiation controls.
+class NegociacaoGravada : public DadosNegociacao {
+public:
+    explicit NegociacaoGravada(std::vector<bool>& chamadas) : chamadas_(chamadas) {}
+    void Libera(TF_OrdemCompraDetalhe&, bool libera) override { chamadas_.push_back(libera); }
+
+private:
+    std::vector<bool>& chamadas_;
+};
+
 TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
+    std::vector<bool> negociacao;
+    InstalaDadosNegociacao(std::make_unique<NegociacaoGravada>(negociacao));
     const qint64 id = ordem("RE", -4);
     db->execute("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :O", {{"O", id}});
     const qint64 lote = one("SELECT MIN(ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O AND "
@@ -88,6 +103,9 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
         EXPECT_TRUE(precoOculto(d, "VALOR_BASE"));
         ASSERT_TRUE(libera->isEnabled());
         EXPECT_EQ(libera->toolTip(), "Libera Ordem de Compra para o Faturamento.");
+        // A lot not yet released leaves the negotiation open.
+        ASSERT_FALSE(negociacao.empty());
+        EXPECT_TRUE(negociacao.back());
 
         // A price row being edited is stored before the release.
         auto* precos = d->Aba("TabSheet4")->findChild<db::Dataset*>("Q_LoteAbatePreco");
@@ -106,12 +124,14 @@ TEST_F(AbasLiberacaoTeste, LotTabReleasesTheFocusedLotAndUndoesIt) {
         EXPECT_FALSE(liberadoEm().isNull());
         EXPECT_EQ(libera->toolTip(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
         EXPECT_EQ(libera->property("glifo").toString(), "ImageRetorna");
+        EXPECT_FALSE(negociacao.back()) << "a released lot closes the negotiation";
 
         ui.answer(Button::Yes);
         libera->click();
         EXPECT_EQ(ui.lastMessage(), "Deseja desfazer a liberação da ordem de compra para o faturamento?");
         EXPECT_TRUE(liberadoEm().isNull());
         EXPECT_EQ(libera->toolTip(), "Libera Ordem de Compra para o Faturamento.");
+        EXPECT_TRUE(negociacao.back()) << "the undo opens it again";
 
         // The empty cancelled lot was never closed: nothing to release.
         grade->setCurrentIndex(grade->model()->index(1, 1));
