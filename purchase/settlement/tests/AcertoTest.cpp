@@ -95,6 +95,22 @@ TEST_F(Acertos, ConditionDueDateAndCostAccountRefusals) {
     EXPECT_EQ(RecusaEmpenho(*db, Value("9999")), "");  // unknown: no description, no refusal
 }
 
+// The list reads the taxes credited on the settlement's note from the column
+// the lot prices and the statement read.
+TEST_F(Acertos, TheListShowsTheTaxesCreditedOnTheSettlementsNote) {
+    run("UPDATE KORVA_PEC.ACERTO SET SEQUENCIAL_NOTA_ENTRADA = 7701 WHERE ID_ACERTO = 9001");
+    run("INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_IMPOSTO, IMPOSTO_CREDITADO) VALUES (1, 7701, 1, 5, 15.5)");
+    run("INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_IMPOSTO, IMPOSTO_CREDITADO) VALUES (2, 7701, 1, 11, 4.25)");
+    TF_Acerto lista;
+    lista.FIdOrdemCompraGado = korva::printing::test::kOrdem;
+    lista.show();
+    ASSERT_EQ(lista.MainTable->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(lista.MainTable->FieldByName("VALOR_IRRF").AsFloat(), 15.5);
+    EXPECT_DOUBLE_EQ(lista.MainTable->FieldByName("VALOR_CSLL").AsFloat(), 4.25);
+}
+
 TEST_F(Acertos, APaymentFormAddedInTheWindowIsStoredWithItsSettlementAndListed) {
     TF_Acerto lista;
     lista.FIdOrdemCompraGado = korva::printing::test::kOrdem;
