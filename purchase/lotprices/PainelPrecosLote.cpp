@@ -570,9 +570,12 @@ void PainelPrecosLote::abreResumo() {
     lblCabecas->setText(formata(r.totalCabecas));
     lblDesconto->setText(formata(r.valorFunrural));
     lblValorLiquido->setText(formata(r.valorLiquido));
-    lblBonusFidelidade->setText(formata(r.bonusFidelidade));
-    lblBonusUe->setText(formata(r.bonusUe));
-    lblBonusQualidade->setText(formata(r.bonusQualidade));
+    const auto bonus = [](double valor, double percentual) {
+        return QStringLiteral("%1 (%2 %)").arg(formata(valor), formata(percentual));
+    };
+    lblBonusFidelidade->setText(bonus(r.bonusFidelidade, r.percentualFidelidade));
+    lblBonusUe->setText(bonus(r.bonusUe, r.percentualUe));
+    lblBonusQualidade->setText(bonus(r.bonusQualidade, r.percentualQualidade));
 }
 
 void PainelPrecosLote::PageControlPrecosLoteChange() {
@@ -648,56 +651,48 @@ void PainelPrecosLote::BuscaCelula(const QString& campo) {
         }
     } peso{this, tipificacao};
     if (ordem_.pesoMorto != 0 || !korva::frame::F_PesquisaGlobal5) return;
-    QString sql;
+    // Each search: its list, the key it sets, and what the chosen key brings into the row.
+    struct Busca {
+        const char* chave;
+        QString lista;
+        const char* leitura;
+        std::vector<const char*> campos;
+    };
+    Busca b;
     if (campo == QLatin1String("CLASSIFICACAO")) {
         if (d.FieldByName("ID_ESPECIE_GADO").IsNull()) return;
-        sql = QStringLiteral(
-                  "SELECT /*PRG# 3362*/ C.ID_CLASSIFICACAO_PESAGEM \"Código\", C.DESCRICAO \"Descrição\" "
-                  "FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = %1 AND "
-                  "C.CODIGO_EMPRESA = %2")
-                  .arg(d.FieldByName("ID_ESPECIE_GADO").AsInteger())
-                  .arg(ordem_.empresa);
+        b = {"ID_CLASSIFICACAO_PESAGEM",
+             QStringLiteral("SELECT /*PRG# 3362*/ C.ID_CLASSIFICACAO_PESAGEM \"Código\", C.DESCRICAO \"Descrição\" "
+                            "FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = %1 AND "
+                            "C.CODIGO_EMPRESA = %2")
+                 .arg(d.FieldByName("ID_ESPECIE_GADO").AsInteger())
+                 .arg(ordem_.empresa),
+             "SELECT C.DESCRICAO, C.ID_ESPECIE_GADO, E.DESCRICAO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C LEFT JOIN "
+             "KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO WHERE C.ID_CLASSIFICACAO_PESAGEM = :K",
+             {"CLASSIFICACAO", "ID_ESPECIE_GADO", "ESPECIE PESAGEM"}};
     } else if (tipificacao) {
-        sql = QStringLiteral(
-            "SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO \"Descrição\" FROM "
-            "KORVA_PEC.TIPIFICACAO_GADO T");
+        b = {"ID_TIPIFICACAO_GADO",
+             QStringLiteral("SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO \"Descrição\" FROM "
+                            "KORVA_PEC.TIPIFICACAO_GADO T"),
+             "SELECT SUBSTR(DESCRICAO, 1, 3), NVL(DESCONTO, 0) FROM KORVA_PEC.TIPIFICACAO_GADO WHERE "
+             "ID_TIPIFICACAO_GADO = :K",
+             {"TIPIFICACAO", "DESCONTO"}};
     } else {
-        sql = QStringLiteral(
-            "SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO \"Descrição\" FROM "
-            "KORVA_PEC.QUALIDADE_CARCACA T");
+        b = {"ID_QUALIDADE_CARCACA",
+             QStringLiteral("SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO \"Descrição\" FROM "
+                            "KORVA_PEC.QUALIDADE_CARCACA T"),
+             "SELECT DESCRICAO FROM KORVA_PEC.QUALIDADE_CARCACA WHERE ID_QUALIDADE_CARCACA = :K",
+             {"DESCRICAO"}};
     }
-    const Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgSingle);
+    const Value v = korva::frame::F_PesquisaGlobal5->Open(b.lista, 1, 2, 3, korva::frame::pgSingle);
     if (v.isNull()) return;
     if (d.State() != db::DatasetState::Edit) d.Edit();
-    db::Connection& c = *db::Connection::byName("Data_Base");
-    const db::Params chave{{"K", v}};
-    if (campo == QLatin1String("CLASSIFICACAO")) {
-        d.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(v);
-        db::Cursor cur = c.query(
-            "SELECT C.DESCRICAO, C.ID_ESPECIE_GADO, E.DESCRICAO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C LEFT JOIN "
-            "KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO WHERE C.ID_CLASSIFICACAO_PESAGEM = :K",
-            chave);
-        if (cur.next()) {
-            d.FieldByName("CLASSIFICACAO").SetValue(cur.value(0));
-            d.FieldByName("ID_ESPECIE_GADO").SetValue(cur.value(1));
-            d.FieldByName("ESPECIE PESAGEM").SetValue(cur.value(2));
-        }
-    } else if (tipificacao) {
-        d.FieldByName("ID_TIPIFICACAO_GADO").SetValue(v);
-        db::Cursor cur = c.query(
-            "SELECT SUBSTR(DESCRICAO, 1, 3), NVL(DESCONTO, 0) FROM KORVA_PEC.TIPIFICACAO_GADO WHERE "
-            "ID_TIPIFICACAO_GADO = :K",
-            chave);
-        if (cur.next()) {
-            d.FieldByName("TIPIFICACAO").SetValue(cur.value(0));
-            d.FieldByName("DESCONTO").SetValue(cur.value(1));
-        }
-    } else {
-        d.FieldByName("ID_QUALIDADE_CARCACA").SetValue(v);
-        d.FieldByName("DESCRICAO")
-            .SetValue(c.queryValue("SELECT DESCRICAO FROM KORVA_PEC.QUALIDADE_CARCACA WHERE ID_QUALIDADE_CARCACA = :K",
-                                   chave));
-    }
+    d.FieldByName(b.chave).SetValue(v);
+    db::Cursor cur = db::Connection::byName("Data_Base")->query(b.leitura, {{"K", v}});
+    if (cur.next())
+        for (std::size_t i = 0; i < b.campos.size(); ++i)
+            d.FieldByName(b.campos[i]).SetValue(cur.value(static_cast<int>(i)));
+    cur.close();
     atualizaPesoLiquido();
 }
 

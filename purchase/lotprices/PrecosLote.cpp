@@ -103,6 +103,9 @@ TotaisLista CalculaTotaisLista(const std::vector<LinhaLista>& linhas, bool porAr
 
 ResumoLote CalculaResumoLote(const std::vector<LinhaResumo>& linhas, const ParametrosResumo& p) {
     ResumoLote r;
+    r.percentualFidelidade = p.percentualFidelidade;
+    r.percentualUe = p.percentualUe;
+    r.percentualQualidade = p.percentualQualidade;
     std::map<qint64, double> porEspecie;
     double descontoFunrural = 0;
     for (const auto& l : linhas) {

@@ -125,6 +125,10 @@ struct ResumoLote {
     double bonusUe = 0;
     double bonusQualidade = 0;
     double valorLiquido = 0;
+    // The lot's bonus percentages the bonuses were figured with.
+    double percentualFidelidade = 0;
+    double percentualUe = 0;
+    double percentualQualidade = 0;
 };
 ResumoLote CalculaResumoLote(const std::vector<LinhaResumo>& linhas, const ParametrosResumo& p);
 

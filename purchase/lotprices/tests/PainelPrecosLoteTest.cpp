@@ -350,6 +350,45 @@ TEST_F(PainelPrecosTeste, ALiveRowsTypificationComesFromItsSearch) {
     korva::frame::F_PesquisaGlobal5 = nullptr;
 }
 
+// The price table's items of the species the order buys, loaded while the order is being edited.
+TEST_F(PainelPrecosTeste, NegotiatedPricesComeFromThePriceTableOnlyWhileTheOrderIsEdited) {
+    const qint64 id = ordem("PE", 2);
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, CODIGO_EMPRESA, SITUACAO, ENCERRADA, "
+        "DATA_INICIO, DATA_FIM) VALUES (1, 1, 'A', 0, :I, :F)",
+        {{"I", dia(-30)}, {"F", dia(30)}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+        "ID_ESPECIE_GADO, VALOR_ARROBA, VALOR_MARGEM_NEGOCIACAO) SELECT ID_ESPECIE_GADO, 1, ID_ESPECIE_GADO, 300, 5 "
+        "FROM KORVA_PEC.ESPECIE_GADO");
+    const qint64 especies = one("SELECT COUNT(DISTINCT ID_ESPECIE_GADO) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO "
+                                "WHERE ID_ORDEM_COMPRA_GADO = :O",
+                                {{"O", id}})
+                                .toInt();
+    ASSERT_GT(especies, 0);
+    naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
+        auto* q = d->findChild<db::Dataset*>("QNegociacaoEspecie");
+        auto* botao = d->findChild<QToolButton*>("cxButtonAlteraPrecoNegociado");
+        ASSERT_TRUE(q && botao);
+        EXPECT_EQ(q->RecordCount(), 0);
+        auto& linha = *d->Sessao.MainTable;
+        if (linha.State() != db::DatasetState::Browse) linha.Cancel();
+        botao->click();  // the order is not being edited: nothing happens
+        EXPECT_EQ(q->RecordCount(), 0);
+        linha.Edit();
+        botao->click();
+        EXPECT_EQ(q->RecordCount(), especies);
+        EXPECT_EQ(linha.State(), db::DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_TABELA").AsFloat(), 300);
+        // Loading again adds nothing and keeps the chosen species current.
+        q->Last();
+        const qint64 escolhida = q->FieldByName("ID_PRECO_ORIGINACAO_ITEM_OC").AsInteger();
+        botao->click();
+        EXPECT_EQ(q->RecordCount(), especies);
+        EXPECT_EQ(q->FieldByName("ID_PRECO_ORIGINACAO_ITEM_OC").AsInteger(), escolhida);
+    });
+}
+
 TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {
     const qint64 id = ordemPesoVivo();
     naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
