@@ -77,6 +77,7 @@ public:
         i.TamanhoFonte = tamanho;
         i.Negrito = negrito;
         i.Alinhamento = al;
+        i.Fixo = !t.isEmpty();
         return f_.Adicionar(b_, std::move(i));
     }
     // A fixed caption: the form's own text unless the form renames it.
@@ -413,6 +414,7 @@ void montarParte(TbsFormularioBoleto& f, const TbsDesenhoBoleto& d, TbsParteBole
                     kLegenda, true);
             TbsItemFormulario& memo = m.memo(QStringLiteral("QRMemo1"), 43, fim + 32, 633, 36, 6.5);
             memo.Linhas = d.MemoServico;
+            memo.Fixo = true;
             memo.Alinhamento = Qt::AlignHCenter;
             m.corte(QStringLiteral("QRShape1"), fim + 70);
         } else {

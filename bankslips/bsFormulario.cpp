@@ -6,6 +6,27 @@
 
 namespace korva::bankslips {
 
+QRectF AreaDaImagem(const QSize& imagem, const QRectF& caixa) {
+    QRectF alvo(QPointF(0, 0), QSizeF(imagem).scaled(caixa.size(), Qt::KeepAspectRatio));
+    alvo.moveCenter(caixa.center());
+    return alvo;
+}
+
+QVector<QRectF> RetangulosDasBarras(const QString& barras, const QRectF& caixa) {
+    int modulos = 0;
+    for (QChar e : barras) modulos += e == QLatin1Char('1') ? 3 : 1;
+    const double modulo = caixa.width() / modulos;  // narrow one module, wide three
+    QVector<QRectF> rects;
+    rects.reserve(barras.size() / 2 + 1);
+    double x = caixa.left();
+    for (qsizetype k = 0; k < barras.size(); ++k) {
+        const double w = (barras[k] == QLatin1Char('1') ? 3 : 1) * modulo;
+        if (k % 2 == 0) rects.append(QRectF(x, caixa.top(), w, caixa.height()));
+        x += w;
+    }
+    return rects;
+}
+
 TbsFormularioBoleto::TbsFormularioBoleto(QString nomeClasse) : nomeClasse_(std::move(nomeClasse)) {}
 
 TbsFormularioBoleto::~TbsFormularioBoleto() = default;

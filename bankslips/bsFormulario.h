@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct TbsItemFormulario {
     bool Negrito = false;
     QString NomeFonte = QStringLiteral("Arial");
     bool Visivel = true;
+    // A text of the form's design (a caption), the same on every slip of the
+    // form; the PDF writer shares such texts between pages.
+    bool Fixo = false;
     QImage Imagem;   // Imagem: nothing is painted while it is null
     QString Barras;  // CodigoBarras: "0" narrow, "1" wide elements (TbsCobCodBar::GerarBarras)
 };
@@ -45,6 +49,12 @@ struct TbsBandaFormulario {
     bool Habilitada = true;
     std::vector<std::unique_ptr<TbsItemFormulario>> Itens;  // in paint order (last in front)
 };
+
+// Where a box's picture goes: scaled to fit, keeping its proportions, centred.
+QRectF AreaDaImagem(const QSize& imagem, const QRectF& caixa);
+// The bars of an interleaved 2 of 5 pattern ("0" narrow, "1" wide, bars and
+// spaces alternating) across a box: the box's width fixes the module.
+QVector<QRectF> RetangulosDasBarras(const QString& barras, const QRectF& caixa);
 
 // A band placed on a page by the pagination.
 struct TbsBandaNaPagina {

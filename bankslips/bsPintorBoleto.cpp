@@ -2,10 +2,10 @@
 
 #include <QFont>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QVector>
 
+#include "bankslips/bsEscritorPdf.h"
 #include "bankslips/bsRotinas.h"
 #include "ui/UiService.h"
 
@@ -50,18 +50,7 @@ void pintarBarras(QPainter& p, const QString& barras, const QRectF& r) {
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop, barras);
         return;
     }
-    int modulos = 0;
-    for (QChar e : barras) modulos += e == QLatin1Char('1') ? 3 : 1;
-    // The box's width fixes the module: narrow one module, wide three.
-    const double modulo = r.width() / modulos;
-    QVector<QRectF> rects;
-    rects.reserve(barras.size() / 2 + 1);
-    double x = r.left();
-    for (qsizetype k = 0; k < barras.size(); ++k) {
-        const double w = (barras[k] == QLatin1Char('1') ? 3 : 1) * modulo;
-        if (k % 2 == 0) rects.append(QRectF(x, r.top(), w, r.height()));
-        x += w;
-    }
+    const QVector<QRectF> rects = RetangulosDasBarras(barras, r);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawRects(rects);
@@ -87,10 +76,7 @@ void pintarItem(QPainter& p, const TbsItemFormulario& i, const QRectF& r, double
         }
         case TbsTipoItem::Imagem: {
             if (i.Imagem.isNull()) break;
-            QSizeF tamanho = QSizeF(i.Imagem.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            QRectF alvo(QPointF(0, 0), tamanho);
-            alvo.moveCenter(r.center());
-            p.drawImage(alvo, i.Imagem);
+            p.drawImage(AreaDaImagem(i.Imagem.size(), r), i.Imagem);
             break;
         }
         case TbsTipoItem::CodigoBarras:
@@ -140,42 +126,26 @@ QImage RenderizarPagina(const TbsFormularioBoleto& form, int pagina, double dpi)
 // --- PDF ---------------------------------------------------------------------
 
 TbsDocumentoPDF::TbsDocumentoPDF(const QString& caminho, const QString& titulo)
-    : caminho_(caminho), escritor_(std::make_unique<QPdfWriter>(caminho)) {
-    escritor_->setPageSize(QPageSize(QPageSize::A4));
-    escritor_->setPageMargins(QMarginsF(0, 0, 0, 0));
-    escritor_->setResolution(600);
-    escritor_->setTitle(titulo);
-    escritor_->setCreator(QStringLiteral("Korva - boletos"));
+    : escritor_(std::make_unique<TbsEscritorPDF>(caminho)) {
+    escritor_->Titulo = titulo;
 }
 
 TbsDocumentoPDF::~TbsDocumentoPDF() {
-    if (painter_ && painter_->isActive()) painter_->end();
+    try {
+        Finalizar();
+    } catch (const EbsErro&) {
+        // A destructor cannot report it; Finalizar does, for callers that ask.
+    }
 }
 
 void TbsDocumentoPDF::Adicionar(const TbsFormularioBoleto& form) {
-    for (const TbsPagina& pagina : form.Paginas()) {
-        if (!painter_) {
-            if (escritor_->title().isEmpty()) escritor_->setTitle(form.Titulo);
-            painter_ = std::make_unique<QPainter>();
-            if (!painter_->begin(escritor_.get()))
-                throw EbsErro(QStringLiteral("Não foi possível gravar o arquivo PDF %1").arg(caminho_));
-        } else {
-            escritor_->newPage();
-        }
-        PintarPagina(pagina, *painter_);
-        ++paginas_;
-    }
+    if (escritor_->Titulo.isEmpty()) escritor_->Titulo = form.Titulo;
+    for (const TbsPagina& pagina : form.Paginas()) escritor_->AdicionarPagina(pagina);
 }
 
-void TbsDocumentoPDF::Finalizar() {
-    if (!painter_) {
-        // A document without pages would be no PDF at all: write one blank A4 page.
-        painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(escritor_.get()))
-            throw EbsErro(QStringLiteral("Não foi possível gravar o arquivo PDF %1").arg(caminho_));
-    }
-    if (painter_->isActive()) painter_->end();
-}
+void TbsDocumentoPDF::Finalizar() { escritor_->Finalizar(); }
+
+int TbsDocumentoPDF::Paginas() const { return escritor_->Paginas(); }
 
 // --- printing ---------------------------------------------------------------
 

@@ -10,7 +10,6 @@
 
 #include "bankslips/bsFormulario.h"
 
-class QPdfWriter;
 class QPrinter;
 
 namespace korva::bankslips {
@@ -23,7 +22,11 @@ void PintarPagina(const TbsPagina& pagina, QPainter& painter);
 // A page rendered as an image of 794 x 1123 pixels per 96 dpi.
 QImage RenderizarPagina(const TbsFormularioBoleto& form, int pagina, double dpi = 96);
 
-// A PDF file of A4 pages: each added form contributes its pages.
+class TbsEscritorPDF;
+
+// A PDF file of A4 pages: each added form contributes its pages. Written by
+// the slip PDF writer (bsEscritorPdf.h), which lays the pages out as
+// PintarPagina does.
 class TbsDocumentoPDF {
 public:
     // Raises EbsErro when the file cannot be created.
@@ -35,13 +38,10 @@ public:
     void Adicionar(const TbsFormularioBoleto& form);
     // Writes the file out; the destructor does it too.
     void Finalizar();
-    int Paginas() const { return paginas_; }
+    int Paginas() const;
 
 private:
-    QString caminho_;
-    std::unique_ptr<QPdfWriter> escritor_;
-    std::unique_ptr<QPainter> painter_;
-    int paginas_ = 0;
+    std::unique_ptr<TbsEscritorPDF> escritor_;
 };
 
 // Prints every page (or the printer's page range) on a prepared printer.
