@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,45 @@ constexpr unsigned short kLarguras[2][224] = {
      1366, 569,  569,  569,  569,  1479, 1479, 1593, 1593, 1593, 1593, 1593, 1196, 1593, 1479, 1479, 1479, 1479, 1366,
      1366, 1251, 1139, 1139, 1139, 1139, 1139, 1139, 1821, 1139, 1139, 1139, 1139, 1139, 569,  569,  569,  569,  1251,
      1251, 1251, 1251, 1251, 1251, 1251, 1124, 1251, 1251, 1251, 1251, 1251, 1139, 1251, 1139}};
+// Pairs of WinAnsi codes (first << 8 | second) the faces move closer, and by
+// how much (1/2048 em), measured from the same faces as the painter lays them
+// out; sorted by pair.
+struct Par {
+    unsigned short par;
+    short ajuste;
+};
+constexpr Par kPares[] = {
+    {0x2041, -113}, {0x2054, -37},  {0x2059, -37},  {0x4120, -113}, {0x4154, -152}, {0x4156, -152}, {0x4157, -76},
+    {0x4159, -152}, {0x4176, -37},  {0x4177, -37},  {0x4179, -37},  {0x4192, -152}, {0x462C, -227}, {0x462E, -227},
+    {0x4641, -113}, {0x4C20, -76},  {0x4C54, -152}, {0x4C56, -152}, {0x4C57, -152}, {0x4C59, -152}, {0x4C79, -76},
+    {0x4C92, -113}, {0x5020, -37},  {0x502C, -264}, {0x502E, -264}, {0x5041, -152}, {0x5254, -37},  {0x5256, -37},
+    {0x5257, -37},  {0x5259, -37},  {0x5420, -37},  {0x542C, -227}, {0x542D, -113}, {0x542E, -227}, {0x543A, -227},
+    {0x543B, -227}, {0x5441, -152}, {0x544F, -37},  {0x5461, -227}, {0x5463, -227}, {0x5465, -227}, {0x5469, -76},
+    {0x546F, -227}, {0x5472, -76},  {0x5473, -227}, {0x5475, -76},  {0x5477, -113}, {0x5479, -113}, {0x562C, -188},
+    {0x562D, -113}, {0x562E, -188}, {0x563A, -76},  {0x563B, -76},  {0x5641, -152}, {0x5661, -152}, {0x5665, -113},
+    {0x5669, -37},  {0x566F, -113}, {0x5672, -76},  {0x5675, -76},  {0x5679, -76},  {0x572C, -113}, {0x572D, -37},
+    {0x572E, -113}, {0x573A, -37},  {0x573B, -37},  {0x5741, -76},  {0x5761, -76},  {0x5765, -37},  {0x576F, -37},
+    {0x5772, -37},  {0x5775, -37},  {0x5779, -18},  {0x5920, -37},  {0x592C, -264}, {0x592D, -188}, {0x592E, -264},
+    {0x593A, -113}, {0x593B, -133}, {0x5941, -152}, {0x5961, -152}, {0x5965, -188}, {0x5969, -76},  {0x596F, -188},
+    {0x5970, -152}, {0x5971, -188}, {0x5975, -113}, {0x5976, -113}, {0x6666, -37},  {0x6692, 37},   {0x722C, -113},
+    {0x722E, -113}, {0x7292, 76},   {0x762C, -152}, {0x762E, -152}, {0x772C, -113}, {0x772E, -113}, {0x792C, -152},
+    {0x792E, -152}, {0x9191, -37},  {0x9220, -76},  {0x9273, -37},  {0x9292, -37}};
+constexpr Par kParesNegrito[] = {
+    {0x2041, -76},  {0x2059, -37},  {0x4120, -76},  {0x4154, -152}, {0x4156, -152}, {0x4157, -113}, {0x4159, -188},
+    {0x4176, -76},  {0x4177, -37},  {0x4179, -76},  {0x4192, -113}, {0x462C, -227}, {0x462E, -227}, {0x4641, -113},
+    {0x4C20, -37},  {0x4C54, -152}, {0x4C56, -152}, {0x4C57, -113}, {0x4C59, -188}, {0x4C79, -76},  {0x4C92, -113},
+    {0x5020, -37},  {0x502C, -264}, {0x502E, -264}, {0x5041, -152}, {0x5256, -37},  {0x5257, -37},  {0x5259, -76},
+    {0x542C, -227}, {0x542D, -113}, {0x542E, -227}, {0x543A, -227}, {0x543B, -227}, {0x5441, -152}, {0x544F, -37},
+    {0x5461, -152}, {0x5463, -152}, {0x5465, -152}, {0x5469, -37},  {0x546F, -152}, {0x5472, -113}, {0x5473, -152},
+    {0x5475, -152}, {0x5477, -152}, {0x5479, -152}, {0x562C, -188}, {0x562D, -113}, {0x562E, -188}, {0x563A, -113},
+    {0x563B, -113}, {0x5641, -152}, {0x5661, -113}, {0x5665, -113}, {0x5669, -37},  {0x566F, -152}, {0x5672, -113},
+    {0x5675, -76},  {0x5679, -76},  {0x572C, -113}, {0x572D, -41},  {0x572E, -113}, {0x573A, -37},  {0x573B, -37},
+    {0x5741, -113}, {0x5761, -76},  {0x5765, -37},  {0x5769, -18},  {0x576F, -37},  {0x5772, -37},  {0x5775, -37},
+    {0x5779, -37},  {0x5920, -37},  {0x592C, -227}, {0x592D, -113}, {0x592E, -227}, {0x593A, -152}, {0x593B, -152},
+    {0x5941, -188}, {0x5961, -113}, {0x5965, -113}, {0x5969, -76},  {0x596F, -152}, {0x5970, -113}, {0x5971, -152},
+    {0x5975, -113}, {0x5976, -113}, {0x6692, 37},   {0x722C, -113}, {0x722E, -113}, {0x7292, 76},   {0x762C, -152},
+    {0x762E, -152}, {0x772C, -76},  {0x772E, -76},  {0x792C, -152}, {0x792E, -152}, {0x9191, -76},  {0x9220, -113},
+    {0x9273, -76},  {0x9292, -76}};
 // Vertical metrics of the same faces, 1/2048 em.
 constexpr int kAscendente = 1854, kDescendente = 434, kEntrelinha = 67;
 
@@ -102,6 +142,24 @@ int avanco64(unsigned char c, int px, bool negrito) {
     return c < 32 ? 0 : kLarguras[negrito ? 1 : 0][c - 32] * px / 32;  // cut, as the painter's layout does
 }
 
+int ajuste64(unsigned char a, unsigned char b, int px, bool negrito) {
+    const Par* inicio = negrito ? std::begin(kParesNegrito) : std::begin(kPares);
+    const Par* fim = negrito ? std::end(kParesNegrito) : std::end(kPares);
+    const unsigned short par = static_cast<unsigned short>(a << 8 | b);
+    const Par* p = std::lower_bound(inicio, fim, par, [](const Par& x, unsigned short v) { return x.par < v; });
+    return p != fim && p->par == par ? p->ajuste * px / 32 : 0;
+}
+
+// Advance of bytes, the pairs' adjustments included, in 1/64 unit.
+int largura64(const char* t, qsizetype n, int px, bool negrito) {
+    int w = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        w += avanco64(static_cast<unsigned char>(t[k]), px, negrito);
+        if (k > 0) w += ajuste64(static_cast<unsigned char>(t[k - 1]), static_cast<unsigned char>(t[k]), px, negrito);
+    }
+    return w;
+}
+
 // Decimal numbers as short as they can be, to 1/10000 of a unit.
 void numero(QByteArray& s, double v) {
     long long n = std::llround(v * 10000);
@@ -148,6 +206,26 @@ void textoLiteral(QByteArray& s, const char* b, qsizetype n) {
     s += ')';
 }
 
+// Shows bytes; where a pair moves closer, the array form carries the
+// adjustment in thousandths of the font size.
+void mostrar(QByteArray& s, const char* t, qsizetype n, int px, bool negrito) {
+    qsizetype de = 0;
+    bool arranjo = false;
+    for (qsizetype k = 1; k < n; ++k) {
+        const int a = ajuste64(static_cast<unsigned char>(t[k - 1]), static_cast<unsigned char>(t[k]), px, negrito);
+        if (a == 0) continue;
+        if (!arranjo) s += '[';
+        arranjo = true;
+        textoLiteral(s, t + de, k - de);
+        s += ' ';
+        numero(s, -a * 1000.0 / 64 / px);
+        s += ' ';
+        de = k;
+    }
+    textoLiteral(s, t + de, n - de);
+    s += arranjo ? "] TJ\n" : " Tj\n";
+}
+
 QByteArray comprimir(const QByteArray& dados) {
     uLongf tamanho = compressBound(static_cast<uLong>(dados.size()));
     QByteArray saida(static_cast<qsizetype>(tamanho), Qt::Uninitialized);
@@ -176,9 +254,7 @@ struct Fonte {
 
 int larguraSemEspacosFinais(const QByteArray& t, qsizetype de, qsizetype ate, const Fonte& f) {
     while (ate > de && t[ate - 1] == ' ') --ate;
-    int w = 0;
-    for (qsizetype k = de; k < ate; ++k) w += avanco64(static_cast<unsigned char>(t[k]), f.px, f.negrito);
-    return w;
+    return largura64(t.constData() + de, ate - de, f.px, f.negrito);
 }
 
 double esquerdaAlinhada(const QRectF& r, Qt::Alignment al, int largura64) {
@@ -201,17 +277,15 @@ void quebrar(const QByteArray& t, const Fonte& f, double largura, std::vector<Li
     qsizetype inicio = 0;
     while (true) {
         qsizetype k = inicio, fimLinha = inicio;
-        int larguraLinha = 0, larguraComEspacos = 0;
+        int larguraLinha = 0;
         while (k < n) {
             qsizetype fimPalavra = k;
-            int w = 0;
-            while (fimPalavra < n && t[fimPalavra] != ' ')
-                w += avanco64(static_cast<unsigned char>(t[fimPalavra++]), f.px, f.negrito);
-            if (fimLinha > inicio && larguraComEspacos + w > limite) break;
-            larguraLinha = larguraComEspacos + w;
-            larguraComEspacos = larguraLinha;
+            while (fimPalavra < n && t[fimPalavra] != ' ') ++fimPalavra;
+            const int w = largura64(t.constData() + inicio, fimPalavra - inicio, f.px, f.negrito);
+            if (fimLinha > inicio && w > limite) break;
+            larguraLinha = w;
             k = fimPalavra;
-            while (k < n && t[k] == ' ') larguraComEspacos += avanco64(' ', f.px, f.negrito), ++k;
+            while (k < n && t[k] == ' ') ++k;
             fimLinha = k;
         }
         linhas.push_back({inicio, fimLinha, larguraLinha});
@@ -259,8 +333,7 @@ public:
         if (caixa.height() < linha) caixa.setHeight(linha);
         bytes_ = TextoWinAnsi(i.Texto);
         linhas_.assign(1, Linha{0, bytes_.size(), larguraSemEspacosFinais(bytes_, 0, bytes_.size(), f)});
-        int larguraTotal = 0;
-        for (char c : bytes_) larguraTotal += avanco64(static_cast<unsigned char>(c), f.px, f.negrito);
+        const int larguraTotal = largura64(bytes_.constData(), bytes_.size(), f.px, f.negrito);
         escrever(f, caixa, larguraTotal / 64.0 > caixa.width() || f.altura64() / 64.0 > caixa.height(), i.Alinhamento,
                  0);
     }
@@ -281,8 +354,7 @@ private:
                 s_ += "1 0 0 -1 ";
                 numeros(s_, {esquerdaAlinhada(r, al, l.largura64), y});
                 s_ += "Tm ";
-                textoLiteral(s_, bytes_.constData() + l.de, l.ate - l.de);
-                s_ += " Tj\n";
+                mostrar(s_, bytes_.constData() + l.de, l.ate - l.de, f.px, f.negrito);
             }
             y += entrelinha;
         }
@@ -316,9 +388,7 @@ QByteArray TextoWinAnsi(const QString& texto) {
 }
 
 int LarguraWinAnsi(const QByteArray& texto, int tamanhoPixels, bool negrito) {
-    int w = 0;
-    for (char c : texto) w += avanco64(static_cast<unsigned char>(c), tamanhoPixels, negrito);
-    return w;
+    return largura64(texto.constData(), texto.size(), tamanhoPixels, negrito);
 }
 
 TbsEscritorPDF::TbsEscritorPDF(const QString& caminho) : caminho_(caminho), arquivo_(caminho) {

@@ -23,7 +23,8 @@ namespace korva::bankslips {
 // accent ("ă" -> "a"); what has no near form becomes "?". Line breaks and
 // tabs become spaces; other control characters are dropped.
 QByteArray TextoWinAnsi(const QString& texto);
-// Advance of WinAnsi bytes in 1/64 form unit at a whole pixel size.
+// Advance of WinAnsi bytes in 1/64 form unit at a whole pixel size, pairs
+// such as "AV" moved closer as the painter moves them.
 int LarguraWinAnsi(const QByteArray& texto, int tamanhoPixels, bool negrito);
 
 class TbsEscritorPDF {

@@ -183,6 +183,10 @@ TEST(TextoWinAnsi, LettersOfTheEncodingAndTheNearestOfOthers) {
     EXPECT_EQ(LarguraWinAnsi("0", 11, false), 391);
     EXPECT_EQ(LarguraWinAnsi("iii", 8, false), 3 * 113);
     EXPECT_GT(LarguraWinAnsi("abc", 11, true), LarguraWinAnsi("abc", 11, false));
+    // Pairs such as "AV" and "To" sit closer than their letters apart.
+    EXPECT_EQ(LarguraWinAnsi("AV", 11, false), 2 * LarguraWinAnsi("A", 11, false) - 52);
+    EXPECT_LT(LarguraWinAnsi("To", 11, true), LarguraWinAnsi("T", 11, true) + LarguraWinAnsi("o", 11, true));
+    EXPECT_EQ(LarguraWinAnsi("oT", 11, true), LarguraWinAnsi("T", 11, true) + LarguraWinAnsi("o", 11, true));
 }
 
 TEST_F(DocumentoPdf, FileThatCannotBeCreatedRaisesAndAnEmptyOneGetsABlankPage) {
