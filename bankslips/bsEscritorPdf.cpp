@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -142,7 +143,16 @@ int avanco64(unsigned char c, int px, bool negrito) {
     return c < 32 ? 0 : kLarguras[negrito ? 1 : 0][c - 32] * px / 32;  // cut, as the painter's layout does
 }
 
+// First letters of some pair, to skip the search for all others.
+constexpr auto kComecaPar = [] {
+    std::array<std::array<bool, 256>, 2> t{};
+    for (const Par& p : kPares) t[0][p.par >> 8] = true;
+    for (const Par& p : kParesNegrito) t[1][p.par >> 8] = true;
+    return t;
+}();
+
 int ajuste64(unsigned char a, unsigned char b, int px, bool negrito) {
+    if (!kComecaPar[negrito ? 1 : 0][a]) return 0;
     const Par* inicio = negrito ? std::begin(kParesNegrito) : std::begin(kPares);
     const Par* fim = negrito ? std::end(kParesNegrito) : std::end(kPares);
     const unsigned short par = static_cast<unsigned short>(a << 8 | b);

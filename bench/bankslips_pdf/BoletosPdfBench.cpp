@@ -2,8 +2,8 @@
 // the process's peak memory afterwards. Goal: under one second; "vs_goal" is
 // the time over the goal (below 1 meets it). The slip PDF writer draws the
 // fixed layer of each layout once and shares it between pages: measured on a
-// loaded machine (one core, median of 3), 2.68 s -> 0.44 s (vs_goal 0.44),
-// 5.8 MB -> 1.7 MB; about half of what remains is filling the forms
+// loaded machine (one core, median of 3), 3.15 s -> 0.49 s (vs_goal 3.15 ->
+// 0.49), 5.8 MB -> 1.8 MB; about 40% of what remains is filling the forms
 // (BM_MilFormulariosPreenchidos).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
