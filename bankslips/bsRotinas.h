@@ -78,6 +78,8 @@ public:
     void appendBruto(QStringView texto);
 
 private:
+    void appendFormatarQString(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento);
+
     char buf_[kCapacidade];
     int len_ = 0;
     bool overflow_ = false;

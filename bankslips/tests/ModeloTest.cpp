@@ -21,15 +21,11 @@ TEST(Formatar, FitsFoldsAndPads) {
 }
 
 TEST(Formatar, FastPathMatchesQStringForm) {
-    const QString textos[] = {"",
-                              " 12 ",
-                              "abc",
-                              "1\t2",
-                              "ação 9",
-                              "x?y",
-                              "123456789012345",
+    const QString textos[] = {"", " 12 ", "abc", "1\t2", "ação 9", "x?y", "123456789012345",
                               "\x7f"
-                              "1"};
+                              "1",
+                              // beyond ASCII in the part cut off
+                              QStringLiteral("\u00a0  12"), QStringLiteral("12  \u00a0"), QStringLiteral("1234\u00df")};
     for (const QString& t : textos) {
         for (int n : {1, 3, 8, 20}) {
             for (bool esq : {false, true}) {
