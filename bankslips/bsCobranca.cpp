@@ -318,7 +318,8 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     std::memcpy(c43 + 18, campo.data(), 25);
 
     if (ehBanco("021")) {
-        ChaveASBACE = campo.toQString();
+        // Issued again, the key is usually the one already kept.
+        if (ChaveASBACE != QLatin1StringView(campo.data(), campo.size())) ChaveASBACE = campo.toQString();
     } else if (!ChaveASBACE.isEmpty()) {
         ChaveASBACE.clear();
     }

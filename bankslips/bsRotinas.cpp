@@ -130,16 +130,11 @@ constexpr std::array<char, 128> kMapaAscii = [] {
     return m;
 }();
 
-}  // namespace
-
-void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
-    if (tamanho <= 0) return;
-    // Same steps as Formatar, without building a QString; other than ASCII
-    // text takes the QString form.
-    const char16_t* d = texto.utf16();
+// Formatar's steps over ASCII text written at `p` (room for `tamanho`
+// characters); false, with nothing decided, when the text is not all ASCII.
+template <class C>
+bool formatarAscii(const C* d, qsizetype fim, int tamanho, bool alinharEsquerda, char preenchimento, char* p) {
     qsizetype ini = 0;
-    qsizetype fim = texto.size();
-    if (len_ + tamanho > kCapacidade) return appendFormatarQString(texto, tamanho, alinharEsquerda, preenchimento);
     if (fim > 0 && (espacoAscii(d[0]) || espacoAscii(d[fim - 1]))) {
         while (ini < fim && espacoAscii(d[ini])) ++ini;
         while (fim > ini && espacoAscii(d[fim - 1])) --fim;
@@ -149,29 +144,54 @@ void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquer
     const int usar = static_cast<int>(std::min<qsizetype>(n, tamanho));
     const int faltam = tamanho - usar;
     // The characters kept are mapped in one pass that also notes whether
-    // any is not ASCII (then nothing of this call is kept).
-    char* p = buf_ + len_;
-    const char16_t* de = alinharEsquerda ? d + ini : d + fim - usar;
+    // any is not ASCII.
+    const C* de = alinharEsquerda ? d + ini : d + fim - usar;
     char* para = alinharEsquerda ? p : p + faltam;
-    char16_t todos = 0;
+    unsigned todos = 0;
     for (int i = 0; i < usar; ++i) {
-        const char16_t u = de[i];
+        const unsigned u = de[i];
         todos |= u;
         para[i] = kMapaAscii[u & 127];
     }
     // A cut text is checked whole: a character beyond ASCII anywhere (say a
     // no-break space) changes how the QString form trims it.
     if (n > usar) {
-        const char16_t* resto = alinharEsquerda ? d + ini + usar : d + ini;
+        const C* resto = alinharEsquerda ? d + ini + usar : d + ini;
         for (qsizetype i = 0; i < n - usar; ++i) todos |= resto[i];
     }
-    if (todos >= 128) return appendFormatarQString(texto, tamanho, alinharEsquerda, preenchimento);
-    std::memset(alinharEsquerda ? p + usar : p, fill, static_cast<size_t>(faltam));
-    len_ += tamanho;
+    if (todos >= 128) return false;
+    char* preencher = alinharEsquerda ? p + usar : p;
+    for (int i = 0; i < faltam; ++i) preencher[i] = fill;  // a few bytes: no call
+    return true;
 }
 
-void TbsTexto::appendFormatarQString(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
-    const QString r = Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento));
+}  // namespace
+
+void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    if (tamanho <= 0) return;
+    // Same steps as Formatar, without building a QString; other than ASCII
+    // text takes the QString form.
+    if (len_ + tamanho <= kCapacidade &&
+        formatarAscii(texto.utf16(), texto.size(), tamanho, alinharEsquerda, preenchimento, buf_ + len_)) {
+        len_ += tamanho;
+        return;
+    }
+    appendFormatarQString(texto.toString(), tamanho, alinharEsquerda, preenchimento);
+}
+
+void TbsTexto::appendFormatar(const TbsTexto& texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    if (tamanho <= 0) return;
+    const auto* d = reinterpret_cast<const unsigned char*>(texto.data());
+    if (len_ + tamanho <= kCapacidade &&
+        formatarAscii(d, texto.size(), tamanho, alinharEsquerda, preenchimento, buf_ + len_)) {
+        len_ += tamanho;
+        return;
+    }
+    appendFormatarQString(texto.toQString(), tamanho, alinharEsquerda, preenchimento);
+}
+
+void TbsTexto::appendFormatarQString(const QString& texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    const QString r = Formatar(texto, tamanho, alinharEsquerda, QChar(preenchimento));
     for (QChar c : r) append(static_cast<char>(c.unicode()));
 }
 

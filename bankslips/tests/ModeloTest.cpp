@@ -32,6 +32,13 @@ TEST(Formatar, FastPathMatchesQStringForm) {
                 TbsTexto b;
                 b.appendFormatar(t, n, esq, '0');
                 EXPECT_EQ(b.toQString(), Formatar(t, n, esq, '0')) << t.toStdString() << " " << n << esq;
+                // The same from a text built in a TbsTexto (Latin-1 bytes).
+                TbsTexto bruto;
+                bruto.appendBruto(t);
+                TbsTexto c;
+                c.appendFormatar(bruto, n, esq, '0');
+                EXPECT_EQ(c.toQString(), Formatar(bruto.toQString(), n, esq, '0'))
+                    << t.toStdString() << " " << n << esq;
             }
         }
     }
