@@ -254,13 +254,15 @@ bool soDigitos(std::string_view s) {
     return fora == 0;
 }
 
-// The lines of the title the bar code reads (its account's bar-code members
-// through ChaveASBACE, kept together) ...
+// The lines of the title the bar code reads: its account's bar-code
+// members through ChaveASBACE, kept together at the end of the title (found
+// from the title itself, not through the account's pointer, so that no
+// fetch waits on another), and the account's pointer ...
 void anteciparTitulo(const TbsTitulo& t) {
-    constexpr int kLinhas = 8;  // about what the span below takes
-    const char* p = reinterpret_cast<const char*>(&t.Cedente.ContaBancaria->Banco);
-    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(p + 64 * i);
-    __builtin_prefetch(&t.ChaveASBACE);
+    constexpr int kLinhas = 9;  // the span takes about 490 bytes
+    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1;
+    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(fim - 64 * i);
+    __builtin_prefetch(&t.Cedente.ContaBancaria);
 }
 
 // ... then the texts most bank rules read: all their first loads are then
