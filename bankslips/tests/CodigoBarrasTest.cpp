@@ -196,6 +196,22 @@ TEST(CodigoBarras, ValidatorsAndParsers) {
     TbsCobCodBar cb;
     cb.Codigo = "123";
     EXPECT_EQ(mensagemDe([&] { (void)cb.LinhaDigitavel(); }), "O código de barras \"123\" não tem 44 dígitos");
+
+    // Lines of many codes read back to their code: each field's digit agrees
+    // with the plain modulus 10 the reader checks.
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 300; ++i) {
+        QString livre;
+        for (int k = 0; k < 25; ++k) {
+            x = x * 1103515245u + 12345u;
+            livre += QChar('0' + static_cast<int>(x >> 16) % 10);
+        }
+        const QString c = MontarCodigoBarras(QString::number(100 + i % 900), QDate(2026, 1, 1).addDays(i),
+                                             Money::fromCents(i * 997), livre);
+        const auto l = LinhaDigitavelDoCodigoBarras(c);
+        ASSERT_TRUE(l.has_value()) << c.toStdString();
+        EXPECT_EQ(CodigoBarrasDaLinhaDigitavel(*l), c) << l->toStdString();
+    }
 }
 
 TEST(CodigoBarras, ImageGeometry) {
