@@ -27,7 +27,7 @@ public:
         campo.appendFormatar(t.NossoNumero, 7);
         TbsTexto dv;
         DigitoNossoNumero(t, dv);
-        campo.appendFormatar(dv.toQString(), 1);
+        campo.appendFormatar(dv, 1);
         campo.appendFormatar(t.Carteira, 2);
         campo.append("000");
     }

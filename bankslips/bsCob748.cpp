@@ -42,7 +42,7 @@ public:
         TbsTexto nn;
         nn.appendBruto(t.NossoNumero);
         DigitoNossoNumero(t, nn);
-        b.appendFormatar(nn.toQString(), 9);
+        b.appendFormatar(nn, 9);
         b.appendFormatar(cb.CodigoAgencia, 4);
         b.appendFormatar(cb.PostoAgencia, 2);
         Beneficiario(t, b);

@@ -49,7 +49,7 @@ public:
         campo.appendFormatar(t.NossoNumero, 7);
         TbsTexto dv;
         DigitoNossoNumero(t, dv);
-        campo.appendFormatar(dv.toQString(), 1);
+        campo.appendFormatar(dv, 1);
         // The instalment is a number, zero-filled on the left ("1" is
         // "001", not "100"); a single or unnumbered instalment is "001".
         if (QStringView(t.Parcela).trimmed().isEmpty()) {

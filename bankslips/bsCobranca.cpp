@@ -249,17 +249,42 @@ std::int64_t centavosArredondados(korva::Money valor) {
 }
 
 bool soDigitos(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+    unsigned fora = 0;
+    for (char c : s) fora |= static_cast<unsigned>(static_cast<unsigned char>(c - '0') > 9);
+    return fora == 0;
+}
+
+// The lines of the title the bar code reads: its account's bar-code
+// members through ChaveASBACE, kept together at the end of the title (found
+// from the title itself, not through the account's pointer, so that no
+// fetch waits on another), and the account's pointer ...
+void anteciparTitulo(const TbsTitulo& t) {
+    constexpr int kLinhas = 9;  // the span takes about 490 bytes
+    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1;
+    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(fim - 64 * i);
+    __builtin_prefetch(&t.Cedente.ContaBancaria);
+}
+
+// ... then the texts most bank rules read: all their first loads are then
+// in flight together instead of one after the other.
+void anteciparTextos(const TbsTitulo& t) {
+    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+    for (const QString* q :
+         {&cb.CodigoAgencia, &cb.NumeroConta, &cb.DigitoConta, &cb.PostoAgencia, &t.Cedente.CodigoCedente,
+          &t.Cedente.DigitoCodigoCedente, &t.Cedente.CodigoConvenio, &t.NossoNumero, &t.Carteira, &t.Parcela})
+        __builtin_prefetch(q->data_ptr().data());
 }
 
 }  // namespace
 
 void TbsTitulo::GerarCodigoBarras(char* out) {
+    anteciparTitulo(*this);
+    anteciparTextos(*this);
     TbsTexto codigo;
     const TbsBancoClasse& classe = classeDoTitulo(*this, codigo);
-    const bool banco229 = codigo.view() == "229";
+    // Compared where the code is kept, not in the text just written.
+    const char* codigo3 = Cedente.ContaBancaria->Banco.Codigo3();
+    const auto ehBanco = [codigo3](const char* c) { return std::memcmp(codigo3, c, 3) == 0; };
     const auto efetivo = [&] { return CodigoBancoEfetivo(codigo.toQString()); };
     if (!classe.Publica(TbsMetodo::GetCampoLivreCodigoBarra))
         throw EbsErro(QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível")
@@ -284,7 +309,7 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
 
     // Code without the general digit: bank, currency, factor, value, free field.
     char c43[43];
-    std::memcpy(c43, banco229 ? "237" : codigo.data(), 3);
+    std::memcpy(c43, ehBanco("229") ? "237" : codigo3, 3);
     c43[3] = '9';
     std::memcpy(c43 + 4, fator, 4);
     std::int64_t v = centavos;
@@ -294,8 +319,9 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     }
     std::memcpy(c43 + 18, campo.data(), 25);
 
-    if (codigo.view() == "021") {
-        ChaveASBACE = campo.toQString();
+    if (ehBanco("021")) {
+        // Issued again, the key is usually the one already kept.
+        if (ChaveASBACE != QLatin1StringView(campo.data(), campo.size())) ChaveASBACE = campo.toQString();
     } else if (!ChaveASBACE.isEmpty()) {
         ChaveASBACE.clear();
     }
@@ -402,30 +428,9 @@ int TbsTituloList::Remove(const TbsTitulo* titulo) {
     return i;
 }
 
-namespace {
-
-// Two-stage read-ahead for batches: the title's own lines first, then (once
-// they are in cache) the texts most bank rules read. Without it a batch of
-// scattered titles waits on memory more than it computes.
-void anteciparTitulo(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-    __builtin_prefetch(&cb.Banco);
-    __builtin_prefetch(&cb.NumeroConta);
-    __builtin_prefetch(&t.Cedente.CodigoCedente);
-    __builtin_prefetch(&t.NossoNumero);
-    __builtin_prefetch(&t.DataVencimento);
-    __builtin_prefetch(&t.ValorDocumento);
-    __builtin_prefetch(&t.Parcela);
-}
-
-void anteciparTextos(const TbsTitulo& t) {
-    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-    for (const QString* q : {&cb.CodigoAgencia, &cb.NumeroConta, &t.NossoNumero, &t.Carteira, &t.Cedente.CodigoCedente})
-        __builtin_prefetch(q->constData());
-}
-
-}  // namespace
-
+// Two-stage read-ahead for batches: a later title's lines first, then (once
+// they are in cache) its texts. Without it a batch of scattered titles waits
+// on memory more than it computes.
 void TbsTituloList::GerarCodigosBarras(const std::function<void(int, const char*, const char*)>& entregar) const {
     constexpr size_t kDistanciaTitulo = 16;
     constexpr size_t kDistanciaTextos = 6;

@@ -77,26 +77,29 @@ public:
     TbsContaBancaria(const TbsContaBancaria&) = delete;
     TbsContaBancaria& operator=(const TbsContaBancaria&) = delete;
 
-    TbsBanco Banco;
-    QString CodigoAgencia;
+    // Members the bar code reads come last, next to the beneficiary's codes
+    // and the title's own fields (see TbsCedente): a slip then reads a few
+    // neighbouring cache lines of its title.
     QString DigitoAgencia;
-    QString PostoAgencia;
-    QString NumeroConta;
-    QString DigitoConta;
-    QString BancoCorrespondente;
-    QString CodigoAgenciaCorrespondente;
     QString DigitoAgenciaCorrespondente;
     QString NumeroContaCorrespondente;
     QString DigitoContaCorrespondente;
     QString CIP;
     QString NomeCliente;
     QString TipoConta;
-    QString UsoBanco;
     QString TipoContrato;
     QString NumeroContrato;
     QString DigitoContrato;
     QString BoletoResponsabilidade;  // "S": instruction caption names the guarantor
-    int ImprimirDigitoBoleto = 0;    // 1: own number printed with "-" and its digit
+    TbsBanco Banco;
+    QString CodigoAgencia;
+    QString PostoAgencia;
+    QString NumeroConta;
+    QString DigitoConta;
+    QString BancoCorrespondente;
+    QString CodigoAgenciaCorrespondente;
+    QString UsoBanco;
+    int ImprimirDigitoBoleto = 0;  // 1: own number printed with "-" and its digit
     int NossoNumeroRegraPadrao = 0;
     // Bank 756: the collection modality of the agreement (free field 6-7).
     // Empty: the portfolio's last two digits.
@@ -183,20 +186,22 @@ class TbsCedente : public TbsPessoa {
 public:
     TbsCedente() { ContaBancaria.Propria(conta_); }
 
-    QString CodigoConvenio;
     QString IdentificacaoEmpresa;
     QString CodigoEmpresaBanco;
+    QString LinhaDigitavelRecibPagador;  // "1": typeable line on the payer's receipt
+
+private:
+    TbsContaBancaria conta_;  // ContaBancaria's storage, its bar-code members last
+
+public:
+    QString CodigoConvenio;
     QString CodigoCedente;
     QString DigitoCodigoCedente;
-    QString LinhaDigitavelRecibPagador;  // "1": typeable line on the payer's receipt
     bool Cedente7posicoes = false;
 
     // The person's members, then every member of the beneficiary (company
     // identification and code included: bank 653's free field reads them).
     void Assign(const TbsCedente& origem);
-
-private:
-    TbsContaBancaria conta_;  // ContaBancaria's storage
 };
 
 // The bar code of a slip: 44 digits, the typeable line and the bar image.
@@ -248,20 +253,15 @@ public:
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     QString OcorrenciaOriginal;
     QString MotivoRejeicaoComando;
-    TbsCedente Cedente;
     TbsPessoa Sacado;
     QString LocalPagamento;
-    QString SeuNumero;
-    QString NossoNumero;
     QString NumeroDocumento;
-    QString Carteira;
     TAceiteDocumento AceiteDocumento = adNao;
     TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
     TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
     TEspecieDocumento EspecieDocumento = edRecibo;
     QDate DataProcessamento;
     QDate DataDocumento;
-    QDate DataVencimento;
     QDate DataOcorrencia;
     QDate DataCredito;
     QDate DataAbatimento;
@@ -269,7 +269,6 @@ public:
     QDate DataMoraJuros;
     QDate DataProtesto;
     QDate DataBaixa;
-    Money ValorDocumento;
     Money DescontoAbatimento;
     Money ValorCobrado;
     Money ValorDespesaCobranca;
@@ -281,13 +280,20 @@ public:
     Money ValorOutrosCreditos;
     QStringList Instrucoes;
     int TipoIdentificadorBoleto = 4;
-    int CobrancaRegistrada = 1;  // 0: unregistered title
-    QString Parcela;
-    QString DataJuliana;
-    QString ChaveASBACE;  // set by reading CodigoBarra (bank 021's key)
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     TbsParte<TbsPessoa> SacadoAvalista;  // t.SacadoAvalista->Nome
     int GeraObsevacaoPadraoVariaveis = 0;
+    // What the bar code reads, together after the beneficiary's account.
+    TbsCedente Cedente;
+    QString NossoNumero;
+    QString Carteira;
+    QString SeuNumero;
+    QString Parcela;
+    QDate DataVencimento;
+    Money ValorDocumento;
+    int CobrancaRegistrada = 1;  // 0: unregistered title
+    QString DataJuliana;
+    QString ChaveASBACE;  // set by reading CodigoBarra (bank 021's key)
 
     // Copies every member, the three persons through their Assign.
     void Assign(const TbsTitulo& origem);

@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bankslips/bsCobranca.h"
 
 namespace korva::bankslips {
@@ -22,10 +26,37 @@ void latin1(QStringView s, char* out) {
 // Modulus 10 of a digit run, already known to be digits.
 int mod10(const char* d, int n) { return digitos::Mod10(std::string_view(d, static_cast<size_t>(n))); }
 
+// The same for the first n (at most 16) of 16 readable bytes, all at once:
+// a doubled digit (the rightmost and every other one) adds 2v, less 9 when
+// v >= 5.
+int mod10Linha(const char* d16, int n) {
+#if defined(__SSE2__)
+    static constexpr unsigned char kUm[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const __m128i um = _mm_set1_epi8(1);
+    const __m128i noCampo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUm + 16 - n));  // 1 at 0..n-1
+    const __m128i impares = _mm_set1_epi16(0x0100);                                           // 1 at odd bytes
+    const __m128i paridade = (n & 1) ? _mm_xor_si128(impares, um) : impares;
+    const __m128i dobrado = _mm_cmpeq_epi8(_mm_and_si128(noCampo, paridade), um);
+    const __m128i v =
+        _mm_and_si128(_mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d16)), _mm_set1_epi8('0')),
+                      _mm_cmpeq_epi8(noCampo, um));
+    const __m128i mais = _mm_add_epi8(v, _mm_and_si128(v, dobrado));
+    const __m128i menos = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(4)), dobrado), _mm_set1_epi8(9));
+    const __m128i s = _mm_sub_epi64(_mm_sad_epu8(mais, _mm_setzero_si128()), _mm_sad_epu8(menos, _mm_setzero_si128()));
+    const int soma = _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(s, s));
+    return (10 - soma % 10) % 10;
+#else
+    return mod10(d16, n);
+#endif
+}
+
 }  // namespace
 
-void MontarLinhaDigitavel(const char* c, char* l) {
-    char f1[9];
+void MontarLinhaDigitavel(const char* codigo, char* l) {
+    // Copies with room to read a whole row of 16 from each field.
+    char c[64] = {};
+    std::memcpy(c, codigo, 44);
+    char f1[16] = {};
     std::memcpy(f1, c, 4);
     std::memcpy(f1 + 4, c + 19, 5);
     char* p = l;
@@ -37,14 +68,14 @@ void MontarLinhaDigitavel(const char* c, char* l) {
     put(f1, 5);
     *p++ = '.';
     put(f1 + 5, 4);
-    *p++ = static_cast<char>('0' + mod10(f1, 9));
+    *p++ = static_cast<char>('0' + mod10Linha(f1, 9));
     *p++ = ' ';
     // Fields 2 and 3: free field 6-15 and 16-25, each with its digit.
     for (const char* f : {c + 24, c + 34}) {
         put(f, 5);
         *p++ = '.';
         put(f + 5, 5);
-        *p++ = static_cast<char>('0' + mod10(f, 10));
+        *p++ = static_cast<char>('0' + mod10Linha(f, 10));
         *p++ = ' ';
     }
     // Field 4: the general digit; field 5: factor and value.

@@ -1,7 +1,12 @@
 #include "bankslips/bsRotinas.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korva::bankslips {
 
@@ -125,37 +130,69 @@ constexpr std::array<char, 128> kMapaAscii = [] {
     return m;
 }();
 
+// Formatar's steps over ASCII text written at `p` (room for `tamanho`
+// characters); false, with nothing decided, when the text is not all ASCII.
+template <class C>
+bool formatarAscii(const C* d, qsizetype fim, int tamanho, bool alinharEsquerda, char preenchimento, char* p) {
+    qsizetype ini = 0;
+    if (fim > 0 && (espacoAscii(d[0]) || espacoAscii(d[fim - 1]))) {
+        while (ini < fim && espacoAscii(d[ini])) ++ini;
+        while (fim > ini && espacoAscii(d[fim - 1])) --fim;
+    }
+    const char fill = preenchimentoValido(preenchimento);
+    const qsizetype n = fim - ini;
+    const int usar = static_cast<int>(std::min<qsizetype>(n, tamanho));
+    const int faltam = tamanho - usar;
+    // The characters kept are mapped in one pass that also notes whether
+    // any is not ASCII.
+    const C* de = alinharEsquerda ? d + ini : d + fim - usar;
+    char* para = alinharEsquerda ? p : p + faltam;
+    unsigned todos = 0;
+    for (int i = 0; i < usar; ++i) {
+        const unsigned u = de[i];
+        todos |= u;
+        para[i] = kMapaAscii[u & 127];
+    }
+    // A cut text is checked whole: a character beyond ASCII anywhere (say a
+    // no-break space) changes how the QString form trims it.
+    if (n > usar) {
+        const C* resto = alinharEsquerda ? d + ini + usar : d + ini;
+        for (qsizetype i = 0; i < n - usar; ++i) todos |= resto[i];
+    }
+    if (todos >= 128) return false;
+    char* preencher = alinharEsquerda ? p + usar : p;
+    for (int i = 0; i < faltam; ++i) preencher[i] = fill;  // a few bytes: no call
+    return true;
+}
+
 }  // namespace
 
 void TbsTexto::appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda, char preenchimento) {
     if (tamanho <= 0) return;
     // Same steps as Formatar, without building a QString; other than ASCII
     // text takes the QString form.
-    const char16_t* d = texto.utf16();
-    qsizetype ini = 0;
-    qsizetype fim = texto.size();
-    while (ini < fim && espacoAscii(d[ini])) ++ini;
-    while (fim > ini && espacoAscii(d[fim - 1])) --fim;
-    char16_t todos = 0;
-    for (qsizetype i = ini; i < fim; ++i) todos |= d[i];
-    if (todos >= 128 || len_ + tamanho > kCapacidade) {
-        const QString r = Formatar(texto.toString(), tamanho, alinharEsquerda, QChar(preenchimento));
-        for (QChar c : r) append(static_cast<char>(c.unicode()));
+    if (len_ + tamanho <= kCapacidade &&
+        formatarAscii(texto.utf16(), texto.size(), tamanho, alinharEsquerda, preenchimento, buf_ + len_)) {
+        len_ += tamanho;
         return;
     }
-    const char fill = preenchimentoValido(preenchimento);
-    const qsizetype n = fim - ini;
-    const int usar = static_cast<int>(std::min<qsizetype>(n, tamanho));
-    const int faltam = tamanho - usar;
-    char* p = buf_ + len_;
-    if (alinharEsquerda) {
-        for (int i = 0; i < usar; ++i) *p++ = kMapaAscii[d[ini + i]];
-        for (int i = 0; i < faltam; ++i) *p++ = fill;
-    } else {
-        for (int i = 0; i < faltam; ++i) *p++ = fill;
-        for (qsizetype i = fim - usar; i < fim; ++i) *p++ = kMapaAscii[d[i]];
+    appendFormatarQString(texto.toString(), tamanho, alinharEsquerda, preenchimento);
+}
+
+void TbsTexto::appendFormatar(const TbsTexto& texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    if (tamanho <= 0) return;
+    const auto* d = reinterpret_cast<const unsigned char*>(texto.data());
+    if (len_ + tamanho <= kCapacidade &&
+        formatarAscii(d, texto.size(), tamanho, alinharEsquerda, preenchimento, buf_ + len_)) {
+        len_ += tamanho;
+        return;
     }
-    len_ += tamanho;
+    appendFormatarQString(texto.toQString(), tamanho, alinharEsquerda, preenchimento);
+}
+
+void TbsTexto::appendFormatarQString(const QString& texto, int tamanho, bool alinharEsquerda, char preenchimento) {
+    const QString r = Formatar(texto, tamanho, alinharEsquerda, QChar(preenchimento));
+    for (QChar c : r) append(static_cast<char>(c.unicode()));
 }
 
 // --- check digits --------------------------------------------------------
@@ -181,18 +218,35 @@ inline int valor(char c) {
 
 // Weights 2, 3, ..., base, 2, ... from the rightmost digit, for the usual
 // bases and lengths (a bar code has 43 digits). Kept right-aligned, so that a
-// sum runs left to right over the digits and their weights alike (a loop the
-// compiler vectorises).
+// sum runs left to right over the digits and their weights alike.
 constexpr int kMaxPesos = 48;
 struct TabelaPesos {
-    unsigned char peso[11][kMaxPesos];  // [base - 2][kMaxPesos - 1 - position from the right]
+    alignas(16) std::int16_t peso[11][kMaxPesos];  // [base - 2][kMaxPesos - 1 - position from the right]
     constexpr TabelaPesos() : peso{} {
         for (int b = 2; b <= 12; ++b)
             for (int i = 0; i < kMaxPesos; ++i)
-                peso[b - 2][kMaxPesos - 1 - i] = static_cast<unsigned char>(2 + i % (b - 1));
+                peso[b - 2][kMaxPesos - 1 - i] = static_cast<std::int16_t>(2 + i % (b - 1));
     }
 };
 constexpr TabelaPesos kPesos;
+
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes then sixteen zeros: from kPrimeiros + 16 - k, a mask of
+// the first k bytes of a row.
+alignas(16) constexpr unsigned char kPrimeiros[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Digits times weights for a row of 16 (weights as 16-bit numbers), summed
+// in pairs (pmaddwd); the digit test accumulates in `fora`.
+inline __m128i somaLinha(__m128i bytes, const std::int16_t* pesos, __m128i& fora) {
+    const __m128i v = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    fora = _mm_or_si128(fora, _mm_subs_epu8(v, _mm_set1_epi8(9)));
+    const __m128i zero = _mm_setzero_si128();
+    const auto* w = reinterpret_cast<const __m128i*>(pesos);
+    return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), _mm_loadu_si128(w)),
+                         _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), _mm_loadu_si128(w + 1)));
+}
+#endif
 
 int somaPesosCiclicos(std::string_view d, int base) {
     const size_t n = d.size();
@@ -205,35 +259,69 @@ int somaPesosCiclicos(std::string_view d, int base) {
         }
         return soma;
     }
-    const unsigned char* pesos = kPesos.peso[base - 2] + (kMaxPesos - n);
-    const unsigned char* c = reinterpret_cast<const unsigned char*>(d.data());
-    unsigned soma = 0;
+    // Weight of d[i]: pesos[i].
+    const std::int16_t* pesos = kPesos.peso[base - 2] + (kMaxPesos - n);
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Rows of 16 from the right, read where the digits are; the first
+        // n % 16 digits as a row from the start with the rest masked out.
+        __m128i fora = _mm_setzero_si128();
+        __m128i soma = _mm_setzero_si128();
+        size_t o = n;
+        while (o >= 16) {
+            o -= 16;
+            soma = _mm_add_epi32(soma,
+                                 somaLinha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + o)), pesos + o, fora));
+        }
+        if (o > 0) {
+            const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - o));
+            // Masked bytes read as '0', which adds nothing.
+            const __m128i linha =
+                _mm_or_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter),
+                             _mm_andnot_si128(manter, _mm_set1_epi8('0')));
+            soma = _mm_add_epi32(soma, somaLinha(linha, pesos, fora));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF) primeiroNaoDigito(d);
+        soma = _mm_add_epi32(soma, _mm_shuffle_epi32(soma, _MM_SHUFFLE(1, 0, 3, 2)));
+        soma = _mm_add_epi32(soma, _mm_shuffle_epi32(soma, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtsi128_si32(soma);
+    }
+#endif
+    int soma = 0;
     unsigned fora = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned v = c[i] - unsigned('0');
         fora |= v > 9 ? 1u : 0u;
-        soma += v * pesos[i];
+        soma += static_cast<int>(v) * pesos[i];
     }
     if (fora) primeiroNaoDigito(d);
-    return static_cast<int>(soma);
+    return soma;
 }
 
 }  // namespace
 
 int Mod10(std::string_view d) {
-    // Digit sums of the doubled digits.
-    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    int soma = 0;
+    // Digit sums of the doubled digits (the rightmost and every other one).
+    static constexpr unsigned char kDobro[16] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+    size_t n = d.size();
+    unsigned soma = 0;
     unsigned fora = 0;
-    const size_t n = d.size();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned v = static_cast<unsigned char>(d[n - 1 - i]) - unsigned('0');
-        fora |= v > 9 ? 1u : 0u;
-        soma += (i & 1) ? static_cast<int>(v) : kDobro[v > 9 ? 0 : v];
+    for (; n >= 2; n -= 2) {
+        const unsigned dobrado = c[n - 1] - unsigned('0');
+        const unsigned simples = c[n - 2] - unsigned('0');
+        fora |= static_cast<unsigned>(dobrado > 9) | static_cast<unsigned>(simples > 9);
+        soma += kDobro[dobrado & 15] + simples;
+    }
+    if (n == 1) {
+        const unsigned dobrado = c[0] - unsigned('0');
+        fora |= static_cast<unsigned>(dobrado > 9);
+        soma += kDobro[dobrado & 15];
     }
     if (fora) primeiroNaoDigito(d);
-    const int r = 10 - soma % 10;
-    return r == 10 ? 0 : r;
+    const unsigned r = 10 - soma % 10;
+    return r == 10 ? 0 : static_cast<int>(r);
 }
 
 int Mod11(std::string_view d, int base, bool resto) {

@@ -74,10 +74,14 @@ public:
     void appendDigito(int d) { append(static_cast<char>('0' + d)); }
     // Appends Formatar(texto, tamanho, alinharEsquerda, preenchimento).
     void appendFormatar(QStringView texto, int tamanho, bool alinharEsquerda = false, char preenchimento = '0');
+    // The same for a text built here (its bytes read as Latin-1).
+    void appendFormatar(const TbsTexto& texto, int tamanho, bool alinharEsquerda = false, char preenchimento = '0');
     // Appends the text as stored (Latin-1; other characters become '?').
     void appendBruto(QStringView texto);
 
 private:
+    void appendFormatarQString(const QString& texto, int tamanho, bool alinharEsquerda, char preenchimento);
+
     char buf_[kCapacidade];
     int len_ = 0;
     bool overflow_ = false;

@@ -74,6 +74,44 @@ TEST(CodigoBarras, CheckDigitRoutines) {
     EXPECT_EQ(mensagemDe([] { Modulo10("12A4"); }), "'A' não é um valor inteiro válido");
 }
 
+// The sums read whole rows of 16 digits and mask the rest: every length
+// around the row edges, with a non-digit at either end or in the middle,
+// against the plain definitions.
+TEST(CodigoBarras, CheckDigitsMatchPlainSumsAtEveryLength) {
+    const auto mod10 = [](const QString& d) {
+        int soma = 0;
+        for (qsizetype i = 0; i < d.size(); ++i) {
+            const int v = d[d.size() - 1 - i].unicode() - '0';
+            soma += i % 2 == 0 ? (2 * v > 9 ? 2 * v - 9 : 2 * v) : v;
+        }
+        return QString::number((10 - soma % 10) % 10);
+    };
+    const auto mod11 = [](const QString& d, int base) {
+        int soma = 0;
+        for (qsizetype i = 0; i < d.size(); ++i)
+            soma += (d[d.size() - 1 - i].unicode() - '0') * (2 + static_cast<int>(i) % (base - 1));
+        const int r = 11 - soma % 11;
+        return QString::number(r >= 10 ? 0 : r);
+    };
+    for (int n = 0; n <= 60; ++n) {
+        QString d;
+        for (int i = 0; i < n; ++i) d += QChar('0' + (i * 7 + n) % 10);
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_EQ(Modulo10(d), mod10(d));
+        for (int base : {7, 9}) EXPECT_EQ(Modulo11(d, base, false), mod11(d, base));
+        if (n == 0) continue;
+        for (const qsizetype onde : {qsizetype(0), d.size() / 2, d.size() - 1}) {
+            for (const char letra : {'/', ':', ' '}) {
+                QString x = d;
+                x[onde] = QChar(letra);
+                const QString esperado = QStringLiteral("'%1' não é um valor inteiro válido").arg(QChar(letra));
+                EXPECT_EQ(mensagemDe([&] { Modulo10(x); }), esperado);
+                EXPECT_EQ(mensagemDe([&] { Modulo11(x, 9, false); }), esperado);
+            }
+        }
+    }
+}
+
 TEST(CodigoBarras, GerarBarrasPattern) {
     EXPECT_EQ(TbsCobCodBar::GerarBarras("12"), "00001001000011100");
     EXPECT_EQ(TbsCobCodBar::GerarBarras("1"), "00000100101001100");
@@ -158,6 +196,22 @@ TEST(CodigoBarras, ValidatorsAndParsers) {
     TbsCobCodBar cb;
     cb.Codigo = "123";
     EXPECT_EQ(mensagemDe([&] { (void)cb.LinhaDigitavel(); }), "O código de barras \"123\" não tem 44 dígitos");
+
+    // Lines of many codes read back to their code: each field's digit agrees
+    // with the plain modulus 10 the reader checks.
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 300; ++i) {
+        QString livre;
+        for (int k = 0; k < 25; ++k) {
+            x = x * 1103515245u + 12345u;
+            livre += QChar('0' + static_cast<int>(x >> 16) % 10);
+        }
+        const QString c = MontarCodigoBarras(QString::number(100 + i % 900), QDate(2026, 1, 1).addDays(i),
+                                             Money::fromCents(i * 997), livre);
+        const auto l = LinhaDigitavelDoCodigoBarras(c);
+        ASSERT_TRUE(l.has_value()) << c.toStdString();
+        EXPECT_EQ(CodigoBarrasDaLinhaDigitavel(*l), c) << l->toStdString();
+    }
 }
 
 TEST(CodigoBarras, ImageGeometry) {

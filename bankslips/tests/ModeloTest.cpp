@@ -21,21 +21,24 @@ TEST(Formatar, FitsFoldsAndPads) {
 }
 
 TEST(Formatar, FastPathMatchesQStringForm) {
-    const QString textos[] = {"",
-                              " 12 ",
-                              "abc",
-                              "1\t2",
-                              "ação 9",
-                              "x?y",
-                              "123456789012345",
+    const QString textos[] = {"", " 12 ", "abc", "1\t2", "ação 9", "x?y", "123456789012345",
                               "\x7f"
-                              "1"};
+                              "1",
+                              // beyond ASCII in the part cut off
+                              QStringLiteral("\u00a0  12"), QStringLiteral("12  \u00a0"), QStringLiteral("1234\u00df")};
     for (const QString& t : textos) {
         for (int n : {1, 3, 8, 20}) {
             for (bool esq : {false, true}) {
                 TbsTexto b;
                 b.appendFormatar(t, n, esq, '0');
                 EXPECT_EQ(b.toQString(), Formatar(t, n, esq, '0')) << t.toStdString() << " " << n << esq;
+                // The same from a text built in a TbsTexto (Latin-1 bytes).
+                TbsTexto bruto;
+                bruto.appendBruto(t);
+                TbsTexto c;
+                c.appendFormatar(bruto, n, esq, '0');
+                EXPECT_EQ(c.toQString(), Formatar(bruto.toQString(), n, esq, '0'))
+                    << t.toStdString() << " " << n << esq;
             }
         }
     }
