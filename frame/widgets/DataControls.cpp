@@ -24,7 +24,11 @@ DataLineEdit::DataLineEdit(QWidget* parent) : DataAware<LineEditBase>(true, pare
     inicia();
 }
 
-void DataLineEdit::mostra(const QVariant& v) { setText(v.toString()); }
+void DataLineEdit::mostra(const QVariant& v) {
+    setText(v.toString());
+    // A figure that cannot be typed into reads from its start when it is wider than the edit.
+    if (link()->effectiveReadOnly()) setCursorPosition(0);
+}
 
 void DataLineEdit::keyPressEvent(QKeyEvent* e) {
     // Keys that change the text work on the edit text ("5000"), never on the

@@ -163,6 +163,7 @@ TEST_F(EditText, KeysReachingAnUnfocusedEditWorkOnTheEditText) {
 TEST_F(EditText, ReadOnlyFieldShowsItsDisplayTextAlsoFocused) {
     q.FieldByName("VALOR").SetReadOnly(true);
     liga("VALOR");
+    EXPECT_EQ(edit->cursorPosition(), 0);  // a long figure reads from its start
     entra();
     EXPECT_EQ(edit->text(), "5.000,00");
     QTest::keyClicks(edit, "1");
