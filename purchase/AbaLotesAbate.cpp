@@ -148,7 +148,8 @@ public:
         layout->addWidget(grupoObs);
         if (fabricaPainel()) {
             painel_ = fabricaPainel()(janela, pagina);
-            layout->addWidget(painel_, 1);
+            // An order has few lots, and each lot many price rows: the prices get the room.
+            layout->addWidget(painel_, 3);
         }
         modelo_->marcaUe = [this](int linha, int valor) {
             korva::frame::Protegido([this, linha, valor] {

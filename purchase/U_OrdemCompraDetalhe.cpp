@@ -123,7 +123,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
           std::tuple{"Asfalto", "DBText8", "Distância Asfalto"}, std::tuple{"Terra", "DBText9", "Distância Terra"},
           std::tuple{"Total", "DBText10", "Distância Total"}, std::tuple{"CAR", "DBText11", "NUMERO_CAR"}}) {
         lugar->addWidget(new Label(QString::fromUtf8(rotulo), Panel25));
-        lugar->addWidget(campo(Panel25, nome, field, true));
+        auto* e = campo(Panel25, nome, field, true);
+        // The short figures keep to their size; the CAR number (over 40 characters) takes the rest.
+        const bool car = qstrcmp(nome, "DBText11") == 0;
+        if (!car) e->setMaximumWidth(qstrcmp(nome, "DBText7") == 0 ? 40 : qstrcmp(nome, "DBText6") == 0 ? 160 : 90);
+        lugar->addWidget(e, car ? 1 : 0);
     }
     g->addLayout(lugar, linha++, 0, 1, 4);
     Panel5 = new Panel(Panel25);

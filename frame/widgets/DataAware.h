@@ -41,6 +41,8 @@ protected:
     void inicia() { link_->setBinding(nullptr); }
 
     void focusInEvent(QFocusEvent* e) override {
+        // The edit text goes in before the base selects it (a Tab into an edit selects all).
+        link_->setFocused(true);
         Base::focusInEvent(e);
         entrou_ = true;
         emit link_->entered();
@@ -54,7 +56,10 @@ protected:
             this->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (saida) entrou_ = false;
+        if (saida) {
+            entrou_ = false;
+            link_->setFocused(false);
+        }
         Base::focusOutEvent(e);
         if (saida) emit link_->exited();
     }
@@ -83,6 +88,7 @@ public:
 protected:
     void mostra(const QVariant& v) override;
     QVariant valorEditado() const override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class DataMemo : public DataAware<MemoBase> {

@@ -24,7 +24,24 @@ DataLineEdit::DataLineEdit(QWidget* parent) : DataAware<LineEditBase>(true, pare
     inicia();
 }
 
-void DataLineEdit::mostra(const QVariant& v) { setText(v.toString()); }
+void DataLineEdit::mostra(const QVariant& v) {
+    setText(v.toString());
+    // A figure that cannot be typed into reads from its start when it is wider than the edit.
+    if (link()->effectiveReadOnly()) setCursorPosition(0);
+}
+
+void DataLineEdit::keyPressEvent(QKeyEvent* e) {
+    // Keys that change the text work on the edit text ("5000"), never on the
+    // display text ("5.000,00"), also when they reach the edit without the focus.
+    const bool muda = (!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace ||
+                      e->key() == Qt::Key_Delete;
+    if (muda && !QLineEdit::isReadOnly() && link()->showsDisplayText(text())) {
+        const bool tudo = hasSelectedText() && selectedText() == text();
+        link()->showEditText();
+        if (tudo) selectAll();
+    }
+    DataAware<LineEditBase>::keyPressEvent(e);
+}
 QVariant DataLineEdit::valorEditado() const {
     // A masked edit with nothing typed holds only the mask's literals: it is empty.
     if (!inputMask().isEmpty()) {

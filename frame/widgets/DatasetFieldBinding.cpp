@@ -47,11 +47,27 @@ bool DatasetFieldBinding::edit() {
     return isEditing();
 }
 
-QVariant DatasetFieldBinding::value() const {
+const korva::db::Field* DatasetFieldBinding::shownField() const {
     const korva::db::Field* f = field();
     // A row being inserted into an empty result is a row to show all the same.
-    if (!f || (ds_->IsEmpty() && ds_->State() != DatasetState::Insert)) return {};
-    return f->Value().toQVariant();
+    if (!f || (ds_->IsEmpty() && ds_->State() != DatasetState::Insert)) return nullptr;
+    return f;
+}
+
+QVariant DatasetFieldBinding::value() const {
+    const korva::db::Field* f = shownField();
+    return f ? f->Value().toQVariant() : QVariant();
+}
+
+QString DatasetFieldBinding::text() const {
+    const korva::db::Field* f = shownField();
+    return f ? f->EditText() : QString();
+}
+
+QString DatasetFieldBinding::displayText() const {
+    const korva::db::Field* f = shownField();
+    if (!f) return {};
+    return f->DisplayFormat().isEmpty() ? f->EditText() : f->DisplayText();
 }
 
 void DatasetFieldBinding::setValue(const QVariant& value) {

@@ -34,9 +34,13 @@ public:
     bool edit() override;
     QVariant value() const override;
     void setValue(const QVariant& value) override;
+    QString text() const override;
+    QString displayText() const override;
     void setText(const QString& text) override;
 
 private:
+    // The field when the current row has a value to show.
+    const korva::db::Field* shownField() const;
     void onEvent(const korva::db::DataEvent& e);
 
     QPointer<korva::db::Dataset> ds_;

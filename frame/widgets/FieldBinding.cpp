@@ -84,14 +84,64 @@ bool FieldLink::effectiveReadOnly() const {
     return ownReadOnly_ || !binding_ || !binding_->isActive() || binding_->isReadOnly();
 }
 
-void FieldLink::refreshReadOnly() { target_.applyReadOnly(effectiveReadOnly()); }
+void FieldLink::refreshReadOnly() {
+    target_.applyReadOnly(effectiveReadOnly());
+    // A focused control that became editable (or read-only) changes its text's form.
+    if (usesText_ && focused_ && !modified_ && !writing_ && showsEdit_ != wantsEditText()) load();
+}
+
+bool FieldLink::wantsEditText() const { return focused_ && !effectiveReadOnly(); }
 
 void FieldLink::load() {
     loading_ = true;
     modified_ = false;
     QVariant v;
-    if (binding_ && binding_->isActive()) v = usesText_ ? QVariant(binding_->text()) : binding_->value();
+    if (usesText_) {
+        showsEdit_ = wantsEditText();
+        if (binding_ && binding_->isActive())
+            shown_ = showsEdit_ ? binding_->text() : binding_->displayText();
+        else
+            shown_.clear();
+        v = shown_;
+    } else if (binding_ && binding_->isActive()) {
+        v = binding_->value();
+    }
     target_.show(v);
+    loading_ = false;
+}
+
+void FieldLink::setFocused(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    // The focus may move on while the window is inactive (a message box was
+    // up); the control then never hears it leave: watch for that meanwhile.
+    disconnect(focusWatch_);
+    if (focused)
+        focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != control_ && control_->window()->focusWidget() != control_) setFocused(false);
+        });
+    if (usesText_ && !modified_ && showsEdit_ != wantsEditText()) {
+        // Only a formatted field changes its text: an unformatted one keeps the cursor and selection.
+        const QString other = !binding_ || !binding_->isActive() ? QString()
+                              : showsEdit_                       ? binding_->displayText()
+                                                                 : binding_->text();
+        if (other != shown_) load();
+        showsEdit_ = wantsEditText();
+    }
+}
+
+bool FieldLink::showsDisplayText(const QString& controlText) const {
+    return usesText_ && !showsEdit_ && !modified_ && controlText == shown_;
+}
+
+void FieldLink::showEditText() {
+    if (!usesText_ || showsEdit_ || modified_ || effectiveReadOnly()) return;
+    showsEdit_ = true;
+    const QString edit = binding_->text();
+    if (edit == shown_) return;
+    shown_ = edit;
+    loading_ = true;
+    target_.show(shown_);
     loading_ = false;
 }
 

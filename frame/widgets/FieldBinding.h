@@ -7,7 +7,10 @@
 //   beep, when the dataset cannot be edited) and marks the control modified;
 // - the pending change is written to the field when the control is left and
 //   when the dataset is about to post (choices are written at once);
-// - the control is read-only while the dataset is closed or read-only.
+// - the control is read-only while the dataset is closed or read-only;
+// - a text control shows the field's display text (its display format) and
+//   switches to the edit text while it has the focus and can be changed, or
+//   when the user types into it; leaving it shows the display text again.
 // A dataset adapter implements FieldBinding in one file.
 #include <QObject>
 #include <QPointer>
@@ -39,6 +42,9 @@ public:
     // decimal comma; an adapter uses the field's own conversions instead.
     virtual QString text() const;
     virtual void setText(const QString& text);
+    // The field as shown while its control is not being edited (the field's
+    // display format); text() by default.
+    virtual QString displayText() const { return text(); }
 
 signals:
     void dataChanged();   // another row, a cancel, open/close, or the field changed
@@ -82,6 +88,15 @@ public:
     // Drops a pending change and shows the field again.
     void reset();
 
+    // The control got (true) or left (false) the focus: text controls switch
+    // between the edit text and the display text.
+    void setFocused(bool focused);
+    // A text control shows the display text it was given, unchanged since.
+    bool showsDisplayText(const QString& controlText) const;
+    // Typing into a control that shows the display text: shows the edit text
+    // for the keys to work on (the control must not be read-only).
+    void showEditText();
+
 signals:
     void entered();
     void exited();  // the control was left, after its change was written
@@ -89,6 +104,7 @@ signals:
 private:
     void load();
     void refreshReadOnly();
+    bool wantsEditText() const;
 
     QWidget* control_;
     Target target_;
@@ -99,6 +115,10 @@ private:
     bool modified_ = false;
     bool loading_ = false;
     bool writing_ = false;
+    bool focused_ = false;
+    QMetaObject::Connection focusWatch_;
+    bool showsEdit_ = false;  // text controls: the edit text is shown, not the display text
+    QString shown_;           // text controls: the text last shown
 };
 
 }  // namespace korva::widgets

@@ -186,6 +186,36 @@ QString Field::FormatValue(const db::Value& v) const {
     return korva::format::formatValue(v.toQVariant(), displayFormat_, plain);
 }
 
+void Field::SetDisplayFormat(QString f) {
+    if (f == displayFormat_) return;
+    displayFormat_ = std::move(f);
+    formatChanged();
+}
+
+void Field::SetEditFormat(QString f) {
+    if (f == editFormat_) return;
+    editFormat_ = std::move(f);
+    formatChanged();
+}
+
+void Field::formatChanged() {
+    if (index_ >= 0 && ds_->Active() && ds_->cur_ >= 0) ds_->notify(DataEvent::Kind::RowChanged, ds_->cur_, index_);
+}
+
+QString Field::EditText() const {
+    const db::Value v = Value();
+    if (v.isNull()) return {};
+    QString plain = QString::fromStdString(plainText(v));
+    if (!v.isNumber()) return plain;
+    if (!editFormat_.isEmpty()) return korva::format::formatValue(v.toQVariant(), editFormat_, plain);
+    // Typed numbers keep the zero that the database's text drops (",5").
+    if (plain.startsWith(u','))
+        plain.prepend(u'0');
+    else if (plain.startsWith(QStringLiteral("-,")))
+        plain.insert(1, u'0');
+    return plain;
+}
+
 int Field::DisplayWidth() const {
     if (width_ >= 0) return width_;
     switch (type_) {

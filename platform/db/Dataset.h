@@ -162,6 +162,10 @@ public:
     // (numbers with a decimal comma, dates "dd/mm/yyyy", time when not midnight).
     QString DisplayText() const;
     QString FormatValue(const db::Value& v) const;
+    // The current value as an edit shows it for typing: numbers through the
+    // edit format, plain text without one (never the display format, whose
+    // separators and symbols the user would have to type around).
+    QString EditText() const;
 
     const std::string& DisplayLabel() const { return label_.empty() ? name_ : label_; }
     void SetDisplayLabel(std::string label) { label_ = std::move(label); }
@@ -175,13 +179,18 @@ public:
     void SetRequired(bool v) { required_ = v; }
     // Number picture (",0.00", "##,###,##0.000") or date picture ("dd/mm/yyyy").
     const QString& DisplayFormat() const { return displayFormat_; }
-    void SetDisplayFormat(QString f) { displayFormat_ = std::move(f); }
+    // Changing a format shows the current row again (bound controls hear it).
+    void SetDisplayFormat(QString f);
+    // Number picture for editing ("0.00"); empty: plain text.
+    const QString& EditFormat() const { return editFormat_; }
+    void SetEditFormat(QString f);
 
     std::function<void(Field&)> OnValidate;
     std::function<void(Field&)> OnChange;
 
 private:
     friend class Dataset;
+    void formatChanged();
     Field(Dataset* ds, std::string name, FieldKind kind) : ds_(ds), name_(std::move(name)), kind_(kind) {}
     Dataset* ds_;
     std::string name_;
@@ -196,6 +205,7 @@ private:
     bool readOnly_ = false;
     bool required_ = false;
     QString displayFormat_;
+    QString editFormat_;
 };
 
 struct LocateOptions {

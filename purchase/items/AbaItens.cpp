@@ -31,7 +31,6 @@
 #include "purchase/items/GrupoMercadoFuturo.h"
 #include "purchase/items/ItensOrdem.h"
 #include "purchase/items/LiberaNegociacao.h"
-#include "purchase/items/TextoExibido.h"
 #include "purchase/items/U_OrdemCompraItens.h"
 #include "purchase/items/ValorComissao.h"
 #include "ui/UiService.h"
@@ -160,7 +159,6 @@ PaginaItens::PaginaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) : QObje
     };
     DBTextCabecas = campo("DBTextCabecas", "CABECA", QStringLiteral("Cabeças"));
     DBTextTotalCompra = campo("DBTextTotalCompra", "Valor Total", QStringLiteral("Total Compra"));
-    DBTextTotalCompra->setBinding(new TextoExibido(t, QStringLiteral("Valor Total")));
     coluna->addWidget(totais);
 
     connect(SpeedButton6, &QToolButton::clicked, this, Protegido([this] { SpeedButton6Click(); }));

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
@@ -12,7 +13,6 @@
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/items/AoMostrar.h"
-#include "purchase/items/TextoExibido.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
 #include "widgets/DatasetFieldBinding.h"
@@ -72,7 +72,7 @@ FunruralOrdem::FunruralOrdem(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
     DBText20 = new korva::widgets::DBEdit(painel);
     DBText20->setObjectName(QStringLiteral("DBText20"));
     t.FieldByName("VALOR_FUNRURAL").SetDisplayFormat(QStringLiteral("##,###,##0.00"));
-    DBText20->setBinding(new TextoExibido(t, QStringLiteral("VALOR_FUNRURAL")));
+    DBText20->setBinding(new korva::widgets::DatasetFieldBinding(t, QStringLiteral("VALOR_FUNRURAL")));
     DBText20->setReadOnly(true);
     DBText20->setFocusPolicy(Qt::NoFocus);
     l->addWidget(DBCheckBox4);
@@ -82,6 +82,8 @@ FunruralOrdem::FunruralOrdem(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
     l->addWidget(DBText20);
     l->addStretch(1);
     if (auto* g = qobject_cast<QGridLayout*>(geral->layout())) g->addWidget(painel, g->rowCount(), 0, 1, -1);
+
+    painel_ = painel;
 
     connect(DBCheckBox4, &QAbstractButton::clicked, this, korva::frame::Protegido([this] { MostraFunrural(); }));
     // After the window's own opening, which starts the rate at 0.
@@ -94,7 +96,14 @@ FunruralOrdem::FunruralOrdem(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
         if (saidaPecuarista) saidaPecuarista();
         DBCheckBox4->setVisible(janela_.Cabecalho.funruralVisivel);
         MostraFunrural();
+        ajustaPainel();
     });
+}
+
+void FunruralOrdem::ajustaPainel() {
+    // An empty frame would show as a thin bar under the tab's other rows.
+    const QList<QWidget*> filhos{DBCheckBox4, Label27, lblFunrural, Label31, DBText20};
+    painel_->setVisible(std::any_of(filhos.begin(), filhos.end(), [](QWidget* w) { return !w->isHidden(); }));
 }
 
 void FunruralOrdem::MostraFunrural() {
@@ -105,6 +114,7 @@ void FunruralOrdem::MostraFunrural() {
     const QList<QWidget*> quatro{Label27, Label31, DBText20, lblFunrural};
     const bool livre = funruralLivre(t);
     for (QWidget* w : quatro) w->setVisible(p.imprimeInss && !livre);
+    ajustaPainel();
     if (livre) {
         lblFunrural->setText(QStringLiteral("0"));
         Label27->clear();

@@ -34,7 +34,11 @@ public:
     void atualizaAliquotaFunrural();
 
 private:
+    // The row's frame shows only while one of its controls does.
+    void ajustaPainel();
+
     TF_OrdemCompraDetalhe& janela_;
+    QWidget* painel_ = nullptr;
 };
 
 }  // namespace korva::purchase

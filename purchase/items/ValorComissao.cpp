@@ -33,6 +33,7 @@ ValorComissao::ValorComissao(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
     l->addWidget(DBE_Comissao);
     l->addStretch(1);
     if (auto* g = qobject_cast<QGridLayout*>(geral->layout())) g->addWidget(painel, g->rowCount(), 0, 1, -1);
+    painel_ = painel;
 
     // The adviser's type decides at opening (the header has not read it yet) and after a new adviser.
     new AoMostrar(&janela, [this] {
@@ -56,6 +57,8 @@ ValorComissao::ValorComissao(TF_OrdemCompraDetalhe& janela, QWidget* geral) : QO
 }
 
 void ValorComissao::DigitaValorComissao() {
+    // Its frame goes with them: empty, it would show as a thin bar.
+    painel_->setVisible(janela_.Cabecalho.digita_comissao);
     lb_Comissao->setVisible(janela_.Cabecalho.digita_comissao);
     DBE_Comissao->setVisible(janela_.Cabecalho.digita_comissao);
 }

@@ -32,6 +32,7 @@ public:
 
 private:
     TF_OrdemCompraDetalhe& janela_;
+    QWidget* painel_ = nullptr;
 };
 
 }  // namespace korva::purchase

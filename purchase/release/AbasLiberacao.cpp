@@ -149,6 +149,7 @@ private:
         b_LiberaFaturamento =
             NovoBotao(barra, "b_LiberaFaturamento", QStringLiteral("Liberar Faturamento"), Qt::ToolButtonTextOnly);
         b_LiberaFaturamento->setToolTip(QString::fromUtf8(kDicaLibera));
+        b_LiberaFaturamento->setAutoRaise(false);  // a button like the bar's others, not a bare caption
         if (auto* l = qobject_cast<QBoxLayout*>(barra->layout())) l->insertWidget(l->count() - 1, b_LiberaFaturamento);
         b_LiberaFaturamento->show();  // the bar is already on screen
         connect(b_LiberaFaturamento, &QToolButton::clicked, this, korva::frame::Protegido([this] { clique(); }));

@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "db/DatasetModel.h"
 #include "frame/Guarda.h"
@@ -19,7 +20,8 @@ void AdicionaColunas(korva::grid::Grid* grade, std::initializer_list<ColunaGrade
         col.name = QString::fromUtf8(c.campo);
         col.field = QString::fromUtf8(c.campo);
         col.caption = QString::fromUtf8(c.titulo);
-        col.width = c.largura;
+        // Never narrower than its caption.
+        col.width = std::max(c.largura, grade->fontMetrics().horizontalAdvance(col.caption) + 16);
         col.displayFormat = c.formato;
         grade->addColumn(col);
     }

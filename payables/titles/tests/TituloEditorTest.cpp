@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -178,6 +179,36 @@ TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
     });
     r.B_AlteraClick();
     EXPECT_EQ(um("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "T1");
+}
+
+TEST_F(Editor, TheValueShowsItsFormatAndIsTypedAsANumber) {
+    titulo({.chave = 1, .valor = 5000});
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto& t = r.Q_TituloPagar;
+    durante(ed, [&] {
+        ed.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+        ed.DBEdit14->setFocus(Qt::TabFocusReason);  // the editor opens on the value
+        EXPECT_EQ(ed.DBEdit7->text(), "5.000,00");
+        ed.DBEdit7->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ed.DBEdit7->text(), "5000");
+        EXPECT_EQ(ed.DBEdit7->selectedText(), "5000");
+        QTest::keyClicks(ed.DBEdit7, "1234,5");
+        ed.DBEdit14->setFocus(Qt::TabFocusReason);  // leaving runs the value's exit
+        EXPECT_EQ(t.FieldByName("VALOR").AsMoney(), Money::parse("1234,5").value());
+        EXPECT_EQ(ed.DBEdit7->text(), "1.234,50");
+        // Typed again and saved without leaving: the save takes the typed figure.
+        ed.DBEdit7->setFocus(Qt::TabFocusReason);
+        ed.DBEdit7->selectAll();
+        QTest::keyClicks(ed.DBEdit7, "2500");
+        ed.B_Grava->click();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        if (ed.isVisible()) ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "2500");
 }
 
 TEST_F(Editor, DistributionPageAddsARowThroughTheCostDialog) {

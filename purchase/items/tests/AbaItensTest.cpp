@@ -125,7 +125,7 @@ TEST_F(AbaItens, TheGridShowsTheItemsWithPendingPricesInRedAndTheOrdersTotals) {
         EXPECT_TRUE(celula("Quantidade").data(Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(celula("Comissão (%)").data().toString(), "2,00");
         EXPECT_EQ(celula("Valor Pauta").data().toString(), "4.200,00");
-        EXPECT_EQ(p->DBTextCabecas->text(), "40");
+        EXPECT_EQ(p->DBTextCabecas->text(), "40,00");
     });
     // Looking at an order changes nothing in it.
     EXPECT_FALSE(ui.messages().contains("Dados alterados. Deseja gravar o registro?"));
@@ -174,7 +174,7 @@ TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
             EXPECT_EQ(c.value(5).toQString(), "ANA");
         }
         // The order row carries the new totals once the window saves it.
-        EXPECT_EQ(p->DBTextCabecas->text(), "50");
+        EXPECT_EQ(p->DBTextCabecas->text(), "50,00");
 
         // Change: the second item's quantity.
         escolhe(p, "3");
@@ -188,7 +188,7 @@ TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
                       {{"ID", id}})
                       .toInt(),
                   12);
-        EXPECT_EQ(p->DBTextCabecas->text(), "52");
+        EXPECT_EQ(p->DBTextCabecas->text(), "52,00");
         d->Grava();
         d->Sessao.MainTable->Edit();
         EXPECT_EQ(conta("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID"), 52);
@@ -201,7 +201,7 @@ TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
         ui.answer(korva::ui::Button::Yes);
         p->SpeedButton13->click();
         EXPECT_EQ(itens(), 1);
-        EXPECT_EQ(p->DBTextCabecas->text(), "40");
+        EXPECT_EQ(p->DBTextCabecas->text(), "40,00");
         d->Grava();
         d->Sessao.MainTable->Edit();
     });
@@ -441,13 +441,18 @@ TEST_F(AbaItens, TheFunruralRateFollowsTheRancherAndAFreeOrderCarriesNone) {
 
 TEST_F(AbaItens, TheCommissionValueShowsForAFixedValueTypeAndFollowsTheLock) {
     const auto valor = [&](TF_OrdemCompraDetalhe* d) { return d->findChild<ValorComissao*>(); };
-    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) { EXPECT_FALSE(valor(d)->DBE_Comissao->isVisible()); });
+    const auto painel = [](TF_OrdemCompraDetalhe* d) { return d->findChild<QWidget*>("pnlValorComissao"); };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
+        EXPECT_FALSE(valor(d)->DBE_Comissao->isVisible());
+        EXPECT_TRUE(painel(d)->isHidden());  // no empty frame left under the tab's rows
+    });
     db->execute("UPDATE KORVA_PEC.TIPO_COMISSAO SET METODO_CALCULO = 'F'");
     naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens*) {
         d->PageControl1->setCurrentWidget(d->Aba("TabGeral"));
         auto* v = valor(d);
         ASSERT_TRUE(v->DBE_Comissao->isVisible());
         EXPECT_TRUE(v->lb_Comissao->isVisible());
+        EXPECT_TRUE(painel(d)->isVisible());
         v->HabilitaValorComissao(false);
         EXPECT_FALSE(v->DBE_Comissao->isEnabled());
         v->HabilitaValorComissao(true);
