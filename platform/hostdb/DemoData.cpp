@@ -20,6 +20,7 @@
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
+#include "hostdb/DemoTotaisOrdens.h"
 #include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
@@ -339,6 +340,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoRecibos(c, hoje);
         fillDemoCaminho(c, hoje);
         fillDemoOriginacao(c, hoje);
+        fillDemoTotaisOrdens(c);
         c.commit();
     } catch (...) {
         c.rollback();
