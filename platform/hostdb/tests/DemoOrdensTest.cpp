@@ -36,6 +36,18 @@ TEST_F(DemoOrdens, EveryOrderWeighsArrobasPerHeadAndItsHeaderFollowsItsItems) {
               "223200|168000|20160|2520");
 }
 
+// A calculated order whose "Acerto" opens nothing is what a clerk cannot explain.
+TEST_F(DemoOrdens, EveryCalculatedOrderWithPricedLotsHasItsSettlementAndInvoice) {
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO O WHERE O.SITUACAO = 'AC' AND EXISTS (SELECT 1 "
+                  "FROM KORVA_PEC.LOTE_ABATE L JOIN KORVA_PEC.LOTE_ABATE_PRECO P ON P.ID_LOTE_ABATE = "
+                  "L.ID_LOTE_ABATE WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO) AND NOT EXISTS (SELECT 1 "
+                  "FROM KORVA_PEC.ACERTO A JOIN KORVA_PEC.NOTA_FISCAL_PRODUTOR N ON N.ID_ORDEM_COMPRA_GADO = "
+                  "A.ID_ORDEM_COMPRA_GADO WHERE A.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND "
+                  "A.SITUACAO_ACERTO = 'C' AND A.CANCELADO = 0)")
+                  .toInt(),
+              0);
+}
+
 TEST_F(DemoOrdens, TheSecondCompanySettlesByAgeAndPricesFromItsTable) {
     EXPECT_EQ(one("SELECT ACERTO_POR_IDADE_ANIMAL || '|' || INFORMAR_PRECO_TABELA_OC FROM "
                   "KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 2")
