@@ -9,12 +9,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -30,6 +28,7 @@
 #include "modalities/PaginaModalidadeTitulo.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/Unidades.h"
+#include "module/tests/Telas.h"
 #include "payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/U_OrdemCompra.h"
@@ -57,39 +56,9 @@ using db::Value;
 using korva::frame::teste::QuandoModal;
 using korva::ui::Button;
 
-// Saves a picture of the window when a folder is named for them.
-void retrato(QWidget* w, const QString& nome) {
-    QString pasta = qEnvironmentVariable("KORVA_SCREENSHOTS");
-    if (pasta.isEmpty()) pasta = qEnvironmentVariable("KORVA_TELAS");
-    if (pasta.isEmpty()) return;
-    QDir().mkpath(pasta);
-    QCoreApplication::processEvents();
-    w->grab().save(QDir(pasta).filePath(QStringLiteral("caminho_%1.png").arg(nome)));
-}
+using korva::modulo::teste::NaJanela;
 
-// Runs `fn` on the next modal window of class T, then closes it.
-template <class T>
-bool NaJanela(const std::function<void()>& abre, const std::function<void(T*)>& fn) {
-    bool visto = false;
-    auto* t = new QTimer;
-    t->setInterval(2);
-    QObject::connect(t, &QTimer::timeout, [t, fn, &visto] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        visto = true;
-        fn(w);
-        if (w->isVisible()) w->done(QDialog::Accepted);
-    });
-    t->start();
-    abre();
-    if (!visto) {
-        t->stop();
-        t->deleteLater();
-    }
-    return visto;
-}
+void retrato(QWidget* w, const QString& nome) { korva::modulo::teste::Retrato(w, QStringLiteral("caminho_") + nome); }
 
 // Types into a data edit as a user does, then leaves it.
 void digita(korva::widgets::DBEdit* e, const QString& texto) {

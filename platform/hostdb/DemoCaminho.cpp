@@ -1,5 +1,8 @@
 #include "hostdb/DemoCaminho.h"
 
+#include <utility>
+#include <vector>
+
 #include "db/Connection.h"
 
 namespace korva::hostdb {
@@ -71,6 +74,39 @@ void fillDemoCaminho(Connection& c, const db::DateTime& /*hoje*/) {
         "INSERT INTO KORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO, E_MAIL) SELECT P.ID_ENTIDADE, "
         "P.ID_ENTIDADE, 'PE', 'pecuarista' || P.ID_ENTIDADE || '@exemplo.com.br' FROM KORVA_PEC.PECUARISTA P WHERE "
         "NOT EXISTS (SELECT 1 FROM KORVA_VEN.ENTIDADE_EMAIL E WHERE E.ID_ENTIDADE = P.ID_ENTIDADE)");
+    // A calculated order with a weighed lot but no settlement gets its lot closed,
+    // released and settled, as the road's order does, so its "Acerto" opens.
+    std::vector<Value> ordens;
+    auto q = c.query(
+        "SELECT O.ID_ORDEM_COMPRA_GADO FROM KORVA_PEC.ORDEM_COMPRA_GADO O WHERE O.SITUACAO = 'AC' AND NOT EXISTS "
+        "(SELECT 1 FROM KORVA_PEC.ACERTO A WHERE A.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO) AND EXISTS (SELECT 1 "
+        "FROM KORVA_PEC.LOTE_ABATE L JOIN KORVA_PEC.LOTE_ABATE_PRECO P ON P.ID_LOTE_ABATE = L.ID_LOTE_ABATE WHERE "
+        "L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO) ORDER BY O.ID_ORDEM_COMPRA_GADO");
+    while (q.next()) ordens.push_back(q.value(0));
+    q.close();
+    for (const Value& ordem : ordens) {
+        std::vector<std::pair<Value, bool>> lotes;
+        auto l = c.query(
+            "SELECT ID_LOTE_ABATE, CASE WHEN DATA_ENCERRAMENTO IS NULL THEN 1 ELSE 0 END FROM KORVA_PEC.LOTE_ABATE "
+            "WHERE ID_ORDEM_COMPRA_GADO = :O AND DATA_LIBERACAO_FAT IS NULL AND NVL(SITUACAO, 'A') = 'A'",
+            {{"O", ordem}});
+        while (l.next()) lotes.emplace_back(l.value(0), l.value(1).toInt() == 1);
+        l.close();
+        for (const auto& [lote, aberto] : lotes) {
+            if (aberto) c.execute("BEGIN korva_pec.pkg_lote_abate.encerrar_pesagem(:L, 1); END;", {{"L", lote}});
+            c.execute("BEGIN korva_pec.pkg_lote_abate.liberar_faturamento(:L); END;", {{"L", lote}});
+        }
+        // With the producer invoice the other demo settlements have.
+        const Value acerto = AcertoDemo(c, ordem);
+        if (!acerto.isNull())
+            c.execute(
+                "INSERT INTO KORVA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, "
+                "ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NUMERO_NOTA, VALOR_TOTAL) SELECT 9000 + A.ID_ACERTO, "
+                "A.ID_ORDEM_COMPRA_GADO, O.ID_PROPRIEDADE_RURAL, O.ID_ENTIDADE_PROPRIETARIO, TO_CHAR(4500 + "
+                "A.ID_ACERTO), ROUND(A.VALOR_BRUTO * 0.98, 2) FROM KORVA_PEC.ACERTO A JOIN KORVA_PEC.ORDEM_COMPRA_GADO "
+                "O ON O.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO WHERE A.ID_ACERTO = :A",
+                {{"A", acerto}});
+    }
 }
 
 }  // namespace korva::hostdb

@@ -12,6 +12,7 @@
 #include "hostdb/DemoLotePrecos.h"
 #include "hostdb/DemoLotes.h"
 #include "hostdb/DemoModalidades.h"
+#include "hostdb/DemoOriginacao.h"
 #include "hostdb/DemoPesagens.h"
 #include "hostdb/DemoRecebimento.h"
 #include "hostdb/DemoRecibos.h"
@@ -19,6 +20,7 @@
 #include "hostdb/DemoRomaneio.h"
 #include "hostdb/DemoServicos.h"
 #include "hostdb/DemoTitulosPagar.h"
+#include "hostdb/DemoTotaisOrdens.h"
 #include "hostdb/OrdemCompraDados.h"
 #include "hostdb/PacoteAcerto.h"
 #include "hostdb/PacoteAdiantamento.h"
@@ -258,10 +260,11 @@ void fillDemoData(Connection& c, const std::string& password) {
             double pesoMedio;
             double valorArroba;
         };
-        const Order orders[] = {{"PE", 2, 101, 1, 1, 40, 540.0, 310.0}, {"PE", 3, 102, 3, 2, 25, 420.0, 295.5},
-                                {"FE", 4, 101, 2, 1, 30, 525.0, 312.0}, {"AP", 1, 102, 3, 3, 18, 390.0, 300.0},
-                                {"RE", 0, 101, 1, 4, 12, 610.0, 305.0}, {"AC", -5, 102, 3, 1, 44, 530.0, 309.0},
-                                {"CA", 6, 101, 2, 2, 20, 430.0, 290.0}};
+        // The average weight is in the purchase unit, arrobas per head.
+        const Order orders[] = {{"PE", 2, 101, 1, 1, 40, 18.0, 310.0}, {"PE", 3, 102, 3, 2, 25, 14.0, 295.5},
+                                {"FE", 4, 101, 2, 1, 30, 17.5, 312.0}, {"AP", 1, 102, 3, 3, 18, 13.0, 300.0},
+                                {"RE", 0, 101, 1, 4, 12, 20.5, 305.0}, {"AC", -5, 102, 3, 1, 44, 17.5, 309.0},
+                                {"CA", 6, 101, 2, 2, 20, 14.5, 290.0}};
         for (const auto& o : orders) {
             const DateTime abate = hoje.addDays(o.diasAbate);
             const std::string s = o.situacao;
@@ -274,7 +277,7 @@ void fillDemoData(Connection& c, const std::string& password) {
                            {"PECUARISTA", o.pecuarista},
                            {"PROPRIEDADE", o.propriedade},
                            {"CABECA", o.cabecas},
-                           {"TOTAL", o.cabecas * o.pesoMedio / 15.0 * o.valorArroba},
+                           {"TOTAL", o.cabecas * o.pesoMedio * o.valorArroba},
                            {"FECHAMENTO", fechada ? Value(hoje.addDays(-2)) : Value()},
                            {"USUARIO_FECHAMENTO", fechada ? Value("ANA") : Value()},
                            {"APROVACAO", aprovada ? Value(hoje.addDays(-1)) : Value()},
@@ -336,6 +339,8 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoAcertos(c, hoje);
         fillDemoRecibos(c, hoje);
         fillDemoCaminho(c, hoje);
+        fillDemoOriginacao(c, hoje);
+        fillDemoTotaisOrdens(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -56,7 +56,8 @@ void ordemPesoVivo(Connection& c, const Value& origem, const DateTime& hoje) {
         "KORVA_PEC.LOTE_ABATE_CURRAL Y WHERE Y.ID_LOTE_ABATE = :O)",
         {{"L", lote}, {"O", loteOrigem}});
     c.execute("BEGIN korva_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:L); END;", {{"L", lote}});
-    // The live rows: gross on the farm scale, 2 % discount, 52 % yield, 3 kg off.
+    // The live rows: gross on the farm scale (30 live kg to the item's arroba), 2 % discount, 52 % yield,
+    // 3 kg off.
     c.execute(
         "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
         "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, TIPO_PESO, QUANTIDADE, "
@@ -64,13 +65,14 @@ void ordemPesoVivo(Connection& c, const Value& origem, const DateTime& hoje) {
         "VALOR_UNITARIO_ORIGINAL, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA) SELECT "
         "KORVA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :L, I.ID_ESPECIE_GADO, (SELECT MIN(C.ID_CLASSIFICACAO_PESAGEM) FROM "
         "KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 1, 1, 'V', I.QUANTIDADE, "
-        "I.QUANTIDADE, I.QUANTIDADE * I.PESO_MEDIO, 2, 52, 3, ROUND((I.QUANTIDADE * I.PESO_MEDIO * 0.98) * 0.52 - 3, "
+        "I.QUANTIDADE, I.QUANTIDADE * I.PESO_MEDIO * 30, 2, 52, 3, ROUND((I.QUANTIDADE * I.PESO_MEDIO * 30 * 0.98) * "
+        "0.52 - 3, "
         "2), I.VALOR_ARROBA, I.VALOR_ARROBA, I.ID_ESPECIE_GADO, I.ID_ESPECIE_GADO FROM "
         "KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :N",
         {{"L", lote}, {"N", ordem}});
     // The farm weight and the kilograms the slaughter records discount.
     c.execute(
-        "UPDATE KORVA_PEC.LOTE_ABATE SET PESO_FAZENDA = (SELECT SUM(QUANTIDADE * PESO_MEDIO) FROM "
+        "UPDATE KORVA_PEC.LOTE_ABATE SET PESO_FAZENDA = (SELECT SUM(QUANTIDADE * PESO_MEDIO * 30) FROM "
         "KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :N), RENDIMENTO_NEGOCIADO = 52 WHERE "
         "ID_LOTE_ABATE = :L",
         {{"N", ordem}, {"L", lote}});

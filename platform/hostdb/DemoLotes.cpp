@@ -28,8 +28,9 @@ std::int64_t loteRecebido(Connection& c, const Value& ordem, int sequencia, int 
                                       "WHERE ID_ORDEM_COMPRA_GADO = :O",
                                       {{"O", ordem}})
                                      .toInt();
+    // Live kilograms per head: the items' arrobas are of carcass (15 kg) at about half the live weight.
     const double pesoMedio = c.queryValue(
-                                  "SELECT NVL(MAX(PESO_MEDIO), 500) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO "
+                                  "SELECT NVL(MAX(PESO_MEDIO) * 30, 500) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO "
                                   "WHERE ID_ORDEM_COMPRA_GADO = :O",
                                   {{"O", ordem}})
                                  .toDouble();

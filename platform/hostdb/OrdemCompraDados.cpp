@@ -131,32 +131,32 @@ void fillOrderDemoData(Connection& c, const DateTime& hoje) {
     struct Ordem {
         const char* situacao;
         int linha, empresa, dias, pecuarista, propriedade, assessor, especie, cabecas;
-        double pesoMedio, valorArroba;
-        int futuro;          // 1: futures market
-        const char* aceite;  // its answer
+        double pesoMedio, valorArroba;  // arrobas per head, price per arroba
+        int futuro;                     // 1: futures market
+        const char* aceite;             // its answer
     };
     const Ordem ordens[] = {
-        {"PE", 1, 1, -12, 104, 5, 201, 1, 22, 535.0, 308.5, 0, nullptr},
-        {"AC", 1, 1, -9, 101, 1, 201, 2, 35, 425.0, 289.0, 0, nullptr},
-        {"RE", 1, 1, -4, 104, 5, 201, 1, 28, 548.0, 311.0, 0, nullptr},
-        {"AP", 1, 1, -2, 101, 1, 0, 3, 16, 380.0, 298.0, 0, nullptr},
-        {"FE", 1, 1, 0, 104, 5, 201, 1, 50, 540.0, 312.5, 1, "A"},
-        {"PE", 1, 1, 2, 104, 5, 0, 2, 15, 410.0, 292.0, 1, nullptr},
-        {"AP", 1, 1, 5, 102, 3, 201, 1, 38, 528.0, 310.0, 0, nullptr},
-        {"PE", 1, 1, 8, 101, 1, 201, 4, 10, 620.0, 300.0, 0, nullptr},
-        {"FE", 1, 1, 10, 104, 5, 201, 1, 42, 530.0, 309.0, 1, "R"},
-        {"CA", 1, 1, 13, 102, 3, 201, 2, 20, 415.0, 288.0, 0, nullptr},
-        {"PE", 2, 1, 1, 102, 3, 201, 1, 60, 545.0, 315.0, 0, nullptr},
-        {"AP", 2, 1, 3, 104, 5, 201, 1, 45, 538.0, 314.0, 0, nullptr},
-        {"PE", 3, 2, 1, 103, 4, 0, 2, 30, 400.0, 280.0, 0, nullptr},
-        {"FE", 3, 2, 4, 103, 4, 201, 1, 24, 510.0, 285.0, 0, nullptr},
+        {"PE", 1, 1, -12, 104, 5, 201, 1, 22, 18.0, 308.5, 0, nullptr},
+        {"AC", 1, 1, -9, 101, 1, 201, 2, 35, 14.0, 289.0, 0, nullptr},
+        {"RE", 1, 1, -4, 104, 5, 201, 1, 28, 18.5, 311.0, 0, nullptr},
+        {"AP", 1, 1, -2, 101, 1, 0, 3, 16, 13.0, 298.0, 0, nullptr},
+        {"FE", 1, 1, 0, 104, 5, 201, 1, 50, 18.0, 312.5, 1, "A"},
+        {"PE", 1, 1, 2, 104, 5, 0, 2, 15, 13.5, 292.0, 1, nullptr},
+        {"AP", 1, 1, 5, 102, 3, 201, 1, 38, 17.5, 310.0, 0, nullptr},
+        {"PE", 1, 1, 8, 101, 1, 201, 4, 10, 20.5, 300.0, 0, nullptr},
+        {"FE", 1, 1, 10, 104, 5, 201, 1, 42, 17.5, 309.0, 1, "R"},
+        {"CA", 1, 1, 13, 102, 3, 201, 2, 20, 14.0, 288.0, 0, nullptr},
+        {"PE", 2, 1, 1, 102, 3, 201, 1, 60, 18.0, 315.0, 0, nullptr},
+        {"AP", 2, 1, 3, 104, 5, 201, 1, 45, 18.0, 314.0, 0, nullptr},
+        {"PE", 3, 2, 1, 103, 4, 0, 2, 30, 13.5, 280.0, 0, nullptr},
+        {"FE", 3, 2, 4, 103, 4, 201, 1, 24, 17.0, 285.0, 0, nullptr},
     };
     for (const auto& o : ordens) {
         const std::string s = o.situacao;
         const bool fechada = s != "PE" && s != "CA";
         const bool aprovada = s == "AP" || s == "RE" || s == "AC";
         const DateTime abate = hoje.addDays(o.dias);
-        const double total = o.cabecas * o.pesoMedio / 15.0 * o.valorArroba;
+        const double total = o.cabecas * o.pesoMedio * o.valorArroba;
         const Params p{{"SITUACAO", s},
                        {"LINHA", o.linha},
                        {"EMPRESA", o.empresa},

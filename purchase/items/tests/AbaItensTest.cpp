@@ -208,14 +208,14 @@ TEST_F(AbaItens, AUserAddsChangesAndDeletesAnItem) {
     const QString especie = one("SELECT DESCRICAO FROM KORVA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = 3").toQString();
     EXPECT_EQ(auditoria(), QStringList({"update|Espécie: " + especie + " - Quantidade: 10 - Peso: 18 - Valor: 300",
                                         "delete|Espécie: " + especie + " - Quantidade: 12 - Peso: 18 - Valor: 300"}));
-    // Totals and instalments follow the remaining item (40 heads of 540 at 310, MS pauta 4200 at 12 %).
+    // Totals and instalments follow the remaining item (40 heads of 18 @ at 310, MS pauta 4200 at 12 %).
     auto c = db->query(
         "SELECT CABECA, VALOR_TOTAL, TOTAL_PAUTA, VALOR_ICMS, VALOR_FUNRURAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE "
         "ID_ORDEM_COMPRA_GADO = :ID",
         {{"ID", id}});
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.value(0).toInt(), 40);
-    EXPECT_EQ(c.value(1).toDouble(), 40 * 540.0 * 310.0);
+    EXPECT_EQ(c.value(1).toDouble(), 223200);
     EXPECT_EQ(c.value(2).toDouble(), 168000);  // pauta of the species in MS
     EXPECT_EQ(c.value(3).toDouble(), 20160);   // 12 % ICMS, no reduction
     EXPECT_EQ(c.value(4).toDouble(), 2520);    // 1,5 % funrural of the property
