@@ -1129,7 +1129,7 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit() {
     if (codigo.IsNull() || codigo.AsInteger() == 0) return;
     auto c = ConexaoDataBase().query(
         "SELECT /*PRG #4044*/ F.RAZAO_SOCIAL, F.CGC, CCE.CODIGO_BANCO, CCE.AGENCIA, CCE.DIGITO_AGENCIA, "
-        "CCE.CONTA_CORRENTE, CCE.DIGITO_CONTA, B.NOME NOME_BANCO, CCE.TIPO_PESSOA "
+        "CCE.CONTA, CCE.DIGITO_CONTA, B.NOME NOME_BANCO, CCE.TIPO_PESSOA_FAVORECIDO "
         "FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE JOIN KORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = "
         "CCE.ID_ENTIDADE_FAVORECIDO JOIN KORVA_MAT.FORNECEDOR F2 ON F2.ID_ENTIDADE = CCE.ID_ENTIDADE "
         "JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = CCE.CODIGO_BANCO "
@@ -1195,7 +1195,7 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick() {
     if (!F_PesquisaGlobal5) return;
     edtFavorecido->setFocus(Qt::OtherFocusReason);
     const Value v = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", CCE.CONTA_CORRENTE || "
+        QStringLiteral("SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", CCE.CONTA || "
                        "'-' || CCE.DIGITO_CONTA \"Conta\", CCE.AGENCIA || '-' || CCE.DIGITO_AGENCIA \"Agência\", F.CGC "
                        "\"CNPJ\" FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE JOIN KORVA_MAT.FORNECEDOR F ON "
                        "F.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO JOIN KORVA_MAT.FORNECEDOR F2 ON CCE.ID_ENTIDADE = "

@@ -40,13 +40,13 @@ void fillDemoTitulosPagar(Connection& c, const DateTime& hoje) {
 
     c.execute(
         "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, CGC, TIPO_PESSOA, "
-        "ID_ENTIDADE, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE) "
-        "VALUES (101, 'João Batista Moreira', 'Fazenda Santa Helena', '529.982.247-25', 'F', 101, 1, '1234', "
-        "'5', '98765', '0')");
+        "ID_ENTIDADE, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR, "
+        "DIGITO_CONTA_CORRENTE, TIPO_CONTA) VALUES (101, 'João Batista Moreira', 'Fazenda Santa Helena', "
+        "'529.982.247-25', 'F', 101, 237, '0456', '1', '123456', '7', '1')");
     c.execute(
         "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, CGC, TIPO_PESSOA, "
-        "ID_ENTIDADE, CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE) VALUES (102, 'Agropecuária Boa Vista Ltda', "
-        "'Boa Vista', '11.222.333/0001-81', 'J', 102, 237, '0456', '123456')");
+        "ID_ENTIDADE, CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR) VALUES (102, "
+        "'Agropecuária Boa Vista Ltda', 'Boa Vista', '11.222.333/0001-81', 'J', 102, 237, '0456', '123456')");
     c.execute(
         "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, "
         "ID_ENTIDADE) VALUES (301, 'Transportes Rodoboi Ltda', 'Rodoboi', 'J', 301)");

@@ -101,6 +101,28 @@ void apply(Connection& c, const std::string& statement) {
     }
 }
 
+// Databases built before the account columns took their present names keep
+// values under the old ones: copy them over where the new column is empty.
+void carryOverAccountColumns(Connection& c) {
+    struct Renamed {
+        const char *schema, *table, *from, *to;
+    };
+    const Renamed renamed[] = {
+        {"KORVA_MAT", "FORNECEDOR", "CONTA_CORRENTE", "CONTA_CORRENTE_FORNECEDOR"},
+        {"KORVA_FIN", "CONTA_CORRENTE_ENTIDADE", "CONTA_CORRENTE", "CONTA"},
+        {"KORVA_FIN", "CONTA_CORRENTE_ENTIDADE", "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"},
+        {"KORVA_FIN", "CONTA_CORRENTE_ENTIDADE", "CNPJ_CPF", "CNPJ_CPF_FAVORECIDO"},
+    };
+    for (const auto& r : renamed) {
+        bool old = false;
+        for (const auto& col : db::engine::columns(c, "main", db::Catalog::flatten(r.schema, r.table)))
+            old = old || db::sql::upper(col.name) == r.from;
+        if (old)
+            c.execute(std::string("UPDATE ") + r.schema + "." + r.table + " SET " + r.to + " = " + r.from + " WHERE " +
+                      r.to + " IS NULL AND " + r.from + " IS NOT NULL");
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& schemaFiles() {
@@ -169,6 +191,7 @@ void ensureSchema(Connection& owner) {
         for (const auto& statement : schemaStatements(file)) apply(owner, statement);
     ensureOrderKeys(owner);
     db::engine::reloadCatalog(owner);
+    carryOverAccountColumns(owner);
 }
 
 void openSession(Connection& connection) {

@@ -118,6 +118,44 @@ TEST_F(Registro, ComputedColumns) {
     EXPECT_EQ(t.FieldByName("CONTRATO_CAMBIO").AsInteger(), 1);
 }
 
+TEST_F(Registro, AccountsComeFromThePayeeRegisterElseThePayeesAndSuppliersOwn) {
+    // The supplier's and the payee's own accounts, and a registered payee account.
+    sql("UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = 1, CODIGO_AGENCIA = '1234', CONTA_CORRENTE_FORNECEDOR = "
+        "'98765', DIGITO_CONTA_CORRENTE = '0' WHERE CODIGO_FORNECEDOR = 10");
+    sql("UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = 341, CODIGO_AGENCIA = '0777', DIGITO_AGENCIA = '3', "
+        "CONTA_CORRENTE_FORNECEDOR = '4444', DIGITO_CONTA_CORRENTE = '4', CGC = '111', TIPO_PESSOA = 'J' WHERE "
+        "CODIGO_FORNECEDOR = 13");
+    sql("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO, "
+        "CNPJ_CPF_FAVORECIDO) VALUES (70, 50, 52, 237, '0456', '1', '123456', '7', 'F', '529.982.247-25')");
+    titulo({.chave = 1});
+    titulo({.chave = 2});
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 13");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR SET ID_CONTA_CORRENTE_ENTIDADE = 70 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+
+    RegistroTituloPagar r;
+    r.AbreTitulos(0, 0, "S", "S", "S");
+    auto& t = r.Q_TituloPagar;
+    struct Caso {
+        int titulo;
+        const char *conta, *contaCce, *digito, *agencia, *pessoa, *documento;
+    } casos[] = {
+        {1, "123456-7", "123456", "7", "0456-1", "F", "529.982.247-25"},  // the registered account
+        {2, "4444-4", "4444", "4", "0777-3", "J", "111"},                 // the payee's own
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(t.Locate("SEQUENCIAL_TITULO_PAGAR", {c.titulo}));
+        EXPECT_EQ(t.FieldByName("CONTA_CORRENTE_FAV").AsString(), c.conta) << c.titulo;
+        EXPECT_EQ(t.FieldByName("CONTA_FAVORECIDO_CCE").AsString(), c.contaCce) << c.titulo;
+        EXPECT_EQ(t.FieldByName("DIGITO_CONTA_FAVORECIDO_CCE").AsString(), c.digito) << c.titulo;
+        EXPECT_EQ(t.FieldByName("CODIGO_AGENCIA_FAV").AsString(), c.agencia) << c.titulo;
+        EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString(), c.pessoa) << c.titulo;
+        EXPECT_EQ(t.FieldByName("CGC_FAVORECIDO").AsString(), c.documento) << c.titulo;
+        EXPECT_EQ(t.FieldByName("CONTA_CORRENTE_F").AsString(), "98765") << c.titulo;
+        EXPECT_EQ(t.FieldByName("DIGITO_CONTA_CORRENTE_F").AsString(), "0") << c.titulo;
+    }
+}
+
 TEST_F(Registro, SearchBlockRewritesItsOperatorAndTypesItsParameter) {
     titulo({.chave = 1, .valor = 100});
     titulo({.chave = 2, .valor = 250});

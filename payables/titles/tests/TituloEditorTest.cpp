@@ -145,6 +145,9 @@ TEST_F(Editor, AppliesThePlanOfAReadOnlyVisaedTitle) {
 
 TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
     titulo({.chave = 1, .valor = 200});
+    sql("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO) "
+        "VALUES (70, 50, 52, 237, '0456', '1', '123456', '7', 'F')");
     RegistroTituloPagar r;
     TF_Titulo_Pagar_Detalhe ed(r);
     r.AbreTitulos(1, 0);
@@ -170,6 +173,16 @@ TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
         t.FieldByName("DATA_DESCONTO").SetValue(t.FieldByName("DATA_VENCIMENTO").Value());
         ed.DBDateEdit4Exit();
         EXPECT_FALSE(t.FieldByName("DATA_DESCONTO").IsNull());
+        // The payee brings its registered account.
+        t.FieldByName("CODIGO_FAVORECIDO").SetValue(13);
+        ed.edtFavorecidoExit();
+        EXPECT_EQ(t.FieldByName("BANCO_FAV").AsString(),
+                  "237-" + um("SELECT NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237").toText());
+        EXPECT_EQ(t.FieldByName("CODIGO_AGENCIA_FAV").AsString(), "0456-1");
+        EXPECT_EQ(t.FieldByName("CONTA_CORRENTE_FAV").AsString(), "123456-7");
+        EXPECT_EQ(t.FieldByName("CONTA_FAVORECIDO_CCE").AsString(), "123456");
+        EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString(), "F");
+        EXPECT_EQ(ed.lblCNPJ->text(), "CPF");
         // An empty species is refused and cleared.
         t.FieldByName("CODIGO_ESPECIE").Clear();
         EXPECT_THROW(ed.DBEdit15Exit(), korva::Abort);

@@ -107,6 +107,15 @@ TEST_F(HostDatabaseTest, UpgradeAddsWhatAnOlderDatabaseLacks) {
         auto owner = db::Connection::openAsOwner(path);
         db::engine::execute(*owner, "ALTER TABLE \"KORVA_PEC$ORDEM_COMPRA_GADO\" DROP COLUMN DATA_VALIDADE");
         db::engine::execute(*owner, "DROP TABLE \"KORVA_PEC$ESPECIE_GADO\"; DROP VIEW \"KORVA_VEN$V_ENTIDADE\"");
+        // Accounts stored under the columns' former names.
+        db::engine::execute(*owner,
+                            "ALTER TABLE \"KORVA_MAT$FORNECEDOR\" ADD COLUMN CONTA_CORRENTE TEXT; "
+                            "UPDATE \"KORVA_MAT$FORNECEDOR\" SET CONTA_CORRENTE = '55555', CONTA_CORRENTE_FORNECEDOR "
+                            "= NULL WHERE CODIGO_FORNECEDOR = 101; "
+                            "ALTER TABLE \"KORVA_FIN$CONTA_CORRENTE_ENTIDADE\" ADD COLUMN CONTA_CORRENTE TEXT; "
+                            "ALTER TABLE \"KORVA_FIN$CONTA_CORRENTE_ENTIDADE\" ADD COLUMN TIPO_PESSOA TEXT; "
+                            "UPDATE \"KORVA_FIN$CONTA_CORRENTE_ENTIDADE\" SET CONTA_CORRENTE = '777', CONTA = NULL, "
+                            "TIPO_PESSOA = 'F', TIPO_PESSOA_FAVORECIDO = NULL");
     }
     upgradeDatabase(path);
     db = connect();
@@ -115,6 +124,13 @@ TEST_F(HostDatabaseTest, UpgradeAddsWhatAnOlderDatabaseLacks) {
     cur.close();
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ESPECIE_GADO"), Value(0));
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_VEN.V_ENTIDADE WHERE CODIGO_ENTIDADE = 101"), Value(1));
+    EXPECT_EQ(one("SELECT CONTA_CORRENTE_FORNECEDOR FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 101").toText(),
+              "55555");
+    const Value contas = one("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE");
+    EXPECT_GT(contas.toInt(), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE CONTA = '777' AND "
+                  "TIPO_PESSOA_FAVORECIDO = 'F'"),
+              contas);
 }
 
 TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
