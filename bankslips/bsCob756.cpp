@@ -39,6 +39,29 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                // agency:4 + beneficiary:9 + its digit:1 + own number:7, for the digit.
+                char b[21];
+                if (!Digitos(cb.CodigoAgencia, 4, b) || !Digitos(t.Cedente.CodigoCedente, 9, b + 4) ||
+                    !Digitos(t.Cedente.DigitoCodigoCedente, 1, b + 13) || !Digitos(t.NossoNumero, 7, b + 14))
+                    return false;
+                const QString& modalidade = cb.ModalidadeCobranca.isEmpty() ? t.Carteira : cb.ModalidadeCobranca;
+                // Leading zeros dropped from a digit-only code change nothing once it is zero-filled.
+                if (!Digitos(t.Carteira, 1, f) || !Digitos(modalidade, 2, f + 5) ||
+                    !Digitos(t.Cedente.CodigoCedente, 6, f + 7))
+                    return false;
+                if (t.Parcela.isEmpty()) {
+                    std::memcpy(f + 22, "001", 3);
+                } else if (!Digitos(t.Parcela, 3, f + 22)) {
+                    return false;
+                }
+                std::memcpy(f + 1, b, 4);
+                f[13] = b[13];
+                std::memcpy(f + 14, b + 14, 7);
+                f[21] = static_cast<char>('0' + DigitoSicoob(std::string_view(b, 21)));
+                return true;
+            }))
+            return;
         campo.appendFormatar(t.Carteira, 1);
         campo.appendFormatar(cb.CodigoAgencia, 4);
         // The modality is its own input; without it, the portfolio.
