@@ -85,11 +85,7 @@ extern bool CampoLivreRapidoLigado;
 
 // Rules that several banks share.
 namespace regras {
-// The fast path of the free fields: a text of ASCII digits only (at most 64)
-// written as appendFormatar(texto, n) writes it, zero-filled on the left and
-// cut from the left. False for anything else (blanks, letters, a longer
-// text): the bank then takes its general path, which fits, checks and
-// raises as it always did.
+// Digitos below, a character at a time.
 inline bool DigitosEscalar(const char16_t* d, qsizetype tam, int n, char* out) {
     const int usar = tam < n ? static_cast<int>(tam) : n;
     const int zeros = n - usar;
@@ -106,7 +102,14 @@ inline bool DigitosEscalar(const char16_t* d, qsizetype tam, int n, char* out) {
     return true;
 }
 
-inline bool Digitos(QStringView texto, int n, char* out) {
+// The fast path of the free fields: a text of ASCII digits only (at most 64)
+// written as appendFormatar(texto, n) writes it, zero-filled on the left and
+// cut from the left. False for anything else (blanks, letters, a longer
+// text): the bank then takes its general path, which fits, checks and
+// raises as it always did.
+// The row read may run past the text (never past its page): the address
+// sanitizer is told so.
+__attribute__((no_sanitize_address)) inline bool Digitos(QStringView texto, int n, char* out) {
     const qsizetype tam = texto.size();
     if (tam > 64) return false;
     if (tam == 0) {  // a null text has no data to read

@@ -358,14 +358,14 @@ void Fator(const QDate& data, char* out) {
         std::memcpy(out, "0000", 4);
         return;
     }
-    static const QDate kBase(1997, 10, 7);
-    const qint64 dias = kBase.daysTo(data);
+    constexpr qint64 kBase = 2450729;  // 1997-10-07 as a Julian day
+    const qint64 dias = data.toJulianDay() - kBase;
     if (dias <= 0)
         throw EbsErro(QStringLiteral("A data de vencimento %1 é anterior ao início do fator de vencimento (08/10/1997)")
                           .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
     // Up to 9999 the factor is the day count; from 2025-02-22 it restarts
     // at 1000 and repeats every 9,000 days.
-    const qint64 fator = dias < 1000 ? dias : (dias - 1000) % 9000 + 1000;
+    const unsigned fator = static_cast<unsigned>(dias < 1000 ? dias : (dias - 1000) % 9000 + 1000);
     out[0] = static_cast<char>('0' + fator / 1000);
     out[1] = static_cast<char>('0' + fator / 100 % 10);
     out[2] = static_cast<char>('0' + fator / 10 % 10);
