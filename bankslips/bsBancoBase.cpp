@@ -103,6 +103,8 @@ namespace korva::bankslips {
 
 using namespace regras;
 
+bool detail::CampoLivreRapidoLigado = true;
+
 void TbsBancoAgenciaCarteira::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
     DigitoAgenciaCarteira(t, dv);
 }

@@ -2,6 +2,11 @@
 // What the library's own bank classes share: their base class, the registry
 // entry points they use, and the one registration function per bank unit.
 // Not for callers of the library (they use bsCobranca.h and bsRegistro.h).
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 #include "bankslips/bsRegistro.h"
@@ -72,11 +77,80 @@ const TbsBancoClasse* ClassePorCodigo(std::string_view codigo3);
 // Registers every bank of the library, in link order (called once, from the
 // registry's first use, so a static link cannot drop a bank).
 void RegistrarBancosDaBiblioteca();
+// Whether the banks' free fields may take their fast path (on by default;
+// the tests and the fuzz target turn it off to compare with the general path).
+extern bool CampoLivreRapidoLigado;
 
 }  // namespace detail
 
 // Rules that several banks share.
 namespace regras {
+// Digitos below, a character at a time.
+inline bool DigitosEscalar(const char16_t* d, qsizetype tam, int n, char* out) {
+    const int usar = tam < n ? static_cast<int>(tam) : n;
+    const int zeros = n - usar;
+    // Loops that leave early: short fields stay plain scalar code.
+    for (qsizetype i = 0; i < tam - usar; ++i)
+        if (static_cast<char16_t>(d[i] - u'0') > 9) return false;
+    d += tam - usar;
+    for (int i = 0; i < usar; ++i) {
+        const char16_t c = d[i];
+        if (static_cast<char16_t>(c - u'0') > 9) return false;
+        out[zeros + i] = static_cast<char>(c);
+    }
+    std::memset(out, '0', static_cast<size_t>(zeros));
+    return true;
+}
+
+// The fast path of the free fields: a text of ASCII digits only (at most 64)
+// written as appendFormatar(texto, n) writes it, zero-filled on the left and
+// cut from the left. False for anything else (blanks, letters, a longer
+// text): the bank then takes its general path, which fits, checks and
+// raises as it always did.
+// The row read may run past the text (never past its page): the address
+// sanitizer is told so.
+__attribute__((no_sanitize_address)) inline bool Digitos(QStringView texto, int n, char* out) {
+    const qsizetype tam = texto.size();
+    if (tam > 64) return false;
+    if (tam == 0) {  // a null text has no data to read
+        std::memset(out, '0', static_cast<size_t>(n));
+        return true;
+    }
+    const char16_t* d = texto.utf16();
+#if defined(__SSE2__)
+    // Up to 16 characters read as one row of 32 bytes when the row stays in
+    // the text's memory page (reading past the text there cannot fault).
+    if (tam <= 16 && n <= 16 && (reinterpret_cast<std::uintptr_t>(d) & 4095) <= 4096 - 32) {
+        const __m128i zero = _mm_set1_epi16(u'0');
+        const __m128i a = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), zero);
+        const __m128i b = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 8)), zero);
+        // A digit is 0-9 after the subtraction; anything else (below "0" too) is above 9 unsigned.
+        const __m128i nove = _mm_set1_epi16(9);
+        const __m128i ok = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_subs_epu16(a, nove), _mm_setzero_si128()),
+                                           _mm_cmpeq_epi16(_mm_subs_epu16(b, nove), _mm_setzero_si128()));
+        const unsigned digitos = static_cast<unsigned>(_mm_movemask_epi8(ok));
+        const __m128i v = _mm_packus_epi16(a, b);  // the digits as bytes
+        const unsigned campo = (1u << tam) - 1;
+        if ((digitos & campo) != campo) return false;
+        alignas(16) char linha[32];
+        _mm_store_si128(reinterpret_cast<__m128i*>(linha), _mm_set1_epi8('0'));
+        _mm_store_si128(reinterpret_cast<__m128i*>(linha + 16), _mm_add_epi8(v, _mm_set1_epi8('0')));
+        // Zero-filled on the left, cut from the left.
+        std::memcpy(out, linha + 16 + tam - n, static_cast<size_t>(n));
+        return true;
+    }
+#endif
+    return DigitosEscalar(d, tam, n, out);
+}
+// Appends the 25 digits a bank's fast free field writes, or returns false
+// (fast path off, or the title needs the general path).
+template <class Montar>
+bool CampoLivreRapido(TbsTexto& campo, Montar&& montar) {
+    char f[25];
+    if (!bankslips::detail::CampoLivreRapidoLigado || !montar(f)) return false;
+    campo.append(std::string_view(f, 25));
+    return true;
+}
 // X:n in QString form: Formatar(x, n, right-aligned, '0').
 QString F(const QString& x, int n);
 // Formatar with blanks: right-aligned (esquerda false) or left-aligned.

@@ -33,6 +33,18 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        if (CampoLivreRapido(campo, [&](char* f) {
+                if (t.Cedente.CodigoConvenio.size() == 7) {
+                    std::memcpy(f, "000000", 6);
+                    if (!Digitos(t.NossoNumero, 17, f + 6)) return false;
+                } else if (!Digitos(t.NossoNumero, 11, f) ||
+                           !Digitos(t.Cedente.ContaBancaria->CodigoAgencia, 4, f + 11) ||
+                           !Digitos(t.Cedente.CodigoCedente, 8, f + 15)) {
+                    return false;
+                }
+                return Digitos(t.Carteira, 2, f + 23);
+            }))
+            return;
         if (t.Cedente.CodigoConvenio.size() == 7) {
             campo.append("000000");
             campo.appendFormatar(t.NossoNumero, 17);

@@ -42,6 +42,26 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                // Account and digit together, their first 11 characters zero-filled on the left.
+                char conta[128];
+                const qsizetype nc = cb.NumeroConta.size();
+                const qsizetype nd = cb.DigitoConta.size();
+                if (!Digitos(t.NossoNumero, 8, f) || !Digitos(cb.NumeroConta, static_cast<int>(nc), conta) ||
+                    !Digitos(cb.DigitoConta, static_cast<int>(nd), conta + nc))
+                    return false;
+                const int usar = static_cast<int>(std::min<qsizetype>(nc + nd, 11));
+                std::memset(f + 8, '0', static_cast<size_t>(11 - usar));
+                std::memcpy(f + 19 - usar, conta, static_cast<size_t>(usar));
+                std::memcpy(f + 19, "4021", 4);
+                TbsTexto base;
+                base.append(std::string_view(f, 23));
+                TbsTexto chave;
+                ChaveAsbace(base, chave);
+                std::memcpy(f + 23, chave.data(), 2);
+                return true;
+            }))
+            return;
         TbsTexto b;
         b.appendFormatar(t.NossoNumero, 8);
         b.appendFormatar(QString(cb.NumeroConta + cb.DigitoConta).left(11), 11);

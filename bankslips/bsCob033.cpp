@@ -20,6 +20,18 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        if (CampoLivreRapido(campo, [&](char* f) {
+                f[0] = '9';
+                if (!Digitos(t.Cedente.CodigoCedente, 7, f + 1) || !Digitos(t.NossoNumero, 12, f + 8) ||
+                    !Digitos(t.Carteira, 3, f + 22))
+                    return false;
+                // The digit covers the own number as the slip prints it (7 or 12).
+                const int n = t.NossoNumero.size() > 7 ? 12 : 7;
+                f[20] = static_cast<char>('0' + digitos::Mod11(std::string_view(f + 20 - n, n), 9, false));
+                f[21] = '0';
+                return true;
+            }))
+            return;
         campo.append('9');
         campo.appendFormatar(t.Cedente.CodigoCedente, 7);
         if (t.NossoNumero.size() > 7) {

@@ -24,6 +24,24 @@ public:
 
     // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        if (CampoLivreRapido(campo, [&](char* f) {
+                char nn[17];
+                if (!Digitos(t.NossoNumero, 17, nn)) return false;
+                if (t.Cedente.Cedente7posicoes) {
+                    if (!Digitos(t.Cedente.CodigoCedente, 7, f)) return false;
+                } else if (!Digitos(t.Cedente.CodigoCedente, 6, f) ||
+                           !Digitos(t.Cedente.DigitoCodigoCedente, 1, f + 6)) {
+                    return false;
+                }
+                std::memcpy(f + 7, nn + 2, 3);
+                f[10] = nn[0];
+                std::memcpy(f + 11, nn + 5, 3);
+                f[14] = nn[1];
+                std::memcpy(f + 15, nn + 8, 9);
+                f[24] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 24), 9, false));
+                return true;
+            }))
+            return;
         TbsTexto n;
         n.appendFormatar(t.NossoNumero, 17);
         const std::string_view nn = n.view();

@@ -41,6 +41,16 @@ public:
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString& corr = cb.BancoCorrespondente;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                if (corr == QLatin1String("422")) return false;
+                const QString& conta = corr == QLatin1String("229") || corr == QLatin1String("707")
+                                           ? t.Cedente.CodigoCedente
+                                           : cb.NumeroConta;
+                f[24] = '0';
+                return Digitos(cb.CodigoAgencia, 4, f) && Digitos(t.Carteira, 2, f + 4) &&
+                       Digitos(t.NossoNumero, 11, f + 6) && Digitos(conta, 7, f + 17);
+            }))
+            return;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(t.Carteira, 2);
         if (corr == QLatin1String("422")) {

@@ -44,6 +44,22 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                // agency:4 + account:5 + portfolio:3 + own number:8, fitted once.
+                char b[20];
+                if (!Digitos(cb.CodigoAgencia, 4, b) || !Digitos(cb.NumeroConta, 5, b + 4) ||
+                    !Digitos(t.Carteira, 3, b + 9) || !Digitos(t.NossoNumero, 8, b + 12))
+                    return false;
+                const std::string_view carteira(b + 9, 3);
+                if (carteiraComSeuNumero(carteira) || carteiraSemAgenciaConta(carteira)) return false;
+                std::memcpy(f, b + 9, 11);
+                f[11] = static_cast<char>('0' + digitos::Mod10(std::string_view(b, 20)));
+                std::memcpy(f + 12, b, 9);
+                f[21] = static_cast<char>('0' + digitos::Mod10(std::string_view(b, 9)));
+                std::memcpy(f + 22, "000", 3);
+                return true;
+            }))
+            return;
         TbsTexto carteira;
         carteira.appendFormatar(t.Carteira, 3);
         if (carteiraComSeuNumero(carteira.view())) {

@@ -26,6 +26,16 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                if (t.CobrancaRegistrada == 0 || cb.BancoCorrespondente == QLatin1String("637")) return false;
+                if (!Digitos(t.NossoNumero, 10, f) || !Digitos(cb.CodigoAgencia, 4, f + 11) ||
+                    !Digitos(cb.NumeroConta, 5, f + 15) || !Digitos(cb.DigitoConta, 2, f + 20))
+                    return false;
+                f[10] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 10), 7, false));
+                std::memcpy(f + 22, "001", 3);
+                return true;
+            }))
+            return;
         if (t.CobrancaRegistrada != 0) {
             campo.appendFormatar(t.NossoNumero, 10);
             DigitoNossoNumero(t, campo);

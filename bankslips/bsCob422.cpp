@@ -21,6 +21,16 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                f[0] = '7';
+                if (!Digitos(cb.CodigoAgencia, 5, f + 1) || !Digitos(cb.NumeroConta, 8, f + 6) ||
+                    !Digitos(t.Cedente.DigitoCodigoCedente, 1, f + 14) || !Digitos(t.NossoNumero, 8, f + 15))
+                    return false;
+                f[23] = static_cast<char>('0' + digitos::Mod11ZeroUm(std::string_view(f + 15, 8), 9, false));
+                f[24] = '2';
+                return true;
+            }))
+            return;
         campo.append('7');
         campo.appendFormatar(cb.CodigoAgencia, 5);
         campo.appendFormatar(cb.NumeroConta, 8);

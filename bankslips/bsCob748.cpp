@@ -36,6 +36,24 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        if (CampoLivreRapido(campo, [&](char* f) {
+                // agency:4 + post:2 + beneficiary:5 + own number:8, for the own number's digit.
+                char b[19];
+                if (!Digitos(cb.CodigoAgencia, 4, b) || !Digitos(cb.PostoAgencia, 2, b + 4) ||
+                    !Digitos(t.Cedente.CodigoCedente, 5, b + 6) || !Digitos(t.NossoNumero, 8, b + 11))
+                    return false;
+                if (std::memcmp(b + 6, "00000", 5) == 0 && !Digitos(cb.NumeroConta, 5, b + 6)) return false;
+                f[0] = t.CobrancaRegistrada == 1 ? '1' : '3';
+                if (!Digitos(t.Carteira, 1, f + 1)) return false;
+                // Own number and digit fitted to 9: the own number's last 8, then the digit.
+                std::memcpy(f + 2, b + 11, 8);
+                f[10] = static_cast<char>('0' + digitos::Mod11(std::string_view(b, 19), 9, false));
+                std::memcpy(f + 11, b, 11);
+                std::memcpy(f + 22, "10", 2);
+                f[24] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 24), 9, false));
+                return true;
+            }))
+            return;
         TbsTexto b;
         b.append(t.CobrancaRegistrada == 1 ? '1' : '3');
         b.appendFormatar(t.Carteira, 1);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCodigoBarras.h"
@@ -312,10 +313,13 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     std::memcpy(c43, ehBanco("229") ? "237" : codigo3, 3);
     c43[3] = '9';
     std::memcpy(c43 + 4, fator, 4);
-    std::int64_t v = centavos;
-    for (int i = 17; i >= 8; --i) {
-        c43[i] = static_cast<char>('0' + v % 10);
-        v /= 10;
+    // Ten digits as two halves of five: 32-bit divisions by constants.
+    for (auto [metade, p] : {std::pair{static_cast<std::uint32_t>(centavos / 100'000), c43 + 8},
+                             std::pair{static_cast<std::uint32_t>(centavos % 100'000), c43 + 13}}) {
+        for (int i = 4; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + metade % 10);
+            metade /= 10;
+        }
     }
     std::memcpy(c43 + 18, campo.data(), 25);
 

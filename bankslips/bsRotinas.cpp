@@ -301,11 +301,48 @@ int somaPesosCiclicos(std::string_view d, int base) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace {
+// Modulus-10 sum of a row of 16 bytes: the kept ones (`manter`) as digits,
+// the `dobrar` ones doubled with their digits summed (2v, less 9 from 5 up);
+// the digit test accumulates in `fora`.
+inline __m128i somaMod10Linha(__m128i bytes, __m128i manter, __m128i dobrar, __m128i& fora) {
+    const __m128i v = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), manter);
+    fora = _mm_or_si128(fora, _mm_subs_epu8(v, _mm_set1_epi8(9)));
+    const __m128i mais = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
+    const __m128i menos = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(4)), dobrar), _mm_set1_epi8(9));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_sub_epi64(_mm_sad_epu8(mais, zero), _mm_sad_epu8(menos, zero));
+}
+}  // namespace
+#endif
+
 int Mod10(std::string_view d) {
     // Digit sums of the doubled digits (the rightmost and every other one).
     static constexpr unsigned char kDobro[16] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     const auto* c = reinterpret_cast<const unsigned char*>(d.data());
     size_t n = d.size();
+#if defined(__SSE2__)
+    if (n >= 16 && n <= 32) {
+        // The last 16 digits as one row (its odd bytes doubled), the first
+        // n - 16 as a masked row read from the start: both inside the text.
+        const __m128i impares = _mm_set1_epi16(static_cast<short>(0xFF00));
+        __m128i fora = _mm_setzero_si128();
+        __m128i soma = somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), _mm_set1_epi8(-1),
+                                      impares, fora);
+        if (const size_t m = n - 16) {
+            const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - m));
+            const __m128i dobrar = _mm_and_si128(manter, n % 2 == 0 ? impares : _mm_set1_epi16(0x00FF));
+            soma = _mm_add_epi64(
+                soma, somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter, dobrar, fora));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF) primeiroNaoDigito(d);
+        const unsigned total =
+            static_cast<unsigned>(_mm_cvtsi128_si32(soma) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(soma, soma)));
+        const unsigned r = 10 - total % 10;
+        return r == 10 ? 0 : static_cast<int>(r);
+    }
+#endif
     unsigned soma = 0;
     unsigned fora = 0;
     for (; n >= 2; n -= 2) {
@@ -358,14 +395,14 @@ void Fator(const QDate& data, char* out) {
         std::memcpy(out, "0000", 4);
         return;
     }
-    static const QDate kBase(1997, 10, 7);
-    const qint64 dias = kBase.daysTo(data);
+    constexpr qint64 kBase = 2450729;  // 1997-10-07 as a Julian day
+    const qint64 dias = data.toJulianDay() - kBase;
     if (dias <= 0)
         throw EbsErro(QStringLiteral("A data de vencimento %1 é anterior ao início do fator de vencimento (08/10/1997)")
                           .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
     // Up to 9999 the factor is the day count; from 2025-02-22 it restarts
     // at 1000 and repeats every 9,000 days.
-    const qint64 fator = dias < 1000 ? dias : (dias - 1000) % 9000 + 1000;
+    const unsigned fator = static_cast<unsigned>(dias < 1000 ? dias : (dias - 1000) % 9000 + 1000);
     out[0] = static_cast<char>('0' + fator / 1000);
     out[1] = static_cast<char>('0' + fator / 100 % 10);
     out[2] = static_cast<char>('0' + fator / 10 % 10);

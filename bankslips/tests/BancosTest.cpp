@@ -3,8 +3,11 @@
 // rules (a few worked in the comments); none is taken from this library.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/tests/CaminhosCampoLivre.h"
 #include "bankslips/tests/TituloFixture.h"
 
 using namespace korva::bankslips;
@@ -264,5 +267,88 @@ TEST(Bancos, SlipBoxTexts) {
         EXPECT_EQ(x.Carteira, c.carteira);
         EXPECT_EQ(x.EspecieDocumento, c.especie);
         EXPECT_EQ(x.UsoBanco, c.uso);
+    }
+}
+
+// The banks whose free field has a fast path give, over many generated
+// titles, what the general path gives: the same field, code, kept key and
+// messages. Fields run through empty, short, longest and over-long digit
+// runs, blanks, letters, characters beyond ASCII, the special portfolios
+// and correspondents, and texts that end at a memory page's last bytes.
+TEST(Bancos, FastFreeFieldMatchesGeneralPath) {
+    static const QString kTextos[] = {"",
+                                      QString(),  // null: no data at all
+                                      "0",
+                                      "7",
+                                      "12",
+                                      "109",
+                                      "1234",
+                                      "12345",
+                                      "00000",
+                                      "1234567",
+                                      "12345678",
+                                      "1234567890",
+                                      "123456789012",
+                                      "12345678901234567",
+                                      "1234567890123456789012",
+                                      QString(40, '9'),
+                                      QString(64, '3'),
+                                      QString(65, '3'),
+                                      QString(120, '5'),
+                                      " 12",
+                                      "12 ",
+                                      "   ",
+                                      "1A",
+                                      "ab",
+                                      "-5",
+                                      QString::fromUtf8("\xEF\xBC\x91\xEF\xBC\x92"),  // full-width digits
+                                      QString::fromUtf8("12\xC2\xA0"),                // no-break space
+                                      "107",
+                                      "126",
+                                      "422",
+                                      "229",
+                                      "707",
+                                      "637",
+                                      "320"};
+    constexpr int kN = sizeof(kTextos) / sizeof(kTextos[0]);
+    static const QDate kDatas[] = {
+        QDate(), QDate(1997, 10, 7), QDate(1997, 10, 8), QDate(2025, 2, 21), QDate(2025, 2, 22), QDate(2100, 1, 1)};
+    static const qint64 kCentavos[] = {0, 1, 123456, 9'999'999'999LL, 10'000'000'000LL, -1};
+    // Two pages; a text copied to the end of the first one is read near the page's edge.
+    alignas(4096) static char16_t pagina[4096];
+
+    std::mt19937 rng(46);
+    const auto um = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto texto = [&]() -> QString {
+        // Mostly digit runs, so that most titles take the fast path.
+        const int i = um(3) == 0 ? um(kN) : um(16);
+        return kTextos[i];
+    };
+    for (const char* banco : teste::kBancosRapidos) {
+        int rapidos = 0;
+        for (int k = 0; k < 3000; ++k) {
+            TbsTitulo t;
+            auto& cb = *t.Cedente.ContaBancaria;
+            cb.Banco.SetCodigo(banco);
+            const auto campos = teste::camposLidos(t);
+            for (QString* c : campos) *c = texto();
+            if (um(4) == 0) {
+                QString* c = campos[um(14)];
+                const QString origem = kTextos[um(16)];
+                char16_t* p = pagina + 2048 - origem.size();
+                std::copy(origem.utf16(), origem.utf16() + origem.size(), p);
+                *c = QString::fromRawData(reinterpret_cast<const QChar*>(p), origem.size());
+            }
+            t.Cedente.Cedente7posicoes = um(2) == 0;
+            t.CobrancaRegistrada = um(3);
+            t.DataDocumento = QDate(2026, 1, 10);
+            t.DataVencimento = kDatas[um(6)];
+            t.ValorDocumento = korva::Money::fromCents(kCentavos[um(6)]);
+
+            const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+            ASSERT_EQ(rapido, geral) << "bank " << banco << ", title " << k;
+            rapidos += !geral.startsWith("erro");
+        }
+        EXPECT_GT(rapidos, 100) << banco;  // enough titles with a free field to compare
     }
 }

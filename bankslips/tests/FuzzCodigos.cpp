@@ -6,8 +6,32 @@
 
 #include "bankslips/bsCobranca.h"
 #include "bankslips/bsCodigoBarras.h"
+#include "bankslips/tests/CaminhosCampoLivre.h"
 
 using namespace korva::bankslips;
+
+namespace {
+
+// The fields of a title, split at "|", through the banks with a fast free
+// field: it must agree with the general path.
+void compararCamposLivres(const QString& texto, uint8_t opcoes) {
+    const QStringList partes = texto.split('|');
+    const auto parte = [&](int i) { return i < partes.size() ? partes[i] : QString(); };
+    for (const char* banco : teste::kBancosRapidos) {
+        TbsTitulo t;
+        t.Cedente.ContaBancaria->Banco.SetCodigo(banco);
+        const auto campos = teste::camposLidos(t);
+        for (int i = 0; i < static_cast<int>(campos.size()); ++i) *campos[i] = parte(i);
+        t.Cedente.Cedente7posicoes = opcoes & 1;
+        t.CobrancaRegistrada = (opcoes >> 1) & 1;
+        t.DataVencimento = QDate(2026, 12, 17);
+        t.ValorDocumento = korva::Money::fromCents(opcoes);
+        const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+        if (rapido != geral) std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString texto = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -50,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.appendFormatar(utf8, largura, esquerda, '0');
         if (!t.overflow() && t.toQString() != Formatar(utf8, largura, esquerda, QChar('0'))) std::abort();
     }
+    compararCamposLivres(utf8, size > 0 ? data[size - 1] : 0);
     return 0;
 }
