@@ -107,9 +107,7 @@ inline bool DigitosEscalar(const char16_t* d, qsizetype tam, int n, char* out) {
 // cut from the left. False for anything else (blanks, letters, a longer
 // text): the bank then takes its general path, which fits, checks and
 // raises as it always did.
-// The row read may run past the text (never past its page): the address
-// sanitizer is told so.
-__attribute__((no_sanitize_address)) inline bool Digitos(QStringView texto, int n, char* out) {
+inline bool Digitos(QStringView texto, int n, char* out) {
     const qsizetype tam = texto.size();
     if (tam > 64) return false;
     if (tam == 0) {  // a null text has no data to read
@@ -118,12 +116,14 @@ __attribute__((no_sanitize_address)) inline bool Digitos(QStringView texto, int 
     }
     const char16_t* d = texto.utf16();
 #if defined(__SSE2__)
-    // Up to 16 characters read as one row of 32 bytes when the row stays in
-    // the text's memory page (reading past the text there cannot fault).
-    if (tam <= 16 && n <= 16 && (reinterpret_cast<std::uintptr_t>(d) & 4095) <= 4096 - 32) {
+    // Up to 16 characters checked and narrowed as one row, copied first so
+    // that nothing past the text is read.
+    if (tam <= 16 && n <= 16) {
+        alignas(16) char16_t copia[16] = {};
+        std::memcpy(copia, d, static_cast<size_t>(tam) * sizeof(char16_t));
         const __m128i zero = _mm_set1_epi16(u'0');
-        const __m128i a = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), zero);
-        const __m128i b = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 8)), zero);
+        const __m128i a = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(copia)), zero);
+        const __m128i b = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(copia + 8)), zero);
         // A digit is 0-9 after the subtraction; anything else (below "0" too) is above 9 unsigned.
         const __m128i nove = _mm_set1_epi16(9);
         const __m128i ok = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_subs_epu16(a, nove), _mm_setzero_si128()),
