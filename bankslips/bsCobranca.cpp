@@ -259,21 +259,38 @@ bool soDigitos(std::string_view s) {
 // members through ChaveASBACE, kept together at the end of the title (found
 // from the title itself, not through the account's pointer, so that no
 // fetch waits on another), and the account's pointer ...
-void anteciparTitulo(const TbsTitulo& t) {
+// A distance other than 0 fetches the same lines of the title that far on.
+void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
     constexpr int kLinhas = 9;  // the span takes about 490 bytes
-    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1;
+    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1 + distancia;
     for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(fim - 64 * i);
-    __builtin_prefetch(&t.Cedente.ContaBancaria);
+    __builtin_prefetch(reinterpret_cast<const char*>(&t.Cedente.ContaBancaria) + distancia);
 }
 
 // ... then the texts most bank rules read: all their first loads are then
-// in flight together instead of one after the other.
+// in flight together instead of one after the other. Titles of a batch
+// usually sit at even steps in memory (allocated in order, or in one block
+// for a return read), their texts at the same places after each: when this
+// title is one step past the last one, the title two steps on and its texts
+// are fetched too, by address alone (a prefetch never faults).
 void anteciparTextos(const TbsTitulo& t) {
+    thread_local const char* ultimo = nullptr;
+    thread_local std::ptrdiff_t passo = 0;
+    const char* aqui = reinterpret_cast<const char*>(&t);
+    const std::ptrdiff_t d = aqui - ultimo;
+    ultimo = aqui;
+    const bool adiante = d == passo && d != 0;
+    passo = d;
+    const std::ptrdiff_t frente = 2 * d;
+    if (adiante) anteciparTitulo(t, frente);
     const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
     for (const QString* q :
          {&cb.CodigoAgencia, &cb.NumeroConta, &cb.DigitoConta, &cb.PostoAgencia, &t.Cedente.CodigoCedente,
-          &t.Cedente.DigitoCodigoCedente, &t.Cedente.CodigoConvenio, &t.NossoNumero, &t.Carteira, &t.Parcela})
-        __builtin_prefetch(q->data_ptr().data());
+          &t.Cedente.DigitoCodigoCedente, &t.Cedente.CodigoConvenio, &t.NossoNumero, &t.Carteira, &t.Parcela}) {
+        const char* p = reinterpret_cast<const char*>(q->data_ptr().data());
+        __builtin_prefetch(p);
+        if (adiante) __builtin_prefetch(p + frente);
+    }
 }
 
 }  // namespace
