@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -64,7 +65,9 @@ public:
     }
     void append(std::string_view s) {
         if (static_cast<int>(s.size()) <= kCapacidade - len_) {
-            for (char c : s) buf_[len_++] = c;
+            // One copy: a byte loop through buf_ may alias len_ and is not vectorised.
+            if (!s.empty()) std::memcpy(buf_ + len_, s.data(), s.size());
+            len_ += static_cast<int>(s.size());
         } else {
             for (char c : s) append(c);
         }
