@@ -415,16 +415,10 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
                                      "(de 0,00 a 99.999.999,99)")
                           .arg(QString::fromStdString(ValorDocumento.format(2, true)), codigoEfetivo(codigo3)));
 
-    // Code without the general digit: bank, currency, factor, value, free field.
+    // Code without the general digit: bank, currency, factor, value, free
+    // field (the value first: nothing to keep across the calls).
     char c43[43];
-    digitos::Fator(DataVencimento, c43 + 4);
-
-    TbsTexto campo;
-    classe.CampoLivre(*this, campo);
-    if (campo.overflow() || campo.size() != 25 || !vinteCincoDigitos(campo.data())) [[unlikely]]
-        throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
-                          .arg(codigoEfetivo(codigo3), campo.toQString()));
-
+    dezDigitos(centavos, c43 + 8);
     // The code is kept with a zero byte after it: one four-byte read.
     std::uint32_t banco4;
     std::memcpy(&banco4, codigo3, 4);
@@ -435,7 +429,13 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     static_assert(std::endian::native == std::endian::little);
     std::memcpy(c43, banco4 == como4("229") ? "2379" : codigo3, 4);
     c43[3] = '9';
-    dezDigitos(centavos, c43 + 8);
+    digitos::Fator(DataVencimento, c43 + 4);
+
+    TbsTexto campo;
+    classe.CampoLivre(*this, campo);
+    if (campo.overflow() || campo.size() != 25 || !vinteCincoDigitos(campo.data())) [[unlikely]]
+        throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
+                          .arg(codigoEfetivo(codigo3), campo.toQString()));
     std::memcpy(c43 + 18, campo.data(), 25);
 
     if (banco4 == como4("021")) {
