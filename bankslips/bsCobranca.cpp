@@ -336,6 +336,13 @@ inline bool mesmosVinteCinco(const QString& texto, const char* p) {
 #endif
 }
 
+// An address that far from p, in integer arithmetic: a guessed address may
+// lie outside any object (or start from a null text), where pointer
+// arithmetic is undefined; a prefetch of any address is harmless.
+[[gnu::always_inline]] inline const void* longe(const void* p, std::ptrdiff_t distancia) {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(distancia));
+}
+
 // The lines of the title the bar code reads: its account's bar-code
 // members through ChaveASBACE, kept together at the end of the title (found
 // from the title itself, not through the account's pointer, so that no
@@ -343,15 +350,15 @@ inline bool mesmosVinteCinco(const QString& texto, const char* p) {
 // A distance other than 0 fetches the same lines of the title that far on.
 [[gnu::always_inline]] inline void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
     constexpr int kLinhas = 9;  // the span takes about 490 bytes
-    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1 + distancia;
-    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(fim - 64 * i);
-    __builtin_prefetch(reinterpret_cast<const char*>(&t.Cedente.ContaBancaria) + distancia);
+    const void* fim = longe(&t.ChaveASBACE + 1, distancia - 1);
+    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(longe(fim, -64 * i));
+    __builtin_prefetch(longe(&t.Cedente.ContaBancaria, distancia));
 }
 
 [[gnu::always_inline]] inline void anteciparTexto(const QString& q, std::ptrdiff_t distancia) {
-    const char* p = reinterpret_cast<const char*>(q.data_ptr().data());
+    const void* p = q.data_ptr().data();
     __builtin_prefetch(p);
-    if (distancia != 0) __builtin_prefetch(p + distancia);
+    if (distancia != 0) __builtin_prefetch(longe(p, distancia));
 }
 
 // ... then the texts most bank rules read: all their first loads are then
@@ -381,10 +388,10 @@ inline bool mesmosVinteCinco(const QString& texto, const char* p) {
 // fetched two steps ago. Otherwise this title's lines are fetched. Its texts
 // are fetched either way: theirs is a guess where texts vary in length.
 void antecipar(const TbsTitulo& t, const TbsContaBancaria& cb) {
-    thread_local const char* ultimo = nullptr;
+    thread_local std::uintptr_t ultimo = 0;
     thread_local std::ptrdiff_t passo = 0;
-    const char* aqui = reinterpret_cast<const char*>(&t);
-    const std::ptrdiff_t d = aqui - ultimo;
+    const auto aqui = reinterpret_cast<std::uintptr_t>(&t);
+    const auto d = static_cast<std::ptrdiff_t>(aqui - ultimo);
     ultimo = aqui;
     const std::ptrdiff_t frente = d == passo ? 2 * d : 0;
     passo = d;
