@@ -452,8 +452,7 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
         ChaveASBACE.clear();
     }
 
-    int dv = digitos::Mod11(std::string_view(c43, 43), 9, false);
-    if (dv == 0) dv = 1;
+    const int dv = DigitoGeralCodigoBarras(c43);
     std::memcpy(out, c43, 4);
     out[4] = static_cast<char>('0' + dv);
     std::memcpy(out + 5, c43 + 4, 39);
