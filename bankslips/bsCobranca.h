@@ -70,10 +70,10 @@ private:
 
     QString codigo_;
     char codigo3_[4] = {'0', '0', '0', 0};
-    mutable const TbsBancoClasse* classe_ = nullptr;
     // classe_ has answered that it offers the bar code's free field (asked
-    // once: classes keep no state).
+    // once: classes keep no state). Next to the code, in what was padding.
     mutable bool codigoBarras_ = false;
+    mutable const TbsBancoClasse* classe_ = nullptr;
 };
 
 class TbsContaBancaria {
