@@ -2,8 +2,14 @@
 
 #include <sys/mman.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <QLocale>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -23,6 +29,7 @@ void TbsBanco::SetCodigo(const QString& valor) {
     codigo_ = f == QLatin1String("000") ? QString() : f;
     for (int i = 0; i < 3; ++i) codigo3_[i] = f.size() == 3 ? static_cast<char>(f[i].unicode()) : '0';
     classe_ = detail::ClassePorCodigo(std::string_view(codigo3_, 3));
+    codigoBarras_ = false;
 }
 
 const TbsBancoClasse* TbsBanco::Classe() const {
@@ -226,129 +233,226 @@ void TbsTitulo::Assign(const TbsTitulo& o) {
 
 namespace {
 
+QString codigoEfetivo(const char* codigo3) { return CodigoBancoEfetivo(QString::fromLatin1(codigo3, 3)); }
+
 // The class of the title's bank for the bar code and the check digit, with
 // the "no class" message naming the effective code.
-const TbsBancoClasse& classeDoTitulo(const TbsTitulo& t, TbsTexto& codigo) {
-    const TbsBanco& banco = t.Cedente.ContaBancaria->Banco;
-    codigo.clear();
-    codigo.append(std::string_view(banco.Codigo3(), 3));
+const TbsBancoClasse& classeDoBanco(const TbsBanco& banco) {
     const TbsBancoClasse* classe = banco.Classe();
     if (!classe)
-        throw EbsErro(QStringLiteral("Os boletos para o banco %1 não estão disponíveis")
-                          .arg(CodigoBancoEfetivo(codigo.toQString())));
+        throw EbsErro(
+            QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(codigoEfetivo(banco.Codigo3())));
     return *classe;
 }
 
-// Whole cents, half a cent rounded away from zero (the database's rule).
-std::int64_t centavosArredondados(korva::Money valor) {
+// Whole cents, half a cent rounded away from zero (the database's rule);
+// kCentavosForaDoCodigo for a value the code's ten digits cannot carry.
+constexpr std::uint64_t kCentavosForaDoCodigo = 10'000'000'000ULL;
+std::uint64_t centavosDoCodigo(korva::Money valor) {
     const std::int64_t raw = valor.raw();
-    std::int64_t c = raw / 100;
-    const std::int64_t resto = raw % 100;
-    if (resto >= 50) ++c;
-    if (resto <= -50) --c;
-    return c;
+    // Above -50 the rounded value is not negative; the sum wraps back for the
+    // small negative ones.
+    if (raw <= -50) return kCentavosForaDoCodigo;
+    const std::uint64_t c = (static_cast<std::uint64_t>(raw) + 50) / 100;
+    return c < kCentavosForaDoCodigo ? c : kCentavosForaDoCodigo;
 }
 
-bool soDigitos(std::string_view s) {
+// "00" to "99".
+constexpr auto kPares = [] {
+    std::array<char, 200> p{};
+    for (int i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
+
+// Ten digits of n < 10^10: the first pair by a division, then eight from
+// m = n mod 10^8.
+inline void dezDigitos(std::uint64_t n, char* out) {
+    const std::uint64_t alto = n / 100'000'000;
+    std::memcpy(out, &kPares[2 * alto], 2);
+    const auto m = static_cast<std::uint32_t>(n - alto * 100'000'000);
+#ifdef __SSE2__
+    // Each half of four (abcd, efgh) in four 16-bit lanes, times 4 so that
+    // the divisions by 1000, 100, 10 and 1 are two high-half products each
+    // (exact below 10^4); lane i minus ten times lane i - 1 is digit i.
+    const std::uint32_t abcd = m / 10'000;
+    const std::uint32_t efgh = m - abcd * 10'000;
+    __m128i v = _mm_cvtsi32_si128(static_cast<int>((abcd | efgh << 16) << 2));
+    v = _mm_unpacklo_epi16(v, v);
+    v = _mm_unpacklo_epi32(v, v);
+    v = _mm_mulhi_epu16(v, _mm_setr_epi16(8389, 5243, 3277, -32768, 8389, 5243, 3277, -32768));
+    v = _mm_mulhi_epu16(v, _mm_setr_epi16(128, 2048, -32768, -32768, 128, 2048, -32768, -32768));
+    const __m128i d = _mm_sub_epi16(v, _mm_slli_epi64(_mm_mullo_epi16(v, _mm_set1_epi16(10)), 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm_add_epi8(_mm_packus_epi16(d, d), _mm_set1_epi8('0')));
+#else
+    std::uint32_t r = m;
+    for (int i = 9; i >= 2; --i) {
+        out[i] = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+#endif
+}
+
+// Whether the 25 characters are all ASCII digits.
+inline bool vinteCincoDigitos(const char* p) {
+#ifdef __SSE2__
+    // Two rows of 16 that overlap (0-15 and 9-24): nothing past the 25 is read.
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nove = _mm_set1_epi8(9);
+    const __m128i a = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+    const __m128i b = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9)), zero);
+    // Above 9 (unsigned) leaves something after subtracting 9 with saturation.
+    const __m128i fora = _mm_or_si128(_mm_subs_epu8(a, nove), _mm_subs_epu8(b, nove));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) == 0xFFFF;
+#else
     unsigned fora = 0;
-    for (char c : s) fora |= static_cast<unsigned>(static_cast<unsigned char>(c - '0') > 9);
+    for (int i = 0; i < 25; ++i) fora |= static_cast<unsigned>(static_cast<unsigned char>(p[i] - '0') > 9);
     return fora == 0;
+#endif
+}
+
+// Whether the text is the 25 characters (Latin-1) as they stand.
+inline bool mesmosVinteCinco(const QString& texto, const char* p) {
+    if (texto.size() != 25) return false;
+    const auto* q = reinterpret_cast<const char16_t*>(texto.constData());
+#ifdef __SSE2__
+    // Bytes 0-15 and 9-24 widened to 16 bits against the same characters.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9));
+    const auto igual = [](__m128i x, const char16_t* y) {
+        return _mm_cmpeq_epi16(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
+    };
+    const __m128i tudo = _mm_and_si128(
+        _mm_and_si128(igual(_mm_unpacklo_epi8(a, zero), q), igual(_mm_unpackhi_epi8(a, zero), q + 8)),
+        _mm_and_si128(igual(_mm_unpacklo_epi8(b, zero), q + 9), igual(_mm_unpackhi_epi8(b, zero), q + 17)));
+    return _mm_movemask_epi8(tudo) == 0xFFFF;
+#else
+    for (int i = 0; i < 25; ++i)
+        if (q[i] != static_cast<unsigned char>(p[i])) return false;
+    return true;
+#endif
+}
+
+// An address that far from p, in integer arithmetic: a guessed address may
+// lie outside any object (or start from a null text), where pointer
+// arithmetic is undefined; a prefetch of any address is harmless.
+[[gnu::always_inline]] inline const void* longe(const void* p, std::ptrdiff_t distancia) {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(distancia));
 }
 
 // The lines of the title the bar code reads: its account's bar-code
 // members through ChaveASBACE, kept together at the end of the title (found
 // from the title itself, not through the account's pointer, so that no
-// fetch waits on another), and the account's pointer ...
+// fetch waits on another), and the account's pointer the banks read.
 // A distance other than 0 fetches the same lines of the title that far on.
-void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
+[[gnu::always_inline]] inline void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
     constexpr int kLinhas = 9;  // the span takes about 490 bytes
-    const char* fim = reinterpret_cast<const char*>(&t.ChaveASBACE + 1) - 1 + distancia;
-    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(fim - 64 * i);
-    __builtin_prefetch(reinterpret_cast<const char*>(&t.Cedente.ContaBancaria) + distancia);
+    const void* fim = longe(&t.ChaveASBACE + 1, distancia - 1);
+    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(longe(fim, -64 * i));
+    __builtin_prefetch(longe(&t.Cedente.ContaBancaria, distancia));
+}
+
+[[gnu::always_inline]] inline void anteciparTexto(const QString& q, std::ptrdiff_t distancia) {
+    const void* p = q.data_ptr().data();
+    __builtin_prefetch(p);
+    if (distancia != 0) __builtin_prefetch(longe(p, distancia));
 }
 
 // ... then the texts most bank rules read: all their first loads are then
-// in flight together instead of one after the other. Titles of a batch
-// usually sit at even steps in memory (allocated in order, or in one block
-// for a return read), their texts at the same places after each: when this
-// title is one step past the last one, the title two steps on and its texts
-// are fetched too, by address alone (a prefetch never faults).
-void anteciparTextos(const TbsTitulo& t) {
-    thread_local const char* ultimo = nullptr;
+// in flight together instead of one after the other. A distance other than
+// 0 also fetches the places that far from the texts (see antecipar). Always
+// inlined: a function made of prefetches alone counts as pure to the
+// compiler, which then drops the call.
+[[gnu::always_inline]] inline void anteciparTextos(const TbsTitulo& t, const TbsContaBancaria& cb,
+                                                   std::ptrdiff_t distancia = 0) {
+    anteciparTexto(cb.CodigoAgencia, distancia);
+    anteciparTexto(cb.NumeroConta, distancia);
+    anteciparTexto(cb.DigitoConta, distancia);
+    anteciparTexto(cb.PostoAgencia, distancia);
+    anteciparTexto(t.Cedente.CodigoCedente, distancia);
+    anteciparTexto(t.Cedente.DigitoCodigoCedente, distancia);
+    anteciparTexto(t.Cedente.CodigoConvenio, distancia);
+    anteciparTexto(t.NossoNumero, distancia);
+    anteciparTexto(t.Carteira, distancia);
+    anteciparTexto(t.Parcela, distancia);
+}
+
+// Titles of a batch usually sit at even steps in memory (allocated in order,
+// or in one block for a return read), their texts at the same places after
+// each. When this title is one step past the last one, as the last one was
+// past the one before, the title two steps on and its texts are fetched by
+// address alone (a prefetch never faults); this title's own lines were
+// fetched two steps ago. Otherwise this title's lines are fetched. Its texts
+// are fetched either way: theirs is a guess where texts vary in length.
+void antecipar(const TbsTitulo& t, const TbsContaBancaria& cb) {
+    thread_local std::uintptr_t ultimo = 0;
     thread_local std::ptrdiff_t passo = 0;
-    const char* aqui = reinterpret_cast<const char*>(&t);
-    const std::ptrdiff_t d = aqui - ultimo;
+    const auto aqui = reinterpret_cast<std::uintptr_t>(&t);
+    const auto d = static_cast<std::ptrdiff_t>(aqui - ultimo);
     ultimo = aqui;
-    const bool adiante = d == passo && d != 0;
+    const std::ptrdiff_t frente = d == passo ? 2 * d : 0;
     passo = d;
-    const std::ptrdiff_t frente = 2 * d;
-    if (adiante) anteciparTitulo(t, frente);
-    const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-    for (const QString* q :
-         {&cb.CodigoAgencia, &cb.NumeroConta, &cb.DigitoConta, &cb.PostoAgencia, &t.Cedente.CodigoCedente,
-          &t.Cedente.DigitoCodigoCedente, &t.Cedente.CodigoConvenio, &t.NossoNumero, &t.Carteira, &t.Parcela}) {
-        const char* p = reinterpret_cast<const char*>(q->data_ptr().data());
-        __builtin_prefetch(p);
-        if (adiante) __builtin_prefetch(p + frente);
-    }
+    anteciparTitulo(t, frente);
+    anteciparTextos(t, cb, frente);
 }
 
 }  // namespace
 
 void TbsTitulo::GerarCodigoBarras(char* out) {
-    anteciparTitulo(*this);
-    anteciparTextos(*this);
-    TbsTexto codigo;
-    const TbsBancoClasse& classe = classeDoTitulo(*this, codigo);
-    // Compared where the code is kept, not in the text just written.
-    const char* codigo3 = Cedente.ContaBancaria->Banco.Codigo3();
-    const auto ehBanco = [codigo3](const char* c) { return std::memcmp(codigo3, c, 3) == 0; };
-    const auto efetivo = [&] { return CodigoBancoEfetivo(codigo.toQString()); };
-    if (!classe.Publica(TbsMetodo::GetCampoLivreCodigoBarra))
-        throw EbsErro(QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível")
-                          .arg(efetivo()));
+    const TbsContaBancaria& cb = Cedente.conta_;
+    antecipar(*this, cb);
+    const TbsBanco& banco = cb.Banco;
+    const char* codigo3 = banco.Codigo3();
+    if (!banco.codigoBarras_) [[unlikely]] {
+        if (!classeDoBanco(banco).Publica(TbsMetodo::GetCampoLivreCodigoBarra))
+            throw EbsErro(QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível")
+                              .arg(codigoEfetivo(codigo3)));
+        banco.codigoBarras_ = true;
+    }
+    const TbsBancoClasse& classe = *banco.classe_;
 
     // The value field holds ten digits of cents; anything else would shift
     // the free field and give a code no bank reads.
-    const std::int64_t centavos = centavosArredondados(ValorDocumento);
-    if (centavos < 0 || centavos >= 10'000'000'000LL)
+    const std::uint64_t centavos = centavosDoCodigo(ValorDocumento);
+    if (centavos == kCentavosForaDoCodigo) [[unlikely]]
         throw EbsErro(QStringLiteral("O valor do documento %1 não cabe no código de barras do banco %2 "
                                      "(de 0,00 a 99.999.999,99)")
-                          .arg(QString::fromStdString(ValorDocumento.format(2, true)), efetivo()));
+                          .arg(QString::fromStdString(ValorDocumento.format(2, true)), codigoEfetivo(codigo3)));
 
-    char fator[4];
-    digitos::Fator(DataVencimento, fator);
+    // Code without the general digit: bank, currency, factor, value, free
+    // field (the value first: nothing to keep across the calls).
+    char c43[43];
+    dezDigitos(centavos, c43 + 8);
+    // The code is kept with a zero byte after it: one four-byte read.
+    std::uint32_t banco4;
+    std::memcpy(&banco4, codigo3, 4);
+    constexpr auto como4 = [](const char* c) {
+        return static_cast<std::uint32_t>(c[0]) | static_cast<std::uint32_t>(c[1]) << 8 |
+               static_cast<std::uint32_t>(c[2]) << 16;
+    };
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(c43, banco4 == como4("229") ? "2379" : codigo3, 4);
+    c43[3] = '9';
+    digitos::Fator(DataVencimento, c43 + 4);
 
     TbsTexto campo;
     classe.CampoLivre(*this, campo);
-    if (campo.overflow() || campo.size() != 25 || !soDigitos(campo.view()))
+    if (campo.overflow() || campo.size() != 25 || !vinteCincoDigitos(campo.data())) [[unlikely]]
         throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
-                          .arg(efetivo(), campo.toQString()));
-
-    // Code without the general digit: bank, currency, factor, value, free field.
-    char c43[43];
-    std::memcpy(c43, ehBanco("229") ? "237" : codigo3, 3);
-    c43[3] = '9';
-    std::memcpy(c43 + 4, fator, 4);
-    // Ten digits as two halves of five: 32-bit divisions by constants.
-    for (auto [metade, p] : {std::pair{static_cast<std::uint32_t>(centavos / 100'000), c43 + 8},
-                             std::pair{static_cast<std::uint32_t>(centavos % 100'000), c43 + 13}}) {
-        for (int i = 4; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + metade % 10);
-            metade /= 10;
-        }
-    }
+                          .arg(codigoEfetivo(codigo3), campo.toQString()));
     std::memcpy(c43 + 18, campo.data(), 25);
 
-    if (ehBanco("021")) {
+    if (banco4 == como4("021")) {
         // Issued again, the key is usually the one already kept.
-        if (ChaveASBACE != QLatin1StringView(campo.data(), campo.size())) ChaveASBACE = campo.toQString();
-    } else if (!ChaveASBACE.isEmpty()) {
+        if (!mesmosVinteCinco(ChaveASBACE, campo.data())) ChaveASBACE = campo.toQString();
+    } else if (!ChaveASBACE.isEmpty()) [[unlikely]] {
         ChaveASBACE.clear();
     }
 
-    int dv = digitos::Mod11(std::string_view(c43, 43), 9, false);
-    if (dv == 0) dv = 1;
+    const int dv = DigitoGeralCodigoBarras(c43);
     std::memcpy(out, c43, 4);
     out[4] = static_cast<char>('0' + dv);
     std::memcpy(out + 5, c43 + 4, 39);
@@ -363,11 +467,11 @@ TbsCobCodBar TbsTitulo::CodigoBarra() {
 }
 
 QString TbsTitulo::CalcularDigitoNossoNumero() const {
-    TbsTexto codigo;
-    const TbsBancoClasse& classe = classeDoTitulo(*this, codigo);
+    const TbsBanco& banco = Cedente.conta_.Banco;
+    const TbsBancoClasse& classe = classeDoBanco(banco);
     if (!classe.Publica(TbsMetodo::CalcularDigitoNossoNumero))
         throw EbsErro(QStringLiteral("O cálculo do dígito do nosso número para o banco %1 não está disponível")
-                          .arg(CodigoBancoEfetivo(codigo.toQString())));
+                          .arg(codigoEfetivo(banco.Codigo3())));
     return classe.CalcularDigitoNossoNumero(*this);
 }
 
@@ -460,7 +564,10 @@ void TbsTituloList::GerarCodigosBarras(const std::function<void(int, const char*
     char linha[54];
     for (size_t i = 0; i < n; ++i) {
         if (i + kDistanciaTitulo < n) anteciparTitulo(*itens_[i + kDistanciaTitulo]);
-        if (i + kDistanciaTextos < n) anteciparTextos(*itens_[i + kDistanciaTextos]);
+        if (i + kDistanciaTextos < n) {
+            const TbsTitulo& t = *itens_[i + kDistanciaTextos];
+            anteciparTextos(t, *t.Cedente.ContaBancaria);
+        }
         itens_[i]->GerarCodigoBarras(codigo);
         MontarLinhaDigitavel(codigo, linha);
         entregar(static_cast<int>(i), codigo, linha);

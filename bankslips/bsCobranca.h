@@ -66,8 +66,13 @@ public:
     const TbsBancoClasse* Classe() const;
 
 private:
+    friend class TbsTitulo;
+
     QString codigo_;
     char codigo3_[4] = {'0', '0', '0', 0};
+    // classe_ has answered that it offers the bar code's free field (asked
+    // once: classes keep no state). Next to the code, in what was padding.
+    mutable bool codigoBarras_ = false;
     mutable const TbsBancoClasse* classe_ = nullptr;
 };
 
@@ -191,6 +196,7 @@ public:
     QString LinhaDigitavelRecibPagador;  // "1": typeable line on the payer's receipt
 
 private:
+    friend class TbsTitulo;   // the bar code reads conta_ from the title, not through ContaBancaria's pointer
     TbsContaBancaria conta_;  // ContaBancaria's storage, its bar-code members last
 
 public:

@@ -1,6 +1,8 @@
 #include "bankslips/bsCodigoBarras.h"
 
 #include <QPainter>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -23,70 +25,96 @@ void latin1(QStringView s, char* out) {
     for (qsizetype i = 0; i < s.size(); ++i) out[i] = static_cast<char>(s[i].unicode());
 }
 
-// Modulus 10 of a digit run, already known to be digits.
+// Modulus 10 of a digit run.
 int mod10(const char* d, int n) { return digitos::Mod10(std::string_view(d, static_cast<size_t>(n))); }
 
-// The same for the first n (at most 16) of 16 readable bytes, all at once:
-// a doubled digit (the rightmost and every other one) adds 2v, less 9 when
-// v >= 5.
-int mod10Linha(const char* d16, int n) {
-#if defined(__SSE2__)
-    static constexpr unsigned char kUm[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const __m128i um = _mm_set1_epi8(1);
-    const __m128i noCampo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUm + 16 - n));  // 1 at 0..n-1
-    const __m128i impares = _mm_set1_epi16(0x0100);                                           // 1 at odd bytes
-    const __m128i paridade = (n & 1) ? _mm_xor_si128(impares, um) : impares;
-    const __m128i dobrado = _mm_cmpeq_epi8(_mm_and_si128(noCampo, paridade), um);
-    const __m128i v =
-        _mm_and_si128(_mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d16)), _mm_set1_epi8('0')),
-                      _mm_cmpeq_epi8(noCampo, um));
-    const __m128i mais = _mm_add_epi8(v, _mm_and_si128(v, dobrado));
-    const __m128i menos = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(4)), dobrado), _mm_set1_epi8(9));
-    const __m128i s = _mm_sub_epi64(_mm_sad_epu8(mais, _mm_setzero_si128()), _mm_sad_epu8(menos, _mm_setzero_si128()));
-    const int soma = _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(s, s));
-    return (10 - soma % 10) % 10;
-#else
-    return mod10(d16, n);
-#endif
+template <size_t N>
+inline void copiar(char* para, const char* de) {
+    std::memcpy(para, de, N);
 }
+
+#if defined(__SSE2__)
+// A field's check digit from the sum of its terms (at most 90), as a character.
+constexpr std::array<char, 96> kDigitoCampo = [] {
+    std::array<char, 96> t{};
+    for (size_t s = 0; s < t.size(); ++s) t[s] = static_cast<char>('0' + (10 - s % 10) % 10);
+    return t;
+}();
+
+// Each digit's term of a modulus-10 sum: a doubled digit's 2v (even, at most
+// 18) less 9 when above 9, which is the smaller of 2v and 2v - 9 as unsigned
+// bytes (2v - 9 wraps below 10).
+inline __m128i termos(__m128i v, __m128i dobrar) {
+    const __m128i t = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
+    return _mm_min_epu8(t, _mm_sub_epi8(t, _mm_and_si128(dobrar, _mm_set1_epi8(9))));
+}
+#endif
 
 }  // namespace
 
-void MontarLinhaDigitavel(const char* codigo, char* l) {
-    // Copies with room to read a whole row of 16 from each field.
-    char c[64] = {};
-    std::memcpy(c, codigo, 44);
-    char f1[16] = {};
+void MontarLinhaDigitavel(const char* c, char* l) {
+    char dv1, dv2, dv3;
+#if defined(__SSE2__)
+    // Field 1 is c[0..3] and c[19..23], field 2 c[24..33], field 3 c[34..43];
+    // the rightmost digit of each and every other one are doubled. Two rows
+    // hold them: b = c[16..31] (its first three, part of the value, saturate
+    // to 0) and r = c[28..43] with c[0..3] over its first four (c[28..31] are
+    // in b).
+    const __m128i b =
+        _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16)),
+                      _mm_setr_epi8(-1, -1, -1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'));
+    std::uint16_t c01;
+    std::uint16_t c23;
+    std::memcpy(&c01, c, 2);
+    std::memcpy(&c23, c + 2, 2);
+    __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 28));
+    r = _mm_insert_epi16(_mm_insert_epi16(r, c01, 0), c23, 1);
+    r = _mm_sub_epi8(r, _mm_set1_epi8('0'));
+    const __m128i tb = termos(b, _mm_set1_epi16(static_cast<short>(0xFF00)));  // c19, c21, ..., c31
+    const __m128i tr = termos(r, _mm_setr_epi8(-1, 0, -1, 0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1));
+    // Sums by halves of 8: p's low half is field 1 (b's 3-7 and r's 0-3), its
+    // high half field 2 (b's 8-15 and r's 4-5 moved up by 8); q is field 3.
+    const __m128i p = _mm_add_epi8(
+        _mm_add_epi8(tb, _mm_and_si128(tr, _mm_setr_epi8(-1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0))),
+        _mm_slli_si128(_mm_and_si128(tr, _mm_setr_epi8(0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)), 8));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sp = _mm_sad_epu8(p, zero);
+    const __m128i sq =
+        _mm_sad_epu8(_mm_and_si128(tr, _mm_setr_epi8(0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)), zero);
+    dv1 = kDigitoCampo[static_cast<unsigned>(_mm_cvtsi128_si32(sp))];
+    dv2 = kDigitoCampo[static_cast<unsigned>(_mm_extract_epi16(sp, 4))];
+    dv3 = kDigitoCampo[static_cast<unsigned>(_mm_cvtsi128_si32(sq) + _mm_extract_epi16(sq, 4))];
+#else
+    char f1[9];
     std::memcpy(f1, c, 4);
     std::memcpy(f1 + 4, c + 19, 5);
-    char* p = l;
-    const auto put = [&p](const char* s, int n) {
-        std::memcpy(p, s, static_cast<size_t>(n));
-        p += n;
-    };
-    // Field 1: bank, currency and free field 1-5, with their digit.
-    put(f1, 5);
-    *p++ = '.';
-    put(f1 + 5, 4);
-    *p++ = static_cast<char>('0' + mod10Linha(f1, 9));
-    *p++ = ' ';
-    // Fields 2 and 3: free field 6-15 and 16-25, each with its digit.
-    for (const char* f : {c + 24, c + 34}) {
-        put(f, 5);
-        *p++ = '.';
-        put(f + 5, 5);
-        *p++ = static_cast<char>('0' + mod10Linha(f, 10));
-        *p++ = ' ';
-    }
-    // Field 4: the general digit; field 5: factor and value.
-    *p++ = c[4];
-    *p++ = ' ';
-    put(c + 5, 14);
-}
-
-int DigitoGeralCodigoBarras(const char* codigo43) {
-    const int dv = digitos::Mod11(std::string_view(codigo43, 43), 9, false);
-    return dv == 0 ? 1 : dv;
+    dv1 = static_cast<char>('0' + mod10(f1, 9));
+    dv2 = static_cast<char>('0' + mod10(c + 24, 10));
+    dv3 = static_cast<char>('0' + mod10(c + 34, 10));
+#endif
+    // "BBBMC.CCCCD CCCCC.CCCCCD CCCCC.CCCCCD G FFFFVVVVVVVVVV": fixed-size
+    // copies left to right, each overwriting the previous one's spill, then
+    // the separators and digits.
+    copiar<4>(l, c);            // bank, currency, free field 1-2
+    l[4] = c[19];               // free field 3
+    copiar<8>(l + 6, c + 20);   // free field 4-5 (l[6..9])
+    copiar<8>(l + 12, c + 24);  // field 2, first five (l[12..16])
+    copiar<8>(l + 18, c + 29);  // field 2, last five (l[18..22])
+    copiar<8>(l + 28, c + 36);  // field 3, last five (l[31..35])
+    copiar<4>(l + 25, c + 34);  // field 3, first five (l[25..29])
+    l[29] = c[38];
+    copiar<16>(l + 38, c + 3);  // factor and value (l[40..53])
+    l[38] = c[4];               // general digit
+    l[5] = '.';
+    l[10] = dv1;
+    l[11] = ' ';
+    l[17] = '.';
+    l[23] = dv2;
+    l[24] = ' ';
+    l[30] = '.';
+    l[36] = dv3;
+    l[37] = ' ';
+    l[39] = ' ';
 }
 
 QString MontarCodigoBarras(const QString& codigoBanco, const QDate& vencimento, korva::Money valor,

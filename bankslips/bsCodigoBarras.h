@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <optional>
 
+#include "bankslips/bsRotinas.h"
 #include "core/Money.h"
 
 namespace korva::bankslips {
@@ -15,8 +16,12 @@ namespace korva::bankslips {
 void MontarLinhaDigitavel(const char* codigo44, char* linha54);
 
 // General check digit of the 43 digits of a code without it (positions 1-4
-// and 6-44): modulus 11, weights 2-9, remainders 0 and 1 giving 1.
-int DigitoGeralCodigoBarras(const char* codigo43);
+// and 6-44): modulus 11, weights 2-9, remainders 0 and 1 giving 1. A
+// non-digit raises EbsErro as digitos::Mod11 does.
+inline int DigitoGeralCodigoBarras(const char* codigo43) {
+    const int r = 11 - static_cast<int>(static_cast<unsigned>(digitos::SomaPesos43(codigo43)) % 11);
+    return r >= 10 ? 1 : r;
+}
 
 // Builds a 44-digit code from its parts, with the same checks as a title's
 // bar code (value in ten digits of cents, free field of 25 digits).

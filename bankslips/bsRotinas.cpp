@@ -236,19 +236,43 @@ constexpr TabelaPesos kPesos;
 alignas(16) constexpr unsigned char kPrimeiros[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Digits times weights for a row of 16 (weights as 16-bit numbers), summed
-// in pairs (pmaddwd); the digit test accumulates in `fora`.
-inline __m128i somaLinha(__m128i bytes, const std::int16_t* pesos, __m128i& fora) {
+// The four 32-bit lanes added up.
+inline int somar4(__m128i s) {
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(s);
+}
+
+// Digits times weights for a row of 16 (weights as 16-bit numbers, eight per
+// half), summed in pairs (pmaddwd); the digit test accumulates in `fora`.
+inline __m128i somaLinha(__m128i bytes, __m128i pesosBaixos, __m128i pesosAltos, __m128i& fora) {
     const __m128i v = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     fora = _mm_or_si128(fora, _mm_subs_epu8(v, _mm_set1_epi8(9)));
     const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), pesosBaixos),
+                         _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), pesosAltos));
+}
+
+inline __m128i somaLinha(__m128i bytes, const std::int16_t* pesos, __m128i& fora) {
     const auto* w = reinterpret_cast<const __m128i*>(pesos);
-    return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), _mm_loadu_si128(w)),
-                         _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), _mm_loadu_si128(w + 1)));
+    return somaLinha(bytes, _mm_loadu_si128(w), _mm_loadu_si128(w + 1), fora);
+}
+
+// A row whose bytes outside `manter` read as '0' (which adds nothing).
+inline __m128i comZeros(__m128i bytes, __m128i manter) {
+    return _mm_or_si128(_mm_and_si128(bytes, manter), _mm_andnot_si128(manter, _mm_set1_epi8('0')));
+}
+
+inline bool temNaoDigito(__m128i fora) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF;
 }
 #endif
 
-int somaPesosCiclicos(std::string_view d, int base) {
+}  // namespace
+
+int SomaPesosCiclicos(std::string_view d, int base) {
+    // A bar code's general digit is by far the most frequent sum.
+    if (d.size() == 43 && base == 9) return SomaPesos43(d.data());
     const size_t n = d.size();
     if (base < 2 || base > 12 || n > kMaxPesos) {
         int soma = 0;
@@ -276,16 +300,25 @@ int somaPesosCiclicos(std::string_view d, int base) {
         }
         if (o > 0) {
             const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - o));
-            // Masked bytes read as '0', which adds nothing.
-            const __m128i linha =
-                _mm_or_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter),
-                             _mm_andnot_si128(manter, _mm_set1_epi8('0')));
+            const __m128i linha = comZeros(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter);
             soma = _mm_add_epi32(soma, somaLinha(linha, pesos, fora));
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF) primeiroNaoDigito(d);
-        soma = _mm_add_epi32(soma, _mm_shuffle_epi32(soma, _MM_SHUFFLE(1, 0, 3, 2)));
-        soma = _mm_add_epi32(soma, _mm_shuffle_epi32(soma, _MM_SHUFFLE(2, 3, 0, 1)));
-        return _mm_cvtsi128_si32(soma);
+        if (temNaoDigito(fora)) primeiroNaoDigito(d);
+        return somar4(soma);
+    }
+    if (n >= 8) {
+        // The first 8 and the last 8 digits (they overlap) as one row, the
+        // overlap masked out of the first half.
+        const auto* w = reinterpret_cast<const __m128i*>(pesos);
+        const __m128i linha = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8)));
+        const __m128i manter = _mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - (n - 8))), _mm_set1_epi8(-1));
+        __m128i fora = _mm_setzero_si128();
+        const __m128i soma = somaLinha(comZeros(linha, manter), _mm_loadu_si128(w),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(pesos + n - 8)), fora);
+        if (temNaoDigito(fora)) primeiroNaoDigito(d);
+        return somar4(soma);
     }
 #endif
     int soma = 0;
@@ -299,7 +332,34 @@ int somaPesosCiclicos(std::string_view d, int base) {
     return soma;
 }
 
-}  // namespace
+int SomaPesos43(const char* d) {
+#if defined(__SSE2__)
+    // Weights repeat every 8 digits, so digits i and i + 16 share one, and
+    // the last 11 (32-42) take those of 0-10: the three rows add up into one
+    // (at most 27 a byte) before a single multiplication. Lane j: weight of
+    // digit j, 2 + (42 - j) % 8.
+    alignas(16) static constexpr std::int16_t kPares[8] = {4, 2, 8, 6, 4, 2, 8, 6};
+    alignas(16) static constexpr std::int16_t kImpares[8] = {3, 9, 7, 5, 3, 9, 7, 5};
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i a = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), zero);
+    const __m128i b = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16)), zero);
+    const __m128i c = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 27)), zero);
+    // Any byte above 9 (unsigned) sets a sign bit.
+    const __m128i maior = _mm_max_epu8(_mm_max_epu8(a, b), c);
+    if (_mm_movemask_epi8(_mm_adds_epu8(maior, _mm_set1_epi8(0x76))) != 0) primeiroNaoDigito(std::string_view(d, 43));
+    const __m128i v = _mm_add_epi8(_mm_add_epi8(a, b), _mm_srli_si128(c, 5));
+    const __m128i soma =
+        _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)),
+                                     _mm_load_si128(reinterpret_cast<const __m128i*>(kPares))),
+                      _mm_madd_epi16(_mm_srli_epi16(v, 8), _mm_load_si128(reinterpret_cast<const __m128i*>(kImpares))));
+    return somar4(soma);
+#else
+    const std::int16_t* pesos = kPesos.peso[9 - 2] + (kMaxPesos - 43);
+    int soma = 0;
+    for (int i = 0; i < 43; ++i) soma += valor(d[i]) * pesos[i];
+    return soma;
+#endif
+}
 
 #if defined(__SSE2__)
 namespace {
@@ -309,10 +369,10 @@ namespace {
 inline __m128i somaMod10Linha(__m128i bytes, __m128i manter, __m128i dobrar, __m128i& fora) {
     const __m128i v = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), manter);
     fora = _mm_or_si128(fora, _mm_subs_epu8(v, _mm_set1_epi8(9)));
-    const __m128i mais = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
-    const __m128i menos = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(4)), dobrar), _mm_set1_epi8(9));
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_sub_epi64(_mm_sad_epu8(mais, zero), _mm_sad_epu8(menos, zero));
+    // A doubled digit's 2v (even, at most 18) less 9 when above 9: the
+    // smaller of 2v and 2v - 9 as unsigned bytes.
+    const __m128i t = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
+    return _mm_sad_epu8(_mm_min_epu8(t, _mm_sub_epi8(t, _mm_and_si128(dobrar, _mm_set1_epi8(9)))), _mm_setzero_si128());
 }
 }  // namespace
 #endif
@@ -323,20 +383,30 @@ int Mod10(std::string_view d) {
     const auto* c = reinterpret_cast<const unsigned char*>(d.data());
     size_t n = d.size();
 #if defined(__SSE2__)
-    if (n >= 16 && n <= 32) {
-        // The last 16 digits as one row (its odd bytes doubled), the first
-        // n - 16 as a masked row read from the start: both inside the text.
+    if (n >= 8 && n <= 32) {
+        // Rows read inside the text: the last 16 digits (its odd bytes
+        // doubled) and the first n - 16 masked; or, below 16, the first 8
+        // and the last 8 with their overlap masked out of the first.
         const __m128i impares = _mm_set1_epi16(static_cast<short>(0xFF00));
+        const __m128i paridade = n % 2 == 0 ? impares : _mm_set1_epi16(0x00FF);  // of the first digits
+        const __m128i todos = _mm_set1_epi8(-1);
         __m128i fora = _mm_setzero_si128();
-        __m128i soma = somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), _mm_set1_epi8(-1),
-                                      impares, fora);
-        if (const size_t m = n - 16) {
-            const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - m));
-            const __m128i dobrar = _mm_and_si128(manter, n % 2 == 0 ? impares : _mm_set1_epi16(0x00FF));
-            soma = _mm_add_epi64(
-                soma, somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter, dobrar, fora));
+        __m128i soma;
+        if (n >= 16) {
+            soma = somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), todos, impares, fora);
+            if (const size_t m = n - 16) {
+                const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - m));
+                soma = _mm_add_epi64(soma, somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter,
+                                                          _mm_and_si128(manter, paridade), fora));
+            }
+        } else {
+            const __m128i linha = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
+                                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8)));
+            const __m128i manter =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - (n - 8))), todos);
+            soma = somaMod10Linha(linha, manter, _mm_and_si128(manter, _mm_unpacklo_epi64(paridade, impares)), fora);
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF) primeiroNaoDigito(d);
+        if (temNaoDigito(fora)) primeiroNaoDigito(d);
         const unsigned total =
             static_cast<unsigned>(_mm_cvtsi128_si32(soma) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(soma, soma)));
         const unsigned r = 10 - total % 10;
@@ -361,26 +431,6 @@ int Mod10(std::string_view d) {
     return r == 10 ? 0 : static_cast<int>(r);
 }
 
-int Mod11(std::string_view d, int base, bool resto) {
-    const int s = somaPesosCiclicos(d, base) % 11;
-    if (resto) return s;
-    const int r = 11 - s;
-    return r >= 10 ? 0 : r;
-}
-
-int Mod11Pesos2a9(std::string_view d) {
-    const int r = somaPesosCiclicos(d, 9) % 11;
-    return r <= 1 ? 0 : 11 - r;
-}
-
-int Mod11ZeroUm(std::string_view d, int base, bool resto) {
-    const int r = somaPesosCiclicos(d, base) % 11;
-    if (resto) return r;
-    if (r == 0) return 1;
-    if (r == 1) return 0;
-    return 11 - r;
-}
-
 int Mod10Pesos1973(std::string_view d) {
     static constexpr char kPesos[] = "019731973197319731973";
     if (d.size() > sizeof(kPesos) - 1)
@@ -390,6 +440,23 @@ int Mod10Pesos1973(std::string_view d) {
     return soma % 10;
 }
 
+namespace {
+[[noreturn, gnu::noinline, gnu::cold]] void antesDoFator(const QDate& data) {
+    throw EbsErro(QStringLiteral("A data de vencimento %1 é anterior ao início do fator de vencimento (08/10/1997)")
+                      .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// "00" to "99": two digits of a number below 100 at 2n.
+constexpr std::array<char, 200> kDoisDigitos = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+}  // namespace
+
 void Fator(const QDate& data, char* out) {
     if (!data.isValid()) {
         std::memcpy(out, "0000", 4);
@@ -397,16 +464,16 @@ void Fator(const QDate& data, char* out) {
     }
     constexpr qint64 kBase = 2450729;  // 1997-10-07 as a Julian day
     const qint64 dias = data.toJulianDay() - kBase;
-    if (dias <= 0)
-        throw EbsErro(QStringLiteral("A data de vencimento %1 é anterior ao início do fator de vencimento (08/10/1997)")
-                          .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (dias <= 0) antesDoFator(data);
     // Up to 9999 the factor is the day count; from 2025-02-22 it restarts
-    // at 1000 and repeats every 9,000 days.
-    const unsigned fator = static_cast<unsigned>(dias < 1000 ? dias : (dias - 1000) % 9000 + 1000);
-    out[0] = static_cast<char>('0' + fator / 1000);
-    out[1] = static_cast<char>('0' + fator / 100 % 10);
-    out[2] = static_cast<char>('0' + fator / 10 % 10);
-    out[3] = static_cast<char>('0' + fator % 10);
+    // at 1000 and repeats every 9,000 days (the first repeat, to 2049,
+    // without a division).
+    const unsigned fator = static_cast<unsigned>(dias < 10000   ? dias
+                                                 : dias < 19000 ? dias - 9000
+                                                                : (dias - 1000) % 9000 + 1000);
+    const unsigned alto = fator / 100;
+    std::memcpy(out, kDoisDigitos.data() + 2 * alto, 2);
+    std::memcpy(out + 2, kDoisDigitos.data() + 2 * (fator - 100 * alto), 2);
 }
 
 }  // namespace digitos

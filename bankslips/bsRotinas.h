@@ -113,10 +113,33 @@ QString FatorVencimento(const QDate& data);
 
 // Allocation-free versions of the routines above (same rules; results as ints).
 namespace digitos {
+// The weighted sum of the modulus-11 routines: cycling weights 2..base from
+// the right.
+int SomaPesosCiclicos(std::string_view d, int base);
+// The same for exactly 43 digits at d and weights 2-9: a bar code without
+// its general digit.
+int SomaPesos43(const char* d);
+
 int Mod10(std::string_view d);
-int Mod11(std::string_view d, int base, bool resto);
-int Mod11Pesos2a9(std::string_view d);
-int Mod11ZeroUm(std::string_view d, int base, bool resto);
+// The modulus-11 routines are inline: the remainder and its mapping cost less
+// than a call, and the callers' base and flags are usually constants.
+inline int Mod11(std::string_view d, int base, bool resto) {
+    const int s = static_cast<int>(static_cast<unsigned>(SomaPesosCiclicos(d, base)) % 11u);
+    if (resto) return s;
+    const int r = 11 - s;
+    return r >= 10 ? 0 : r;
+}
+inline int Mod11Pesos2a9(std::string_view d) {
+    const int r = static_cast<int>(static_cast<unsigned>(SomaPesosCiclicos(d, 9)) % 11u);
+    return r <= 1 ? 0 : 11 - r;
+}
+inline int Mod11ZeroUm(std::string_view d, int base, bool resto) {
+    const int r = static_cast<int>(static_cast<unsigned>(SomaPesosCiclicos(d, base)) % 11u);
+    if (resto) return r;
+    if (r == 0) return 1;
+    if (r == 1) return 0;
+    return 11 - r;
+}
 int Mod10Pesos1973(std::string_view d);
 // Writes the four-digit factor into out[0..3].
 void Fator(const QDate& data, char* out);
