@@ -222,10 +222,14 @@ inline int valor(char c) {
 constexpr int kMaxPesos = 48;
 struct TabelaPesos {
     alignas(16) std::int16_t peso[11][kMaxPesos];  // [base - 2][kMaxPesos - 1 - position from the right]
-    constexpr TabelaPesos() : peso{} {
-        for (int b = 2; b <= 12; ++b)
-            for (int i = 0; i < kMaxPesos; ++i)
+    alignas(16) std::uint8_t byte[11][kMaxPesos];  // the same as bytes
+    constexpr TabelaPesos() : peso{}, byte{} {
+        for (int b = 2; b <= 12; ++b) {
+            for (int i = 0; i < kMaxPesos; ++i) {
                 peso[b - 2][kMaxPesos - 1 - i] = static_cast<std::int16_t>(2 + i % (b - 1));
+                byte[b - 2][kMaxPesos - 1 - i] = static_cast<std::uint8_t>(2 + i % (b - 1));
+            }
+        }
     }
 };
 constexpr TabelaPesos kPesos;
@@ -266,14 +270,69 @@ inline __m128i comZeros(__m128i bytes, __m128i manter) {
 inline bool temNaoDigito(__m128i fora) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF;
 }
+
+// Digits (0-9) times byte weights (at most 12) as bytes: the even bytes'
+// products from one 16-bit multiplication, the odd bytes' from another
+// (no product reaches 256, so none spills into its neighbour).
+inline __m128i produtos(__m128i v, __m128i pesos) {
+    const __m128i baixo = _mm_set1_epi16(0x00FF);
+    return _mm_or_si128(_mm_and_si128(_mm_mullo_epi16(v, pesos), baixo),
+                        _mm_andnot_si128(baixo, _mm_mullo_epi16(_mm_srli_epi16(v, 8), pesos)));
+}
+
+// Digits of a row as 0-9, the bytes outside `manter` as 0.
+inline __m128i valores(__m128i bytes, __m128i manter) {
+    return _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), manter);
+}
+
+// Sums the bytes of up to two rows of products (at most 216 a byte).
+inline int somarBytes(__m128i p) {
+    const __m128i s = _mm_sad_epu8(p, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(_mm_add_epi32(s, _mm_unpackhi_epi64(s, s)));
+}
+
+// Any byte of a row of values above 9 (unsigned): its sign bit set.
+inline bool foraDe0a9(__m128i v) { return _mm_movemask_epi8(_mm_adds_epu8(v, _mm_set1_epi8(0x76))) != 0; }
 #endif
 
 }  // namespace
 
 int SomaPesosCiclicos(std::string_view d, int base) {
-    // A bar code's general digit is by far the most frequent sum.
-    if (d.size() == 43 && base == 9) return SomaPesos43(d.data());
     const size_t n = d.size();
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+#if defined(__SSE2__)
+    // 8 to 32 digits with the usual bases (the banks' own numbers): at most
+    // two rows, their products summed as bytes.
+    if (n - 8 <= 32 - 8 && static_cast<unsigned>(base - 2) <= 12 - 2) {
+        const std::uint8_t* linhaPesos = kPesos.byte[base - 2];
+        if (n >= 16) {
+            // The last 16 and the first n - 16, masked.
+            const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 32 - n));
+            const __m128i a = valores(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), _mm_set1_epi8(-1));
+            const __m128i b = valores(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter);
+            if (foraDe0a9(_mm_max_epu8(a, b))) primeiroNaoDigito(d);
+            return somarBytes(_mm_add_epi8(
+                produtos(a, _mm_load_si128(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - 16))),
+                produtos(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - n)))));
+        }
+        {
+            // 8 to 15: the first 8 and the last 8 (they overlap) as one row,
+            // the overlap masked out of the first half.
+            const __m128i manter = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 24 - n)), _mm_set1_epi8(-1));
+            const __m128i v = valores(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
+                                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8))),
+                                      manter);
+            if (foraDe0a9(v)) primeiroNaoDigito(d);
+            const __m128i pesosLinha =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - n)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - 8)));
+            return somarBytes(produtos(v, pesosLinha));
+        }
+    }
+#endif
+    // A bar code's general digit is by far the most frequent sum.
+    if (n == 43 && base == 9) return SomaPesos43(d.data());
     if (base < 2 || base > 12 || n > kMaxPesos) {
         int soma = 0;
         int peso = 2;
@@ -285,9 +344,8 @@ int SomaPesosCiclicos(std::string_view d, int base) {
     }
     // Weight of d[i]: pesos[i].
     const std::int16_t* pesos = kPesos.peso[base - 2] + (kMaxPesos - n);
-    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
 #if defined(__SSE2__)
-    if (n >= 16) {
+    if (n > 32) {
         // Rows of 16 from the right, read where the digits are; the first
         // n % 16 digits as a row from the start with the rest masked out.
         __m128i fora = _mm_setzero_si128();
@@ -303,20 +361,6 @@ int SomaPesosCiclicos(std::string_view d, int base) {
             const __m128i linha = comZeros(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter);
             soma = _mm_add_epi32(soma, somaLinha(linha, pesos, fora));
         }
-        if (temNaoDigito(fora)) primeiroNaoDigito(d);
-        return somar4(soma);
-    }
-    if (n >= 8) {
-        // The first 8 and the last 8 digits (they overlap) as one row, the
-        // overlap masked out of the first half.
-        const auto* w = reinterpret_cast<const __m128i*>(pesos);
-        const __m128i linha = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8)));
-        const __m128i manter = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - (n - 8))), _mm_set1_epi8(-1));
-        __m128i fora = _mm_setzero_si128();
-        const __m128i soma = somaLinha(comZeros(linha, manter), _mm_loadu_si128(w),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(pesos + n - 8)), fora);
         if (temNaoDigito(fora)) primeiroNaoDigito(d);
         return somar4(soma);
     }
