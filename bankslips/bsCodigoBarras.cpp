@@ -33,14 +33,15 @@ inline void copiar(char* para, const char* de) {
     std::memcpy(para, de, N);
 }
 
-#if defined(__SSE2__)
-// A field's check digit from the sum of its terms (at most 90), as a character.
-constexpr std::array<char, 96> kDigitoCampo = [] {
-    std::array<char, 96> t{};
-    for (size_t s = 0; s < t.size(); ++s) t[s] = static_cast<char>('0' + (10 - s % 10) % 10);
+// A field's check digit from the sum of its terms (at most 90), as a
+// character followed by the blank that ends the field.
+constexpr std::array<std::array<char, 2>, 96> kDigitoCampo = [] {
+    std::array<std::array<char, 2>, 96> t{};
+    for (size_t s = 0; s < t.size(); ++s) t[s] = {static_cast<char>('0' + (10 - s % 10) % 10), ' '};
     return t;
 }();
 
+#if defined(__SSE2__)
 // Each digit's term of a modulus-10 sum: a doubled digit's 2v (even, at most
 // 18) less 9 when above 9, which is the smaller of 2v and 2v - 9 as unsigned
 // bytes (2v - 9 wraps below 10).
@@ -53,7 +54,7 @@ inline __m128i termos(__m128i v, __m128i dobrar) {
 }  // namespace
 
 void MontarLinhaDigitavel(const char* c, char* l) {
-    char dv1, dv2, dv3;
+    size_t s1, s2, s3;  // the fields' sums (or any number with the same digit)
 #if defined(__SSE2__)
     // Field 1 is c[0..3] and c[19..23], field 2 c[24..33], field 3 c[34..43];
     // the rightmost digit of each and every other one are doubled. Two rows
@@ -81,39 +82,37 @@ void MontarLinhaDigitavel(const char* c, char* l) {
     const __m128i sp = _mm_sad_epu8(p, zero);
     const __m128i sq =
         _mm_sad_epu8(_mm_and_si128(tr, _mm_setr_epi8(0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)), zero);
-    dv1 = kDigitoCampo[static_cast<unsigned>(_mm_cvtsi128_si32(sp))];
-    dv2 = kDigitoCampo[static_cast<unsigned>(_mm_extract_epi16(sp, 4))];
-    dv3 = kDigitoCampo[static_cast<unsigned>(_mm_cvtsi128_si32(sq) + _mm_extract_epi16(sq, 4))];
+    s1 = static_cast<size_t>(_mm_cvtsi128_si64(sp));
+    s2 = static_cast<size_t>(_mm_extract_epi16(sp, 4));
+    s3 = static_cast<size_t>(_mm_cvtsi128_si64(sq)) + static_cast<size_t>(_mm_extract_epi16(sq, 4));
 #else
     char f1[9];
     std::memcpy(f1, c, 4);
     std::memcpy(f1 + 4, c + 19, 5);
-    dv1 = static_cast<char>('0' + mod10(f1, 9));
-    dv2 = static_cast<char>('0' + mod10(c + 24, 10));
-    dv3 = static_cast<char>('0' + mod10(c + 34, 10));
+    const auto soma = [](int digito) { return static_cast<size_t>((10 - digito) % 10); };
+    s1 = soma(mod10(f1, 9));
+    s2 = soma(mod10(c + 24, 10));
+    s3 = soma(mod10(c + 34, 10));
 #endif
     // "BBBMC.CCCCD CCCCC.CCCCCD CCCCC.CCCCCD G FFFFVVVVVVVVVV": fixed-size
     // copies left to right, each overwriting the previous one's spill, then
     // the separators and digits.
-    copiar<4>(l, c);            // bank, currency, free field 1-2
-    l[4] = c[19];               // free field 3
-    copiar<8>(l + 6, c + 20);   // free field 4-5 (l[6..9])
-    copiar<8>(l + 12, c + 24);  // field 2, first five (l[12..16])
-    copiar<8>(l + 18, c + 29);  // field 2, last five (l[18..22])
-    copiar<8>(l + 28, c + 36);  // field 3, last five (l[31..35])
-    copiar<4>(l + 25, c + 34);  // field 3, first five (l[25..29])
-    l[29] = c[38];
+    copiar<4>(l, c);            // bank and currency
+    l[4] = c[19];               // free field, 1
+    copiar<8>(l + 6, c + 20);   // 2-5 (l[6..9])
+    copiar<8>(l + 12, c + 24);  // 6-10 (l[12..16])
+    copiar<8>(l + 18, c + 29);  // 11-15 (l[18..22])
+    copiar<8>(l + 28, c + 36);  // 21-25 (l[31..35])
+    copiar<4>(l + 25, c + 34);  // 16-19 (l[25..28])
+    l[29] = c[38];              // 20
     copiar<16>(l + 38, c + 3);  // factor and value (l[40..53])
     l[38] = c[4];               // general digit
     l[5] = '.';
-    l[10] = dv1;
-    l[11] = ' ';
+    copiar<2>(l + 10, kDigitoCampo[s1].data());
     l[17] = '.';
-    l[23] = dv2;
-    l[24] = ' ';
+    copiar<2>(l + 23, kDigitoCampo[s2].data());
     l[30] = '.';
-    l[36] = dv3;
-    l[37] = ' ';
+    copiar<2>(l + 36, kDigitoCampo[s3].data());
     l[39] = ' ';
 }
 

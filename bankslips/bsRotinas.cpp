@@ -222,10 +222,14 @@ inline int valor(char c) {
 constexpr int kMaxPesos = 48;
 struct TabelaPesos {
     alignas(16) std::int16_t peso[11][kMaxPesos];  // [base - 2][kMaxPesos - 1 - position from the right]
-    constexpr TabelaPesos() : peso{} {
-        for (int b = 2; b <= 12; ++b)
-            for (int i = 0; i < kMaxPesos; ++i)
+    alignas(16) std::uint8_t byte[11][kMaxPesos];  // the same as bytes
+    constexpr TabelaPesos() : peso{}, byte{} {
+        for (int b = 2; b <= 12; ++b) {
+            for (int i = 0; i < kMaxPesos; ++i) {
                 peso[b - 2][kMaxPesos - 1 - i] = static_cast<std::int16_t>(2 + i % (b - 1));
+                byte[b - 2][kMaxPesos - 1 - i] = static_cast<std::uint8_t>(2 + i % (b - 1));
+            }
+        }
     }
 };
 constexpr TabelaPesos kPesos;
@@ -266,14 +270,83 @@ inline __m128i comZeros(__m128i bytes, __m128i manter) {
 inline bool temNaoDigito(__m128i fora) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) != 0xFFFF;
 }
+
+// Digits (0-9) times byte weights (at most 12) as bytes: the even bytes'
+// products from one 16-bit multiplication, the odd bytes' from another
+// (no product reaches 256, so none spills into its neighbour).
+inline __m128i produtos(__m128i v, __m128i pesos) {
+    const __m128i baixo = _mm_set1_epi16(0x00FF);
+    return _mm_or_si128(_mm_and_si128(_mm_mullo_epi16(v, pesos), baixo),
+                        _mm_andnot_si128(baixo, _mm_mullo_epi16(_mm_srli_epi16(v, 8), pesos)));
+}
+
+// Digits of a row as 0-9, the bytes outside `manter` as 0.
+inline __m128i valores(__m128i bytes, __m128i manter) {
+    return _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), manter);
+}
+
+// Sums the bytes of up to two rows of products (at most 216 a byte).
+inline int somarBytes(__m128i p) {
+    const __m128i s = _mm_sad_epu8(p, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(_mm_add_epi32(s, _mm_unpackhi_epi64(s, s)));
+}
+
+// Any byte of a row of values above 9 (unsigned): its sign bit set.
+inline bool foraDe0a9(__m128i v) { return _mm_movemask_epi8(_mm_adds_epu8(v, _mm_set1_epi8(0x76))) != 0; }
+
+// The digits of 16 to 32 characters as values: `a` the last 16, `b` the
+// first n - 16 with the rest 0. Raises for a non-digit.
+inline void linhasDe16a32(std::string_view d, __m128i& a, __m128i& b) {
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+    const size_t n = d.size();
+    const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 32 - n));
+    a = valores(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), _mm_set1_epi8(-1));
+    b = valores(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter);
+    if (foraDe0a9(_mm_max_epu8(a, b))) primeiroNaoDigito(d);
+}
+
+// The digits of 8 to 15 characters as values in one row: the first 8 and
+// the last 8 (they overlap), the overlap 0 in the first half. Raises for a
+// non-digit.
+inline __m128i linhaDe8a15(std::string_view d) {
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+    const size_t n = d.size();
+    const __m128i manter =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 24 - n)), _mm_set1_epi8(-1));
+    const __m128i v = valores(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8))),
+                              manter);
+    if (foraDe0a9(v)) primeiroNaoDigito(d);
+    return v;
+}
 #endif
 
 }  // namespace
 
 int SomaPesosCiclicos(std::string_view d, int base) {
-    // A bar code's general digit is by far the most frequent sum.
-    if (d.size() == 43 && base == 9) return SomaPesos43(d.data());
     const size_t n = d.size();
+    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
+#if defined(__SSE2__)
+    // 8 to 32 digits with the usual bases (the banks' own numbers): at most
+    // two rows, their products summed as bytes.
+    if (n - 8 <= 32 - 8 && static_cast<unsigned>(base - 2) <= 12 - 2) {
+        const std::uint8_t* linhaPesos = kPesos.byte[base - 2];
+        if (n >= 16) {
+            __m128i a;
+            __m128i b;
+            linhasDe16a32(d, a, b);
+            return somarBytes(_mm_add_epi8(
+                produtos(a, _mm_load_si128(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - 16))),
+                produtos(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - n)))));
+        }
+        const __m128i pesosLinha =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - n)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(linhaPesos + kMaxPesos - 8)));
+        return somarBytes(produtos(linhaDe8a15(d), pesosLinha));
+    }
+#endif
+    // A bar code's general digit is by far the most frequent sum.
+    if (n == 43 && base == 9) return SomaPesos43(d.data());
     if (base < 2 || base > 12 || n > kMaxPesos) {
         int soma = 0;
         int peso = 2;
@@ -285,9 +358,8 @@ int SomaPesosCiclicos(std::string_view d, int base) {
     }
     // Weight of d[i]: pesos[i].
     const std::int16_t* pesos = kPesos.peso[base - 2] + (kMaxPesos - n);
-    const auto* c = reinterpret_cast<const unsigned char*>(d.data());
 #if defined(__SSE2__)
-    if (n >= 16) {
+    if (n > 32) {
         // Rows of 16 from the right, read where the digits are; the first
         // n % 16 digits as a row from the start with the rest masked out.
         __m128i fora = _mm_setzero_si128();
@@ -303,20 +375,6 @@ int SomaPesosCiclicos(std::string_view d, int base) {
             const __m128i linha = comZeros(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter);
             soma = _mm_add_epi32(soma, somaLinha(linha, pesos, fora));
         }
-        if (temNaoDigito(fora)) primeiroNaoDigito(d);
-        return somar4(soma);
-    }
-    if (n >= 8) {
-        // The first 8 and the last 8 digits (they overlap) as one row, the
-        // overlap masked out of the first half.
-        const auto* w = reinterpret_cast<const __m128i*>(pesos);
-        const __m128i linha = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8)));
-        const __m128i manter = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - (n - 8))), _mm_set1_epi8(-1));
-        __m128i fora = _mm_setzero_si128();
-        const __m128i soma = somaLinha(comZeros(linha, manter), _mm_loadu_si128(w),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(pesos + n - 8)), fora);
         if (temNaoDigito(fora)) primeiroNaoDigito(d);
         return somar4(soma);
     }
@@ -363,16 +421,12 @@ int SomaPesos43(const char* d) {
 
 #if defined(__SSE2__)
 namespace {
-// Modulus-10 sum of a row of 16 bytes: the kept ones (`manter`) as digits,
-// the `dobrar` ones doubled with their digits summed (2v, less 9 from 5 up);
-// the digit test accumulates in `fora`.
-inline __m128i somaMod10Linha(__m128i bytes, __m128i manter, __m128i dobrar, __m128i& fora) {
-    const __m128i v = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), manter);
-    fora = _mm_or_si128(fora, _mm_subs_epu8(v, _mm_set1_epi8(9)));
-    // A doubled digit's 2v (even, at most 18) less 9 when above 9: the
-    // smaller of 2v and 2v - 9 as unsigned bytes.
+// Each digit's term of a modulus-10 sum: a doubled digit's 2v (even, at most
+// 18) less 9 when above 9, which is the smaller of 2v and 2v - 9 as unsigned
+// bytes (2v - 9 wraps below 10). Bytes of value 0 stay 0.
+inline __m128i termosMod10(__m128i v, __m128i dobrar) {
     const __m128i t = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
-    return _mm_sad_epu8(_mm_min_epu8(t, _mm_sub_epi8(t, _mm_and_si128(dobrar, _mm_set1_epi8(9)))), _mm_setzero_si128());
+    return _mm_min_epu8(t, _mm_sub_epi8(t, _mm_and_si128(dobrar, _mm_set1_epi8(9))));
 }
 }  // namespace
 #endif
@@ -383,33 +437,21 @@ int Mod10(std::string_view d) {
     const auto* c = reinterpret_cast<const unsigned char*>(d.data());
     size_t n = d.size();
 #if defined(__SSE2__)
-    if (n >= 8 && n <= 32) {
-        // Rows read inside the text: the last 16 digits (its odd bytes
-        // doubled) and the first n - 16 masked; or, below 16, the first 8
-        // and the last 8 with their overlap masked out of the first.
+    if (n - 8 <= 32 - 8) {
+        // Rows read inside the text as in SomaPesosCiclicos; the last digit
+        // sits in an odd byte, so the odd bytes of the last 16 are doubled.
         const __m128i impares = _mm_set1_epi16(static_cast<short>(0xFF00));
         const __m128i paridade = n % 2 == 0 ? impares : _mm_set1_epi16(0x00FF);  // of the first digits
-        const __m128i todos = _mm_set1_epi8(-1);
-        __m128i fora = _mm_setzero_si128();
-        __m128i soma;
+        __m128i termos;
         if (n >= 16) {
-            soma = somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + n - 16)), todos, impares, fora);
-            if (const size_t m = n - 16) {
-                const __m128i manter = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - m));
-                soma = _mm_add_epi64(soma, somaMod10Linha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), manter,
-                                                          _mm_and_si128(manter, paridade), fora));
-            }
+            __m128i a;
+            __m128i b;
+            linhasDe16a32(d, a, b);
+            termos = _mm_add_epi8(termosMod10(a, impares), termosMod10(b, paridade));
         } else {
-            const __m128i linha = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)),
-                                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + n - 8)));
-            const __m128i manter =
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPrimeiros + 16 - (n - 8))), todos);
-            soma = somaMod10Linha(linha, manter, _mm_and_si128(manter, _mm_unpacklo_epi64(paridade, impares)), fora);
+            termos = termosMod10(linhaDe8a15(d), _mm_unpacklo_epi64(paridade, impares));
         }
-        if (temNaoDigito(fora)) primeiroNaoDigito(d);
-        const unsigned total =
-            static_cast<unsigned>(_mm_cvtsi128_si32(soma) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(soma, soma)));
-        const unsigned r = 10 - total % 10;
+        const unsigned r = 10 - static_cast<unsigned>(somarBytes(termos)) % 10;
         return r == 10 ? 0 : static_cast<int>(r);
     }
 #endif
@@ -446,18 +488,9 @@ namespace {
                       .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
-// "00" to "99": two digits of a number below 100 at 2n.
-constexpr std::array<char, 200> kDoisDigitos = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
 }  // namespace
 
-void Fator(const QDate& data, char* out) {
+void detail::FatorGeral(const QDate& data, char* out) {
     if (!data.isValid()) {
         std::memcpy(out, "0000", 4);
         return;
@@ -466,11 +499,8 @@ void Fator(const QDate& data, char* out) {
     const qint64 dias = data.toJulianDay() - kBase;
     if (dias <= 0) antesDoFator(data);
     // Up to 9999 the factor is the day count; from 2025-02-22 it restarts
-    // at 1000 and repeats every 9,000 days (the first repeat, to 2049,
-    // without a division).
-    const unsigned fator = static_cast<unsigned>(dias < 10000   ? dias
-                                                 : dias < 19000 ? dias - 9000
-                                                                : (dias - 1000) % 9000 + 1000);
+    // at 1000 and repeats every 9,000 days.
+    const auto fator = static_cast<unsigned>(dias < 10000 ? dias : (dias - 1000) % 9000 + 1000);
     const unsigned alto = fator / 100;
     std::memcpy(out, kDoisDigitos.data() + 2 * alto, 2);
     std::memcpy(out + 2, kDoisDigitos.data() + 2 * (fator - 100 * alto), 2);

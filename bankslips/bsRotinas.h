@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -141,8 +142,38 @@ inline int Mod11ZeroUm(std::string_view d, int base, bool resto) {
     return 11 - r;
 }
 int Mod10Pesos1973(std::string_view d);
-// Writes the four-digit factor into out[0..3].
-void Fator(const QDate& data, char* out);
+namespace detail {
+// "00" to "99": the two digits of a number n below 100 at 2n.
+inline constexpr std::array<char, 200> kDoisDigitos = [] {
+    std::array<char, 200> t{};
+    for (size_t i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+// Fator for what the inline part leaves: no date, a date too early, and
+// dates from 2049-10-14 on.
+void FatorGeral(const QDate& data, char* out);
+}  // namespace detail
+
+// Writes the four-digit factor into out[0..3]. Inline, since a bar code
+// reads it for every title and a date up to 2049 needs only a subtraction.
+inline void Fator(const QDate& data, char* out) {
+    // Days from 1997-10-07 less one, unsigned: an unset date (the lowest
+    // day number) and a date before the base wrap around to large numbers.
+    const quint64 dias1 = static_cast<quint64>(data.toJulianDay()) - 2450730u;
+    if (dias1 >= 18999u) {
+        detail::FatorGeral(data, out);
+        return;
+    }
+    // Up to 9999 the factor is the day count; from 2025-02-22 it restarts at
+    // 1000 (the rest of the rule is in FatorGeral).
+    const unsigned fator = static_cast<unsigned>(dias1 < 9999u ? dias1 + 1 : dias1 + 1 - 9000);
+    const unsigned alto = fator / 100;
+    std::memcpy(out, detail::kDoisDigitos.data() + 2 * alto, 2);
+    std::memcpy(out + 2, detail::kDoisDigitos.data() + 2 * (fator - 100 * alto), 2);
+}
 }  // namespace digitos
 
 // --- clock ----------------------------------------------------------------

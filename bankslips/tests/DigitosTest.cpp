@@ -128,3 +128,19 @@ TEST(Digitos, TypeableLineMatchesPlainLayout) {
         EXPECT_EQ(std::string(l, 54), plana(c)) << c;
     }
 }
+
+// Every day from the base to 2060 (the inline part covers up to 2049, the
+// rest goes the general way), against the rule in one line.
+TEST(Digitos, DueDateFactorEveryDay) {
+    const QDate base(1997, 10, 7);
+    char f[4];
+    for (qint64 dias = 1; dias <= 23'000; ++dias) {
+        const qint64 esperado = dias < 10'000 ? dias : (dias - 1'000) % 9'000 + 1'000;
+        digitos::Fator(base.addDays(dias), f);
+        ASSERT_EQ(std::string(f, 4), QString::number(esperado).rightJustified(4, '0').toStdString()) << dias;
+    }
+    digitos::Fator(QDate(), f);
+    EXPECT_EQ(std::string(f, 4), "0000");
+    for (const QDate& cedo : {base, QDate(1900, 1, 1), QDate(-4713, 1, 2)})
+        EXPECT_NE(mensagem([&] { digitos::Fator(cedo, f); }), "(no error)") << cedo.toString().toStdString();
+}
