@@ -34,15 +34,15 @@ public:
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         if (CampoLivreRapido(campo, [&](char* f) {
+                // "000000" + own number:17, or own number:11 + agency:4 + beneficiary:8; then portfolio:2.
+                if (!Digitos(t.Carteira, f + 25)) return false;
                 if (t.Cedente.CodigoConvenio.size() == 7) {
-                    std::memcpy(f, "000000", 6);
-                    if (!Digitos(t.NossoNumero, 17, f + 6)) return false;
-                } else if (!Digitos(t.NossoNumero, 11, f) ||
-                           !Digitos(t.Cedente.ContaBancaria->CodigoAgencia, 4, f + 11) ||
-                           !Digitos(t.Cedente.CodigoCedente, 8, f + 15)) {
-                    return false;
+                    if (!Digitos(t.NossoNumero, f + 23)) return false;
+                    f[6] = Digito17(t.NossoNumero);
+                    return true;
                 }
-                return Digitos(t.Carteira, 2, f + 23);
+                return Digitos(t.Cedente.CodigoCedente, f + 23) &&
+                       Digitos(t.Cedente.ContaBancaria->CodigoAgencia, f + 15) && Digitos(t.NossoNumero, f + 11);
             }))
             return;
         if (t.Cedente.CodigoConvenio.size() == 7) {

@@ -10,6 +10,9 @@ using namespace regras;
 
 namespace {
 
+// The free field's digit: modulus 11 of its first 24 digits.
+constexpr TbsPesos kPesos104 = TbsPesos().ciclicos(0, 24, 9);
+
 class TbsBanco104 final : public TbsBancoBiblioteca {
 public:
     TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::Proprio) {}
@@ -25,20 +28,20 @@ public:
     // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
         if (CampoLivreRapido(campo, [&](char* f) {
-                char nn[17];
-                if (!Digitos(t.NossoNumero, 17, nn)) return false;
+                // The own number's last 16 (n[1, 17)) end at 24, so n[8, 17) are in
+                // place; the eight bytes before them take n[2, 5), n[0], n[5, 8), n[1].
+                if (!Digitos(t.NossoNumero, f + 24)) return false;
                 if (t.Cedente.Cedente7posicoes) {
-                    if (!Digitos(t.Cedente.CodigoCedente, 7, f)) return false;
-                } else if (!Digitos(t.Cedente.CodigoCedente, 6, f) ||
-                           !Digitos(t.Cedente.DigitoCodigoCedente, 1, f + 6)) {
+                    if (!Digitos(t.Cedente.CodigoCedente, f + 7)) return false;
+                } else if (!Digitos(t.Cedente.DigitoCodigoCedente, f + 7) || !Digitos(t.Cedente.CodigoCedente, f + 6)) {
                     return false;
                 }
-                std::memcpy(f + 7, nn + 2, 3);
-                f[10] = nn[0];
-                std::memcpy(f + 11, nn + 5, 3);
-                f[14] = nn[1];
-                std::memcpy(f + 15, nn + 8, 9);
-                f[24] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 24), 9, false));
+                char n[8];  // n[1, 9)
+                std::memcpy(n, f + 8, 8);
+                const char n0 = Digito17(t.NossoNumero);
+                const char meio[8] = {n[1], n[2], n[3], n0, n[4], n[5], n[6], n[0]};
+                std::memcpy(f + 7, meio, 8);
+                f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesos104)));
                 return true;
             }))
             return;

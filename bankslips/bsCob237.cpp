@@ -42,13 +42,12 @@ public:
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString& corr = cb.BancoCorrespondente;
         if (CampoLivreRapido(campo, [&](char* f) {
-                if (corr == QLatin1String("422")) return false;
-                const QString& conta = corr == QLatin1String("229") || corr == QLatin1String("707")
-                                           ? t.Cedente.CodigoCedente
-                                           : cb.NumeroConta;
-                f[24] = '0';
-                return Digitos(cb.CodigoAgencia, 4, f) && Digitos(t.Carteira, 2, f + 4) &&
-                       Digitos(t.NossoNumero, 11, f + 6) && Digitos(conta, 7, f + 17);
+                // agency:4 + portfolio:2 + own number:11 + account:7 + "0".
+                if (Codigo3(corr, "422")) return false;
+                const QString& conta =
+                    Codigo3(corr, "229") || Codigo3(corr, "707") ? t.Cedente.CodigoCedente : cb.NumeroConta;
+                return Digitos(conta, f + 24) && Digitos(t.NossoNumero, f + 17) && Digitos(t.Carteira, f + 6) &&
+                       Digitos(cb.CodigoAgencia, f + 4);
             }))
             return;
         campo.appendFormatar(cb.CodigoAgencia, 4);

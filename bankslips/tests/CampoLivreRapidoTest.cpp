@@ -1,0 +1,172 @@
+// The pieces of the banks' fast free fields against plain definitions: a
+// text read as a row of digits at every length (each text in a heap block of
+// its own size, so the address sanitizer sees any read outside it), the
+// weighted and modulus-10 sums, and every field of every fast bank at every
+// length against the general path.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bankslips/bsBancoBase.h"
+#include "bankslips/tests/CaminhosCampoLivre.h"
+
+using namespace korva::bankslips;
+using namespace korva::bankslips::regras;
+
+namespace {
+
+// What Linha must give: the last 16 characters right-aligned, '0' on the
+// left; nothing when a character is not an ASCII digit or there are over 64.
+bool linhaSimples(const std::u16string& texto, std::string& linha) {
+    if (texto.size() > 64) return false;
+    for (char16_t c : texto)
+        if (c < u'0' || c > u'9') return false;
+    linha.assign(16, '0');
+    const size_t usar = std::min<size_t>(texto.size(), 16);
+    for (size_t i = 0; i < usar; ++i) linha[16 - usar + i] = static_cast<char>(texto[texto.size() - usar + i]);
+    return true;
+}
+
+// Runs Linha, Digitos and Digito17 on a copy of the text in a block of its own size.
+void conferir(const std::u16string& texto) {
+    SCOPED_TRACE(testing::Message() << "length " << texto.size() << ": "
+                                    << QString::fromStdU16String(texto).toStdString());
+    std::unique_ptr<char16_t[]> bloco(texto.empty() ? nullptr : new char16_t[texto.size()]);
+    std::copy(texto.begin(), texto.end(), bloco.get());
+    const QStringView v(bloco.get(), static_cast<qsizetype>(texto.size()));
+
+    std::string esperada;
+    const bool ok = linhaSimples(texto, esperada);
+    TbsLinha r;
+    ASSERT_EQ(Linha(v, r), ok);
+    // Digitos writes the row to end at fim and nothing after it.
+    char buf[40];
+    std::memset(buf, 'x', sizeof buf);
+    ASSERT_EQ(Digitos(v, buf + 20), ok);
+    if (!ok) return;
+    char linha[16];
+    std::memcpy(linha, &r, 16);
+    EXPECT_EQ(std::string(linha, 16), esperada);
+    EXPECT_EQ(std::string(buf + 4, 16), esperada);
+    EXPECT_EQ(std::string(buf, 4), "xxxx");
+    EXPECT_EQ(std::string(buf + 20, 20), std::string(20, 'x'));
+    EXPECT_EQ(Digito17(v), texto.size() > 16 ? static_cast<char>(texto[texto.size() - 17]) : '0');
+}
+
+}  // namespace
+
+TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
+    // Characters that are not ASCII digits, some whose low byte is one
+    // (0x0130, 0x8030) or that pass a signed test ("-", 0xFFFF).
+    static const char16_t kFora[] = {u' ',   u'-',   u'/',   u':',   u'A',   u'\0',          0x00A0,
+                                     0x0130, 0x0660, 0xFF10, 0x8030, 0xFFFF, 0x0039 + 0x0100};
+    std::mt19937 rng(4646);
+    TbsLinha nulo;
+    ASSERT_TRUE(Linha(QStringView(), nulo));  // a null text has no data at all
+    char linha[16];
+    std::memcpy(linha, &nulo, 16);
+    EXPECT_EQ(std::string(linha, 16), std::string(16, '0'));
+    for (size_t n = 0; n <= 70; ++n) {
+        std::u16string texto(n, u'0');
+        for (int k = 0; k < 4; ++k) {
+            for (auto& c : texto) c = static_cast<char16_t>(u'0' + rng() % 10);
+            if (k == 1)
+                for (auto& c : texto) c = u'9';
+            conferir(texto);
+            for (size_t i = 0; i < n; ++i) {
+                std::u16string errado = texto;
+                errado[i] = kFora[(i + static_cast<size_t>(k)) % std::size(kFora)];
+                conferir(errado);
+            }
+        }
+    }
+}
+
+TEST(CampoLivreRapido, SumsMatchPlainDefinitions) {
+    std::mt19937 rng(46);
+    for (int k = 0; k < 2000; ++k) {
+        alignas(16) char f[32];
+        for (char& c : f) c = static_cast<char>('0' + rng() % 10);
+        TbsPesos w;
+        TbsMod10 m;
+        for (int i = 0; i < 32; ++i) {
+            w.p[i] = static_cast<std::int16_t>(rng() % 4 == 0 ? 0 : rng() % 10);
+            m.manter[i] = rng() % 3 == 0 ? 0 : 0xFF;
+            m.dobrar[i] = rng() % 2 == 0 ? 0 : 0xFF;
+        }
+        const auto soma = [&](int ini, int fim) {
+            int s = 0;
+            for (int i = ini; i < fim; ++i) s += (f[i] - '0') * w.p[i];
+            return s;
+        };
+        const auto mod10 = [&](int ini, int fim) {
+            int s = 0;
+            for (int i = ini; i < fim; ++i) {
+                if (!m.manter[i]) continue;
+                const int v = f[i] - '0';
+                s += !m.dobrar[i] ? v : v * 2 > 9 ? v * 2 - 9 : v * 2;
+            }
+            return (10 - s % 10) % 10;
+        };
+        ASSERT_EQ((SomaPesos<0, 2>(f, w)), soma(0, 32));
+        ASSERT_EQ((SomaPesos<0, 1>(f, w)), soma(0, 16));
+        ASSERT_EQ((SomaPesos<7, 1>(f, w)), soma(7, 23));
+        ASSERT_EQ((SomaPesos<16, 1>(f, w)), soma(16, 32));
+        ASSERT_EQ((DigitoMod10<0, 2>(f, m)), mod10(0, 32));
+        ASSERT_EQ((DigitoMod10<8, 1>(f, m)), mod10(8, 24));
+        ASSERT_EQ((DigitoMod10<0, 1>(f, m)), mod10(0, 16));
+    }
+    // The builders: weights 2..base from the right, doubling from the right.
+    constexpr TbsPesos w = TbsPesos().ciclicos(3, 13, 4);
+    const std::int16_t esperados[] = {0, 0, 0, 2, 4, 3, 2, 4, 3, 2, 4, 3, 2, 0, 0};
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(w.p[i], esperados[i]) << i;
+    constexpr TbsMod10 m = TbsMod10().faixa(2, 7, false);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(m.manter[i], i >= 2 && i < 7 ? 0xFF : 0) << i;
+        EXPECT_EQ(m.dobrar[i], i == 3 || i == 5 ? 0xFF : 0) << i;
+    }
+}
+
+// Every field of every fast bank at lengths 0-20 and around 64, of random
+// digits, with the others random too: the fast path must give what the
+// general path gives (code, free field, messages), its sums included.
+TEST(CampoLivreRapido, EveryFieldAtEveryLengthMatchesGeneralPath) {
+    std::mt19937 rng(4647);
+    const auto digitos = [&](int n) {
+        QString s(n, '0');
+        for (auto& c : s) c = QChar(u'0' + static_cast<char16_t>(rng() % 10));
+        return s;
+    };
+    static const int kTamanhos[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                    14, 15, 16, 17, 18, 19, 20, 23, 31, 32, 33, 63, 64, 65};
+    for (const char* banco : teste::kBancosRapidos) {
+        int rapidos = 0;
+        for (int campo = 0; campo < 14; ++campo) {
+            for (int tam : kTamanhos) {
+                for (int k = 0; k < 6; ++k) {
+                    TbsTitulo t;
+                    t.Cedente.ContaBancaria->Banco.SetCodigo(banco);
+                    const auto campos = teste::camposLidos(t);
+                    for (QString* c : campos) *c = digitos(static_cast<int>(rng() % 13));
+                    // Mostly no correspondent; sometimes one the banks treat apart.
+                    static const char* const kCorrespondentes[] = {"", "", "", "422", "229", "707", "637", "320"};
+                    *campos[5] = kCorrespondentes[rng() % 8];
+                    if (rng() % 4 == 0) *campos[4] = QString();  // no modality: the portfolio
+                    if (rng() % 4 == 0) *campos[6] = "0000000";  // 748: the account in place of the code
+                    *campos[static_cast<size_t>(campo)] = digitos(tam);
+                    t.Cedente.Cedente7posicoes = rng() % 2 == 0;
+                    t.CobrancaRegistrada = static_cast<int>(rng() % 3);
+                    t.DataDocumento = QDate(2026, 1, 10);
+                    t.DataVencimento = QDate(2026, 3, 1).addDays(static_cast<int>(rng() % 400));
+                    t.ValorDocumento = korva::Money::fromCents(static_cast<qint64>(rng() % 100000000));
+                    const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+                    ASSERT_EQ(rapido, geral) << "bank " << banco << ", field " << campo << ", length " << tam;
+                    rapidos += !geral.startsWith("erro");
+                }
+            }
+        }
+        EXPECT_GT(rapidos, 500) << banco;
+    }
+}
