@@ -98,23 +98,11 @@ namespace regras {
 // not ASCII digits only (or longer than 64) leave the fast path: the bank
 // then takes its general path, which fits, checks and raises as it always did.
 
-#if defined(__SSE2__)
-using TbsLinha = __m128i;
-#else
-struct TbsLinha {
-    char b[16];
-};
-#endif
-
 namespace interno {
 #if defined(__SSE2__)
 // Eight UTF-16 characters less '0': zero where a character is a digit (anything
 // below '0' is above 9 unsigned too).
-inline __m128i fora(__m128i v) { return _mm_subs_epu16(v, _mm_set1_epi16(9)); }
-// A bit pair per character that fora() left at zero.
-inline unsigned digitos(__m128i f) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(f, _mm_setzero_si128())));
-}
+inline __m128i fora(__m128i v) { return _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(9)); }
 inline __m128i carregar32(const char16_t* d) {
     std::uint32_t x;
     std::memcpy(&x, d, sizeof x);
@@ -123,90 +111,113 @@ inline __m128i carregar32(const char16_t* d) {
 #endif
 }  // namespace interno
 
-// The text's last 16 characters as a row (see above); false unless every
-// character of the text is an ASCII digit and there are at most 64. Nothing
-// outside the text is read: a text of 1-16 characters is read as two
-// overlapping pieces of 8, 4, 2 or 1 characters, its first and its last.
-inline bool Linha(QStringView texto, TbsLinha& r) {
-    qsizetype tam = texto.size();
-    const char16_t* d = texto.utf16();
-    if (tam > 16) {
-        if (tam > 64) return false;
-        for (qsizetype i = 0; i < tam - 16; ++i)
-            if (static_cast<char16_t>(d[i] - u'0') > 9) return false;
-        d += tam - 16;
-        tam = 16;
-    }
+// Reads the texts of one fast free field. Each text is written as a row that
+// ends at `fim` (the 16 bytes before it: '0's, then the text's last 16
+// characters); whether every character of every text was an ASCII digit, and
+// no text longer than 64, is asked once at the end (ok()): a bad text leaves
+// a row of no use, which the bank then drops for its general path. Nothing
+// outside a text is read: 1-16 characters are read as two overlapping pieces
+// of 8, 4, 2 or 1 characters, the first and the last, and stored over the
+// row of '0's where they go.
+class TbsLeitor {
+public:
+    void operator()(QStringView texto, char* fim) {
+        qsizetype tam = texto.size();
+        const char16_t* d = texto.utf16();
 #if defined(__SSE2__)
-    const __m128i zero = _mm_set1_epi16(u'0');
-    const __m128i ascii = _mm_set1_epi8('0');
-    const int t = static_cast<int>(tam);
-    if (t >= 8) {
-        const __m128i a = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), zero);
-        const __m128i b = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + t - 8)), zero);
-        if (interno::digitos(_mm_or_si128(interno::fora(a), interno::fora(b))) != 0xFFFF) return false;
-        // Bytes 8-15: the last eight; bytes 0-7: the first eight moved up to meet them.
-        const __m128i p = _mm_packus_epi16(a, b);
-        const __m128i primeiros = _mm_sll_epi64(p, _mm_cvtsi32_si128(8 * (16 - t)));
-        r = _mm_or_si128(_mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(p), _mm_castsi128_pd(primeiros))), ascii);
-    } else if (t >= 4) {
-        const __m128i v =
-            _mm_sub_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + t - 4))),
-                          zero);
-        if (interno::digitos(interno::fora(v)) != 0xFFFF) return false;
-        // Dwords: first four, last four, first four, last four. Dword 3 stays;
-        // dword 2 moves up to meet it (where they overlap, the bytes are the same).
-        const __m128i p = _mm_packus_epi16(v, v);
-        const __m128i primeiros =
-            _mm_sll_epi64(_mm_and_si128(p, _mm_set_epi32(0, -1, 0, 0)), _mm_cvtsi32_si128(8 * (8 - t)));
-        r = _mm_or_si128(_mm_or_si128(primeiros, _mm_and_si128(p, _mm_set_epi32(-1, 0, 0, 0))), ascii);
-    } else if (t >= 2) {
-        const __m128i v =
-            _mm_sub_epi16(_mm_unpacklo_epi32(interno::carregar32(d), interno::carregar32(d + t - 2)), zero);
-        if ((interno::digitos(interno::fora(v)) & 0xFF) != 0xFF) return false;
-        // Words 4 and 5: first two, last two; word 5 goes to word 7, word 4 up to meet it.
-        const __m128i p = _mm_packus_epi16(v, v);
-        const __m128i primeiros =
-            _mm_sll_epi64(_mm_and_si128(p, _mm_set_epi32(0, 0xFFFF, 0, 0)), _mm_cvtsi32_si128(8 * (8 - t)));
-        const __m128i ultimos = _mm_slli_epi64(_mm_and_si128(p, _mm_set_epi32(0, 0xFFFF0000, 0, 0)), 32);
-        r = _mm_or_si128(_mm_or_si128(primeiros, ultimos), ascii);
-    } else if (t == 1) {
-        const char16_t c = static_cast<char16_t>(d[0] - u'0');
-        if (c > 9) return false;
-        r = _mm_insert_epi16(ascii, '0' | ('0' + c) << 8, 7);
-    } else {
-        r = ascii;  // a null text has no data to read
-    }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), _mm_set1_epi8('0'));
+        if (tam >= 8) {
+            if (tam > 16) {
+                if (!prefixo(d, tam)) return;
+                d += tam - 16;
+                tam = 16;
+            }
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + tam - 8));
+            fora_ = _mm_or_si128(fora_, _mm_or_si128(interno::fora(a), interno::fora(b)));
+            const __m128i p = _mm_packus_epi16(a, b);  // the first eight, the last eight
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - tam), p);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(fim - 8), _mm_castsi128_ps(p));
+        } else if (tam >= 4) {
+            const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + tam - 4)));
+            fora_ = _mm_or_si128(fora_, interno::fora(v));
+            const __m128i p = _mm_packus_epi16(v, v);  // the first four, the last four
+            const std::uint32_t primeiros = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
+            const std::uint32_t ultimos = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1)));
+            std::memcpy(fim - tam, &primeiros, 4);
+            std::memcpy(fim - 4, &ultimos, 4);
+        } else if (tam >= 2) {
+            // The first two and the last two; the other four lanes read as '0'.
+            const __m128i v = _mm_unpacklo_epi64(
+                _mm_unpacklo_epi32(interno::carregar32(d), interno::carregar32(d + tam - 2)), _mm_set1_epi16(u'0'));
+            fora_ = _mm_or_si128(fora_, interno::fora(v));
+            const std::uint32_t x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+            const std::uint16_t primeiros = static_cast<std::uint16_t>(x);  // little-endian, as x86 is
+            const std::uint16_t ultimos = static_cast<std::uint16_t>(x >> 16);
+            std::memcpy(fim - tam, &primeiros, 2);
+            std::memcpy(fim - 2, &ultimos, 2);
+        } else if (tam == 1) {
+            const char16_t c = d[0];
+            fora_ = _mm_or_si128(fora_,
+                                 _mm_subs_epu16(_mm_cvtsi32_si128(static_cast<char16_t>(c - u'0')), _mm_set1_epi16(9)));
+            fim[-1] = static_cast<char>(c);
+        }
 #else
-    std::memset(r.b, '0', 16);
-    for (qsizetype i = 0; i < tam; ++i) {
-        const char16_t c = d[i];
-        if (static_cast<char16_t>(c - u'0') > 9) return false;
-        r.b[16 - tam + i] = static_cast<char>(c);
-    }
+        std::memset(fim - 16, '0', 16);
+        if (tam > 16) {
+            if (!prefixo(d, tam)) return;
+            d += tam - 16;
+            tam = 16;
+        }
+        for (qsizetype i = 0; i < tam; ++i) {
+            const char16_t c = d[i];
+            fora_ |= static_cast<unsigned>(static_cast<char16_t>(c - u'0') > 9);
+            fim[i - tam] = static_cast<char>(c);
+        }
 #endif
-    return true;
-}
+    }
 
-// Writes a row so that it ends at `fim` (over the 16 bytes before it).
-inline void Gravar(char* fim, const TbsLinha& r) {
+    // Whether every text read was digits only (at most 64).
+    bool ok() const {
 #if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), r);
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(fora_, _mm_setzero_si128())) == 0xFFFF;
 #else
-    std::memcpy(fim - 16, r.b, 16);
+        return fora_ == 0;
 #endif
-}
+    }
 
-// The text as a row written to end at `fim`; false as Linha.
+private:
+    // The characters before a long text's last 16 (at most 64 in all).
+    bool prefixo(const char16_t* d, qsizetype tam) {
+        bool ok = tam <= 64;
+        for (qsizetype i = 0; ok && i < tam - 16; ++i) ok = static_cast<char16_t>(d[i] - u'0') <= 9;
+        if (!ok) {
+#if defined(__SSE2__)
+            fora_ = _mm_set1_epi16(-1);
+#else
+            fora_ = 1;
+#endif
+        }
+        return ok;
+    }
+
+    // Zero while every character read was a digit.
+#if defined(__SSE2__)
+    __m128i fora_ = _mm_setzero_si128();
+#else
+    unsigned fora_ = 0;
+#endif
+};
+
+// One text read on its own: false unless it is digits only (see TbsLeitor).
 inline bool Digitos(QStringView texto, char* fim) {
-    TbsLinha r;
-    if (!Linha(texto, r)) return false;
-    Gravar(fim, r);
-    return true;
+    TbsLeitor ler;
+    ler(texto, fim);
+    return ler.ok();
 }
 
-// The 17th digit from the right of a text Linha accepted ('0' when shorter).
+// The 17th digit from the right of a text TbsLeitor accepted ('0' when shorter).
 inline char Digito17(QStringView texto) {
     const qsizetype tam = texto.size();
     return tam > 16 ? static_cast<char>(texto[tam - 17].unicode()) : '0';
@@ -231,9 +242,10 @@ struct TbsPesos {
     }
 };
 
-// Sum of digit times weight over f[ini, ini + 16 * linhas) (f: ASCII digits).
+// Sum of digit times weight over f[ini, ini + 16 * linhas) (f: ASCII digits;
+// unsigned, so that a row of no use sums to something harmless too).
 template <int ini, int linhas>
-inline int SomaPesos(const char* f, const TbsPesos& w) {
+inline unsigned SomaPesos(const char* f, const TbsPesos& w) {
     static_assert(linhas >= 1 && ini >= 0 && ini + 16 * linhas <= 32);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -246,10 +258,11 @@ inline int SomaPesos(const char* f, const TbsPesos& w) {
     }
     s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
     s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(s);
+    return static_cast<unsigned>(_mm_cvtsi128_si32(s));
 #else
-    int s = 0;
-    for (int k = ini; k < ini + 16 * linhas; ++k) s += (f[k] - '0') * w.p[k];
+    unsigned s = 0;
+    for (int k = ini; k < ini + 16 * linhas; ++k)
+        s += static_cast<unsigned char>(f[k] - '0') * static_cast<unsigned>(w.p[k]);
     return s;
 #endif
 }
@@ -290,40 +303,46 @@ inline int DigitoMod10(const char* f, const TbsMod10& m) {
             _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(4)), dobrar), _mm_set1_epi8(9));
         s = _mm_add_epi64(s, _mm_sub_epi64(_mm_sad_epu8(mais, zero), _mm_sad_epu8(menos, zero)));
     }
-    const int total = _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(s, s));
+    const unsigned total = static_cast<unsigned>(_mm_cvtsi128_si32(s)) +
+                           static_cast<unsigned>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(s, s)));
 #else
-    int total = 0;
+    unsigned total = 0;
     for (int k = ini; k < ini + 16 * linhas; ++k) {
         if (!m.manter[k]) continue;
-        const int v = f[k] - '0';
+        const unsigned v = static_cast<unsigned char>(f[k] - '0');
         total += m.dobrar[k] ? (v >= 5 ? 2 * v - 9 : 2 * v) : v;
     }
 #endif
-    const int r = total % 10;
-    return r == 0 ? 0 : 10 - r;
+    const unsigned r = total % 10;
+    return r == 0 ? 0 : static_cast<int>(10 - r);
 }
 
 // The usual modulus-11 digit of a sum: 11 - remainder, 0 for 10 and 11.
-inline int DigitoMod11(int soma) {
-    const int r = 11 - soma % 11;
-    return r >= 10 ? 0 : r;
+inline int DigitoMod11(unsigned soma) {
+    const unsigned r = 11 - soma % 11;
+    return r >= 10 ? 0 : static_cast<int>(r);
 }
 
 // Whether a text is the three-character code c (a correspondent bank).
-inline bool Codigo3(const QString& texto, const char (&c)[4]) {
+inline bool Codigo3(QStringView texto, const char (&c)[4]) {
     if (texto.size() != 3) return false;
-    const auto* d = texto.utf16();
+    const char16_t* d = texto.utf16();
     return d[0] == static_cast<unsigned char>(c[0]) && d[1] == static_cast<unsigned char>(c[1]) &&
            d[2] == static_cast<unsigned char>(c[2]);
 }
 
 // Appends the 25 digits a bank's fast free field writes, or returns false
-// (fast path off, or the title needs the general path). `montar` builds the
-// field in f[0, 25); f[25, 32) is room for its sums, and the 16 bytes before
-// f take the spill of its first row. f starts as '0's.
+// (fast path off, or the title needs the general path). `montar(f, conta,
+// ler)` builds the field in f[0, 25), reading its texts with `ler`, and
+// returns false for a title its rules send to the general path; f[25, 32) is
+// room for its sums, and the 16 bytes before f take the spill of its first
+// row. f starts as '0's. The field is kept when every text read was digits
+// only (until then its digits may be anything but are only summed). The
+// beneficiary's account is handed in when it is there (it always is: it is
+// kept in the title), so that the fast path has no call to make for it.
 template <class Montar>
-bool CampoLivreRapido(TbsTexto& campo, Montar&& montar) {
-    if (!bankslips::detail::CampoLivreRapidoLigado) return false;
+bool CampoLivreRapido(const TbsTitulo& t, TbsTexto& campo, Montar&& montar) {
+    if (!bankslips::detail::CampoLivreRapidoLigado || !t.Cedente.ContaBancaria.Definida()) return false;
     alignas(16) char linha[48];
     char* f = linha + 16;
 #if defined(__SSE2__)
@@ -332,7 +351,8 @@ bool CampoLivreRapido(TbsTexto& campo, Montar&& montar) {
 #else
     std::memset(f, '0', 32);
 #endif
-    if (!montar(f)) return false;
+    TbsLeitor ler;
+    if (!montar(f, *t.Cedente.ContaBancaria, ler) || !ler.ok()) return false;
     campo.append(std::string_view(f, 25));
     return true;
 }

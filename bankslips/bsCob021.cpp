@@ -46,8 +46,7 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // Own number:8 + the first 11 characters of account and digit
                 // together, zero-filled on the left + "4021" + the key's two digits.
                 const qsizetype nc = cb.NumeroConta.size();
@@ -55,22 +54,28 @@ public:
                 if (nc > 16 || nd > 16) return false;
                 // The account then the digit end at 16 + nd, '0's before them.
                 alignas(16) char conta[32];
-                if (!Digitos(cb.DigitoConta, conta + 16 + nd) || !Digitos(cb.NumeroConta, conta + 16) ||
-                    !Digitos(t.NossoNumero, f + 8))
-                    return false;
+                ler(cb.DigitoConta, conta + 16 + nd);
+                ler(cb.NumeroConta, conta + 16);
+                ler(t.NossoNumero, f + 8);
                 std::memcpy(f + 8, conta + (nc + nd <= 11 ? 5 + nd : 16 - nc), 11);
                 std::memcpy(f + 19, "4021", 4);
                 // d1 by modulus 10; while the modulus-11 remainder of the 23 digits
                 // and d1 (d1 weighs 2) is 1, d1 goes up by one.
-                const int soma = SomaPesos<0, 2>(f, kPesosChave);
-                int d1 = DigitoMod10<0, 2>(f, kMod10Chave);
-                int r;
+                const unsigned soma = SomaPesos<0, 2>(f, kPesosChave);
+                unsigned d1 = static_cast<unsigned>(DigitoMod10<0, 2>(f, kMod10Chave));
+                unsigned r;
                 while ((r = (soma + 2 * d1) % 11) == 1) d1 = (d1 + 1) % 10;
                 f[23] = static_cast<char>('0' + d1);
                 f[24] = static_cast<char>('0' + (r == 0 ? 0 : 11 - r));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(t.NossoNumero, 8);
         b.appendFormatar(QString(cb.NumeroConta + cb.DigitoConta).left(11), 11);

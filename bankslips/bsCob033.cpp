@@ -23,11 +23,11 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
                 // "9" + beneficiary:7 + own number:12 + its digit + "0" + portfolio:3.
-                if (!Digitos(t.Carteira, f + 25) || !Digitos(t.NossoNumero, f + 20) ||
-                    !Digitos(t.Cedente.CodigoCedente, f + 8))
-                    return false;
+                ler(t.Carteira, f + 25);
+                ler(t.NossoNumero, f + 20);
+                ler(t.Cedente.CodigoCedente, f + 8);
                 f[0] = '9';
                 // The digit covers the own number as the slip prints it (7 or 12):
                 // the same sum, since a shorter one is zero-filled to 12.
@@ -35,7 +35,12 @@ public:
                 f[21] = '0';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         campo.append('9');
         campo.appendFormatar(t.Cedente.CodigoCedente, 7);
         if (t.NossoNumero.size() > 7) {

@@ -27,14 +27,15 @@ public:
 
     // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
                 // The own number's last 16 (n[1, 17)) end at 24, so n[8, 17) are in
                 // place; the eight bytes before them take n[2, 5), n[0], n[5, 8), n[1].
-                if (!Digitos(t.NossoNumero, f + 24)) return false;
+                ler(t.NossoNumero, f + 24);
                 if (t.Cedente.Cedente7posicoes) {
-                    if (!Digitos(t.Cedente.CodigoCedente, f + 7)) return false;
-                } else if (!Digitos(t.Cedente.DigitoCodigoCedente, f + 7) || !Digitos(t.Cedente.CodigoCedente, f + 6)) {
-                    return false;
+                    ler(t.Cedente.CodigoCedente, f + 7);
+                } else {
+                    ler(t.Cedente.DigitoCodigoCedente, f + 7);
+                    ler(t.Cedente.CodigoCedente, f + 6);
                 }
                 char n[8];  // n[1, 9)
                 std::memcpy(n, f + 8, 8);
@@ -44,7 +45,12 @@ public:
                 f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesos104)));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         TbsTexto n;
         n.appendFormatar(t.NossoNumero, 17);
         const std::string_view nn = n.view();

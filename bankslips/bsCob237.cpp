@@ -39,17 +39,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        const QString& corr = cb.BancoCorrespondente;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // agency:4 + portfolio:2 + own number:11 + account:7 + "0".
+                const QString& corr = cb.BancoCorrespondente;
                 if (Codigo3(corr, "422")) return false;
                 const QString& conta =
                     Codigo3(corr, "229") || Codigo3(corr, "707") ? t.Cedente.CodigoCedente : cb.NumeroConta;
-                return Digitos(conta, f + 24) && Digitos(t.NossoNumero, f + 17) && Digitos(t.Carteira, f + 6) &&
-                       Digitos(cb.CodigoAgencia, f + 4);
+                ler(conta, f + 24);
+                ler(t.NossoNumero, f + 17);
+                ler(t.Carteira, f + 6);
+                ler(cb.CodigoAgencia, f + 4);
+                return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
+        const QString& corr = cb.BancoCorrespondente;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(t.Carteira, 2);
         if (corr == QLatin1String("422")) {

@@ -24,18 +24,15 @@ bool carteiraSemAgenciaConta(std::string_view c) { return umaDe(c, kSemAgenciaCo
 
 // Both lists as one bit per three-digit portfolio, for the fast free field.
 struct TbsCarteirasEspeciais {
-    std::uint64_t bits[16] = {};
+    bool especial[1000] = {};
     constexpr TbsCarteirasEspeciais() {
         for (const auto* lista : {&kComSeuNumero, &kSemAgenciaConta})
-            for (std::string_view c : *lista) {
-                const int v = (c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0');
-                bits[v / 64] |= std::uint64_t{1} << (v % 64);
-            }
+            for (std::string_view c : *lista) especial[(c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0')] = true;
     }
-    // c: three ASCII digits.
+    // c: three ASCII digits (anything else is not special).
     bool tem(const char* c) const {
-        const int v = (c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0');
-        return (bits[v / 64] >> (v % 64)) & 1;
+        const unsigned v = static_cast<unsigned>((c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0'));
+        return v < 1000 && especial[v];
     }
 };
 constexpr TbsCarteirasEspeciais kCarteirasEspeciais;
@@ -69,19 +66,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // portfolio:3 + own number:8 + DAC + agency:4 + account:5 + DAC + "000".
-                if (!Digitos(cb.NumeroConta, f + 21) || !Digitos(cb.CodigoAgencia, f + 16) ||
-                    !Digitos(t.NossoNumero, f + 11) || !Digitos(t.Carteira, f + 3) || kCarteirasEspeciais.tem(f))
-                    return false;
+                ler(cb.NumeroConta, f + 21);
+                ler(cb.CodigoAgencia, f + 16);
+                ler(t.NossoNumero, f + 11);
+                ler(t.Carteira, f + 3);
+                if (kCarteirasEspeciais.tem(f)) return false;
                 const int dac = DigitoMod10<0, 2>(f, kDac);
                 const int dacAgenciaConta = DigitoMod10<8, 1>(f, kDacAgenciaConta);
                 f[11] = static_cast<char>('0' + dac);
                 f[21] = static_cast<char>('0' + dacAgenciaConta);
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto carteira;
         carteira.appendFormatar(t.Carteira, 3);
         if (carteiraComSeuNumero(carteira.view())) {

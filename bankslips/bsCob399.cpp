@@ -28,18 +28,24 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // Own number:10 + its digit + agency:4 + account:5 + digit:2 + "001".
                 if (t.CobrancaRegistrada == 0 || Codigo3(cb.BancoCorrespondente, "637")) return false;
-                if (!Digitos(cb.DigitoConta, f + 22) || !Digitos(cb.NumeroConta, f + 20) ||
-                    !Digitos(cb.CodigoAgencia, f + 15) || !Digitos(t.NossoNumero, f + 10))
-                    return false;
+                ler(cb.DigitoConta, f + 22);
+                ler(cb.NumeroConta, f + 20);
+                ler(cb.CodigoAgencia, f + 15);
+                ler(t.NossoNumero, f + 10);
                 f[10] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 1>(f, kPesos399)));
                 f[24] = '1';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         if (t.CobrancaRegistrada != 0) {
             campo.appendFormatar(t.NossoNumero, 10);
             DigitoNossoNumero(t, campo);

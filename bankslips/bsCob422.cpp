@@ -23,20 +23,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // "7" + agency:5 + account:8 + beneficiary digit:1 + own number:8 + its digit + "2".
-                if (!Digitos(t.NossoNumero, f + 23) || !Digitos(t.Cedente.DigitoCodigoCedente, f + 15) ||
-                    !Digitos(cb.NumeroConta, f + 14) || !Digitos(cb.CodigoAgencia, f + 6))
-                    return false;
+                ler(t.NossoNumero, f + 23);
+                ler(t.Cedente.DigitoCodigoCedente, f + 15);
+                ler(cb.NumeroConta, f + 14);
+                ler(cb.CodigoAgencia, f + 6);
                 f[0] = '7';
                 // Modulus 11 with remainders 0 and 1 giving 1 and 0.
-                const int r = SomaPesos<7, 1>(f, kPesos422) % 11;
+                const unsigned r = SomaPesos<7, 1>(f, kPesos422) % 11;
                 f[23] = static_cast<char>('0' + (r == 0 ? 1 : r == 1 ? 0 : 11 - r));
                 f[24] = '2';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.append('7');
         campo.appendFormatar(cb.CodigoAgencia, 5);
         campo.appendFormatar(cb.NumeroConta, 8);

@@ -42,23 +42,30 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // "1" or "3" + portfolio:1 + own number:8 + its digit (the own number and
                 // digit fitted to 9) + agency:4 + post:2 + beneficiary:5 + "10" + digit.
-                if (!Digitos(t.Cedente.CodigoCedente, f + 22)) return false;
-                if (std::memcmp(f + 17, "00000", 5) == 0 && !Digitos(cb.NumeroConta, f + 22)) return false;
-                if (!Digitos(cb.PostoAgencia, f + 17) || !Digitos(cb.CodigoAgencia, f + 15) ||
-                    !Digitos(t.NossoNumero, f + 10) || !Digitos(t.Carteira, f + 2))
-                    return false;
+                ler(t.Cedente.CodigoCedente, f + 22);
+                if (std::memcmp(f + 17, "00000", 5) == 0) ler(cb.NumeroConta, f + 22);
+                ler(cb.PostoAgencia, f + 17);
+                ler(cb.CodigoAgencia, f + 15);
+                ler(t.NossoNumero, f + 10);
+                ler(t.Carteira, f + 2);
                 f[0] = t.CobrancaRegistrada == 1 ? '1' : '3';
                 f[22] = '1';
                 const int digito = DigitoMod11(SomaPesos<0, 2>(f, kPesosNossoNumero));
                 f[10] = static_cast<char>('0' + digito);
-                f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesosCampo) + 7 * digito));
+                f[24] = static_cast<char>(
+                    '0' + DigitoMod11(SomaPesos<0, 2>(f, kPesosCampo) + 7 * static_cast<unsigned>(digito)));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.append(t.CobrancaRegistrada == 1 ? '1' : '3');
         b.appendFormatar(t.Carteira, 1);

@@ -49,30 +49,36 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
                 // Portfolio:1 + agency:4 + modality:2 + beneficiary:6 + its digit:1 +
                 // own number:7 + digit + instalment:3. Leading zeros dropped from a
                 // digit-only code change nothing once it is zero-filled.
                 if (t.Parcela.isEmpty()) {
                     f[24] = '1';
-                } else if (!Digitos(t.Parcela, f + 25)) {
-                    return false;
+                } else {
+                    ler(t.Parcela, f + 25);
                 }
-                if (!Digitos(t.NossoNumero, f + 21) || !Digitos(t.Cedente.DigitoCodigoCedente, f + 14) ||
-                    !Digitos(t.Cedente.CodigoCedente, f + 13))
-                    return false;
+                ler(t.NossoNumero, f + 21);
+                ler(t.Cedente.DigitoCodigoCedente, f + 14);
+                ler(t.Cedente.CodigoCedente, f + 13);
                 // The digit's sum takes the beneficiary as 9 digits: its first three,
                 // now at 4-6, are kept at 25-27 before the fields on the left cover them.
                 std::memcpy(f + 25, f + 4, 3);
                 const QString& modalidade = cb.ModalidadeCobranca.isEmpty() ? t.Carteira : cb.ModalidadeCobranca;
-                if (!Digitos(modalidade, f + 7) || !Digitos(cb.CodigoAgencia, f + 5) || !Digitos(t.Carteira, f + 1))
-                    return false;
-                const int r = SomaPesos<0, 2>(f, kPesos756) % 11;
+                ler(modalidade, f + 7);
+                ler(cb.CodigoAgencia, f + 5);
+                ler(t.Carteira, f + 1);
+                const unsigned r = SomaPesos<0, 2>(f, kPesos756) % 11;
                 f[21] = static_cast<char>('0' + (r <= 1 ? 0 : 11 - r));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.appendFormatar(t.Carteira, 1);
         campo.appendFormatar(cb.CodigoAgencia, 4);
         // The modality is its own input; without it, the portfolio.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/tests/CaminhosCampoLivre.h"
@@ -17,7 +18,7 @@ using namespace korva::bankslips::regras;
 
 namespace {
 
-// What Linha must give: the last 16 characters right-aligned, '0' on the
+// What Digitos must write: the last 16 characters right-aligned, '0' on the
 // left; nothing when a character is not an ASCII digit or there are over 64.
 bool linhaSimples(const std::u16string& texto, std::string& linha) {
     if (texto.size() > 64) return false;
@@ -29,7 +30,7 @@ bool linhaSimples(const std::u16string& texto, std::string& linha) {
     return true;
 }
 
-// Runs Linha, Digitos and Digito17 on a copy of the text in a block of its own size.
+// Runs Digitos and Digito17 on a copy of the text in a block of its own size.
 void conferir(const std::u16string& texto) {
     SCOPED_TRACE(testing::Message() << "length " << texto.size() << ": "
                                     << QString::fromStdU16String(texto).toStdString());
@@ -39,16 +40,11 @@ void conferir(const std::u16string& texto) {
 
     std::string esperada;
     const bool ok = linhaSimples(texto, esperada);
-    TbsLinha r;
-    ASSERT_EQ(Linha(v, r), ok);
-    // Digitos writes the row to end at fim and nothing after it.
+    // The row ends at fim; nothing outside it is written.
     char buf[40];
     std::memset(buf, 'x', sizeof buf);
     ASSERT_EQ(Digitos(v, buf + 20), ok);
     if (!ok) return;
-    char linha[16];
-    std::memcpy(linha, &r, 16);
-    EXPECT_EQ(std::string(linha, 16), esperada);
     EXPECT_EQ(std::string(buf + 4, 16), esperada);
     EXPECT_EQ(std::string(buf, 4), "xxxx");
     EXPECT_EQ(std::string(buf + 20, 20), std::string(20, 'x'));
@@ -63,11 +59,9 @@ TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
     static const char16_t kFora[] = {u' ',   u'-',   u'/',   u':',   u'A',   u'\0',          0x00A0,
                                      0x0130, 0x0660, 0xFF10, 0x8030, 0xFFFF, 0x0039 + 0x0100};
     std::mt19937 rng(4646);
-    TbsLinha nulo;
-    ASSERT_TRUE(Linha(QStringView(), nulo));  // a null text has no data at all
-    char linha[16];
-    std::memcpy(linha, &nulo, 16);
-    EXPECT_EQ(std::string(linha, 16), std::string(16, '0'));
+    char nulo[16];
+    ASSERT_TRUE(Digitos(QStringView(), nulo + 16));  // a null text has no data at all
+    EXPECT_EQ(std::string(nulo, 16), std::string(16, '0'));
     for (size_t n = 0; n <= 70; ++n) {
         std::u16string texto(n, u'0');
         for (int k = 0; k < 4; ++k) {
@@ -80,6 +74,38 @@ TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
                 errado[i] = kFora[(i + static_cast<size_t>(k)) % std::size(kFora)];
                 conferir(errado);
             }
+        }
+    }
+}
+
+// A reader of several texts answers for all of them at the end: one bad
+// character in any of them (of any length) and the field is not kept.
+TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
+    std::mt19937 rng(4648);
+    for (int k = 0; k < 3000; ++k) {
+        const int n = 1 + static_cast<int>(rng() % 5);
+        std::vector<std::u16string> textos;
+        bool todos = true;
+        for (int i = 0; i < n; ++i) {
+            std::u16string t(rng() % 3 == 0 ? rng() % 70 : rng() % 17, u'0');
+            for (auto& c : t) c = static_cast<char16_t>(u'0' + rng() % 10);
+            if (!t.empty() && rng() % 6 == 0) t[rng() % t.size()] = rng() % 2 ? u'/' : u':';
+            std::string linha;
+            todos = todos && linhaSimples(t, linha);
+            textos.push_back(std::move(t));
+        }
+        alignas(16) char buf[16 + 32 * 5];
+        TbsLeitor ler;
+        for (int i = 0; i < n; ++i)
+            ler(QStringView(textos[static_cast<size_t>(i)].data(),
+                            static_cast<qsizetype>(textos[static_cast<size_t>(i)].size())),
+                buf + 16 + 32 * i);
+        ASSERT_EQ(ler.ok(), todos) << k;
+        if (!todos) continue;
+        for (int i = 0; i < n; ++i) {
+            std::string linha;
+            linhaSimples(textos[static_cast<size_t>(i)], linha);
+            ASSERT_EQ(std::string(buf + 32 * i, 16), linha) << k << " " << i;
         }
     }
 }
