@@ -88,19 +88,20 @@ namespace regras {
 
 // --- the fast free fields -------------------------------------------------
 // A bank's fast free field is built in a row of 32 bytes: its 25 digits, then
-// room its check-digit sums may use. Each field of the title is read once,
-// as a row of 16 digits right-aligned and zero-filled on the left (what
+// room its check-digit sums may use. Each text of the title is read once, as
+// a row of 16 digits right-aligned and zero-filled on the left (what
 // appendFormatar(texto, n) writes, for n <= 16, is the row's last n bytes),
-// and written as a whole row that ends where the field ends. A row spills
-// '0's and cut digits over the 16 bytes before its end, so a bank writes its
-// rows from the right to the left, then its single characters and digits;
-// the 16 bytes before the field take the first row's spill. Texts that are
-// not ASCII digits only (or longer than 64) leave the fast path: the bank
-// then takes its general path, which fits, checks and raises as it always did.
+// written whole so that it ends where its field ends. A row spills '0's and
+// cut digits over the 16 bytes before its field, so a bank writes its rows
+// from the right to the left, then its single characters and digits; the 16
+// bytes before the field take the first row's spill. The check digits are
+// sums over the row with fixed weights per byte. Texts that are not ASCII
+// digits only (or longer than 64) leave the fast path: the bank then takes
+// its general path, which fits, checks and raises as it always did.
 
 namespace interno {
 #if defined(__SSE2__)
-// Eight UTF-16 characters less '0': zero where a character is a digit (anything
+// Eight UTF-16 characters: zero where a character is a digit (less '0', anything
 // below '0' is above 9 unsigned too).
 inline __m128i fora(__m128i v) { return _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(9)); }
 inline __m128i carregar32(const char16_t* d) {
