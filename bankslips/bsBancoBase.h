@@ -92,9 +92,9 @@ namespace regras {
 // a row of 16 digits right-aligned and zero-filled on the left (what
 // appendFormatar(texto, n) writes, for n <= 16, is the row's last n bytes),
 // written whole so that it ends where its field ends. A row spills '0's and
-// cut digits over the 16 bytes before its field, so a bank writes its rows
-// from the right to the left, then its single characters and digits; the 16
-// bytes before the field take the first row's spill. The check digits are
+// cut digits over up to 32 bytes before its end, so a bank writes its rows
+// from the right to the left, then its single characters and digits; the 32
+// bytes before the field take the spill of its first row. The check digits are
 // sums over the row with fixed weights per byte. Texts that are not ASCII
 // digits only (or longer than 64) leave the fast path: the bank then takes
 // its general path, which fits, checks and raises as it always did.
@@ -114,20 +114,22 @@ inline __m128i carregar32(const char16_t* d) {
 
 // Reads the texts of one fast free field. Each text is written as a row that
 // ends at `fim` (the 16 bytes before it: '0's, then the text's last 16
-// characters); whether every character of every text was an ASCII digit, and
+// characters; the 16 before those may take '0's too); whether every
+// character of every text was an ASCII digit, and
 // no text longer than 64, is asked once at the end (ok()): a bad text leaves
 // a row of no use, which the bank then drops for its general path. Nothing
 // outside a text is read: 1-16 characters are read as two overlapping pieces
 // of 8, 4, 2 or 1 characters, the first and the last, and stored over the
-// row of '0's where they go.
+// row of '0's where they go (a short text's first piece after the '0's).
 class TbsLeitor {
 public:
     void operator()(QStringView texto, char* fim) {
         qsizetype tam = texto.size();
         const char16_t* d = texto.utf16();
 #if defined(__SSE2__)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), _mm_set1_epi8('0'));
+        const __m128i zeros = _mm_set1_epi8('0');
         if (tam >= 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), zeros);
             if (tam > 16) {
                 if (!prefixo(d, tam)) return;
                 d += tam - 16;
@@ -143,26 +145,34 @@ public:
             const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)),
                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + tam - 4)));
             fora_ = _mm_or_si128(fora_, interno::fora(v));
-            const __m128i p = _mm_packus_epi16(v, v);  // the first four, the last four
+            // The first four and the last four, the last in place; then '0's up
+            // to where the text starts, and the first four there.
+            const __m128i p = _mm_packus_epi16(v, v);
+            char* const inicio = fim - tam;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - 8), p);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(inicio - 16), zeros);
             const std::uint32_t primeiros = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
-            const std::uint32_t ultimos = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1)));
-            std::memcpy(fim - tam, &primeiros, 4);
-            std::memcpy(fim - 4, &ultimos, 4);
+            std::memcpy(inicio, &primeiros, 4);
         } else if (tam >= 2) {
             // The first two and the last two; the other four lanes read as '0'.
             const __m128i v = _mm_unpacklo_epi64(
                 _mm_unpacklo_epi32(interno::carregar32(d), interno::carregar32(d + tam - 2)), _mm_set1_epi16(u'0'));
             fora_ = _mm_or_si128(fora_, interno::fora(v));
+            // The same with two and two.
             const std::uint32_t x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+            char* const inicio = fim - tam;
+            std::memcpy(fim - 4, &x, 4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(inicio - 16), zeros);
             const std::uint16_t primeiros = static_cast<std::uint16_t>(x);  // little-endian, as x86 is
-            const std::uint16_t ultimos = static_cast<std::uint16_t>(x >> 16);
-            std::memcpy(fim - tam, &primeiros, 2);
-            std::memcpy(fim - 2, &ultimos, 2);
-        } else if (tam == 1) {
-            const char16_t c = d[0];
-            fora_ = _mm_or_si128(fora_,
-                                 _mm_subs_epu16(_mm_cvtsi32_si128(static_cast<char16_t>(c - u'0')), _mm_set1_epi16(9)));
-            fim[-1] = static_cast<char>(c);
+            std::memcpy(inicio, &primeiros, 2);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), zeros);
+            if (tam == 1) {
+                const char16_t c = d[0];
+                fora_ = _mm_or_si128(
+                    fora_, _mm_subs_epu16(_mm_cvtsi32_si128(static_cast<char16_t>(c - u'0')), _mm_set1_epi16(9)));
+                fim[-1] = static_cast<char>(c);
+            }
         }
 #else
         std::memset(fim - 16, '0', 16);
@@ -336,7 +346,7 @@ inline bool Codigo3(QStringView texto, const char (&c)[4]) {
 // (fast path off, or the title needs the general path). `montar(f, conta,
 // ler)` builds the field in f[0, 25), reading its texts with `ler`, and
 // returns false for a title its rules send to the general path; f[25, 32) is
-// room for its sums, and the 16 bytes before f take the spill of its first
+// room for its sums, and the 32 bytes before f take the spill of its first
 // row. f starts as '0's. The field is kept when every text read was digits
 // only (until then its digits may be anything but are only summed). The
 // beneficiary's account is handed in when it is there (it always is: it is
@@ -344,8 +354,8 @@ inline bool Codigo3(QStringView texto, const char (&c)[4]) {
 template <class Montar>
 bool CampoLivreRapido(const TbsTitulo& t, TbsTexto& campo, Montar&& montar) {
     if (!bankslips::detail::CampoLivreRapidoLigado || !t.Cedente.ContaBancaria.Definida()) return false;
-    alignas(16) char linha[48];
-    char* f = linha + 16;
+    alignas(16) char linha[64];
+    char* f = linha + 32;
 #if defined(__SSE2__)
     _mm_store_si128(reinterpret_cast<__m128i*>(f), _mm_set1_epi8('0'));
     _mm_store_si128(reinterpret_cast<__m128i*>(f + 16), _mm_set1_epi8('0'));

@@ -52,12 +52,12 @@ public:
                 const qsizetype nc = cb.NumeroConta.size();
                 const qsizetype nd = cb.DigitoConta.size();
                 if (nc > 16 || nd > 16) return false;
-                // The account then the digit end at 16 + nd, '0's before them.
-                alignas(16) char conta[32];
-                ler(cb.DigitoConta, conta + 16 + nd);
-                ler(cb.NumeroConta, conta + 16);
+                // The account then the digit end at 32 + nd, '0's before them.
+                alignas(16) char conta[48];
+                ler(cb.DigitoConta, conta + 32 + nd);
+                ler(cb.NumeroConta, conta + 32);
                 ler(t.NossoNumero, f + 8);
-                std::memcpy(f + 8, conta + (nc + nd <= 11 ? 5 + nd : 16 - nc), 11);
+                std::memcpy(f + 8, conta + (nc + nd <= 11 ? 21 + nd : 32 - nc), 11);
                 std::memcpy(f + 19, "4021", 4);
                 // d1 by modulus 10; while the modulus-11 remainder of the 23 digits
                 // and d1 (d1 weighs 2) is 1, d1 goes up by one.

@@ -64,10 +64,16 @@ public:
                 // The digit's sum takes the beneficiary as 9 digits: its first three,
                 // now at 4-6, are kept at 25-27 before the fields on the left cover them.
                 std::memcpy(f + 25, f + 4, 3);
-                const QString& modalidade = cb.ModalidadeCobranca.isEmpty() ? t.Carteira : cb.ModalidadeCobranca;
-                ler(modalidade, f + 7);
-                ler(cb.CodigoAgencia, f + 5);
-                ler(t.Carteira, f + 1);
+                if (cb.ModalidadeCobranca.isEmpty()) {
+                    // The modality is the portfolio, whose last digit is the portfolio:1.
+                    ler(t.Carteira, f + 7);
+                    ler(cb.CodigoAgencia, f + 5);
+                    f[0] = f[6];
+                } else {
+                    ler(cb.ModalidadeCobranca, f + 7);
+                    ler(cb.CodigoAgencia, f + 5);
+                    ler(t.Carteira, f + 1);
+                }
                 const unsigned r = SomaPesos<0, 2>(f, kPesos756) % 11;
                 f[21] = static_cast<char>('0' + (r <= 1 ? 0 : 11 - r));
                 return true;

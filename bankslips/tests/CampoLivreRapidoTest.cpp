@@ -40,14 +40,14 @@ void conferir(const std::u16string& texto) {
 
     std::string esperada;
     const bool ok = linhaSimples(texto, esperada);
-    // The row ends at fim; nothing outside it is written.
-    char buf[40];
+    // The row ends at fim; nothing after it, nor more than 32 bytes before it, is written.
+    char buf[60];
     std::memset(buf, 'x', sizeof buf);
-    ASSERT_EQ(Digitos(v, buf + 20), ok);
+    ASSERT_EQ(Digitos(v, buf + 40), ok);
     if (!ok) return;
-    EXPECT_EQ(std::string(buf + 4, 16), esperada);
-    EXPECT_EQ(std::string(buf, 4), "xxxx");
-    EXPECT_EQ(std::string(buf + 20, 20), std::string(20, 'x'));
+    EXPECT_EQ(std::string(buf + 24, 16), esperada);
+    EXPECT_EQ(std::string(buf, 8), std::string(8, 'x'));
+    EXPECT_EQ(std::string(buf + 40, 20), std::string(20, 'x'));
     EXPECT_EQ(Digito17(v), texto.size() > 16 ? static_cast<char>(texto[texto.size() - 17]) : '0');
 }
 
@@ -59,9 +59,9 @@ TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
     static const char16_t kFora[] = {u' ',   u'-',   u'/',   u':',   u'A',   u'\0',          0x00A0,
                                      0x0130, 0x0660, 0xFF10, 0x8030, 0xFFFF, 0x0039 + 0x0100};
     std::mt19937 rng(4646);
-    char nulo[16];
-    ASSERT_TRUE(Digitos(QStringView(), nulo + 16));  // a null text has no data at all
-    EXPECT_EQ(std::string(nulo, 16), std::string(16, '0'));
+    char nulo[32];
+    ASSERT_TRUE(Digitos(QStringView(), nulo + 32));  // a null text has no data at all
+    EXPECT_EQ(std::string(nulo + 16, 16), std::string(16, '0'));
     for (size_t n = 0; n <= 70; ++n) {
         std::u16string texto(n, u'0');
         for (int k = 0; k < 4; ++k) {
@@ -94,18 +94,18 @@ TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
             todos = todos && linhaSimples(t, linha);
             textos.push_back(std::move(t));
         }
-        alignas(16) char buf[16 + 32 * 5];
+        alignas(16) char buf[32 + 32 * 5];
         TbsLeitor ler;
         for (int i = 0; i < n; ++i)
             ler(QStringView(textos[static_cast<size_t>(i)].data(),
                             static_cast<qsizetype>(textos[static_cast<size_t>(i)].size())),
-                buf + 16 + 32 * i);
+                buf + 32 + 32 * i);
         ASSERT_EQ(ler.ok(), todos) << k;
         if (!todos) continue;
         for (int i = 0; i < n; ++i) {
             std::string linha;
             linhaSimples(textos[static_cast<size_t>(i)], linha);
-            ASSERT_EQ(std::string(buf + 32 * i, 16), linha) << k << " " << i;
+            ASSERT_EQ(std::string(buf + 16 + 32 * i, 16), linha) << k << " " << i;
         }
     }
 }
