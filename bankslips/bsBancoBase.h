@@ -101,9 +101,6 @@ namespace regras {
 
 namespace interno {
 #if defined(__SSE2__)
-// Eight UTF-16 characters: zero where a character is a digit (less '0', anything
-// below '0' is above 9 unsigned too).
-inline __m128i fora(__m128i v) { return _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(9)); }
 inline __m128i carregar32(const char16_t* d) {
     std::uint32_t x;
     std::memcpy(&x, d, sizeof x);
@@ -113,14 +110,15 @@ inline __m128i carregar32(const char16_t* d) {
 }  // namespace interno
 
 // Reads the texts of one fast free field. Each text is written as a row that
-// ends at `fim` (the 16 bytes before it: '0's, then the text's last 16
-// characters; the 16 before those may take '0's too); whether every
-// character of every text was an ASCII digit, and
-// no text longer than 64, is asked once at the end (ok()): a bad text leaves
-// a row of no use, which the bank then drops for its general path. Nothing
-// outside a text is read: 1-16 characters are read as two overlapping pieces
-// of 8, 4, 2 or 1 characters, the first and the last, and stored over the
-// row of '0's where they go (a short text's first piece after the '0's).
+// ends at `fim`: the 16 bytes before it take '0's, then the text's last 16
+// characters (the 16 bytes before those may take '0's too). Whether every
+// character of every text was an ASCII digit, and no text longer than 64, is
+// asked once at the end (ok()): a bad text leaves a row of no use, which the
+// bank then drops for its general path. Nothing outside a text is read: 1-16
+// characters are read as two overlapping pieces of 8, 4, 2 or 1 characters,
+// the first and the last, narrowed to bytes (which turns anything beyond a
+// byte into 0 or 255, no digit, so the bytes are what is checked) and stored
+// over the row of '0's where they go.
 class TbsLeitor {
 public:
     void operator()(QStringView texto, char* fim) {
@@ -137,17 +135,18 @@ public:
             }
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + tam - 8));
-            fora_ = _mm_or_si128(fora_, _mm_or_si128(interno::fora(a), interno::fora(b)));
-            const __m128i p = _mm_packus_epi16(a, b);  // the first eight, the last eight
+            // The first eight and the last eight.
+            const __m128i p = _mm_packus_epi16(a, b);
+            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - tam), p);
             _mm_storeh_pi(reinterpret_cast<__m64*>(fim - 8), _mm_castsi128_ps(p));
         } else if (tam >= 4) {
             const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)),
                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + tam - 4)));
-            fora_ = _mm_or_si128(fora_, interno::fora(v));
             // The first four and the last four, the last in place; then '0's up
             // to where the text starts, and the first four there.
             const __m128i p = _mm_packus_epi16(v, v);
+            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
             char* const inicio = fim - tam;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - 8), p);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(inicio - 16), zeros);
@@ -157,9 +156,10 @@ public:
             // The first two and the last two; the other four lanes read as '0'.
             const __m128i v = _mm_unpacklo_epi64(
                 _mm_unpacklo_epi32(interno::carregar32(d), interno::carregar32(d + tam - 2)), _mm_set1_epi16(u'0'));
-            fora_ = _mm_or_si128(fora_, interno::fora(v));
             // The same with two and two.
-            const std::uint32_t x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+            const __m128i p = _mm_packus_epi16(v, v);
+            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
+            const std::uint32_t x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
             char* const inicio = fim - tam;
             std::memcpy(fim - 4, &x, 4);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(inicio - 16), zeros);
@@ -168,7 +168,7 @@ public:
         } else {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), zeros);
             if (tam == 1) {
-                const char16_t c = d[0];
+                const char16_t c = d[0];  // less '0', above 9 unless a digit
                 fora_ = _mm_or_si128(
                     fora_, _mm_subs_epu16(_mm_cvtsi32_si128(static_cast<char16_t>(c - u'0')), _mm_set1_epi16(9)));
                 fim[-1] = static_cast<char>(c);
