@@ -1,5 +1,7 @@
 // Bank 104: Caixa Econômica Federal. Its two file layouts live in units of
 // their own (bsCob104Cnab240.cpp, bsCob104Cnab400.cpp).
+#include <bit>
+
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsCob104Cnab.h"
@@ -37,11 +39,24 @@ public:
                     ler(t.Cedente.DigitoCodigoCedente, f + 7);
                     ler(t.Cedente.CodigoCedente, f + 6);
                 }
-                char n[8];  // n[1, 9)
-                std::memcpy(n, f + 8, 8);
-                const char n0 = Digito17(t.NossoNumero);
-                const char meio[8] = {n[1], n[2], n[3], n0, n[4], n[5], n[6], n[0]};
-                std::memcpy(f + 7, meio, 8);
+                // Own-number digits 1-8, digit 1 in the lowest byte.
+                std::uint64_t n;
+                std::memcpy(&n, f + 8, 8);
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Digits 2-5 at 7 and 5-8 at 11; then digit 0 at 10 and 1 at 14.
+                    const auto de2 = static_cast<std::uint32_t>(n >> 8);
+                    const auto de5 = static_cast<std::uint32_t>(n >> 32);
+                    std::memcpy(f + 7, &de2, 4);
+                    std::memcpy(f + 11, &de5, 4);
+                    f[14] = static_cast<char>(n);
+                } else {
+                    char d[8];
+                    std::memcpy(d, &n, 8);
+                    const char meio[7] = {d[1], d[2], d[3], '0', d[4], d[5], d[6]};
+                    std::memcpy(f + 7, meio, 7);
+                    f[14] = d[0];
+                }
+                f[10] = Digito17(t.NossoNumero);
                 f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesos104)));
                 return true;
             }))
