@@ -101,6 +101,9 @@ namespace regras {
 
 namespace interno {
 #if defined(__SSE2__)
+// Bytes of characters narrowed to bytes: the top bit set where one is not a
+// digit (less '0', 0-9 stay below 0x80 after adding 0x76, the rest reach it).
+inline __m128i fora(__m128i p) { return _mm_adds_epu8(_mm_sub_epi8(p, _mm_set1_epi8('0')), _mm_set1_epi8(0x76)); }
 inline __m128i carregar32(const char16_t* d) {
     std::uint32_t x;
     std::memcpy(&x, d, sizeof x);
@@ -137,7 +140,7 @@ public:
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + tam - 8));
             // The first eight and the last eight.
             const __m128i p = _mm_packus_epi16(a, b);
-            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
+            fora_ = _mm_or_si128(fora_, interno::fora(p));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - tam), p);
             _mm_storeh_pi(reinterpret_cast<__m64*>(fim - 8), _mm_castsi128_ps(p));
         } else if (tam >= 4) {
@@ -146,7 +149,7 @@ public:
             // The first four and the last four, the last in place; then '0's up
             // to where the text starts, and the first four there.
             const __m128i p = _mm_packus_epi16(v, v);
-            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
+            fora_ = _mm_or_si128(fora_, interno::fora(p));
             char* const inicio = fim - tam;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(fim - 8), p);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(inicio - 16), zeros);
@@ -158,7 +161,7 @@ public:
                 _mm_unpacklo_epi32(interno::carregar32(d), interno::carregar32(d + tam - 2)), _mm_set1_epi16(u'0'));
             // The same with two and two.
             const __m128i p = _mm_packus_epi16(v, v);
-            fora_ = _mm_or_si128(fora_, _mm_subs_epu8(_mm_sub_epi8(p, zeros), _mm_set1_epi8(9)));
+            fora_ = _mm_or_si128(fora_, interno::fora(p));
             const std::uint32_t x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
             char* const inicio = fim - tam;
             std::memcpy(fim - 4, &x, 4);
@@ -168,9 +171,10 @@ public:
         } else {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(fim - 16), zeros);
             if (tam == 1) {
-                const char16_t c = d[0];  // less '0', above 9 unless a digit
-                fora_ = _mm_or_si128(
-                    fora_, _mm_subs_epu16(_mm_cvtsi32_si128(static_cast<char16_t>(c - u'0')), _mm_set1_epi16(9)));
+                // The character narrowed as the others, in a row of '0's.
+                const char16_t c = d[0];
+                const __m128i v = _mm_insert_epi16(_mm_set1_epi16(u'0'), c, 0);
+                fora_ = _mm_or_si128(fora_, interno::fora(_mm_packus_epi16(v, v)));
                 fim[-1] = static_cast<char>(c);
             }
         }
@@ -192,7 +196,7 @@ public:
     // Whether every text read was digits only (at most 64).
     bool ok() const {
 #if defined(__SSE2__)
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(fora_, _mm_setzero_si128())) == 0xFFFF;
+        return _mm_movemask_epi8(fora_) == 0;
 #else
         return fora_ == 0;
 #endif
@@ -213,7 +217,7 @@ private:
         return ok;
     }
 
-    // Zero while every character read was a digit.
+    // The top bit of a byte is set once a character read was not a digit.
 #if defined(__SSE2__)
     __m128i fora_ = _mm_setzero_si128();
 #else

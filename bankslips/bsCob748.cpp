@@ -53,10 +53,11 @@ public:
                 ler(t.Carteira, f + 2);
                 f[0] = t.CobrancaRegistrada == 1 ? '1' : '3';
                 f[22] = '1';
+                // Both sums over the same rows, before the digit is written at 10.
                 const int digito = DigitoMod11(SomaPesos<0, 2>(f, kPesosNossoNumero));
+                const unsigned somaCampo = SomaPesos<0, 2>(f, kPesosCampo) + 7 * static_cast<unsigned>(digito);
                 f[10] = static_cast<char>('0' + digito);
-                f[24] = static_cast<char>(
-                    '0' + DigitoMod11(SomaPesos<0, 2>(f, kPesosCampo) + 7 * static_cast<unsigned>(digito)));
+                f[24] = static_cast<char>('0' + DigitoMod11(somaCampo));
                 return true;
             }))
             CampoLivreGeral(t, campo);
