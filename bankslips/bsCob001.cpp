@@ -33,18 +33,25 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // "000000" + own number:17, or own number:11 + agency:4 + beneficiary:8; then portfolio:2.
+                ler(t.Carteira, f + 25);
                 if (t.Cedente.CodigoConvenio.size() == 7) {
-                    std::memcpy(f, "000000", 6);
-                    if (!Digitos(t.NossoNumero, 17, f + 6)) return false;
-                } else if (!Digitos(t.NossoNumero, 11, f) ||
-                           !Digitos(t.Cedente.ContaBancaria->CodigoAgencia, 4, f + 11) ||
-                           !Digitos(t.Cedente.CodigoCedente, 8, f + 15)) {
-                    return false;
+                    ler(t.NossoNumero, f + 23);
+                    f[6] = Digito17(t.NossoNumero);
+                } else {
+                    ler(t.Cedente.CodigoCedente, f + 23);
+                    ler(cb.CodigoAgencia, f + 15);
+                    ler(t.NossoNumero, f + 11);
                 }
-                return Digitos(t.Carteira, 2, f + 23);
+                return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         if (t.Cedente.CodigoConvenio.size() == 7) {
             campo.append("000000");
             campo.appendFormatar(t.NossoNumero, 17);

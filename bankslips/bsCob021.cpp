@@ -7,6 +7,11 @@ using namespace regras;
 
 namespace {
 
+// The key's sums over the free field's first 23 digits (weights 2-7 as if d1,
+// weighing 2, followed at 23).
+constexpr TbsMod10 kMod10Chave = TbsMod10().faixa(0, 23, true);
+constexpr TbsPesos kPesosChave = TbsPesos().ciclicos(0, 24, 7).em(23, 0);
+
 class TbsBanco021 final : public TbsBancoBiblioteca {
 public:
     TbsBanco021() : TbsBancoBiblioteca("021", TbsArquivoBanco::Recusa) {}
@@ -41,27 +46,36 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
-                // Account and digit together, their first 11 characters zero-filled on the left.
-                char conta[128];
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // Own number:8 + the first 11 characters of account and digit
+                // together, zero-filled on the left + "4021" + the key's two digits.
                 const qsizetype nc = cb.NumeroConta.size();
                 const qsizetype nd = cb.DigitoConta.size();
-                if (!Digitos(t.NossoNumero, 8, f) || !Digitos(cb.NumeroConta, static_cast<int>(nc), conta) ||
-                    !Digitos(cb.DigitoConta, static_cast<int>(nd), conta + nc))
-                    return false;
-                const int usar = static_cast<int>(std::min<qsizetype>(nc + nd, 11));
-                std::memset(f + 8, '0', static_cast<size_t>(11 - usar));
-                std::memcpy(f + 19 - usar, conta, static_cast<size_t>(usar));
+                if (nc > 16 || nd > 16) return false;
+                // The account then the digit end at 32 + nd, '0's before them.
+                alignas(16) char conta[48];
+                ler(cb.DigitoConta, conta + 32 + nd);
+                ler(cb.NumeroConta, conta + 32);
+                ler(t.NossoNumero, f + 8);
+                std::memcpy(f + 8, conta + (nc + nd <= 11 ? 21 + nd : 32 - nc), 11);
                 std::memcpy(f + 19, "4021", 4);
-                TbsTexto base;
-                base.append(std::string_view(f, 23));
-                TbsTexto chave;
-                ChaveAsbace(base, chave);
-                std::memcpy(f + 23, chave.data(), 2);
+                // d1 by modulus 10; while the modulus-11 remainder of the 23 digits
+                // and d1 (d1 weighs 2) is 1, d1 goes up by one.
+                const unsigned soma = SomaPesos<0, 2>(f, kPesosChave);
+                unsigned d1 = static_cast<unsigned>(DigitoMod10<0, 2>(f, kMod10Chave));
+                unsigned r;
+                while ((r = (soma + 2 * d1) % 11) == 1) d1 = (d1 + 1) % 10;
+                f[23] = static_cast<char>('0' + d1);
+                f[24] = static_cast<char>('0' + (r == 0 ? 0 : 11 - r));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.appendFormatar(t.NossoNumero, 8);
         b.appendFormatar(QString(cb.NumeroConta + cb.DigitoConta).left(11), 11);

@@ -7,6 +7,9 @@ using namespace regras;
 
 namespace {
 
+// The own number's digit, over its 12 digits in the free field.
+constexpr TbsPesos kPesos033 = TbsPesos().ciclicos(8, 20, 9);
+
 class TbsBanco033 final : public TbsBancoBiblioteca {
 public:
     TbsBanco033() : TbsBancoBiblioteca("033", TbsArquivoBanco::Recusa) {}
@@ -20,18 +23,24 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
+                // "9" + beneficiary:7 + own number:12 + its digit + "0" + portfolio:3.
+                ler(t.Carteira, f + 25);
+                ler(t.NossoNumero, f + 20);
+                ler(t.Cedente.CodigoCedente, f + 8);
                 f[0] = '9';
-                if (!Digitos(t.Cedente.CodigoCedente, 7, f + 1) || !Digitos(t.NossoNumero, 12, f + 8) ||
-                    !Digitos(t.Carteira, 3, f + 22))
-                    return false;
-                // The digit covers the own number as the slip prints it (7 or 12).
-                const int n = t.NossoNumero.size() > 7 ? 12 : 7;
-                f[20] = static_cast<char>('0' + digitos::Mod11(std::string_view(f + 20 - n, n), 9, false));
+                // The digit covers the own number as the slip prints it (7 or 12):
+                // the same sum, since a shorter one is zero-filled to 12.
+                f[20] = static_cast<char>('0' + DigitoMod11(SomaPesos<4, 1>(f, kPesos033)));
                 f[21] = '0';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         campo.append('9');
         campo.appendFormatar(t.Cedente.CodigoCedente, 7);
         if (t.NossoNumero.size() > 7) {

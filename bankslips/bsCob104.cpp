@@ -1,5 +1,7 @@
 // Bank 104: Caixa Econômica Federal. Its two file layouts live in units of
 // their own (bsCob104Cnab240.cpp, bsCob104Cnab400.cpp).
+#include <bit>
+
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCnab.h"
 #include "bankslips/bsCob104Cnab.h"
@@ -9,6 +11,9 @@ namespace korva::bankslips {
 using namespace regras;
 
 namespace {
+
+// The free field's digit: modulus 11 of its first 24 digits.
+constexpr TbsPesos kPesos104 = TbsPesos().ciclicos(0, 24, 9);
 
 class TbsBanco104 final : public TbsBancoBiblioteca {
 public:
@@ -24,24 +29,43 @@ public:
 
     // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (CampoLivreRapido(campo, [&](char* f) {
-                char nn[17];
-                if (!Digitos(t.NossoNumero, 17, nn)) return false;
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
+                // The own number's last 16 (n[1, 17)) end at 24, so n[8, 17) are in
+                // place; the eight bytes before them take n[2, 5), n[0], n[5, 8), n[1].
+                ler(t.NossoNumero, f + 24);
                 if (t.Cedente.Cedente7posicoes) {
-                    if (!Digitos(t.Cedente.CodigoCedente, 7, f)) return false;
-                } else if (!Digitos(t.Cedente.CodigoCedente, 6, f) ||
-                           !Digitos(t.Cedente.DigitoCodigoCedente, 1, f + 6)) {
-                    return false;
+                    ler(t.Cedente.CodigoCedente, f + 7);
+                } else {
+                    ler(t.Cedente.DigitoCodigoCedente, f + 7);
+                    ler(t.Cedente.CodigoCedente, f + 6);
                 }
-                std::memcpy(f + 7, nn + 2, 3);
-                f[10] = nn[0];
-                std::memcpy(f + 11, nn + 5, 3);
-                f[14] = nn[1];
-                std::memcpy(f + 15, nn + 8, 9);
-                f[24] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 24), 9, false));
+                // Own-number digits 1-8, digit 1 in the lowest byte.
+                std::uint64_t n;
+                std::memcpy(&n, f + 8, 8);
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Digits 2-5 at 7 and 5-8 at 11; then digit 0 at 10 and 1 at 14.
+                    const auto de2 = static_cast<std::uint32_t>(n >> 8);
+                    const auto de5 = static_cast<std::uint32_t>(n >> 32);
+                    std::memcpy(f + 7, &de2, 4);
+                    std::memcpy(f + 11, &de5, 4);
+                    f[14] = static_cast<char>(n);
+                } else {
+                    char d[8];
+                    std::memcpy(d, &n, 8);
+                    const char meio[7] = {d[1], d[2], d[3], '0', d[4], d[5], d[6]};
+                    std::memcpy(f + 7, meio, 7);
+                    f[14] = d[0];
+                }
+                f[10] = Digito17(t.NossoNumero);
+                f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesos104)));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         TbsTexto n;
         n.appendFormatar(t.NossoNumero, 17);
         const std::string_view nn = n.view();

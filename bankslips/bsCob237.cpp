@@ -39,18 +39,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // agency:4 + portfolio:2 + own number:11 + account:7 + "0".
+                const QString& corr = cb.BancoCorrespondente;
+                if (Codigo3(corr, "422")) return false;
+                const QString& conta =
+                    Codigo3(corr, "229") || Codigo3(corr, "707") ? t.Cedente.CodigoCedente : cb.NumeroConta;
+                ler(conta, f + 24);
+                ler(t.NossoNumero, f + 17);
+                ler(t.Carteira, f + 6);
+                ler(cb.CodigoAgencia, f + 4);
+                return true;
+            }))
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
         const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         const QString& corr = cb.BancoCorrespondente;
-        if (CampoLivreRapido(campo, [&](char* f) {
-                if (corr == QLatin1String("422")) return false;
-                const QString& conta = corr == QLatin1String("229") || corr == QLatin1String("707")
-                                           ? t.Cedente.CodigoCedente
-                                           : cb.NumeroConta;
-                f[24] = '0';
-                return Digitos(cb.CodigoAgencia, 4, f) && Digitos(t.Carteira, 2, f + 4) &&
-                       Digitos(t.NossoNumero, 11, f + 6) && Digitos(conta, 7, f + 17);
-            }))
-            return;
         campo.appendFormatar(cb.CodigoAgencia, 4);
         campo.appendFormatar(t.Carteira, 2);
         if (corr == QLatin1String("422")) {

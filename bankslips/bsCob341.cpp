@@ -7,18 +7,41 @@ using namespace regras;
 
 namespace {
 
-bool umaDe(std::string_view carteira, std::initializer_list<std::string_view> lista) {
+// Portfolios whose free field carries the beneficiary's own reference and
+// client code instead of agency and account (the bank's manual).
+constexpr std::string_view kComSeuNumero[] = {"107", "122", "142", "143", "196", "198"};
+// Portfolios whose own-number digit covers portfolio and own number only.
+constexpr std::string_view kSemAgenciaConta[] = {"126", "131", "145", "146", "150", "168"};
+
+template <size_t n>
+bool umaDe(std::string_view carteira, const std::string_view (&lista)[n]) {
     for (std::string_view c : lista)
         if (c == carteira) return true;
     return false;
 }
+bool carteiraComSeuNumero(std::string_view c) { return umaDe(c, kComSeuNumero); }
+bool carteiraSemAgenciaConta(std::string_view c) { return umaDe(c, kSemAgenciaConta); }
 
-// Portfolios whose free field carries the beneficiary's own reference and
-// client code instead of agency and account (the bank's manual).
-bool carteiraComSeuNumero(std::string_view c) { return umaDe(c, {"107", "122", "142", "143", "196", "198"}); }
+// Both lists as one bit per three-digit portfolio, for the fast free field.
+struct TbsCarteirasEspeciais {
+    bool especial[1000] = {};
+    constexpr TbsCarteirasEspeciais() {
+        for (const auto* lista : {&kComSeuNumero, &kSemAgenciaConta})
+            for (std::string_view c : *lista) especial[(c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0')] = true;
+    }
+    // c: three ASCII digits (anything else is not special).
+    bool tem(const char* c) const {
+        const unsigned v = static_cast<unsigned>((c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0'));
+        return v < 1000 && especial[v];
+    }
+};
+constexpr TbsCarteirasEspeciais kCarteirasEspeciais;
 
-// Portfolios whose own-number digit covers portfolio and own number only.
-bool carteiraSemAgenciaConta(std::string_view c) { return umaDe(c, {"126", "131", "145", "146", "150", "168"}); }
+// The two DACs of the fast free field, over its bytes: portfolio + own number
+// (0-10) and agency + account (12-20) as the bank's agency:4 + account:5 +
+// portfolio:3 + own number:8; then agency + account alone.
+constexpr TbsMod10 kDac = TbsMod10().faixa(0, 11, true).faixa(12, 21, false);
+constexpr TbsMod10 kDacAgenciaConta = TbsMod10().faixa(12, 21, true);
 
 class TbsBanco341 final : public TbsBancoArquivos341 {
 public:
@@ -43,23 +66,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
-                // agency:4 + account:5 + portfolio:3 + own number:8, fitted once.
-                char b[20];
-                if (!Digitos(cb.CodigoAgencia, 4, b) || !Digitos(cb.NumeroConta, 5, b + 4) ||
-                    !Digitos(t.Carteira, 3, b + 9) || !Digitos(t.NossoNumero, 8, b + 12))
-                    return false;
-                const std::string_view carteira(b + 9, 3);
-                if (carteiraComSeuNumero(carteira) || carteiraSemAgenciaConta(carteira)) return false;
-                std::memcpy(f, b + 9, 11);
-                f[11] = static_cast<char>('0' + digitos::Mod10(std::string_view(b, 20)));
-                std::memcpy(f + 12, b, 9);
-                f[21] = static_cast<char>('0' + digitos::Mod10(std::string_view(b, 9)));
-                std::memcpy(f + 22, "000", 3);
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // portfolio:3 + own number:8 + DAC + agency:4 + account:5 + DAC + "000".
+                ler(cb.NumeroConta, f + 21);
+                ler(cb.CodigoAgencia, f + 16);
+                ler(t.NossoNumero, f + 11);
+                ler(t.Carteira, f + 3);
+                if (kCarteirasEspeciais.tem(f)) return false;
+                const int dac = DigitoMod10<0, 2>(f, kDac);
+                const int dacAgenciaConta = DigitoMod10<8, 1>(f, kDacAgenciaConta);
+                f[11] = static_cast<char>('0' + dac);
+                f[21] = static_cast<char>('0' + dacAgenciaConta);
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto carteira;
         carteira.appendFormatar(t.Carteira, 3);
         if (carteiraComSeuNumero(carteira.view())) {

@@ -7,6 +7,9 @@ using namespace regras;
 
 namespace {
 
+// The own number's digit (registered), over its 10 digits in the free field.
+constexpr TbsPesos kPesos399 = TbsPesos().ciclicos(0, 10, 7);
+
 class TbsBanco399 final : public TbsBancoBiblioteca {
 public:
     TbsBanco399() : TbsBancoBiblioteca("399", TbsArquivoBanco::Recusa) {}
@@ -25,17 +28,24 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
-                if (t.CobrancaRegistrada == 0 || cb.BancoCorrespondente == QLatin1String("637")) return false;
-                if (!Digitos(t.NossoNumero, 10, f) || !Digitos(cb.CodigoAgencia, 4, f + 11) ||
-                    !Digitos(cb.NumeroConta, 5, f + 15) || !Digitos(cb.DigitoConta, 2, f + 20))
-                    return false;
-                f[10] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 10), 7, false));
-                std::memcpy(f + 22, "001", 3);
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // Own number:10 + its digit + agency:4 + account:5 + digit:2 + "001".
+                if (t.CobrancaRegistrada == 0 || Codigo3(cb.BancoCorrespondente, "637")) return false;
+                ler(cb.DigitoConta, f + 22);
+                ler(cb.NumeroConta, f + 20);
+                ler(cb.CodigoAgencia, f + 15);
+                ler(t.NossoNumero, f + 10);
+                f[10] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 1>(f, kPesos399)));
+                f[24] = '1';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         if (t.CobrancaRegistrada != 0) {
             campo.appendFormatar(t.NossoNumero, 10);
             DigitoNossoNumero(t, campo);

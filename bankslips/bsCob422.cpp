@@ -7,6 +7,9 @@ using namespace regras;
 
 namespace {
 
+// The own number's digit, over its 8 digits in the free field.
+constexpr TbsPesos kPesos422 = TbsPesos().ciclicos(15, 23, 9);
+
 class TbsBanco422 final : public TbsBancoBiblioteca {
 public:
     TbsBanco422() : TbsBancoBiblioteca("422", TbsArquivoBanco::Recusa) {}
@@ -20,17 +23,26 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // "7" + agency:5 + account:8 + beneficiary digit:1 + own number:8 + its digit + "2".
+                ler(t.NossoNumero, f + 23);
+                ler(t.Cedente.DigitoCodigoCedente, f + 15);
+                ler(cb.NumeroConta, f + 14);
+                ler(cb.CodigoAgencia, f + 6);
                 f[0] = '7';
-                if (!Digitos(cb.CodigoAgencia, 5, f + 1) || !Digitos(cb.NumeroConta, 8, f + 6) ||
-                    !Digitos(t.Cedente.DigitoCodigoCedente, 1, f + 14) || !Digitos(t.NossoNumero, 8, f + 15))
-                    return false;
-                f[23] = static_cast<char>('0' + digitos::Mod11ZeroUm(std::string_view(f + 15, 8), 9, false));
+                // Modulus 11 with remainders 0 and 1 giving 1 and 0.
+                const unsigned r = SomaPesos<7, 1>(f, kPesos422) % 11;
+                f[23] = static_cast<char>('0' + (r == 0 ? 1 : r == 1 ? 0 : 11 - r));
                 f[24] = '2';
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         campo.append('7');
         campo.appendFormatar(cb.CodigoAgencia, 5);
         campo.appendFormatar(cb.NumeroConta, 8);

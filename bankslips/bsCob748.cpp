@@ -7,6 +7,13 @@ using namespace regras;
 
 namespace {
 
+// Over the free field: the own number's digit (agency:4 + post:2 +
+// beneficiary:5 + own number:8, found at 11-21 and 2-9), and the field's own
+// digit over its first 24 (the own number's digit, at 10, weighs 7 and is
+// added apart).
+constexpr TbsPesos kPesosNossoNumero = TbsPesos().ciclicos(11, 22, 9).ciclicos(2, 10, 9);
+constexpr TbsPesos kPesosCampo = TbsPesos().ciclicos(0, 24, 9).em(10, 0);
+
 class TbsBanco748 final : public TbsBancoBiblioteca {
 public:
     TbsBanco748() : TbsBancoBiblioteca("748", TbsArquivoBanco::Ignora) {}
@@ -35,25 +42,31 @@ public:
     }
 
     void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-        if (CampoLivreRapido(campo, [&](char* f) {
-                // agency:4 + post:2 + beneficiary:5 + own number:8, for the own number's digit.
-                char b[19];
-                if (!Digitos(cb.CodigoAgencia, 4, b) || !Digitos(cb.PostoAgencia, 2, b + 4) ||
-                    !Digitos(t.Cedente.CodigoCedente, 5, b + 6) || !Digitos(t.NossoNumero, 8, b + 11))
-                    return false;
-                if (std::memcmp(b + 6, "00000", 5) == 0 && !Digitos(cb.NumeroConta, 5, b + 6)) return false;
+        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+                // "1" or "3" + portfolio:1 + own number:8 + its digit (the own number and
+                // digit fitted to 9) + agency:4 + post:2 + beneficiary:5 + "10" + digit.
+                ler(t.Cedente.CodigoCedente, f + 22);
+                if (std::memcmp(f + 17, "00000", 5) == 0) ler(cb.NumeroConta, f + 22);
+                ler(cb.PostoAgencia, f + 17);
+                ler(cb.CodigoAgencia, f + 15);
+                ler(t.NossoNumero, f + 10);
+                ler(t.Carteira, f + 2);
                 f[0] = t.CobrancaRegistrada == 1 ? '1' : '3';
-                if (!Digitos(t.Carteira, 1, f + 1)) return false;
-                // Own number and digit fitted to 9: the own number's last 8, then the digit.
-                std::memcpy(f + 2, b + 11, 8);
-                f[10] = static_cast<char>('0' + digitos::Mod11(std::string_view(b, 19), 9, false));
-                std::memcpy(f + 11, b, 11);
-                std::memcpy(f + 22, "10", 2);
-                f[24] = static_cast<char>('0' + digitos::Mod11(std::string_view(f, 24), 9, false));
+                f[22] = '1';
+                // Both sums over the same rows, before the digit is written at 10.
+                const int digito = DigitoMod11(SomaPesos<0, 2>(f, kPesosNossoNumero));
+                const unsigned somaCampo = SomaPesos<0, 2>(f, kPesosCampo) + 7 * static_cast<unsigned>(digito);
+                f[10] = static_cast<char>('0' + digito);
+                f[24] = static_cast<char>('0' + DigitoMod11(somaCampo));
                 return true;
             }))
-            return;
+            CampoLivreGeral(t, campo);
+    }
+
+    // The rules as they stand, for any text; out of line, so that the fast
+    // path above needs no saved registers.
+    [[gnu::noinline, gnu::cold]] void CampoLivreGeral(const TbsTitulo& t, TbsTexto& campo) const {
+        const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
         TbsTexto b;
         b.append(t.CobrancaRegistrada == 1 ? '1' : '3');
         b.appendFormatar(t.Carteira, 1);

@@ -1,0 +1,198 @@
+// The pieces of the banks' fast free fields against plain definitions: a
+// text read as a row of digits at every length (each text in a heap block of
+// its own size, so the address sanitizer sees any read outside it), the
+// weighted and modulus-10 sums, and every field of every fast bank at every
+// length against the general path.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bankslips/bsBancoBase.h"
+#include "bankslips/tests/CaminhosCampoLivre.h"
+
+using namespace korva::bankslips;
+using namespace korva::bankslips::regras;
+
+namespace {
+
+// What Digitos must write: the last 16 characters right-aligned, '0' on the
+// left; nothing when a character is not an ASCII digit or there are over 64.
+bool linhaSimples(const std::u16string& texto, std::string& linha) {
+    if (texto.size() > 64) return false;
+    for (char16_t c : texto)
+        if (c < u'0' || c > u'9') return false;
+    linha.assign(16, '0');
+    const size_t usar = std::min<size_t>(texto.size(), 16);
+    for (size_t i = 0; i < usar; ++i) linha[16 - usar + i] = static_cast<char>(texto[texto.size() - usar + i]);
+    return true;
+}
+
+// Runs Digitos and Digito17 on a copy of the text in a block of its own size.
+void conferir(const std::u16string& texto) {
+    SCOPED_TRACE(testing::Message() << "length " << texto.size() << ": "
+                                    << QString::fromStdU16String(texto).toStdString());
+    std::unique_ptr<char16_t[]> bloco(texto.empty() ? nullptr : new char16_t[texto.size()]);
+    std::copy(texto.begin(), texto.end(), bloco.get());
+    const QStringView v(bloco.get(), static_cast<qsizetype>(texto.size()));
+
+    std::string esperada;
+    const bool ok = linhaSimples(texto, esperada);
+    // The row ends at fim; nothing after it, nor more than 32 bytes before it, is written.
+    char buf[60];
+    std::memset(buf, 'x', sizeof buf);
+    ASSERT_EQ(Digitos(v, buf + 40), ok);
+    if (!ok) return;
+    EXPECT_EQ(std::string(buf + 24, 16), esperada);
+    EXPECT_EQ(std::string(buf, 8), std::string(8, 'x'));
+    EXPECT_EQ(std::string(buf + 40, 20), std::string(20, 'x'));
+    EXPECT_EQ(Digito17(v), texto.size() > 16 ? static_cast<char>(texto[texto.size() - 17]) : '0');
+}
+
+}  // namespace
+
+TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
+    // Characters that are not ASCII digits, some whose low byte is one
+    // (0x0130, 0x8030) or that pass a signed test ("-", 0xFFFF).
+    static const char16_t kFora[] = {u' ',   u'-',   u'/',   u':',   u'A',   u'\0',          0x00A0,
+                                     0x0130, 0x0660, 0xFF10, 0x8030, 0xFFFF, 0x0039 + 0x0100};
+    std::mt19937 rng(4646);
+    char nulo[32];
+    ASSERT_TRUE(Digitos(QStringView(), nulo + 32));  // a null text has no data at all
+    EXPECT_EQ(std::string(nulo + 16, 16), std::string(16, '0'));
+    for (size_t n = 0; n <= 70; ++n) {
+        std::u16string texto(n, u'0');
+        for (int k = 0; k < 4; ++k) {
+            for (auto& c : texto) c = static_cast<char16_t>(u'0' + rng() % 10);
+            if (k == 1)
+                for (auto& c : texto) c = u'9';
+            conferir(texto);
+            for (size_t i = 0; i < n; ++i) {
+                std::u16string errado = texto;
+                errado[i] = kFora[(i + static_cast<size_t>(k)) % std::size(kFora)];
+                conferir(errado);
+            }
+        }
+    }
+}
+
+// A reader of several texts answers for all of them at the end: one bad
+// character in any of them (of any length) and the field is not kept.
+TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
+    std::mt19937 rng(4648);
+    for (int k = 0; k < 3000; ++k) {
+        const int n = 1 + static_cast<int>(rng() % 5);
+        std::vector<std::u16string> textos;
+        bool todos = true;
+        for (int i = 0; i < n; ++i) {
+            std::u16string t(rng() % 3 == 0 ? rng() % 70 : rng() % 17, u'0');
+            for (auto& c : t) c = static_cast<char16_t>(u'0' + rng() % 10);
+            if (!t.empty() && rng() % 6 == 0) t[rng() % t.size()] = rng() % 2 ? u'/' : u':';
+            std::string linha;
+            todos = todos && linhaSimples(t, linha);
+            textos.push_back(std::move(t));
+        }
+        alignas(16) char buf[32 + 32 * 5];
+        TbsLeitor ler;
+        for (int i = 0; i < n; ++i)
+            ler(QStringView(textos[static_cast<size_t>(i)].data(),
+                            static_cast<qsizetype>(textos[static_cast<size_t>(i)].size())),
+                buf + 32 + 32 * i);
+        ASSERT_EQ(ler.ok(), todos) << k;
+        if (!todos) continue;
+        for (int i = 0; i < n; ++i) {
+            std::string linha;
+            linhaSimples(textos[static_cast<size_t>(i)], linha);
+            ASSERT_EQ(std::string(buf + 16 + 32 * i, 16), linha) << k << " " << i;
+        }
+    }
+}
+
+TEST(CampoLivreRapido, SumsMatchPlainDefinitions) {
+    std::mt19937 rng(46);
+    for (int k = 0; k < 2000; ++k) {
+        alignas(16) char f[32];
+        for (char& c : f) c = static_cast<char>('0' + rng() % 10);
+        TbsPesos w;
+        TbsMod10 m;
+        for (int i = 0; i < 32; ++i) {
+            w.p[i] = static_cast<std::int16_t>(rng() % 4 == 0 ? 0 : rng() % 10);
+            m.manter[i] = rng() % 3 == 0 ? 0 : 0xFF;
+            m.dobrar[i] = rng() % 2 == 0 ? 0 : 0xFF;
+        }
+        const auto soma = [&](int ini, int fim) {
+            int s = 0;
+            for (int i = ini; i < fim; ++i) s += (f[i] - '0') * w.p[i];
+            return s;
+        };
+        const auto mod10 = [&](int ini, int fim) {
+            int s = 0;
+            for (int i = ini; i < fim; ++i) {
+                if (!m.manter[i]) continue;
+                const int v = f[i] - '0';
+                s += !m.dobrar[i] ? v : v * 2 > 9 ? v * 2 - 9 : v * 2;
+            }
+            return (10 - s % 10) % 10;
+        };
+        ASSERT_EQ((SomaPesos<0, 2>(f, w)), soma(0, 32));
+        ASSERT_EQ((SomaPesos<0, 1>(f, w)), soma(0, 16));
+        ASSERT_EQ((SomaPesos<7, 1>(f, w)), soma(7, 23));
+        ASSERT_EQ((SomaPesos<16, 1>(f, w)), soma(16, 32));
+        ASSERT_EQ((DigitoMod10<0, 2>(f, m)), mod10(0, 32));
+        ASSERT_EQ((DigitoMod10<8, 1>(f, m)), mod10(8, 24));
+        ASSERT_EQ((DigitoMod10<0, 1>(f, m)), mod10(0, 16));
+    }
+    // The builders: weights 2..base from the right, doubling from the right.
+    constexpr TbsPesos w = TbsPesos().ciclicos(3, 13, 4);
+    const std::int16_t esperados[] = {0, 0, 0, 2, 4, 3, 2, 4, 3, 2, 4, 3, 2, 0, 0};
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(w.p[i], esperados[i]) << i;
+    constexpr TbsMod10 m = TbsMod10().faixa(2, 7, false);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(m.manter[i], i >= 2 && i < 7 ? 0xFF : 0) << i;
+        EXPECT_EQ(m.dobrar[i], i == 3 || i == 5 ? 0xFF : 0) << i;
+    }
+}
+
+// Every field of every fast bank at lengths 0-20 and around 64, of random
+// digits, with the others random too: the fast path must give what the
+// general path gives (code, free field, messages), its sums included.
+TEST(CampoLivreRapido, EveryFieldAtEveryLengthMatchesGeneralPath) {
+    std::mt19937 rng(4647);
+    const auto digitos = [&](int n) {
+        QString s(n, '0');
+        for (auto& c : s) c = QChar(u'0' + static_cast<char16_t>(rng() % 10));
+        return s;
+    };
+    static const int kTamanhos[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                    14, 15, 16, 17, 18, 19, 20, 23, 31, 32, 33, 63, 64, 65};
+    for (const char* banco : teste::kBancosRapidos) {
+        int rapidos = 0;
+        for (int campo = 0; campo < 14; ++campo) {
+            for (int tam : kTamanhos) {
+                for (int k = 0; k < 6; ++k) {
+                    TbsTitulo t;
+                    t.Cedente.ContaBancaria->Banco.SetCodigo(banco);
+                    const auto campos = teste::camposLidos(t);
+                    for (QString* c : campos) *c = digitos(static_cast<int>(rng() % 13));
+                    // Mostly no correspondent; sometimes one the banks treat apart.
+                    static const char* const kCorrespondentes[] = {"", "", "", "422", "229", "707", "637", "320"};
+                    *campos[5] = kCorrespondentes[rng() % 8];
+                    if (rng() % 4 == 0) *campos[4] = QString();  // no modality: the portfolio
+                    if (rng() % 4 == 0) *campos[6] = "0000000";  // 748: the account in place of the code
+                    *campos[static_cast<size_t>(campo)] = digitos(tam);
+                    t.Cedente.Cedente7posicoes = rng() % 2 == 0;
+                    t.CobrancaRegistrada = static_cast<int>(rng() % 3);
+                    t.DataDocumento = QDate(2026, 1, 10);
+                    t.DataVencimento = QDate(2026, 3, 1).addDays(static_cast<int>(rng() % 400));
+                    t.ValorDocumento = korva::Money::fromCents(static_cast<qint64>(rng() % 100000000));
+                    const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+                    ASSERT_EQ(rapido, geral) << "bank " << banco << ", field " << campo << ", length " << tam;
+                    rapidos += !geral.startsWith("erro");
+                }
+            }
+        }
+        EXPECT_GT(rapidos, 500) << banco;
+    }
+}
