@@ -2,6 +2,7 @@
 // What the library's own bank classes share: their base class, the registry
 // entry points they use, and the one registration function per bank unit.
 // Not for callers of the library (they use bsCobranca.h and bsRegistro.h).
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -80,6 +81,10 @@ void RegistrarBancosDaBiblioteca();
 // Whether the banks' free fields may take their fast path (on by default;
 // the tests and the fuzz target turn it off to compare with the general path).
 extern bool CampoLivreRapidoLigado;
+// Titles a fast free field turned over to the general path (counted only on
+// that path): a fast path that declines every title gives the right codes,
+// slowly, and only this shows it.
+extern std::atomic<unsigned> CampoLivreRapidoRecusas;
 
 }  // namespace detail
 
@@ -357,19 +362,24 @@ inline bool Codigo3(QStringView texto, const char (&c)[4]) {
 // kept in the title), so that the fast path has no call to make for it.
 template <class Montar>
 bool CampoLivreRapido(const TbsTitulo& t, TbsTexto& campo, Montar&& montar) {
-    if (!bankslips::detail::CampoLivreRapidoLigado || !t.Cedente.ContaBancaria.Definida()) return false;
-    alignas(16) char linha[64];
-    char* f = linha + 32;
+    if (!bankslips::detail::CampoLivreRapidoLigado) return false;
+    if (t.Cedente.ContaBancaria.Definida()) {
+        alignas(16) char linha[64];
+        char* f = linha + 32;
 #if defined(__SSE2__)
-    _mm_store_si128(reinterpret_cast<__m128i*>(f), _mm_set1_epi8('0'));
-    _mm_store_si128(reinterpret_cast<__m128i*>(f + 16), _mm_set1_epi8('0'));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f), _mm_set1_epi8('0'));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f + 16), _mm_set1_epi8('0'));
 #else
-    std::memset(f, '0', 32);
+        std::memset(f, '0', 32);
 #endif
-    TbsLeitor ler;
-    if (!montar(f, *t.Cedente.ContaBancaria, ler) || !ler.ok()) return false;
-    campo.append(std::string_view(f, 25));
-    return true;
+        TbsLeitor ler;
+        if (montar(f, *t.Cedente.ContaBancaria, ler) && ler.ok()) {
+            campo.append(std::string_view(f, 25));
+            return true;
+        }
+    }
+    bankslips::detail::CampoLivreRapidoRecusas.fetch_add(1, std::memory_order_relaxed);
+    return false;
 }
 // X:n in QString form: Formatar(x, n, right-aligned, '0').
 QString F(const QString& x, int n);

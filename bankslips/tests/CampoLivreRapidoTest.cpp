@@ -12,6 +12,7 @@
 
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/tests/CaminhosCampoLivre.h"
+#include "bankslips/tests/TituloFixture.h"
 
 using namespace korva::bankslips;
 using namespace korva::bankslips::regras;
@@ -49,6 +50,29 @@ void conferir(const std::u16string& texto) {
     EXPECT_EQ(std::string(buf, 8), std::string(8, 'x'));
     EXPECT_EQ(std::string(buf + 40, 20), std::string(20, 'x'));
     EXPECT_EQ(Digito17(v), texto.size() > 16 ? static_cast<char>(texto[texto.size() - 17]) : '0');
+}
+
+// Ordinary titles of every fast bank take the fast path: one that declined
+// them all would still give the right codes, only slowly. A blank in the own
+// number is declined, once per title.
+TEST(CampoLivreRapido, OrdinaryTitlesTakeItAndOddOnesAreDeclined) {
+    for (const char* banco : teste::kBancosRapidos) {
+        for (const char* nossoNumero : {"10000007", "1", "12 34"}) {
+            TbsTitulo t;
+            teste::fixture(t, banco);
+            t.NossoNumero = nossoNumero;
+            const unsigned antes = detail::CampoLivreRapidoRecusas.load();
+            try {
+                char codigo[44];
+                t.GerarCodigoBarras(codigo);
+            } catch (const EbsErro&) {
+                // A blank may be refused by the general path too; only the count matters here.
+            }
+            const bool comBranco = std::string_view(nossoNumero).find(' ') != std::string_view::npos;
+            EXPECT_EQ(detail::CampoLivreRapidoRecusas.load() - antes, comBranco ? 1u : 0u)
+                << "bank " << banco << ", own number \"" << nossoNumero << "\"";
+        }
+    }
 }
 
 }  // namespace
