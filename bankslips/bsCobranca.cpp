@@ -7,7 +7,6 @@
 #endif
 
 #include <QLocale>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -257,21 +256,11 @@ std::uint64_t centavosDoCodigo(korva::Money valor) {
     return c < kCentavosForaDoCodigo ? c : kCentavosForaDoCodigo;
 }
 
-// "00" to "99".
-constexpr auto kPares = [] {
-    std::array<char, 200> p{};
-    for (int i = 0; i < 100; ++i) {
-        p[2 * i] = static_cast<char>('0' + i / 10);
-        p[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
-
 // Ten digits of n < 10^10: the first pair by a division, then eight from
 // m = n mod 10^8.
 inline void dezDigitos(std::uint64_t n, char* out) {
     const std::uint64_t alto = n / 100'000'000;
-    std::memcpy(out, &kPares[2 * alto], 2);
+    std::memcpy(out, digitos::detail::kDoisDigitos.data() + 2 * alto, 2);
     const auto m = static_cast<std::uint32_t>(n - alto * 100'000'000);
 #ifdef __SSE2__
     // Each half of four (abcd, efgh) in four 16-bit lanes, times 4 so that
