@@ -1,7 +1,10 @@
 // Makes the large database the window benchmarks run on:
-//   gera_base_grande FILE [SEED]
+//   gera_base_grande FILE [SEED [DIVISOR]]
+// DIVISOR makes a smaller database of the same shape (orders, lots,
+// weighings and titles divided by it), for looking at query plans quickly.
 // The users' password comes from KORVA_DEMO_PASSWORD (as on the host's first run).
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,13 @@ int main(int argc, char** argv) {
     }
     korva::hostdb::TamanhoBaseGrande tamanho;
     if (argc > 2) tamanho.semente = std::strtoull(argv[2], nullptr, 10);
+    if (argc > 3) {
+        const int d = std::max(1, std::atoi(argv[3]));
+        tamanho.ordens /= d;
+        tamanho.lotes /= d;
+        tamanho.pesagens /= d;
+        tamanho.titulos /= d;
+    }
     const auto inicio = std::chrono::steady_clock::now();
     try {
         const auto b = korva::hostdb::criaBaseGrande(argv[1], senha, tamanho);

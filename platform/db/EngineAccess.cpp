@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cctype>
 
 #include "db/ConnectionImpl.h"
 #include "db/Error.h"
@@ -31,6 +32,86 @@ void execute(Connection& c, const std::string& engineSql) {
         sqlite3_free(err);
         throw DbError(ora::kInternal, m + " (" + engineSql + ")");
     }
+}
+
+namespace {
+
+std::function<void(const std::string&)>& observador() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+int aoIniciar(unsigned /*type*/, void* /*ctx*/, void* p, void* /*x*/) {
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    if (!observador()) return 0;
+    char* sql = sqlite3_expanded_sql(st);
+    if (sql) observador()(sql);
+    sqlite3_free(sql);
+    return 0;
+}
+
+}  // namespace
+
+void observeStatements(Connection& c, std::function<void(const std::string&)> observer) {
+    observador() = std::move(observer);
+    sqlite3_trace_v2(c.impl().db, observador() ? SQLITE_TRACE_STMT : 0, observador() ? aoIniciar : nullptr, nullptr);
+}
+
+std::int64_t replay(Connection& c, const std::vector<std::string>& engineSql) {
+    std::int64_t linhas = 0;
+    for (const std::string& sql : engineSql) {
+        // Reads only: a window's writes are not part of what it waits for.
+        const auto inicio = sql.find_first_not_of(" \t\r\n(");
+        if (inicio == std::string::npos) continue;
+        std::string palavra;
+        for (size_t i = inicio; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+            palavra += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+        if (palavra != "SELECT" && palavra != "WITH") continue;
+        Preparado p(c.impl().db, sql);
+        if (!p.st) continue;
+        const int n = sqlite3_column_count(p.st);
+        while (sqlite3_step(p.st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(p.st, i)) {
+                    case SQLITE_INTEGER:
+                        (void)sqlite3_column_int64(p.st, i);
+                        break;
+                    case SQLITE_FLOAT:
+                        (void)sqlite3_column_double(p.st, i);
+                        break;
+                    case SQLITE_NULL:
+                        break;
+                    default:
+                        (void)sqlite3_column_text(p.st, i);
+                        break;
+                }
+            }
+            ++linhas;
+        }
+    }
+    return linhas;
+}
+
+std::vector<std::string> tables(Connection& c) {
+    std::vector<std::string> nomes;
+    Preparado p(c.impl().db, "SELECT name FROM main.sqlite_schema WHERE type = 'table' AND name LIKE '%$%' ORDER BY 1");
+    while (p.st && sqlite3_step(p.st) == SQLITE_ROW) {
+        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(p.st, 0));
+        n[n.find('$')] = '.';
+        nomes.push_back(std::move(n));
+    }
+    return nomes;
+}
+
+std::vector<std::string> queryPlan(Connection& c, const std::string& engineSql) {
+    std::vector<std::string> linhas;
+    Preparado p(c.impl().db, "EXPLAIN QUERY PLAN " + engineSql);
+    if (!p.st) return linhas;
+    while (sqlite3_step(p.st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(p.st, 3);
+        if (t) linhas.emplace_back(reinterpret_cast<const char*>(t));
+    }
+    return linhas;
 }
 
 bool objectExists(Connection& c, const std::string& schema, const std::string& type, const std::string& name) {

@@ -3,6 +3,8 @@
 // its tests): catalog look-ups, columns added to a stored table, pragmas, the
 // things the Oracle dialect has no words for. Windows and routines use
 // Connection and Dataset; nothing here exposes the engine's own types.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ std::vector<Column> columns(Connection& c, const std::string& schema, const std:
 Translation translate(Connection& c, const std::string& oracleSql);
 // Re-reads the catalog after the schema changed underneath it.
 void reloadCatalog(Connection& c);
+
+// Benchmarks: the statements the connection's engine starts, as it ran
+// them (binds written in), passed to `observer` until it is cleared with an
+// empty function; and the same statements run again on the engine alone,
+// every column of every row read, for the floor a window is measured
+// against. Returns the rows read.
+void observeStatements(Connection& c, std::function<void(const std::string&)> observer);
+std::int64_t replay(Connection& c, const std::vector<std::string>& engineSql);
+// The tables of the main file, by their Oracle names ("KORVA_PEC.LOTE_ABATE").
+std::vector<std::string> tables(Connection& c);
+// The engine's plan of a statement, one line a step ("SCAN ...", "SEARCH ...").
+std::vector<std::string> queryPlan(Connection& c, const std::string& engineSql);
 
 // What a database file is, found without writing anything: the main file is
 // read as it lies on disk (no journal, no lock, no side file created).

@@ -118,6 +118,11 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
     m.exec("PRAGMA journal_mode = WAL");
     m.exec("ATTACH DATABASE " + std::string("'") + path + ".side' AS side");
     const std::vector<Tabela> todas = tabelas(m);
+    // Indexes on expressions call the layer's functions, which this handle
+    // lacks: dropped for the copies, made again by the schema's upgrade.
+    for (const auto& i : m.linhas("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%korva\\_%' "
+                                  "ESCAPE '\\'"))
+        m.exec("DROP INDEX " + quoted(i[0]));
 
     const std::int64_t ordensDemo = m.inteiro("SELECT COUNT(*) FROM \"KORVA_PEC$ORDEM_COMPRA_GADO\"");
     const std::int64_t lotesDemo = m.inteiro("SELECT COUNT(*) FROM \"KORVA_PEC$LOTE_ABATE\"");
@@ -147,7 +152,8 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
 
     const std::string semente = std::to_string(tamanho.semente % 1000003);
     const auto str = [](std::int64_t v) { return std::to_string(v); };
-    const std::string desloca = "((n * " + str(dias) + ") / " + str(N) + ")";
+    const std::string desloca =
+        "(((n - 1) * " + str(dias) + ") / " + str(N) + ")";  // copy 1 (the big order's) keeps the demo's days
     const std::string deslocaTitulo = "((n * " + str(dias) + ") / " + str(T) + ")";
 
     // Each key column's step, taken before any copy, so later copies (the big
@@ -231,7 +237,7 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
     const std::int64_t pesagensModelo = std::stoll(maior.at(0).at(2));
     const std::int64_t jaTem =
         m.inteiro("SELECT COUNT(*) FROM \"KORVA_PEC$LOTE_ABATE\" WHERE ID_ORDEM_COMPRA_GADO = " + str(ordemModelo)) * J;
-    const std::int64_t extras = std::max<std::int64_t>(0, tamanho.lotesOrdemGrande - jaTem);
+    const std::int64_t extras = std::max<std::int64_t>(0, tamanho.lotesOrdemGrande - jaTem - 1);
     const std::int64_t vezesPesagem =
         std::max<std::int64_t>(1, (tamanho.pesagensOrdemGrande + extras * pesagensModelo - 1) /
                                       std::max<std::int64_t>(1, extras * pesagensModelo));
@@ -265,6 +271,22 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
                 else if (t.nome == "KORVA_PEC$CARCACA_PESAGEM")
                     copia(t, Nivel::Pesagem, copiasGrande, "t.ID_LOTE_ABATE = " + str(loteModelo), iLoteGrande,
                           iPesagemGrande);
+            }
+        }
+        {
+            // The lot of the weighing list: after the big order's others.
+            const std::int64_t vezes = (tamanho.pesagensLoteGrande + pesagensModelo - 1) / pesagensModelo;
+            const std::string umLote =
+                "RECURSIVE " + serie("w", 0, vezes - 1) + ", v AS (SELECT 1 AS n, " + str(extras) + " AS j, w FROM w)";
+            const std::string iLoteUm = "(" + str((N + 1) * J) + " + j)";
+            const std::string iPesagemUm = "(" + str((N + 1) * J * W + extras * vezesPesagem) + " + w)";
+            for (const Tabela& t : todas) {
+                if (t.nome == "KORVA_PEC$LOTE_ABATE" || t.nome == "KORVA_PEC$LOTE_ABATE_PRECO" ||
+                    t.nome == "KORVA_PEC$LOTE_ABATE_CURRAL")
+                    copia(t, Nivel::Lote, umLote, "t.ID_LOTE_ABATE = " + str(loteModelo) + " AND v.w = 0", iLoteUm,
+                          iLoteUm);
+                else if (t.nome == "KORVA_PEC$CARCACA_PESAGEM")
+                    copia(t, Nivel::Pesagem, umLote, "t.ID_LOTE_ABATE = " + str(loteModelo), iLoteUm, iPesagemUm);
             }
         }
         // One payment-modality row a title, as the bank payments need.
@@ -304,6 +326,7 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
     b.contas = m.inteiro("SELECT COUNT(*) FROM \"KORVA_FIN$CONTA_CORRENTE_ENTIDADE\"");
     b.ordemGrande = ordemModelo + kOrdem;
     m.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    upgradeDatabase(path);
     return b;
 }
 

@@ -21,6 +21,8 @@ struct TamanhoBaseGrande {
     // at least this many carcass weighings.
     int lotesOrdemGrande = 40;
     int pesagensOrdemGrande = 4000;
+    // and one more lot of the big order with this many, for the weighing list.
+    int pesagensLoteGrande = 500;
 };
 
 // What was made, for the benchmarks to find it.
