@@ -1219,9 +1219,21 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
         t.FieldByName("VALOR_TITULO").SetValue(indiceUm ? valor : valor.mul(cotacao));
         t.FieldByName("VALOR_ATUALIZADO").SetValue(valor.mul(cotacao));
         t.FieldByName("VALOR_ABERTO").SetValue(valor);
-        t.FieldByName("COTACAO_HOJE").SetValue(cotacao);
-        const std::string origem = t.FieldByName("ORIGEM").AsString();
-        t.FieldByName("VALOR_CAMBIO").SetValue(origem == "T" ? t.FieldByName("VALOR_CAMBIO").Value() : Value(cotacao));
+        // Q_Cotacao: the rate on the emission day (a contract keeps its own).
+        auto c = ConexaoDataBase().query(
+            "SELECT DECODE(:ORIGEM, 'T', :VALOR, KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) VALOR_CAMBIO, "
+            "KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE) COTACAO_HOJE FROM DUAL",
+            {{"ORIGEM", origens_.value(RG_Origem->itemIndex()).toStdString()},
+             {"VALOR", t.FieldByName("VALOR_CAMBIO").Value()},
+             {"CODIGO_INDICE", t.FieldByName("CODIGO_INDICE").Value()},
+             {"HOJE", t.FieldByName("DATA_EMISSAO").IsNull()
+                          ? Value()
+                          : Value(korva::db::DateTime::fromQDateTime(
+                                QDateTime(comoData(t.FieldByName("DATA_EMISSAO")), QTime())))}});
+        if (c.next()) {
+            t.FieldByName("VALOR_CAMBIO").SetValue(c.value(0));
+            t.FieldByName("COTACAO_HOJE").SetValue(c.value(1));
+        }
     }
     Calcula_Valor_Liquido();
 }

@@ -67,6 +67,26 @@ Value situacaoFornecedor(CallContext& ctx, Args a) {
         {{"F", a[0]}});
 }
 
+// The ledger account number a commitment books to for the company and cost
+// object: the row for that object, else the company's row without object,
+// else the commitment itself when it is an account number (unified chart);
+// Null when none applies.
+Value procuraContaEmpenho(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return {};
+    Connection& c = ctx.connection();
+    Value conta = c.queryValue(
+        "SELECT MIN(CONTA) FROM KORVA_GER.EMPENHO_CONTA_CONTABIL WHERE CODIGO_EMPENHO = :E AND CODIGO_EMPRESA = :EMP "
+        "AND CODIGO_OBJETO_CUSTO = :O",
+        {{"E", a[0]}, {"EMP", a[1]}, {"O", a[2]}});
+    if (!conta.isNull()) return conta;
+    conta = c.queryValue(
+        "SELECT MIN(CONTA) FROM KORVA_GER.EMPENHO_CONTA_CONTABIL WHERE CODIGO_EMPENHO = :E AND CODIGO_EMPRESA = :EMP "
+        "AND CODIGO_OBJETO_CUSTO IS NULL",
+        {{"E", a[0]}, {"EMP", a[1]}});
+    if (!conta.isNull()) return conta;
+    return c.queryValue("SELECT MIN(CONTA) FROM KORVA_FIS.CONTA_CONTABIL WHERE CONTA = :E", {{"E", a[0]}});
+}
+
 // What is still to be received of a receivable title on the day: value less
 // what was received (the day is not kept for receipts here).
 Value valorAbertoReceber(CallContext& ctx, Args a) {
@@ -235,6 +255,7 @@ void registerTituloPagarPackage() {
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", valorPago, 1, 2);
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", valorAbertoReceber, 2, 2);
     Routines::registerFunction("KORVA_MAT.SITUACAO_FORNECEDOR", situacaoFornecedor, 1, 1);
+    Routines::registerFunction("KORVA_FIN.PROCURA_CONTA_EMPENHO", procuraContaEmpenho, 3, 3);
 }
 
 }  // namespace korva::hostdb
