@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -360,6 +362,11 @@ TEST_F(Editor, PaymentHistoryListsInvoicePaymentsAndPrintsThem) {
     fatura(2, -1, 50);  // the rebate of a return invoice
     sql("INSERT INTO KORVA_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, NUMERO_NOTA) VALUES (7, '3321')");
     sql("INSERT INTO KORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO (ID_PAGAMENTO_FATURA, ID_NOTA_DEVOLUCAO) VALUES (2, 7)");
+    // A transfer of 30 and its reversal.
+    for (const auto& [id, estorno] : {std::pair{1, 0}, std::pair{2, 1}})
+        sql("INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, "
+            "VALOR_BRUTO, ESTORNO, ESPECIE, DOCUMENTO, USUARIO) VALUES (:I, 1, :D, 30, :E, 'TED', '77', 'ANA')",
+            {{"I", id}, {"D", hoje().addDays(-3)}, {"E", estorno}});
     for (const auto& [id, situacao] : {std::pair{1, "P"}, std::pair{2, "A"}})
         sql("INSERT INTO KORVA_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA, "
             "VALOR_LIQUIDO, SITUACAO) VALUES (:I, 1, :D, 100, :S)",
@@ -369,10 +376,20 @@ TEST_F(Editor, PaymentHistoryListsInvoicePaymentsAndPrintsThem) {
     r.AbreTitulos(1, 0);
     bool previa = false;
     durante(ed, [&] {
-        EXPECT_EQ(linhasHistorico(ed.Q_Baixa), QStringList({"Aprovado|(TIT) T1|400", "Aprovado|(DEV-NF: 3321)|50",
-                                                            "Aguardando Aprovação|(TIT) T1|100"}));
+        EXPECT_EQ(linhasHistorico(ed.Q_Baixa),
+                  QStringList({"Aprovado|(TED) 77|30", "Aprovado|(TED) 77|-30", "Aprovado|(TIT) T1|400",
+                               "Aprovado|(DEV-NF: 3321)|50", "Aguardando Aprovação|(TIT) T1|100"}));
         auto* pagina = dynamic_cast<PaginaHistoricoPagamento*>(ed.Provedor("TabSheet3"));
         ASSERT_TRUE(pagina);
+        // The reversal's counter-entry is drawn in red, the rest in black.
+        QTableView* grade = nullptr;
+        for (QTableView* g : ed.Pagina("TabSheet3")->findChildren<QTableView*>())
+            if (g->objectName() == "DBGrid2") grade = g;
+        ASSERT_TRUE(grade);
+        QStringList cores;
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+            cores << grade->model()->index(linha, 0).data(Qt::ForegroundRole).value<QColor>().name();
+        EXPECT_EQ(cores, QStringList({"#000000", "#ff0000", "#000000", "#000000", "#000000"}));
         // Settled: the approved invoices; open: the rest of the value.
         EXPECT_EQ(pagina->DBText10->text(), "450,00");
         EXPECT_EQ(pagina->DBText11->text(), "550,00");
@@ -445,7 +462,8 @@ TEST_F(Editor, ExitsNameTheBankRefuseABlockedSupplierAndShowTheRate) {
     sql("UPDATE KORVA_FIN.BANCO SET NOME = 'Bradesco' WHERE CODIGO_BANCO = 237");
     sql("INSERT INTO KORVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (3, 'Euro', 'EUR')");
     sql("INSERT INTO KORVA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (3, :D, 6.125)", {{"D", hoje()}});
-    sql("UPDATE KORVA.CONFIG_KORVA SET MOEDA_ESTRANGEIRA1 = 2");
+    sql("UPDATE KORVA.CONFIG_KORVA SET MOEDA_ESTRANGEIRA1 = 2, MASCARA_CNPJ = '99.999.999/9999-99', MASCARA_CPF = "
+        "'999.999.999-99'");
     sql("UPDATE KORVA_MAT.FORNECEDOR SET BLOQUEADO = 1 WHERE CODIGO_FORNECEDOR = 13");
     titulo({.chave = 1, .empresa = 2, .local = 2});  // company 2 lets the title be changed
     RegistroTituloPagar r;
@@ -477,6 +495,12 @@ TEST_F(Editor, ExitsNameTheBankRefuseABlockedSupplierAndShowTheRate) {
         sai(ed.DBEdit4, "1");
         EXPECT_TRUE(ed.DBText28->isHidden());
         EXPECT_TRUE(ed.findChild<QWidget*>("pCotacao")->isHidden());
+
+        // The payee page masks the payee's document by its person type.
+        t.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").SetValue("J");
+        ed.PageControl1->setCurrentWidget(ed.Pagina("tbFavorecido"));
+        EXPECT_EQ(ed.lblCNPJ->text(), "CNPJ");
+        EXPECT_EQ(ed.findChild<korva::widgets::DBEdit*>("DBText11")->inputMask(), "99.999.999/9999-99");
         ui.answer(ui::Button::No);
         ed.B_Sair->click();
     });
