@@ -1,7 +1,9 @@
 #include "titles/CompensacaoTitulo.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -9,6 +11,7 @@
 #include "frame/Guarda.h"
 #include "titles/AnexosNota.h"
 #include "titles/GradeTitulo.h"
+#include "titles/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "widgets/Controls.h"
 
 namespace korva::payables {
@@ -18,14 +21,39 @@ using korva::db::Value;
 using namespace korva::widgets;
 
 QString SqlTotalAdiantamento() {
-    // Compensated: what the titles settled with the advance took of it. The
-    // notes' paid values and reimbursements are not kept here (0).
+    // Compensated: the notes' paid values, the rest of the value once the
+    // company's compensating occurrence was recorded, the one note of a title
+    // without due-date rows (up to the title's value) and what the titles
+    // settled with the advance took of it. Reimbursed: what was received of
+    // the receivables that reimbursed it.
     return QStringLiteral(
-        "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO, C.COMPENSADO T_COMPENSADO, 0 T_RESARCIDO,\n"
-        "  T.VALOR - C.COMPENSADO SALDO\n"
+        "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO, C.COMPENSADO T_COMPENSADO, R.RESARCIDO T_RESARCIDO,\n"
+        "  T.VALOR - C.COMPENSADO - R.RESARCIDO SALDO\n"
         "FROM KORVA_FIN.TITULO_PAGAR T,\n"
-        "  (SELECT NVL((SELECT SUM(P.VALOR_PAGO) FROM KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
-        "               WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE), 0) COMPENSADO FROM DUAL) C\n"
+        "  (SELECT NVL((SELECT SUM(VN.VALOR_PAGO) FROM KORVA_MAT.VENCIMENTOS_NOTA VN\n"
+        "               WHERE VN.SEQUENCIAL_TITULO_PAGAR = :CHAVE), 0)\n"
+        "        + NVL((SELECT MAX(T2.VALOR) - NVL((SELECT SUM(VN.VALOR_PAGO) FROM KORVA_MAT.VENCIMENTOS_NOTA VN\n"
+        "                                            WHERE VN.SEQUENCIAL_TITULO_PAGAR = :CHAVE), 0)\n"
+        "               FROM KORVA_FIN.TITULO_PAGAR T2\n"
+        "                 JOIN KORVA_FIN.PARAMETROS PA ON PA.CODIGO_EMPRESA = T2.CODIGO_EMPRESA\n"
+        "                 JOIN KORVA_FIN.HISTORICO_OCORRENCIA H ON H.SEQUENCIAL_TITULO_PAGAR = "
+        "T2.SEQUENCIAL_TITULO_PAGAR\n"
+        "                   AND H.ID_OCORRENCIA_PAGAR = PA.OCORRENCIA_ADIANTAMENTO\n"
+        "               WHERE T2.SEQUENCIAL_TITULO_PAGAR = :CHAVE), 0)\n"
+        "        + NVL((SELECT CASE WHEN N.VALOR_TOTAL < T2.VALOR THEN N.VALOR_TOTAL ELSE T2.VALOR END\n"
+        "               FROM KORVA_FIN.TITULO_PAGAR T2\n"
+        "                 JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = T2.SEQUENCIAL_NOTA_ENTRADA\n"
+        "               WHERE T2.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND NOT EXISTS (SELECT 1 FROM "
+        "KORVA_MAT.VENCIMENTOS_NOTA VN\n"
+        "                 WHERE VN.SEQUENCIAL_TITULO_PAGAR = :CHAVE)), 0)\n"
+        "        + NVL((SELECT SUM(P.VALOR_PAGO) FROM KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+        "               WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE), 0) COMPENSADO FROM DUAL) C,\n"
+        "  (SELECT NVL((SELECT SUM(TR.VALOR - KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER, "
+        "SYSDATE))\n"
+        "               FROM KORVA_FIN.ADIANTAMENTO_RESARCIMENTO AR\n"
+        "                 JOIN KORVA_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = "
+        "AR.SEQUENCIAL_TITULO_RECEBER\n"
+        "               WHERE AR.SEQUENCIAL_TITULO_PAGAR = :CHAVE), 0) RESARCIDO FROM DUAL) R\n"
         "WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND T.ORIGEM = 'A' AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R'");
 }
 
@@ -54,26 +82,43 @@ QString SqlTitulosAdiantamento() {
 
 QString SqlNotaEntrada() {
     const char* colunas =
-        "N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, CAST(NULL AS VARCHAR2(5)) ESPECIE, "
-        "CAST(NULL AS VARCHAR2(5)) SERIE, N.DATA_ENTRADA, N.DATA_EMISSAO, CAST(NULL AS VARCHAR2(60)) DESC_CATEGORIA, "
-        "N.VALOR_TOTAL, ";
+        "N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, N.DATA_EMISSAO, "
+        "CASE WHEN N.NUMERO_CATEGORIA IS NOT NULL THEN N.NUMERO_CATEGORIA || ' - ' || CN.DESCRICAO END "
+        "DESC_CATEGORIA, N.VALOR_TOTAL, ";
+    const char* categoria =
+        "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.NUMERO_CATEGORIA = N.NUMERO_CATEGORIA\n";
+    // The title's own note (unless the note has due-date rows or the title
+    // pays a settlement), the notes linked by due-date rows, and the notes of
+    // the settlement the title pays.
     return QStringLiteral(
                "SELECT /*PRG #4044*/ %1 T.VALOR_PAGO VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
                "  TO_CHAR(N.ID_ORDEM_COMPRA_GADO) ORDEM_COMPRA\n"
                "FROM KORVA_FIN.TITULO_PAGAR T JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
-               "T.SEQUENCIAL_NOTA_ENTRADA\n"
+               "T.SEQUENCIAL_NOTA_ENTRADA\n%2"
                "WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
                "  AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
                "N.SEQUENCIAL_NOTA_ENTRADA)\n"
+               "  AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.SEQUENCIAL_TITULO_PAGAR = "
+               "T.SEQUENCIAL_TITULO_PAGAR)\n"
                "UNION ALL\n"
-               "SELECT %1 CAST(NULL AS NUMBER) VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
+               "SELECT %1 V.VALOR_PAGO VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
                "  TO_CHAR(N.ID_ORDEM_COMPRA_GADO) ORDEM_COMPRA\n"
                "FROM KORVA_MAT.VENCIMENTOS_NOTA V\n"
                "  JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = V.SEQUENCIAL_NOTA_ENTRADA\n"
-               "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR\n"
+               "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR\n%2"
                "WHERE V.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+               "UNION ALL\n"
+               "SELECT %1 FP.VALOR VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,\n"
+               "  SUBSTR(A.ID_ORDEM_COMPRA_GADO || ' - ' || TO_CHAR(A.DATA, 'DD/MM/YYYY'), 1, 250) "
+               "ORDEM_COMPRA\n"
+               "FROM KORVA_PEC.ACERTO_FORMA_PAGAMENTO FP\n"
+               "  JOIN KORVA_PEC.ACERTO A ON A.ID_ACERTO = FP.ID_ACERTO\n"
+               "  JOIN KORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO\n"
+               "  JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA\n"
+               "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = FP.SEQUENCIAL_TITULO_PAGAR\n%2"
+               "WHERE FP.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
                "ORDER BY 1")
-        .arg(QString::fromLatin1(colunas));
+        .arg(QString::fromLatin1(colunas), QString::fromLatin1(categoria));
 }
 
 namespace {
@@ -106,9 +151,26 @@ void PaginaCompensacao::Monta(TF_Titulo_Pagar_Detalhe&, TabSheet* pagina) {
     B_AnexosNotaEntrada = new QToolButton(notas);
     B_AnexosNotaEntrada->setObjectName(QStringLiteral("B_AnexosNotaEntrada"));
     B_AnexosNotaEntrada->setText(QStringLiteral(" &Anexos"));
-    nl->addWidget(B_AnexosNotaEntrada);
+    SpeedButton6 = new QToolButton(notas);
+    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
+    SpeedButton6->setText(QStringLiteral("&Vencimentos"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(B_AnexosNotaEntrada);
+    botoes->addWidget(SpeedButton6);
+    botoes->addStretch(1);
+    nl->addLayout(botoes);
     QObject::connect(B_AnexosNotaEntrada, &QToolButton::clicked, notas,
                      korva::frame::Protegido([this] { B_AnexosNotaEntradaClick(); }));
+    QObject::connect(SpeedButton6, &QToolButton::clicked, notas,
+                     korva::frame::Protegido([this] { SpeedButton6Click(); }));
+    Vencimentos1 = new QAction(QStringLiteral("&Vencimentos"), notas);
+    Vencimentos1->setObjectName(QStringLiteral("Vencimentos1"));
+    Vencimentos1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_V));
+    Vencimentos1->setShortcutContext(Qt::WindowShortcut);
+    notas->addAction(Vencimentos1);
+    QObject::connect(Vencimentos1, &QAction::triggered, notas, [this] {
+        if (SpeedButton6->isEnabled()) SpeedButton6->click();
+    });
     nl->addWidget(CriaGrade(notas, QStringLiteral("grdNotaEntrada"), Q_NotaEntrada,
                             {{"NOTA_ENTRADA", "Nota Entrada"},
                              {"ESPECIE", "Espécie"},
@@ -169,6 +231,11 @@ void PaginaCompensacao::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
             v->setText(Q_Total.IsEmpty() ? QString() : Q_Total.FieldByName(c).DisplayText());
 }
 
+void PaginaCompensacao::SpeedButton6Click() {
+    if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
+    MostraVencimentosNota(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
+}
+
 void PaginaCompensacao::B_AnexosNotaEntradaClick() {
     if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
     MostraAnexosNota(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
@@ -202,6 +269,9 @@ void PaginaTitulosAdiantamento::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
     q.Open();
     lbTotalPago->setText(QStringLiteral("Total Pago: ") +
                          (q.IsEmpty() ? QStringLiteral("0,00") : q.FieldByName("TOTAL_PAGO").DisplayText()));
+    // The page is there only for a title some advance paid.
+    if (auto* folha = editor.Pagina(QStringLiteral("tabTitulosAdiantamento")))
+        editor.PageControl1->setTabVisible(editor.PageControl1->indexOf(folha), !q.IsEmpty());
 }
 
 }  // namespace korva::payables

@@ -9,6 +9,8 @@
 
 class QLabel;
 
+class QAction;
+
 namespace korva::payables {
 
 QString SqlTotalAdiantamento();    // :CHAVE
@@ -29,6 +31,10 @@ public:
     QWidget* gbNotaEntrada = nullptr;
     QToolButton* B_AnexosNotaEntrada = nullptr;
     void B_AnexosNotaEntradaClick();
+    // "&Vencimentos" (and Vencimentos1, Alt+V): the due dates of the current note.
+    QToolButton* SpeedButton6 = nullptr;
+    QAction* Vencimentos1 = nullptr;
+    void SpeedButton6Click();
     QWidget* p_Total = nullptr;
     QWidget* gbTipoBaixa = nullptr;
 };

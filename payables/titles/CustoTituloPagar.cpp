@@ -392,9 +392,13 @@ void CustoTituloPagar::ExcluiLinha() {
     q.CommitUpdates();
     AbreTotais();
     const Money falta = ADistribuir();
-    if (Q_Total_Custo.IsEmpty() || falta > Money())
-        korva::ui::warning(QStringLiteral("Atenção! Faltam %1 a serem distribuídos na apuração dos custos!!!")
-                               .arg(QString::fromStdString(falta.format(2))));
+    if (Q_Total_Custo.IsEmpty() || falta > Money()) {
+        // The amount as a plain number: no grouping, no trailing zeros ("1000", "12,5").
+        QString numero = QString::fromStdString(falta.format(4));
+        while (numero.contains(',') && (numero.endsWith('0') || numero.endsWith(','))) numero.chop(1);
+        korva::ui::warning(
+            QStringLiteral("Atenção! Faltam %1 a serem distribuídos na apuração dos custos!!!").arg(numero));
+    }
 }
 
 void CustoTituloPagar::IncluiTabelaRateio(double tabela) {

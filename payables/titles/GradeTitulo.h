@@ -24,11 +24,17 @@ public:
 
 using ColunasGrade = std::vector<std::pair<const char*, const char*>>;  // field, title
 
+// `modelo` (a ModeloGradeTitulo of `ds` made by the caller, owned by the
+// grid) replaces the plain one.
 inline korva::widgets::DBGrid* CriaGrade(QWidget* pai, const QString& nome, korva::db::Dataset& ds,
-                                         ColunasGrade colunas) {
+                                         ColunasGrade colunas, ModeloGradeTitulo* modelo = nullptr) {
     auto* g = new korva::widgets::DBGrid(pai);
     g->setObjectName(nome);
-    g->setModel(new ModeloGradeTitulo(&ds, g));
+    if (modelo)
+        modelo->setParent(g);
+    else
+        modelo = new ModeloGradeTitulo(&ds, g);
+    g->setModel(modelo);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto ajusta = [g, &ds, colunas] {

@@ -1,5 +1,6 @@
 #include "titles/PaginaDistribuicao.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,8 +81,27 @@ void PaginaDistribuicao::Monta(TF_Titulo_Pagar_Detalhe& editor, TabSheet* p) {
     auto* modelo = new ModeloCustos(&custos_->Q_Custo_Titulo_Pagar, grade);
     grade->setModel(modelo);
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, [grade] { ocultaColunas(grade); });
+    // The pop-up menu mirrors the three buttons.
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto item = [&](const char* nome, const QString& texto, QToolButton* b) {
+        auto* a = new QAction(texto, grade);
+        a->setObjectName(QString::fromLatin1(nome));
+        grade->addAction(a);
+        QObject::connect(a, &QAction::triggered, b, [b] {
+            if (b->isEnabled()) b->click();
+        });
+        return a;
+    };
+    Adiciona1 = item("Adiciona1", QStringLiteral("A&diciona"), b_adiciona);
+    Modifica1 = item("Modifica1", QStringLiteral("M&odifica"), b_modifica);
+    Exclui1 = item("Exclui1", QStringLiteral("E&xclui"), b_exclui);
     l->addWidget(grade, 1);
     auto* totais = new QHBoxLayout;
+    DBText9 = new QLabel(p);
+    DBText9->setMinimumWidth(120);
+    DBText9->setObjectName(QStringLiteral("DBText9"));
+    totais->addWidget(new QLabel(QStringLiteral("Valor Título"), p));
+    totais->addWidget(DBText9);
     LabelDistribuido = new QLabel(p);
     LabelDistribuido->setMinimumWidth(120);
     LabelDistribuido->setObjectName(QStringLiteral("DBText11"));
@@ -153,6 +173,7 @@ void PaginaDistribuicao::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
 
 void PaginaDistribuicao::atualizaTotais() {
     custos_->AbreTotais();
+    DBText9->setText(QString::fromStdString(editor_->Titulo().FieldByName("VALOR").AsMoney().format(2, true)));
     const auto& tot = custos_->Q_Total_Custo;
     LabelDistribuido->setText(
         tot.IsEmpty() ? QStringLiteral("0,00")

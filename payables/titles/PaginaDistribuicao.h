@@ -5,6 +5,7 @@
 
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -37,6 +38,8 @@ public:
     QToolButton* b_adiciona = nullptr;
     QToolButton* b_modifica = nullptr;
     QToolButton* b_exclui = nullptr;
+    QLabel* DBText9 = nullptr;  // "Valor Título"
+    QAction *Adiciona1 = nullptr, *Modifica1 = nullptr, *Exclui1 = nullptr;
     QLabel* DBText12 = nullptr;  // "A Distribuir"
     QLabel* LabelDistribuido = nullptr;
     QWidget* Panel12 = nullptr;

@@ -95,9 +95,9 @@ const std::vector<Regra>& regras() {
                        false);
             p.somenteLeitura({"RG_Origem"}, true);
             p.habilita({"b_adiciona", "b_modifica", "b_exclui"}, p.alteraDistribuicao);
-            // A read-only title is read-only: the company and the instalments too.
-            p.habilita({"DBEdit20", "b_Empresa", "b_parcela"}, false);
-            p.somenteLeitura({"DBEdit20"}, true);
+            // Instalments stay open on a read-only title; the company follows replication.
+            p.habilita({"b_parcela"}, true);
+            empresaPorReplicacao(s, p);
             const bool altera = s.alteraTituloPagar;
             p.habilita({"DBEdit15", "B_Especie", "DBEdit2", "b_Fornecedor", "DBDateEdit2", "DBDateEdit3", "DBEdit7",
                         "edtDesconto", "DBComboBox1", "DBDateEdit4", "DBEdit1", "b_Matricula"},

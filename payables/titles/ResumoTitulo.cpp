@@ -1,6 +1,8 @@
 #include "titles/ResumoTitulo.h"
 
+#include <QColor>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@
 #include "frame/Guarda.h"
 #include "report/DatasetRowSource.h"
 #include "shared/RotinasBanco.h"
+#include "titles/CalculosTitulo.h"
 #include "titles/GradeTitulo.h"
 #include "titles/RelatorioTitulo.h"
 #include "ui/UiService.h"
@@ -36,10 +39,90 @@ QString dinheiro(const Value& v) {
 
 }  // namespace
 
+namespace {
+
+// The currency an invoice payment counts in: the title's when it is foreign
+// currency 1, else the national one.
+const char* kMoedaFatura =
+    "CASE WHEN T.CODIGO_INDICE = (SELECT MOEDA_ESTRANGEIRA1 FROM KORVA.CONFIG_KORVA) THEN T.CODIGO_INDICE "
+    "ELSE (SELECT MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA) END";
+
+// The history's rows: reversal counter-entries (ESTORNO 1) in red.
+class ModeloHistorico : public ModeloGradeTitulo {
+public:
+    using ModeloGradeTitulo::ModeloGradeTitulo;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ForegroundRole && index.isValid()) {
+            const int coluna = colunaEstorno();
+            if (coluna >= 0) {
+                const QVariant v = ModeloGradeTitulo::data(this->index(index.row(), coluna), Qt::EditRole);
+                return QColor(v.toInt() == 1 ? Qt::red : Qt::black);
+            }
+        }
+        return ModeloGradeTitulo::data(index, role);
+    }
+
+private:
+    int colunaEstorno() const {
+        for (int c = 0; c < columnCount(); ++c)
+            if (headerData(c, Qt::Horizontal, korva::db::DatasetModel::FieldNameRole).toString().toUpper() ==
+                QLatin1String("ESTORNO"))
+                return c;
+        return -1;
+    }
+};
+
+}  // namespace
+
 QString SqlBaixa() {
     const QString liquido =
         "DECODE(NVL(%1.ESTORNO, 0), 0, 1, -1) * (NVL(%1.VALOR_BRUTO, 0) + NVL(%1.ACRESCIMO1, 0) + "
         "NVL(%1.ACRESCIMO2, 0) - NVL(%1.DESCONTO1, 0) - NVL(%1.DESCONTO2, 0))";
+    // Columns every branch shares: the open and the settled value of the title.
+    const QString comuns =
+        QStringLiteral(
+            "  CASE WHEN T.CODIGO_INDICE <> %1 THEN\n"
+            "    (T.VALOR - ROUND(KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, "
+            "T.CODIGO_INDICE), 2)) * KORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)\n"
+            "  ELSE KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) END valor_aberto,\n"
+            "  (SELECT NVL(SUM(%2), 0) FROM KORVA_FIN.PAGAMENTO_TITULO P2\n"
+            "    WHERE P2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND NVL(P2.SITUACAO, 'A') <> 'P') +\n"
+            "  (SELECT NVL(SUM(F2.VALOR_LIQUIDO), 0) FROM KORVA_FIN.PAGAMENTO_FATURA F2\n"
+            "    WHERE F2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) valor_liquidado,\n")
+            .arg(QString::fromLatin1(kMoedaNacional), liquido.arg(QStringLiteral("P2")));
+    // An invoice payment, approved (PAGAMENTO_FATURA) or waiting in the
+    // workflow (PAGAMENTO_FATURA_WF with situation 'P').
+    const QString fatura = QStringLiteral(
+        "SELECT 0 Estorno, '%1' Situacao, F.DATA Data, F.CODIGO_TIPO_BAIXA Codigo_Tipo_Baixa,\n"
+        "  F.USUARIO usuario, F.DATA_CRIACAO data_criacao, 0 Codigo_Banco, NULL Codigo_Agencia,\n"
+        "  '0' Numero_Conta, %2 Documento, 0 Acrescimos, 0 Descontos,\n"
+        "  F.VALOR_LIQUIDO Valor_Liquido, F.VALOR_LIQUIDO Valor_Bruto, T.DESCONTO_DIARIO "
+        "Desconto_Diario,\n"
+        "  NULL Conciliado,\n%3"
+        "  I.CIFRA cifra, 0 valor_cotacao, NULL observacao, NULL ID_PAGAMENTO_TITULO\n"
+        "FROM %4 F\n"
+        "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+        "F.SEQUENCIAL_TITULO_PAGAR\n"
+        "  LEFT JOIN KORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+        "T.SEQUENCIAL_ESPECIE_TITULO\n"
+        "  LEFT JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = %5\n"
+        "%6"
+        "WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial%7\n");
+    const QString documento = QStringLiteral("'(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO");
+    const QString aprovadas =
+        fatura.arg(QStringLiteral("Aprovado"),
+                   QStringLiteral("CASE WHEN ND.NUMERO_NOTA IS NOT NULL THEN '(DEV-NF: ' || ND.NUMERO_NOTA || ')' "
+                                  "ELSE %1 END")
+                       .arg(documento),
+                   comuns, QStringLiteral("KORVA_FIN.PAGAMENTO_FATURA"), QString::fromLatin1(kMoedaFatura),
+                   QStringLiteral("  LEFT JOIN KORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA ON NA.ID_PAGAMENTO_FATURA = "
+                                  "F.ID_PAGAMENTO_FATURA\n"
+                                  "  LEFT JOIN KORVA_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = "
+                                  "NA.ID_NOTA_DEVOLUCAO\n"),
+                   QString());
+    const QString aguardando = fatura.arg(
+        QStringLiteral("Aguardando Aprovação"), documento, comuns, QStringLiteral("KORVA_GER.PAGAMENTO_FATURA_WF"),
+        QString::fromLatin1(kMoedaFatura), QString(), QStringLiteral(" AND F.SITUACAO = 'P'"));
     return QStringLiteral(
                "SELECT /*PRG #4044*/ NVL(pagamento_titulo.ESTORNO, 0) Estorno,\n"
                "  DECODE(pagamento_titulo.SITUACAO, 'P', 'Aguardando Aprovação', 'Aprovado') Situacao,\n"
@@ -53,14 +136,7 @@ QString SqlBaixa() {
                "  NVL(pagamento_titulo.ACRESCIMO1, 0) + NVL(pagamento_titulo.ACRESCIMO2, 0) Acrescimos,\n"
                "  NVL(pagamento_titulo.DESCONTO1, 0) + NVL(pagamento_titulo.DESCONTO2, 0) Descontos,\n"
                "  %1 Valor_Liquido, pagamento_titulo.VALOR_BRUTO Valor_Bruto, T.DESCONTO_DIARIO Desconto_Diario,\n"
-               "  DECODE(pagamento_titulo.CONCILIADO, 'C', '*', NULL) Conciliado,\n"
-               "  CASE WHEN T.CODIGO_INDICE <> %3 THEN\n"
-               "    (T.VALOR - ROUND(KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, "
-               "T.CODIGO_INDICE), 2)) * KORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)\n"
-               "  ELSE KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) END valor_aberto,\n"
-               "  (SELECT NVL(SUM(%2), 0) FROM KORVA_FIN.PAGAMENTO_TITULO P2\n"
-               "    WHERE P2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND NVL(P2.SITUACAO, 'A') <> 'P') "
-               "valor_liquidado,\n"
+               "  DECODE(pagamento_titulo.CONCILIADO, 'C', '*', NULL) Conciliado,\n%2"
                "  I.CIFRA cifra, NVL(pagamento_titulo.VALOR_COTACAO, 0) valor_cotacao, pagamento_titulo.OBSERVACAO "
                "observacao,\n"
                "  pagamento_titulo.ID_PAGAMENTO_TITULO\n"
@@ -71,26 +147,38 @@ QString SqlBaixa() {
                "T.CODIGO_INDICE)\n"
                "WHERE pagamento_titulo.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
                "/*FILTRO*/\n"
-               "ORDER BY 3, 6, pagamento_titulo.ID_PAGAMENTO_TITULO")
-        .arg(liquido.arg(QStringLiteral("pagamento_titulo")), liquido.arg(QStringLiteral("P2")),
-             QString::fromLatin1(kMoedaNacional));
+               "UNION ALL\n%3"
+               "UNION ALL\n%4"
+               "ORDER BY 3, 6, 22")
+        .arg(liquido.arg(QStringLiteral("pagamento_titulo")), comuns, aprovadas, aguardando);
 }
 
 QString SqlResumo() {
     const QString liquido =
         "DECODE(NVL(P.ESTORNO, 0), 0, 1, -1) * (NVL(P.VALOR_BRUTO, 0) + NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) "
         "- NVL(P.DESCONTO1, 0) - NVL(P.DESCONTO2, 0))";
-    const QString moeda = "NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE)";
+    // Payments count in their own currency, invoice payments in the title's.
     return QStringLiteral(
                "SELECT /*PRG #4044*/\n"
-               "  NVL(SUM(CASE WHEN %2 = %3 THEN %1 ELSE 0 END), 0) valor_liquidado_n,\n"
-               "  NVL(SUM(CASE WHEN %2 = :moeda_internacional1 THEN %1 ELSE 0 END), 0) valor_liquidado1_e,\n"
-               "  NVL(SUM(CASE WHEN %2 = :moeda_internacional2 THEN %1 ELSE 0 END), 0) valor_liquidado2_e\n"
-               "FROM KORVA_FIN.TITULO_PAGAR T\n"
-               "  LEFT JOIN KORVA_FIN.PAGAMENTO_TITULO P ON P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR "
-               "AND NVL(P.SITUACAO, 'A') <> 'P'\n"
-               "WHERE T.SEQUENCIAL_TITULO_PAGAR = :sequencial")
-        .arg(liquido, moeda, QString::fromLatin1(kMoedaNacional));
+               "  NVL(SUM(CASE WHEN L.MOEDA = %3 THEN L.LIQUIDO ELSE 0 END), 0) valor_liquidado_n,\n"
+               "  NVL(SUM(CASE WHEN L.MOEDA = :moeda_internacional1 THEN L.LIQUIDO ELSE 0 END), 0) "
+               "valor_liquidado1_e,\n"
+               "  NVL(SUM(CASE WHEN L.MOEDA = :moeda_internacional2 THEN L.LIQUIDO ELSE 0 END), 0) "
+               "valor_liquidado2_e\n"
+               "FROM KORVA_FIN.TITULO_PAGAR T2\n"
+               "  LEFT JOIN (SELECT P.SEQUENCIAL_TITULO_PAGAR, NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) MOEDA, %1 "
+               "LIQUIDO\n"
+               "    FROM KORVA_FIN.PAGAMENTO_TITULO P JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+               "P.SEQUENCIAL_TITULO_PAGAR\n"
+               "    WHERE P.SEQUENCIAL_TITULO_PAGAR = :sequencial AND NVL(P.SITUACAO, 'A') <> 'P'\n"
+               "    UNION ALL\n"
+               "    SELECT F.SEQUENCIAL_TITULO_PAGAR, %2, F.VALOR_LIQUIDO\n"
+               "    FROM KORVA_FIN.PAGAMENTO_FATURA F JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+               "F.SEQUENCIAL_TITULO_PAGAR\n"
+               "    WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial) L ON L.SEQUENCIAL_TITULO_PAGAR = "
+               "T2.SEQUENCIAL_TITULO_PAGAR\n"
+               "WHERE T2.SEQUENCIAL_TITULO_PAGAR = :sequencial")
+        .arg(liquido, QString::fromLatin1(kMoedaFatura), QString::fromLatin1(kMoedaNacional));
 }
 
 MoedasEstrangeiras LeMoedasEstrangeiras(const Value& chave) {
@@ -221,38 +309,59 @@ void PaginaHistoricoPagamento::Monta(TF_Titulo_Pagar_Detalhe& editor, TabSheet* 
     barra->addWidget(b_imprimir);
     barra->addStretch(1);
     l->addLayout(barra);
-    l->addWidget(CriaGrade(pagina, QStringLiteral("DBGrid2"), editor.Q_Baixa,
-                           {{"CONCILIADO", "Conc."},
-                            {"SITUACAO", "Situação"},
-                            {"DATA", "Data"},
-                            {"CODIGO_TIPO_BAIXA", "Tipo"},
-                            {"CIFRA", "Moeda"},
-                            {"VALOR_BRUTO", "Bruto"},
-                            {"ACRESCIMOS", "Acréscimos"},
-                            {"DESCONTOS", "Descontos"},
-                            {"VALOR_LIQUIDO", "Líquido"},
-                            {"VALOR_COTACAO", "Cotação"},
-                            {"CODIGO_BANCO", "Banco"},
-                            {"CODIGO_AGENCIA", "Agência"},
-                            {"NUMERO_CONTA", "Conta"},
-                            {"DOCUMENTO", "Documento"},
-                            {"USUARIO", "Usuário"},
-                            {"OBSERVACAO", "Observação"}}),
-                 1);
-    auto* totais = new QGridLayout;
-    auto rotulo = [&](const char* nome, const QString& t, int linha, int coluna) {
+    auto* grade = CriaGrade(pagina, QStringLiteral("DBGrid2"), editor.Q_Baixa,
+                            {{"CONCILIADO", "Conc."},
+                             {"SITUACAO", "Situação"},
+                             {"DATA", "Data"},
+                             {"CODIGO_TIPO_BAIXA", "Tipo"},
+                             {"CIFRA", "Moeda"},
+                             {"VALOR_BRUTO", "Bruto"},
+                             {"ACRESCIMOS", "Acréscimos"},
+                             {"DESCONTOS", "Descontos"},
+                             {"VALOR_LIQUIDO", "Líquido"},
+                             {"VALOR_COTACAO", "Cotação"},
+                             {"CODIGO_BANCO", "Banco"},
+                             {"CODIGO_AGENCIA", "Agência"},
+                             {"NUMERO_CONTA", "Conta"},
+                             {"DOCUMENTO", "Documento"},
+                             {"USUARIO", "Usuário"},
+                             {"OBSERVACAO", "Observação"}},
+                            // Reversal counter-entries are drawn in red.
+                            new ModeloHistorico(&editor.Q_Baixa, nullptr));
+    l->addWidget(grade, 1);
+    // National, rate and foreign panels (the rate and foreign ones only for
+    // a title in a foreign currency, AjustaPaineisMoeda).
+    auto* totais = new QHBoxLayout;
+    auto painel = [&](const char* nome) {
+        auto* p = new Panel(pagina);
+        p->setObjectName(QString::fromLatin1(nome));
+        auto* g = new QGridLayout(p);
+        g->setContentsMargins(2, 2, 2, 2);
+        totais->addWidget(p);
+        return g;
+    };
+    auto rotulo = [&](QGridLayout* g, const char* nome, const QString& t, int linha, int coluna) {
         auto* r = new QLabel(t, pagina);
         r->setObjectName(QString::fromLatin1(nome));
-        totais->addWidget(r, linha, coluna);
+        g->addWidget(r, linha, coluna);
         return r;
     };
-    LbNacional = rotulo("LbNacional", QStringLiteral("Liquidado"), 0, 0);
-    DBText10 = rotulo("DBText10", {}, 0, 1);
-    LbEstrangeira1 = rotulo("LbEstrangeira1", QStringLiteral("Liquidado"), 0, 2);
-    DBText27 = rotulo("DBText27", {}, 0, 3);
-    rotulo("LbEmAberto", QStringLiteral("Em Aberto"), 0, 4);
-    DBText11 = rotulo("DBText11", {}, 0, 5);
-    totais->setColumnStretch(6, 1);
+    auto* nacional = painel("pMoedaNacional");
+    rotulo(nacional, "lbMoedaNacional", QStringLiteral("Moeda Nacional"), 0, 0);
+    LbNacional = rotulo(nacional, "LbNacional", QStringLiteral("Liquidado"), 1, 0);
+    DBText10 = rotulo(nacional, "DBText10", {}, 1, 1);
+    rotulo(nacional, "LbEmAberto", QStringLiteral("Em Aberto"), 2, 0);
+    DBText11 = rotulo(nacional, "DBText11", {}, 2, 1);
+    auto* cotacao = painel("pCotacao");
+    rotulo(cotacao, "lbCotacao", QStringLiteral("Cotação"), 0, 0);
+    rotulo(cotacao, "DBText30", {}, 1, 0);
+    auto* estrangeira = painel("pMoedaEstrangeira");
+    rotulo(estrangeira, "lbMoedaEstrangeira", QStringLiteral("Moeda Estrangeira"), 0, 0);
+    LbEstrangeira1 = rotulo(estrangeira, "LbEstrangeira1", QStringLiteral("Liquidado"), 1, 0);
+    DBText27 = rotulo(estrangeira, "DBText27", {}, 1, 1);
+    LbEstrangeira2 = rotulo(estrangeira, "LbEstrangeira2", QStringLiteral("Liquidado"), 2, 0);
+    DBText29 = rotulo(estrangeira, "DBText29", {}, 2, 1);
+    totais->addStretch(1);
     l->addLayout(totais);
     QObject::connect(b_imprimir, &QToolButton::clicked, pagina, Protegido([this] { b_imprimirClick(); }));
     editor.Q_Baixa.AfterOpen = [](Dataset& d) {
@@ -279,8 +388,21 @@ void PaginaHistoricoPagamento::AoMostrar(TF_Titulo_Pagar_Detalhe& editor) {
     LbEstrangeira1->setText(QStringLiteral("Liquidado (%1) ").arg(m.cifra1));
     LbEstrangeira1->setVisible(estrangeiro);
     DBText27->setVisible(estrangeiro);
+    // A second foreign column only when a second foreign currency counts.
+    const bool segunda = !m.moeda2.isNull();
+    LbEstrangeira2->setText(QStringLiteral("Liquidado (%1) ").arg(m.cifra2));
+    LbEstrangeira2->setVisible(segunda);
+    DBText29->setVisible(segunda);
     DBText10->setText(Q_Resumo.FieldByName("valor_liquidado_n").DisplayText());
     DBText27->setText(Q_Resumo.FieldByName("valor_liquidado1_e").DisplayText());
+    DBText29->setText(Q_Resumo.FieldByName("valor_liquidado2_e").DisplayText());
+    if (tituloEstrangeiro)
+        if (auto* l = editor.findChild<QLabel*>(QStringLiteral("lbMoedaEstrangeira")))
+            l->setText(CifraIndice(t.FieldByName("CODIGO_INDICE").Value()));
+    if (auto* l = editor.findChild<QLabel*>(QStringLiteral("DBText30")))
+        l->setText(t.FieldByName("COTACAO_HOJE").DisplayText());
+    editor.AjustaPaineisMoeda(tituloEstrangeiro);
+    b_imprimir->setEnabled(editor.Q_Baixa.Active() && !editor.Q_Baixa.IsEmpty());
     // "Em Aberto": the history's open value, or the title's updated value
     // when nothing was paid.
     Dataset& b = editor.Q_Baixa;

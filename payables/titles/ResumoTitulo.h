@@ -53,6 +53,8 @@ public:
     QLabel* DBText10 = nullptr;
     QLabel* LbEstrangeira1 = nullptr;
     QLabel* DBText27 = nullptr;
+    QLabel* LbEstrangeira2 = nullptr;  // second foreign payment currency
+    QLabel* DBText29 = nullptr;
     QLabel* DBText11 = nullptr;  // "Em Aberto"
     QToolButton* b_imprimir = nullptr;
 

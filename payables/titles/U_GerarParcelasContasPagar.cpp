@@ -106,6 +106,15 @@ std::vector<Money> EscalaCustos(const std::vector<Money>& origem, Money total) {
         out.back() = total;
         return out;
     }
+    // The rows are copied as they are and the last one takes the whole
+    // difference, unless that would leave it negative: then the rows are
+    // scaled to the total instead.
+    const Money ultima = origem.back() + (total - soma);
+    if (ultima >= Money()) {
+        out = origem;
+        out.back() = ultima;
+        return out;
+    }
     Money atribuido;
     for (std::size_t i = 0; i + 1 < origem.size(); ++i) {
         out[i] = origem[i].mul(total).div(soma).roundHalfAway(2);
@@ -144,7 +153,7 @@ void CopiaCustoTituloPagar(Money total, const Value& novo, const Value& origem) 
     for (const auto& l : linhas) valores.push_back(l.valor);
     valores = EscalaCustos(valores, total);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        if (valores[i] <= Money()) continue;
+        if (valores[i] < Money()) continue;
         c.execute(
             "INSERT /*PRG#6123*/ INTO KORVA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, "
             "VALOR, "

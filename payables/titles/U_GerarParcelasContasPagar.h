@@ -39,9 +39,10 @@ enum class ModoVencimento { DataFixa = 0, DiaFixo = 1, ProjecaoDias = 2 };
 QDate SomaMeses(const QDate& data, int meses);
 QList<QDate> VencimentosParcelas(ModoVencimento modo, const QDate& base, int dias, int quantidade);
 
-// The source distribution scaled to `total`: each row in proportion, rounded
-// to cents, the remainder on the last row; rows that come to nothing are left
-// out, so no row is zero or negative.
+// The source distribution brought to `total`: the rows as they are with the
+// whole difference on the last one; when that would make the last row
+// negative, each row in proportion instead, rounded to cents, the remainder
+// on the last row (a last row that comes to nothing goes to the largest).
 std::vector<korva::Money> EscalaCustos(const std::vector<korva::Money>& origem, korva::Money total);
 
 struct PedidoParcelas {

@@ -221,6 +221,19 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent) {
     MainTable = &Registro.Q_TituloPagar;
     Editor = std::make_unique<TF_Titulo_Pagar_Detalhe>(Registro, this);
     Editor->RegistroVisivel = true;
+    // After instalments the editor's close searches the register again.
+    Editor->PesquisaRegistro = [this](const QString& numero) {
+        Registro.Q_TituloPagar.Close();
+        Registro.Parametro(QStringLiteral("Chave"), 0);
+        Combo_Empresa->setCurrentIndex(0);
+        CheckBox1->setChecked(true);
+        CheckBox2->setChecked(false);
+        CheckBox3->setChecked(false);
+        ComboBox1->setCurrentIndex(0);
+        ComboBox2->setCurrentIndex(0);
+        Word_Search->setText(numero);
+        B_Pesquisa->click();
+    };
 
     B_Recibo = new QToolButton(this);
     B_Recibo->setObjectName(QStringLiteral("B_Recibo"));

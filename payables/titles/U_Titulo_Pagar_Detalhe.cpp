@@ -253,6 +253,16 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento(TabSheet* p) {
     campo(QStringLiteral("Moeda"), DBEdit4, 1, 0, b_indice);
     DBEdit7 = liga(new DBEdit(p), "DBEdit7", "VALOR");
     campo(QStringLiteral("Valor"), DBEdit7, 1, 2);
+    Label32 = new QLabel(QStringLiteral("Emissão NF"), p);
+    Label32->setObjectName(QStringLiteral("Label32"));
+    g->addWidget(Label32, 9, 0, 1, 3);
+    DBText28 = liga(new DBEdit(p), "DBText28", "COTACAO_DIA");
+    DBText28->setReadOnly(true);
+    DBText28->setFocusPolicy(Qt::NoFocus);
+    Label45 = campo(QStringLiteral("Cotação Dia"), DBText28, 9, 4);
+    Label45->setObjectName(QStringLiteral("Label45"));
+    Label45->setVisible(false);
+    DBText28->setVisible(false);
     DBEdit14 = liga(new DBEdit(p), "DBEdit14", "DESPESAS");
     campo(QStringLiteral("Despesas"), DBEdit14, 1, 4);
 
@@ -661,12 +671,50 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
         B_Local->setEnabled(true);
     }
     AjustaDataEmissao();
+    AjustaLinhaCotacao();
+    {
+        const Value nacional = ValorConfiguracao("MOEDA_NACIONAL");
+        const auto& indice = t.FieldByName("CODIGO_INDICE");
+        AjustaPaineisMoeda(!nacional.isNull() && !indice.IsNull() && indice.AsInteger() != nacional.toInt());
+    }
+    if (!calculo.isNull() && calculo.toText() == "METODO_C") metodoC();
 
     FirstTabField = RG_Origem->isEnabled()  ? static_cast<QWidget*>(RG_Origem)
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
     TF_DetailGrid2::FormShow();
+}
+
+// Billing by method C: a title from the legacy system keeps its place of
+// payment and supplier open; otherwise the place of payment is open while
+// editing when the title is due in more than a day, was made by the advance
+// road or was not approved.
+void TF_Titulo_Pagar_Detalhe::metodoC() {
+    Dataset& t = Titulo();
+    const Value chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    auto c = ConexaoDataBase().query(
+        "SELECT /*PRG #4044*/ NUMERO_RECNO_DATAFLEX, TRUNC(DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE) DIAS, "
+        "SITUACAO_APROVACAO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+        {{"K", chave}});
+    const bool existe = c.next();
+    const bool legado = existe && !c.value(0).isNull();
+    auto abre = [&](std::initializer_list<QWidget*> ws, bool sim) {
+        for (QWidget* w : ws) w->setEnabled(sim);
+    };
+    if (legado) {
+        abre({DBEdit13, B_Local, DBEdit2, b_Fornecedor}, true);
+        pinta(DBEdit2);
+    }
+    if (!editavel()) return;
+    if (legado) {
+        abre({DBEdit13, B_Local}, true);
+    } else if (t.State() == DatasetState::Edit) {
+        const bool prazo = existe && !c.value(1).isNull() && c.value(1).toDouble() > 1;
+        const bool naoAprovado = existe && c.value(2).toText() == "N";
+        abre({DBEdit13, B_Local}, prazo || registro_.titulo || naoAprovado);
+    }
+    pinta(DBEdit13);
 }
 
 void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
@@ -757,10 +805,31 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
     if (auto* p = Provedor(atual->objectName())) p->AoEntrar(*this);
     if (atual->objectName() == "TabSheet2") GeraCustoTituloPagar();
     AjustaItensOrigem();
-    if (atual->objectName() == "tbFavorecido" && lblCNPJ) {
-        const bool juridica = Titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString() == "J";
-        lblCNPJ->setText(juridica ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    Dataset& t = Titulo();
+    if (atual->objectName() == "TabSheet3") {
+        const Value nacional = ValorConfiguracao("MOEDA_NACIONAL");
+        const auto& indice = t.FieldByName("CODIGO_INDICE");
+        AjustaPaineisMoeda(!nacional.isNull() && !indice.IsNull() && indice.AsInteger() != nacional.toInt());
+        // A title with nothing open has no rate of the day (only where the
+        // row may be written: a read-only title keeps what it shows).
+        const auto& aberto = t.FieldByName("VALOR_ABERTO");
+        if (editavel() && !aberto.IsNull() && aberto.AsMoney().isZero()) t.FieldByName("COTACAO_HOJE").SetValue(0);
     }
+    if (atual->objectName() == "tbFavorecido") {
+        const std::string tipo = t.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString();
+        if (lblCNPJ) lblCNPJ->setText(tipo == "J" ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+        mascaraFavorecido(QString::fromStdString(tipo));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::mascaraFavorecido(const QString& tipo) {
+    auto* cgc = findChild<DBEdit*>(QStringLiteral("DBText11"));
+    if (!cgc) return;
+    // Q_Aux: the configured mask of the person type.
+    const Value mascara = ConexaoDataBase().queryValue(
+        "SELECT DECODE(:TIPO_ENTIDADE, 'J', C.MASCARA_CNPJ, 'F', C.MASCARA_CPF) MASCARA FROM KORVA.CONFIG_KORVA C",
+        {{"TIPO_ENTIDADE", tipo.toStdString()}});
+    cgc->setInputMask(mascara.isNull() ? QString() : mascara.toQString());
 }
 
 // ---- save, new, close ----
@@ -812,6 +881,8 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
         return;
     }
     GeraCustoTituloPagar();
+    // The register looks the instalments up by the source's number on close.
+    numero = QString::fromStdString(t.FieldByName("NUMERO_TITULO").AsString());
     if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && editavel()) {
         registro_.Grava();
         t.Edit();
@@ -843,13 +914,14 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
 bool TF_Titulo_Pagar_Detalhe::fechaTitulo() {
     if (!AtivaOuDesativa) return true;
     VerificaRateio();
+    if (gerou_parcela == 1 && PesquisaRegistro) PesquisaRegistro(numero);
     Dataset& t = Titulo();
     if (aprovacao || !t.Active() || t.IsEmpty()) return true;
-    int minimo = 0;
+    auto& db = ConexaoDataBase();
     const Value local = t.FieldByName("CODIGO_EMPRESA_LOCAL").Value();
-    const Value m = ConexaoDataBase().queryValue(
-        "SELECT DIAS_MINIMO_VENCIMENTO FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :E", {{"E", local}});
-    if (!m.isNull()) minimo = static_cast<int>(m.toInt());
+    const Value m = db.queryValue("SELECT DIAS_MINIMO_VENCIMENTO FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                                  {{"E", local}});
+    int minimo = m.isNull() ? 0 : static_cast<int>(m.toInt());
     const auto& emissao = t.FieldByName("DATA_EMISSAO");
     const auto& vencimento = t.FieldByName("DATA_VENCIMENTO_ORIGINAL");
     const int dias = !m.isNull() && !emissao.IsNull() && !vencimento.IsNull()
@@ -857,7 +929,23 @@ bool TF_Titulo_Pagar_Detalhe::fechaTitulo() {
                          : 0;
     const bool pendente = t.UpdatesPending() || RegistroAlterado(&t);
     if (!pendente) return true;
-    if (minimo > 0 && dias < minimo && !t.Modified()) {
+    const Value chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    // The commitments of the cost lines may ask for a shorter period.
+    const Value empenho = db.queryValue(
+        "SELECT /*PRG #4044*/ MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KORVA_FIN.CUSTO_TITULO_PAGAR C\n"
+        "  JOIN KORVA_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = :EMPRESA\n"
+        "  JOIN KORVA_FIN.PARAMETROS_EMPENHO PE ON PE.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND PE.CODIGO_EMPENHO = "
+        "C.CODIGO_EMPENHO\n"
+        "WHERE C.SEQUENCIAL_TITULO_PAGAR = :K",
+        {{"EMPRESA", t.FieldByName("CODIGO_EMPRESA").Value()}, {"K", chave}});
+    if (!empenho.isNull() && empenho.toInt() >= 0) minimo = static_cast<int>(empenho.toInt());
+    // Q_Conversao: a title made by a conversion keeps the dates it was given.
+    const bool conversao = db.queryValue(
+                                 "SELECT /*PRG #4044*/ COUNT(*) FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE "
+                                 "SEQUENCIAL_TITULO_PAGAR = :K AND TIPO = 'D'",
+                                 {{"K", chave}})
+                               .toInt() > 0;
+    if (minimo > 0 && dias < minimo && !conversao && !t.Modified()) {
         korva::ui::info(QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
         PageControl1->setCurrentIndex(0);
         if (DBDateEdit2->isEnabled()) DBDateEdit2->setFocus(Qt::OtherFocusReason);
@@ -1008,8 +1096,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit() {
     Dataset& t = Titulo();
     if (DBEdit2->text().trimmed().isEmpty() || !editavel()) return;
     auto c = ConexaoDataBase().query(
-        "SELECT /*PRG #4044*/ codigo_fornecedor, razao_social, cgc, situacao, tipo_pessoa, id_entidade "
-        "FROM korva_mat.fornecedor WHERE codigo_fornecedor = :codigo_fornecedor and situacao = 'A' ",
+        "SELECT /*PRG #4044*/ codigo_fornecedor, razao_social, cgc, \n"
+        "KORVA_MAT.SITUACAO_FORNECEDOR(codigo_fornecedor) situacao, tipo_pessoa, id_entidade \n"
+        "FROM korva_mat.fornecedor \n"
+        " WHERE codigo_fornecedor = :codigo_fornecedor and situacao = 'A' ",
         {{"codigo_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").Value()}});
     if (!c.next()) {
         t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear();
@@ -1035,8 +1125,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit10Exit() {
     if (DBEdit10->text().trimmed().isEmpty() || !editavel()) return;
     Titulo()
         .FieldByName("NOME_BANCO")
-        .SetValue(BuscaValor("KORVA_FIN.Banco", "Nome_Banco", "Codigo_Banco", "",
-                             Titulo().FieldByName("CODIGO_BANCO").Value()));
+        .SetValue(
+            BuscaValor("KORVA_FIN.Banco", "Nome", "Codigo_Banco", "", Titulo().FieldByName("CODIGO_BANCO").Value()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
@@ -1054,7 +1144,44 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
         for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
             t.FieldByName(c).SetDisplayFormat(formato);
     }
+    // The day's rate of a third currency, shown on its line.
+    const Value nacional = ValorConfiguracao("MOEDA_NACIONAL");
+    const Value estrangeira = ValorConfiguracao("MOEDA_ESTRANGEIRA1");
+    const auto& indice = t.FieldByName("CODIGO_INDICE");
+    auto igual = [&](const Value& v) { return !v.isNull() && !indice.IsNull() && v.toInt() == indice.AsInteger(); };
+    if (!indice.IsNull() && !igual(nacional) && !igual(estrangeira)) {
+        const Value cotacao = ConexaoDataBase().queryValue(
+            "SELECT /*PRG #4044*/ trunc(sysdate) || ' - ' || "
+            "TO_CHAR(korva_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9990D000') Cotacao_Dia From dual",
+            {{"codigo_indice", indice.Value()}});
+        if (editavel()) t.FieldByName("COTACAO_DIA").SetValue(cotacao);
+        Label45->setVisible(true);
+        DBText28->setVisible(true);
+    } else {
+        Label45->setVisible(false);
+        DBText28->setVisible(false);
+    }
     AjustaFechamentoCambio();
+    const bool estrangeiro = !indice.IsNull() && !igual(nacional);
+    AjustaPaineisMoeda(estrangeiro);
+    if (estrangeiro)
+        if (auto* l = findChild<QLabel*>(QStringLiteral("lbMoedaEstrangeira"))) l->setText(CifraIndice(indice.Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool Visivel) {
+    for (const char* n : {"pCotacao", "pMoedaEstrangeira"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(Visivel);
+}
+
+void TF_Titulo_Pagar_Detalhe::AjustaLinhaCotacao() {
+    const auto& indice = Titulo().FieldByName("CODIGO_INDICE");
+    auto igual = [&](const char* chave) {
+        const Value v = ValorConfiguracao(QString::fromLatin1(chave));
+        return !v.isNull() && !indice.IsNull() && v.toInt() == indice.AsInteger();
+    };
+    const bool mostra = !indice.IsNull() && !igual("MOEDA_NACIONAL") && !igual("MOEDA_ESTRANGEIRA1");
+    Label45->setVisible(mostra);
+    DBText28->setVisible(mostra);
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
@@ -1092,9 +1219,21 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
         t.FieldByName("VALOR_TITULO").SetValue(indiceUm ? valor : valor.mul(cotacao));
         t.FieldByName("VALOR_ATUALIZADO").SetValue(valor.mul(cotacao));
         t.FieldByName("VALOR_ABERTO").SetValue(valor);
-        t.FieldByName("COTACAO_HOJE").SetValue(cotacao);
-        const std::string origem = t.FieldByName("ORIGEM").AsString();
-        t.FieldByName("VALOR_CAMBIO").SetValue(origem == "T" ? t.FieldByName("VALOR_CAMBIO").Value() : Value(cotacao));
+        // Q_Cotacao: the rate on the emission day (a contract keeps its own).
+        auto c = ConexaoDataBase().query(
+            "SELECT DECODE(:ORIGEM, 'T', :VALOR, KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) VALOR_CAMBIO, "
+            "KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE) COTACAO_HOJE FROM DUAL",
+            {{"ORIGEM", origens_.value(RG_Origem->itemIndex()).toStdString()},
+             {"VALOR", t.FieldByName("VALOR_CAMBIO").Value()},
+             {"CODIGO_INDICE", t.FieldByName("CODIGO_INDICE").Value()},
+             {"HOJE", t.FieldByName("DATA_EMISSAO").IsNull()
+                          ? Value()
+                          : Value(korva::db::DateTime::fromQDateTime(
+                                QDateTime(comoData(t.FieldByName("DATA_EMISSAO")), QTime())))}});
+        if (c.next()) {
+            t.FieldByName("VALOR_CAMBIO").SetValue(c.value(0));
+            t.FieldByName("COTACAO_HOJE").SetValue(c.value(1));
+        }
     }
     Calcula_Valor_Liquido();
 }
@@ -1155,6 +1294,7 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit() {
     t.FieldByName("AGENCIA_FAVORECIDO_CCE").SetValue(texto(3));
     t.FieldByName("DIGITO_AGENCIA_CCE").SetValue(texto(4));
     if (lblCNPJ) lblCNPJ->setText(texto(8) == "J" ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    mascaraFavorecido(QString::fromStdString(texto(8)));
 }
 
 // ---- lookups ----

@@ -88,6 +88,9 @@ public:
     bool RegistroVisivel = false;
     // The last plan the show applied.
     PlanoModos Plano;
+    // The register's search for a title number, run by the close after
+    // instalments (the register window sets it; a hidden register has none).
+    std::function<void(const QString&)> PesquisaRegistro;
 
     korva::widgets::PageControl* PageControl1;
     korva::widgets::DBRadioGroup* RG_Origem;
@@ -124,6 +127,9 @@ public:
     QToolButton* B_Contrato;
     korva::widgets::DBEdit* dbdtDocumento;
     QToolButton* b_Matricula;
+    QLabel* Label32;                   // emission of the note, for the origins with notes
+    QLabel* Label45;                   // "Cotação Dia"
+    korva::widgets::DBEdit* DBText28;  // COTACAO_DIA
     korva::widgets::Panel* pnlFechamentoCambio;
     korva::widgets::DBDateEdit* DBDateEdit5;  // exchange closing date
     korva::widgets::DBEdit* DBEdit3;          // exchange closing rate
@@ -165,6 +171,12 @@ public:
     void AjustaLocalCobranca();
     void AjustaFechamentoCambio();
     void AjustaDataEmissao();
+    // The currency panels of the payment history: the rate and the foreign
+    // panels shown or not (the national one always is).
+    void AjustaPaineisMoeda(bool Visivel);
+    // The rate line: shown for a currency that is neither the national nor
+    // the first foreign one.
+    void AjustaLinhaCotacao();
 
     void B_GravaClick();
     void B_NovoClick();
@@ -223,6 +235,9 @@ private:
     void restauraControles();
     bool editavel() const;
     QWidget* controle(const QString& nome) const;
+    void metodoC();
+    // The payee's document takes the configured mask of its person type.
+    void mascaraFavorecido(const QString& tipo);
 
     RegistroTituloPagar& registro_;
     std::vector<std::pair<QString, std::unique_ptr<PaginaTitulo>>> provedores_;

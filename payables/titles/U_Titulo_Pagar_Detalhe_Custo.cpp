@@ -111,7 +111,10 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
     for (QWidget* w : {static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(b_empenho), static_cast<QWidget*>(DBEdit2),
                        static_cast<QWidget*>(b_objeto)})
         w->setEnabled(!adiantamento);
-    if (q.State() == DatasetState::Insert) L_Conta_Contabil->clear();
+    if (q.State() == DatasetState::Insert)
+        L_Conta_Contabil->clear();
+    else
+        DBEdit2Exit();
     if (q.State() == DatasetState::Edit && plano_contas_unificado == 1) {
         custos_.verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").Value());
         aplicaConta();
@@ -187,14 +190,61 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
     Dataset& q = custos_.Q_Custo_Titulo_Pagar;
-    if (!DBEdit2->isEnabled() || DBEdit2->text().trimmed().isEmpty()) return;
     const Value objeto = q.FieldByName("CODIGO_OBJETO_CUSTO").Value();
-    const Value descricao = ConexaoDataBase().queryValue(
-        "SELECT '(' || TRIM(O.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO) FROM KORVA_GER.OBJETO_CUSTO O JOIN "
-        "KORVA_GER.OBJETO_CUSTO_FUNCIONARIO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO JOIN "
-        "KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND F.USERNAME = USER WHERE O.ATIVO = "
-        "1 AND O.CODIGO_OBJETO_CUSTO = :objeto_custo",
-        {{"objeto_custo", objeto}});
+    const Value empenho = q.FieldByName("CODIGO_EMPENHO").Value();
+    const Value empresa = custos_.Titulo().FieldByName("CODIGO_EMPRESA").Value();
+    auto& db = ConexaoDataBase();
+    // The ledger account the commitment books this object to.
+    auto contaContabil = [&](const Value& obj) {
+        const Value conta = db.queryValue(
+            "SELECT /*PRG #4046*/ CC.Conta || ' - ' ||CC.Descricao Conta_Contabil FROM KORVA_FIS.conta_contabil CC "
+            "WHERE CC.Conta = KORVA_FIN.PROCURA_CONTA_EMPENHO(:codigo_empenho,:codigo_empresa,:objeto_custo)",
+            {{"codigo_empenho", empenho}, {"codigo_empresa", empresa}, {"objeto_custo", obj}});
+        L_Conta_Contabil->setText(conta.isNull() ? QString() : conta.toQString());
+    };
+    if (!DBEdit2->isEnabled()) {
+        const bool ligado = !objeto.isNull() &&
+                            db.queryValue(
+                                  "SELECT /*PRG #4046*/ COUNT(*) FROM KORVA_GER.Empenho_Conta E WHERE "
+                                  "E.CODIGO_EMPENHO = :codigo_empenho AND E.CODIGO_EMPRESA = :codigo_empresa "
+                                  "AND E.CODIGO_OBJETO_CUSTO = :objeto_custo",
+                                  {{"codigo_empenho", empenho}, {"codigo_empresa", empresa}, {"objeto_custo", objeto}})
+                                    .toInt() > 0;
+        if (ligado)
+            contaContabil(objeto);
+        else
+            L_Conta_Contabil->clear();
+        return;
+    }
+    if (DBEdit2->text().trimmed().isEmpty()) return;
+    // The object must be one the search offers: the user's, active, and tied
+    // to the commitment (classic plan, for the title's company) or to the
+    // account (unified chart, when the account has several objects).
+    QString sql = QStringLiteral(
+        "SELECT /*PRG #4046*/ '(' || TRIM(O.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO) FROM "
+        "KORVA_GER.OBJETO_CUSTO O JOIN KORVA_GER.OBJETO_CUSTO_FUNCIONARIO C ON C.CODIGO_OBJETO_CUSTO = "
+        "O.CODIGO_OBJETO_CUSTO JOIN KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND "
+        "F.USERNAME = USER WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO = :objeto_custo");
+    korva::db::Params p{{"objeto_custo", objeto}};
+    if (plano_contas_unificado == 1) {
+        custos_.verifica_conta_contabil(empenho);
+        aplicaConta();
+        if (custos_.Conta.possuiObjetoCusto > 1) {
+            sql += QStringLiteral(
+                " AND EXISTS (SELECT 1 FROM korva_fis.conta_contabil_objeto_custo co JOIN korva_fis.conta_contabil cc "
+                "ON cc.codigo_conta_contabil = co.codigo_conta_contabil WHERE co.codigo_objeto_custo = "
+                "O.CODIGO_OBJETO_CUSTO AND co.codigo_conta_contabil = :codigo_conta AND cc.conta = :codigo_empenho)");
+            p.set("codigo_conta", custos_.Conta.codigoContaContabil);
+            p.set("codigo_empenho", empenho);
+        }
+    } else {
+        sql += QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM KORVA_GER.Empenho_Conta E WHERE E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO "
+            "AND E.CODIGO_EMPENHO = :codigo_empenho AND E.CODIGO_EMPRESA = :codigo_empresa)");
+        p.set("codigo_empenho", empenho);
+        p.set("codigo_empresa", empresa);
+    }
+    const Value descricao = db.queryValue(sql.toStdString(), p);
     if (descricao.isNull()) {
         korva::ui::warning(plano_contas_unificado == 1
                                ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido "
@@ -207,6 +257,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
         throw korva::Abort();
     }
     q.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+    contaContabil(objeto);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit() {

@@ -341,6 +341,7 @@ void fillDemoData(Connection& c, const std::string& password) {
         fillDemoCaminho(c, hoje);
         fillDemoOriginacao(c, hoje);
         fillDemoTotaisOrdens(c);
+        fillDemoTitulosPagarFim(c, hoje);
         c.commit();
     } catch (...) {
         c.rollback();

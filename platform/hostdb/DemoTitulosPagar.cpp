@@ -104,4 +104,68 @@ void fillDemoTitulosPagar(Connection& c, const DateTime& hoje) {
     c.execute("UPDATE KORVA_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'V' WHERE SEQUENCIAL_TITULO_PAGAR = 2");
 }
 
+void fillDemoTitulosPagarFim(Connection& c, const DateTime& hoje) {
+    // Every rancher of an order is a supplier under the entity's number, so
+    // an advance can become a title payable to them.
+    c.execute(
+        "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, TIPO_PESSOA, ID_ENTIDADE) "
+        "SELECT E.ID_ENTIDADE, E.NOME, E.CPF_CNPJ, E.TIPO_ENTIDADE, E.ID_ENTIDADE FROM KORVA_VEN.ENTIDADE E "
+        "WHERE E.ID_ENTIDADE IN (SELECT ID_ENTIDADE_PROPRIETARIO FROM KORVA_PEC.ORDEM_COMPRA_GADO) "
+        "AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.FORNECEDOR F WHERE F.ID_ENTIDADE = E.ID_ENTIDADE "
+        "OR F.CODIGO_FORNECEDOR = E.ID_ENTIDADE)");
+
+    // The invoice that paid part of title 1003-1, and a second one waiting
+    // for approval.
+    c.execute("UPDATE KORVA_FIN.PAGAMENTO_FATURA SET USUARIO = 'ANA', DATA_CRIACAO = DATA WHERE USUARIO IS NULL");
+    c.execute(
+        "INSERT INTO KORVA_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA, "
+        "VALOR_LIQUIDO, CODIGO_TIPO_BAIXA, SITUACAO, USUARIO, DATA_CRIACAO) VALUES (1, 4, :D, 500, 29, 'P', 'BRUNO', "
+        ":D)",
+        {{"D", hoje}});
+
+    // A goods-receipt note paid in two instalments, each a title with its
+    // due-date row.
+    c.execute(
+        "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (NUMERO_CATEGORIA, DESCRICAO) VALUES (12, 'Insumos pecuários')");
+    c.execute(
+        "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_NOTA, "
+        "ESPECIE, SERIE, NUMERO_CATEGORIA, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, ORIGEM, SITUACAO) VALUES (901, 1, "
+        "101, '4512', 'NFE', '1', 12, :EMI, :ENT, 12000, 'M', 'N')",
+        {{"EMI", hoje.addDays(-12)}, {"ENT", hoje.addDays(-11)}});
+    const struct {
+        int chave;
+        const char* numero;
+        int dias;
+        double valor, pago;
+    } parcelas[] = {{901, "4512/1", -1, 6000, 6000}, {902, "4512/2", 29, 6000, 0}};
+    for (const auto& p : parcelas) {
+        c.execute(
+            "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+            "CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, NUMERO_TITULO_BANCO, ORIGEM, DATA_EMISSAO, "
+            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, MULTA, JUROS_MULTA, MORA_DIARIA, "
+            "JUROS_MORA, VALOR_JUROS, DESCONTO, TIPO_DESCONTO, DESCONTO_DIARIO, ABATIMENTO, DESPESAS, TAXA_BOLETO, "
+            "VALOR_CARTEIRA, CODIGO_USUARIO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, SITUACAO_APROVACAO, DATA_BAIXA, "
+            "VALOR_PAGO, DATA_CRIACAO, SEQUENCIAL_NOTA_ENTRADA) VALUES (:K, 1, 1, 101, 1, :N, '.', 'M', :EMI, :V, "
+            ":V, :VALOR, 1, 0, 0, 0, 0, 0, 0, 'P', 0, 0, 0, 0, 0, 0, 'ANA', '00', 'N', :BAIXA, :PAGO, :EMI, 901)",
+            {{"K", p.chave},
+             {"N", p.numero},
+             {"EMI", hoje.addDays(-11)},
+             {"V", hoje.addDays(p.dias)},
+             {"VALOR", p.valor},
+             {"BAIXA", p.pago > 0 ? Value(hoje.addDays(p.dias)) : Value()},
+             {"PAGO", p.pago}});
+        c.execute(
+            "INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+            "SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) VALUES (:K, 901, :K, :PAGO)",
+            {{"K", p.chave}, {"PAGO", p.pago}});
+        if (p.pago > 0)
+            c.execute(
+                "INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
+                "DATA_PAGAMENTO, VALOR_BRUTO, ESTORNO, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, ESPECIE, "
+                "DOCUMENTO, USUARIO, CODIGO_TIPO_BAIXA) VALUES (:K, :K, :D, :VALOR, 0, 1, '1234', '55555-1', 'TED', "
+                "'000456', 'ANA', 1)",
+                {{"K", p.chave}, {"D", hoje.addDays(p.dias)}, {"VALOR", p.pago}});
+    }
+}
+
 }  // namespace korva::hostdb

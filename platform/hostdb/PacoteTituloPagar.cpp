@@ -36,15 +36,64 @@ Value valorIndice(CallContext& ctx, Args a) {
     return {};
 }
 
-// Amount settled on the title up to the day: gross payments less reversals.
-// The third argument (the index) is accepted and not converted: payments are
-// kept in the title's own currency.
+// Amount settled on the title up to the day: gross payments less reversals,
+// plus the net values of the invoices that paid it. The third argument (the
+// index) is accepted and not converted: payments are kept in the title's own
+// currency.
 korva::Money liquidado(Connection& c, const Value& chave, const Value& dia) {
     const Value v = c.queryValue(
         "SELECT NVL(SUM(DECODE(NVL(ESTORNO, 0), 0, VALOR_BRUTO, -VALOR_BRUTO)), 0) FROM KORVA_FIN.PAGAMENTO_TITULO "
         "WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND (:DIA IS NULL OR TRUNC(DATA_PAGAMENTO) <= TRUNC(:DIA))",
         {{"CHAVE", chave}, {"DIA", dia}});
-    return v.toMoney();
+    const Value fatura = c.queryValue(
+        "SELECT NVL(SUM(VALOR_LIQUIDO), 0) FROM KORVA_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE "
+        "AND (:DIA IS NULL OR TRUNC(DATA) <= TRUNC(:DIA))",
+        {{"CHAVE", chave}, {"DIA", dia}});
+    return v.toMoney() + fatura.toMoney();
+}
+
+// Everything settled on the title, whatever the day.
+Value valorPago(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return {};
+    return liquidado(ctx.connection(), a[0], Value());
+}
+
+// The supplier's situation as purchasing sees it: 'B' while it is blocked,
+// else its stored situation.
+Value situacaoFornecedor(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return {};
+    return ctx.connection().queryValue(
+        "SELECT DECODE(NVL(BLOQUEADO, 0), 0, SITUACAO, 'B') FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+        {{"F", a[0]}});
+}
+
+// The ledger account number a commitment books to for the company and cost
+// object: the row for that object, else the company's row without object,
+// else the commitment itself when it is an account number (unified chart);
+// Null when none applies.
+Value procuraContaEmpenho(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return {};
+    Connection& c = ctx.connection();
+    Value conta = c.queryValue(
+        "SELECT MIN(CONTA) FROM KORVA_GER.EMPENHO_CONTA_CONTABIL WHERE CODIGO_EMPENHO = :E AND CODIGO_EMPRESA = :EMP "
+        "AND CODIGO_OBJETO_CUSTO = :O",
+        {{"E", a[0]}, {"EMP", a[1]}, {"O", a[2]}});
+    if (!conta.isNull()) return conta;
+    conta = c.queryValue(
+        "SELECT MIN(CONTA) FROM KORVA_GER.EMPENHO_CONTA_CONTABIL WHERE CODIGO_EMPENHO = :E AND CODIGO_EMPRESA = :EMP "
+        "AND CODIGO_OBJETO_CUSTO IS NULL",
+        {{"E", a[0]}, {"EMP", a[1]}});
+    if (!conta.isNull()) return conta;
+    return c.queryValue("SELECT MIN(CONTA) FROM KORVA_FIS.CONTA_CONTABIL WHERE CONTA = :E", {{"E", a[0]}});
+}
+
+// What is still to be received of a receivable title on the day: value less
+// what was received (the day is not kept for receipts here).
+Value valorAbertoReceber(CallContext& ctx, Args a) {
+    if (a[0].isNull()) return {};
+    return ctx.connection().queryValue(
+        "SELECT NVL(VALOR, 0) - NVL(VALOR_PAGO, 0) FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {{"T", a[0]}});
 }
 
 Value valorLiquidado(CallContext& ctx, Args a) {
@@ -203,6 +252,10 @@ void registerTituloPagarPackage() {
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", valorLiquidado, 2, 3);
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", valorAberto, 2, 2);
     Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", valorAtualizado, 2, 2);
+    Routines::registerFunction("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", valorPago, 1, 2);
+    Routines::registerFunction("KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", valorAbertoReceber, 2, 2);
+    Routines::registerFunction("KORVA_MAT.SITUACAO_FORNECEDOR", situacaoFornecedor, 1, 1);
+    Routines::registerFunction("KORVA_FIN.PROCURA_CONTA_EMPENHO", procuraContaEmpenho, 3, 3);
 }
 
 }  // namespace korva::hostdb

@@ -155,6 +155,7 @@ const std::vector<std::string>& schemaFiles() {
         "korva_pec_acerto.sql",
         "korva_fin_recibos.sql",
         "korva_pec_negociacao.sql",
+        "korva_fin_titulos_baixas.sql",
         "korva_indices.sql",
     };
     return files;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "frame/Excecoes.h"
 #include "titles/CustoTituloPagar.h"
 #include "titles/RegistroTituloPagar.h"
+#include "titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "titles/tests/TitulosFixture.h"
+#include "widgets/DataControls.h"
 
 namespace korva::payables::teste {
 namespace {
@@ -73,7 +77,7 @@ TEST_F(Custos, ProposedValueIsWhatIsLeftAndDeletingWarns) {
     EXPECT_EQ(q().FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "(5) Abate");
     ui.answer(ui::Button::Yes);
     c->ExcluiLinha();
-    EXPECT_EQ(ui.lastMessage().toStdString(), "Atenção! Faltam 1000,00 a serem distribuídos na apuração dos custos!!!");
+    EXPECT_EQ(ui.lastMessage().toStdString(), "Atenção! Faltam 1000 a serem distribuídos na apuração dos custos!!!");
     EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR").toInt(), 0);
 }
 
@@ -230,6 +234,42 @@ TEST_F(Custos, GoodsReceiptValueChangeIsStoredAndTheCostsRegenerated) {
     EXPECT_EQ(q().RecordCount(), 2);
     t.Cancel();
     EXPECT_EQ(um("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR").toInt(), 1500);
+}
+
+// Leaving the object: it must belong to the commitment for the title's
+// company, and the ledger account the pair books to is shown.
+TEST_F(Custos, ObjectExitTiesTheObjectToTheCommitmentAndShowsTheAccount) {
+    sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL VALUES (32, 1, '3.1.9', 'Fretes de gado', 0, 31)");
+    sql("INSERT INTO KORVA_GER.EMPENHO_CONTA_CONTABIL (CODIGO_EMPENHO, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CONTA) "
+        "VALUES ('3.1', 1, 5, '3.1.9')");
+    TF_Titulo_Pagar_Detalhe_Custo dialogo(*c);
+    q().Insert();
+    q().FieldByName("CODIGO_EMPENHO").SetValue("3.1");
+    struct Caso {
+        int objeto;
+        bool aceito;
+        const char* conta;
+    } casos[] = {{6, false, ""}, {5, true, "3.1.9 - Fretes de gado"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.objeto);
+        q().FieldByName("CODIGO_OBJETO_CUSTO").SetValue(caso.objeto);
+        dialogo.DBEdit2->setText(QString::number(caso.objeto));
+        if (caso.aceito) {
+            EXPECT_NO_THROW(dialogo.DBEdit2Exit());
+            EXPECT_EQ(q().FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "(5) Abate");
+        } else {
+            EXPECT_THROW(dialogo.DBEdit2Exit(), korva::Abort);
+            EXPECT_EQ(ui.lastMessage().toStdString(),
+                      "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não "
+                      "estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!");
+        }
+        EXPECT_EQ(dialogo.L_Conta_Contabil->text().toStdString(), caso.conta);
+    }
+    // Without a row of its own the commitment is taken as the account number.
+    sql("DELETE FROM KORVA_GER.EMPENHO_CONTA_CONTABIL");
+    dialogo.DBEdit2Exit();
+    EXPECT_EQ(dialogo.L_Conta_Contabil->text().toStdString(), "3.1 - Fretes");
+    q().Cancel();
 }
 
 }  // namespace

@@ -46,14 +46,18 @@ TEST(Parcelas, DueDatesOfTheThreeModes) {
         EXPECT_EQ(VencimentosParcelas(c.modo, c.base, 30, c.quantidade), c.esperado) << c.base.toString().toStdString();
 }
 
-TEST(Parcelas, CostCopyScalesWithTheRemainderOnTheLastRow) {
+TEST(Parcelas, CostCopyPutsTheDifferenceOnTheLastRowOrScalesWhenItWouldGoNegative) {
     auto m = [](std::initializer_list<double> v) {
         std::vector<Money> out;
         for (double d : v) out.push_back(Money::fromDouble(d));
         return out;
     };
     EXPECT_EQ(EscalaCustos(m({300, 100}), Money::fromUnits(200)), m({150, 50}));
-    EXPECT_EQ(EscalaCustos(m({600, 400}), Money::fromUnits(900)), m({540, 360}));
+    // The last row absorbs the difference, up or down, the others stay.
+    EXPECT_EQ(EscalaCustos(m({600, 400}), Money::fromUnits(900)), m({600, 300}));
+    EXPECT_EQ(EscalaCustos(m({600, 400}), Money::fromUnits(1200)), m({600, 600}));
+    EXPECT_EQ(EscalaCustos(m({600, 400}), Money::fromUnits(600)), m({600, 0}));
+    // Below zero the rows are scaled instead.
     EXPECT_EQ(EscalaCustos(m({100, 100, 100}), Money::fromUnits(100)), m({33.33, 33.33, 33.34}));
     // A last row that would come to nothing is folded into the largest one.
     EXPECT_EQ(EscalaCustos(m({999.99, 0.01}), Money::fromCents(1)), m({0.01, 0}));

@@ -46,8 +46,15 @@ TEST(PlanoModos, PartEdgeCases) {
     PlanoModos v = PlanoDoTitulo(vistado);
     for (const char* n :
          {"DBEdit1", "DBEdit15", "DBEdit2", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit7", "DBEdit4",
-          "edtDesconto", "DBComboBox1", "DBDateEdit4", "b_adiciona", "b_modifica", "b_exclui", "DBEdit20", "b_parcela"})
+          "edtDesconto", "DBComboBox1", "DBDateEdit4", "b_adiciona", "b_modifica", "b_exclui"})
         EXPECT_FALSE(v.habilitado(n)) << n;
+    // The company follows replication and the instalments stay open.
+    EXPECT_TRUE(v.habilitado("DBEdit20"));
+    EXPECT_FALSE(v.leitura("DBEdit20"));
+    EXPECT_TRUE(v.habilitado("b_parcela"));
+    vistado.replicacao = true;
+    EXPECT_FALSE(PlanoDoTitulo(vistado).habilitado("DBEdit20"));
+    vistado.replicacao = false;
     EXPECT_TRUE(v.leitura("DBMemo1"));
     EXPECT_TRUE(v.leitura("DBMemo2"));
     vistado.alterarDistribuicao = true;
@@ -102,10 +109,12 @@ TEST(PlanoModos, StateOriginApprovalAndRightsTable) {
         {"alterando pelo registro",
          {.estado = Estado::Editando, .origem = "D", .ativaOuDesativa = true, .registroVisivel = true},
          sem({"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBEdit4", "DBDateEdit3"})},
-        {"vendo, sem ALTERA_TITULO_PAGAR", {.estado = Estado::Visualizando, .origem = "D"}, {"RG_Origem"}},
+        {"vendo, sem ALTERA_TITULO_PAGAR",
+         {.estado = Estado::Visualizando, .origem = "D"},
+         {"RG_Origem", "DBEdit20", "b_parcela"}},
         {"vendo, com ALTERA_TITULO_PAGAR",
          {.estado = Estado::Visualizando, .origem = "D", .alteraTituloPagar = true},
-         {"RG_Origem", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBDateEdit3"}},
+         {"RG_Origem", "DBEdit20", "DBEdit15", "DBEdit1", "DBEdit2", "DBEdit7", "DBDateEdit3", "b_parcela"}},
         {"aprovado, aprovação ligada, editável",
          {.estado = Estado::Editando,
           .origem = "D",

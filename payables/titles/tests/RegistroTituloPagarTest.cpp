@@ -625,9 +625,9 @@ TEST(DemoTitulos, RegisterListsTheDemoTitles) {
         ui::ScriptedUi ui;
         RegistroTituloPagar r;
         r.AbreTitulos(0, 0, "S", "S", "S");
-        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 5);
+        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 7);  // with the two instalments of note 4512
         r.AbreTitulos(0, 0, "S", "N", "N");
-        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 3);  // open and not yet due
+        EXPECT_EQ(r.Q_TituloPagar.RecordCount(), 4);  // open and not yet due
         ASSERT_TRUE(r.Q_TituloPagar.Locate("SEQUENCIAL_TITULO_PAGAR", {1}));
         EXPECT_EQ(r.Q_TituloPagar.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "João Batista Moreira");
     }

@@ -2,22 +2,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
+#include "tests/Modal.h"
 #include "titles/AdiantamentoTitulo.h"
+#include "titles/CompensacaoTitulo.h"
 #include "titles/CustoTituloPagar.h"
 #include "titles/PaginaDistribuicao.h"
+#include "titles/ResumoTitulo.h"
 #include "titles/U_GerarParcelasContasPagar.h"
 #include "titles/U_Titulo_Pagar_Detalhe.h"
 #include "titles/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "titles/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "titles/tests/TitulosFixture.h"
 #include "widgets/Controls.h"
 #include "widgets/DataControls.h"
@@ -128,9 +136,11 @@ TEST_F(Editor, AppliesThePlanOfAReadOnlyVisaedTitle) {
         EXPECT_EQ(ui.lastMessage().toStdString(), "ATENÇÃO: Já foi efetuado um pedido de cheque para este título !");
         for (QWidget* w :
              {static_cast<QWidget*>(ed.DBEdit1), static_cast<QWidget*>(ed.DBEdit15), static_cast<QWidget*>(ed.DBEdit2),
-              static_cast<QWidget*>(ed.DBEdit7), static_cast<QWidget*>(ed.DBEdit20),
-              static_cast<QWidget*>(ed.b_parcela), static_cast<QWidget*>(ed.DBDateEdit3)})
+              static_cast<QWidget*>(ed.DBEdit7), static_cast<QWidget*>(ed.DBDateEdit3)})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        // The company (no replication) and the instalments stay open.
+        EXPECT_TRUE(ed.DBEdit20->isEnabled());
+        EXPECT_TRUE(ed.b_parcela->isEnabled());
         EXPECT_TRUE(ed.DBMemo1->isReadOnly());
         EXPECT_FALSE(ed.Plano.habilitado("DBEdit1"));
         retrato(ed, "titulo_vistado");
@@ -267,6 +277,8 @@ TEST_F(Editor, InstalmentsLeaveTheEditorOnTheLastOneGenerated) {
     titulo({.chave = 1, .valor = 250});
     RegistroTituloPagar r;
     TF_Titulo_Pagar_Detalhe ed(r);
+    QStringList pesquisas;
+    ed.PesquisaRegistro = [&](const QString& numero) { pesquisas << numero; };
     r.AbreTitulos(1, 0);
     durante(ed, [&] {
         auto& dialogo = *ed.F_GerarParcelas;
@@ -289,12 +301,17 @@ TEST_F(Editor, InstalmentsLeaveTheEditorOnTheLastOneGenerated) {
     r.B_AlteraClick();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR").toInt(), 3);
+    // Closing searched the register for the source's number once.
+    EXPECT_EQ(pesquisas, QStringList({"T1"}));
 }
 
 TEST_F(Editor, LeavingTheGoodsReceiptOriginUnlinksTheNotesAtOnce) {
     for (int k : {1, 2}) {
         titulo({.chave = k, .origem = "M"});
-        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA VALUES (:K, 9, :K)", {{"K", k}});
+        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+            "SEQUENCIAL_TITULO_PAGAR) "
+            "VALUES (:K, 9, :K)",
+            {{"K", k}});
     }
     sql("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9");
     RegistroTituloPagar r;
@@ -323,6 +340,172 @@ TEST_F(Editor, LeavingTheGoodsReceiptOriginUnlinksTheNotesAtOnce) {
         um("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 9);
     EXPECT_EQ(ed.RG_Origem->itemIndex(), 0);
     EXPECT_EQ(um("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 2").toInt(), 1);
+}
+
+// The rows of the payment history as "situation|document|net".
+QStringList linhasHistorico(db::Dataset& b) {
+    QStringList r;
+    for (b.First(); !b.Eof(); b.Next())
+        r << QString::fromStdString(b.FieldByName("SITUACAO").AsString() + "|" + b.FieldByName("DOCUMENTO").AsString() +
+                                    "|" + b.FieldByName("VALOR_LIQUIDO").AsString());
+    return r;
+}
+
+TEST_F(Editor, PaymentHistoryListsInvoicePaymentsAndPrintsThem) {
+    titulo({.chave = 1, .valor = 1000});
+    auto fatura = [&](int id, int dias, int valor) {
+        sql("INSERT INTO KORVA_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA, "
+            "VALOR_LIQUIDO, USUARIO) VALUES (:I, 1, :D, :V, 'ANA')",
+            {{"I", id}, {"D", hoje().addDays(dias)}, {"V", valor}});
+    };
+    fatura(1, -2, 400);
+    fatura(2, -1, 50);  // the rebate of a return invoice
+    sql("INSERT INTO KORVA_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, NUMERO_NOTA) VALUES (7, '3321')");
+    sql("INSERT INTO KORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO (ID_PAGAMENTO_FATURA, ID_NOTA_DEVOLUCAO) VALUES (2, 7)");
+    // A transfer of 30 and its reversal.
+    for (const auto& [id, estorno] : {std::pair{1, 0}, std::pair{2, 1}})
+        sql("INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, "
+            "VALOR_BRUTO, ESTORNO, ESPECIE, DOCUMENTO, USUARIO) VALUES (:I, 1, :D, 30, :E, 'TED', '77', 'ANA')",
+            {{"I", id}, {"D", hoje().addDays(-3)}, {"E", estorno}});
+    for (const auto& [id, situacao] : {std::pair{1, "P"}, std::pair{2, "A"}})
+        sql("INSERT INTO KORVA_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA, "
+            "VALOR_LIQUIDO, SITUACAO) VALUES (:I, 1, :D, 100, :S)",
+            {{"I", id}, {"D", hoje()}, {"S", situacao}});
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    bool previa = false;
+    durante(ed, [&] {
+        EXPECT_EQ(linhasHistorico(ed.Q_Baixa),
+                  QStringList({"Aprovado|(TED) 77|30", "Aprovado|(TED) 77|-30", "Aprovado|(TIT) T1|400",
+                               "Aprovado|(DEV-NF: 3321)|50", "Aguardando Aprovação|(TIT) T1|100"}));
+        auto* pagina = dynamic_cast<PaginaHistoricoPagamento*>(ed.Provedor("TabSheet3"));
+        ASSERT_TRUE(pagina);
+        // The reversal's counter-entry is drawn in red, the rest in black.
+        QTableView* grade = nullptr;
+        for (QTableView* g : ed.Pagina("TabSheet3")->findChildren<QTableView*>())
+            if (g->objectName() == "DBGrid2") grade = g;
+        ASSERT_TRUE(grade);
+        QStringList cores;
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+            cores << grade->model()->index(linha, 0).data(Qt::ForegroundRole).value<QColor>().name();
+        EXPECT_EQ(cores, QStringList({"#000000", "#ff0000", "#000000", "#000000", "#000000"}));
+        // Settled: the approved invoices; open: the rest of the value.
+        EXPECT_EQ(pagina->DBText10->text(), "450,00");
+        EXPECT_EQ(pagina->DBText11->text(), "550,00");
+        EXPECT_TRUE(pagina->b_imprimir->isEnabled());
+        frame::teste::QuandoModal([&](QWidget* w) { previa = w->objectName() == "F_Preview"; });
+        pagina->b_imprimir->click();
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(previa);
+    EXPECT_FALSE(ui.messages().contains("Não há Dados para Imprimir! "));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+TEST_F(Editor, AdvanceTotalsNotesAndTheirDueDates) {
+    titulo({.chave = 1, .origem = "A", .valor = 2500});
+    titulo({.chave = 2, .valor = 300});
+    titulo({.chave = 3, .vencimento = 40, .valor = 900});
+    // Compensated: a due-date row paid 200 and a title settled with 300 of it;
+    // reimbursed: 400 of a receivable of 500.
+    sql("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (NUMERO_CATEGORIA, DESCRICAO) VALUES (12, 'Insumos')");
+    sql("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE, "
+        "NUMERO_CATEGORIA, VALOR_TOTAL) VALUES (9, '4512', 'NFE', '1', 12, 1100)");
+    for (int k : {1, 3})
+        sql("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTOS_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+            "SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) VALUES (:K, 9, :K, :V)",
+            {{"K", k}, {"V", k == 1 ? 200 : 0}});
+    sql("INSERT INTO KORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO (ID_PAGAMENTO_TIT_COM_ADIANT, "
+        "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_TITULO_ADIANTAMENTO, VALOR_PAGO) VALUES (1, 2, 1, 300)");
+    sql("INSERT INTO KORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, VALOR_PAGO) VALUES (5, 500, 400)");
+    sql("INSERT INTO KORVA_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+        "SEQUENCIAL_TITULO_RECEBER) VALUES (1, 1, 5)");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0, "S", "S", "S");
+    QStringList vencimentos;
+    durante(ed, [&] {
+        auto* pagina = dynamic_cast<PaginaCompensacao*>(ed.Provedor("TabSheet6"));
+        ASSERT_TRUE(pagina);
+        auto valor = [&](const char* c) { return pagina->Q_Total.FieldByName(c).DisplayText(); };
+        EXPECT_EQ(valor("VALOR_ADIANTAMENTO"), "2.500,00");
+        EXPECT_EQ(valor("T_COMPENSADO"), "500,00");
+        EXPECT_EQ(valor("T_RESARCIDO"), "400,00");
+        EXPECT_EQ(valor("SALDO"), "1.600,00");
+        auto& n = pagina->Q_NotaEntrada;
+        ASSERT_EQ(n.RecordCount(), 1);
+        EXPECT_EQ(n.FieldByName("ESPECIE").AsString() + "/" + n.FieldByName("SERIE").AsString() + "/" +
+                      n.FieldByName("DESC_CATEGORIA").AsString(),
+                  "NFE/1/12 - Insumos");
+        EXPECT_EQ(n.FieldByName("VALOR_PAGO").AsString(), "200");
+        // "&Vencimentos": the note's titles through their due-date rows.
+        frame::teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada*>(w);
+            if (!d) return;
+            auto& q = d->Q_VencimentosNotaEntrada;
+            for (q.First(); !q.Eof(); q.Next())
+                vencimentos << QString::fromStdString(q.FieldByName("NUMERO_TITULO").AsString() + "|" +
+                                                      q.FieldByName("ORIGEM").AsString()) +
+                                   "|" + q.FieldByName("VALOR_ABERTO").DisplayText();
+        });
+        pagina->SpeedButton6->click();
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_EQ(vencimentos, QStringList({"T1|Adiantamentos|2.500,00", "T3|Outras Despesas|900,00"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+TEST_F(Editor, ExitsNameTheBankRefuseABlockedSupplierAndShowTheRate) {
+    sql("UPDATE KORVA_FIN.BANCO SET NOME = 'Bradesco' WHERE CODIGO_BANCO = 237");
+    sql("INSERT INTO KORVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (3, 'Euro', 'EUR')");
+    sql("INSERT INTO KORVA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (3, :D, 6.125)", {{"D", hoje()}});
+    sql("UPDATE KORVA.CONFIG_KORVA SET MOEDA_ESTRANGEIRA1 = 2, MASCARA_CNPJ = '99.999.999/9999-99', MASCARA_CPF = "
+        "'999.999.999-99'");
+    sql("UPDATE KORVA_MAT.FORNECEDOR SET BLOQUEADO = 1 WHERE CODIGO_FORNECEDOR = 13");
+    titulo({.chave = 1, .empresa = 2, .local = 2});  // company 2 lets the title be changed
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto sai = [](korva::widgets::DBEdit* e, const QString& texto) {
+        ASSERT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        e->clear();
+        QTest::keyClicks(e, texto);
+        ASSERT_TRUE(e->link()->commit());
+        if (auto saida = frame::OnExitDe(e)) saida();
+    };
+    durante(ed, [&] {
+        auto& t = r.Q_TituloPagar;
+        ASSERT_EQ(t.State(), db::DatasetState::Edit);
+        sai(ed.DBEdit10, "237");
+        EXPECT_EQ(t.FieldByName("NOME_BANCO").AsString(), "Bradesco");
+
+        // The stored situation is 'A'; the computed one says blocked.
+        EXPECT_THROW(sai(ed.DBEdit2, "13"), korva::Abort);
+        EXPECT_EQ(ui.lastMessage().toStdString(), "Não é possível realizar esta operação com um fornecedor bloqueado");
+
+        // A third currency shows the day's rate; the national one hides it.
+        sai(ed.DBEdit4, "3");
+        EXPECT_EQ(t.FieldByName("COTACAO_DIA").AsString(), "10/06/2025 - 6,125");
+        EXPECT_FALSE(ed.DBText28->isHidden());
+        EXPECT_FALSE(ed.findChild<QWidget*>("pCotacao")->isHidden());
+        EXPECT_EQ(ed.findChild<QLabel*>("lbMoedaEstrangeira")->text(), "EUR");
+        sai(ed.DBEdit4, "1");
+        EXPECT_TRUE(ed.DBText28->isHidden());
+        EXPECT_TRUE(ed.findChild<QWidget*>("pCotacao")->isHidden());
+
+        // The payee page masks the payee's document by its person type.
+        t.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").SetValue("J");
+        ed.PageControl1->setCurrentWidget(ed.Pagina("tbFavorecido"));
+        EXPECT_EQ(ed.lblCNPJ->text(), "CNPJ");
+        EXPECT_EQ(ed.findChild<korva::widgets::DBEdit*>("DBText11")->inputMask(), "99.999.999/9999-99");
+        ui.answer(ui::Button::No);
+        ed.B_Sair->click();
+    });
+    r.B_AlteraClick();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 }  // namespace
