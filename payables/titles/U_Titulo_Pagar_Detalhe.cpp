@@ -22,6 +22,7 @@
 #include "shared/RotinasBanco.h"
 #include "titles/PaginaDistribuicao.h"
 #include "titles/PaginasEventos.h"
+#include "titles/PaineisMoeda.h"
 #include "titles/ResumoTitulo.h"
 #include "titles/U_GerarParcelasContasPagar.h"
 #include "ui/UiService.h"
@@ -636,6 +637,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     PageControl1->setTabVisible(PageControl1->indexOf(Pagina("tbsHistoricoAprovacao")),
                                 !qtde.isNull() && qtde.toInt() > 1);
     for (const auto& [nome, p] : provedores_) p->AoMostrar(*this);
+    AjustaPaineisMoeda(this, MoedaEstrangeira(t.FieldByName("CODIGO_INDICE").Value()));
 
     if (editavel() && t.FieldByName("ORIGEM").IsNull()) t.FieldByName("ORIGEM").SetValue("M");
     const Value cheque = ConexaoDataBase().queryValue(
@@ -756,6 +758,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
     if (!atual) return;
     if (auto* p = Provedor(atual->objectName())) p->AoEntrar(*this);
     if (atual->objectName() == "TabSheet2") GeraCustoTituloPagar();
+    if (atual->objectName() == "TabSheet3")
+        AjustaPaineisMoeda(this, MoedaEstrangeira(Titulo().FieldByName("CODIGO_INDICE").Value()));
     AjustaItensOrigem();
     if (atual->objectName() == "tbFavorecido" && lblCNPJ) {
         const bool juridica = Titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString() == "J";
@@ -1054,6 +1058,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
         for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
             t.FieldByName(c).SetDisplayFormat(formato);
     }
+    AjustaPaineisMoeda(this, MoedaEstrangeira(t.FieldByName("CODIGO_INDICE").Value()));
     AjustaFechamentoCambio();
 }
 
