@@ -1037,6 +1037,7 @@ void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
                        {"BLQ", "BLQ"},
                        {"OUT", "Outros"},
                        {"NP", "NP"}}));
+        auto* tipo = p->findChild<QGroupBox*>(QStringLiteral("rgpSafraTipoDocumento"));
         m.radio(p, pl, QStringLiteral("rgpSafraOcorrencia"), "INDICATIVO_FORMA_PAGAMENTO", "Ocorrência",
                 lista({{"01", "Inclusão"},
                        {"02", "Alteração"},
@@ -1044,6 +1045,9 @@ void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
                        {"04", "Autorização"},
                        {"05", "Bloqueio"},
                        {"06", "Desbloqueio"}}));
+        // Tight rows, so the sub-tabs below keep their room.
+        for (auto* g : {tipo, p->findChild<QGroupBox*>(QStringLiteral("rgpSafraOcorrencia"))})
+            if (g && g->layout()) g->layout()->setSpacing(0);
     }
     auto* pg = new PageControl(aba);
     pg->setObjectName(a.paginas);

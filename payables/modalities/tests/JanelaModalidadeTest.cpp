@@ -381,7 +381,8 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
     struct Caso {
         int banco;
         const char* codigo;
-    } casos[] = {{1, "01"}, {41, "45"}, {237, "11"}, {341, "16"}, {756, "30"}, {33, "03"}, {399, "01"}};
+    } casos[] = {{1, "01"},  {41, "45"},  {237, "11"},  {341, "16"}, {756, "30"},
+                 {33, "03"}, {399, "01"}, {422, "CAB"}, {341, "25"}};
     int id = 1;
     for (const auto& c : casos) {
         linhaBanco(id, c.banco, c.codigo);
@@ -393,7 +394,8 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
             EXPECT_TRUE(janela->rect().contains(seletor->mapTo(janela.get(), QPoint(0, 0)))) << c.banco;
             const QString pasta = qEnvironmentVariable("KORVA_TELAS");
             if (!pasta.isEmpty())
-                janela->grab().save(QDir(pasta).filePath(QStringLiteral("modalidade_%1.png").arg(c.banco)));
+                janela->grab().save(
+                    QDir(pasta).filePath(QStringLiteral("modalidade_%1_%2.png").arg(c.banco).arg(c.codigo)));
         });
     }
 }
