@@ -756,6 +756,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (linha().State() == DatasetState::Edit)
         leiaute_pagfor = QString::fromStdString(linha().FieldByName("LEIAUTE_PAGFOR").AsString());
     if (auto* p = controle(QStringLiteral("pnlPagadorItau"))) p->setVisible(false);
+    // The supplier bank the row is shown with: the slip exits run on show keep its barcode type.
+    NovoCodBanco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
     MostraTabBanco();
     tipoDocTedClick();
     TF_DetailGrid2::FormShow();
@@ -777,7 +779,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (!CodigoEm(c, {"45", "47"}))
         if (auto* e = findChild<QLineEdit*>(QStringLiteral("DBEdit19")); e && !e->text().isEmpty())
             if (auto h = korva::frame::OnExitDe(e)) h();
-    if (bancoModalidade() == 399) mostraHSBC(c, false);
+    if (bancoModalidade() == 399) {
+        mostraHSBC(c, false);
+        if (CodigoEm(c, {"30", "31"}) && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
+            if (auto h = korva::frame::OnExitDe(controle(QStringLiteral("DBEdit13")))) h();
+    }
     if (insercao()) {
         const std::pair<const char*, const char*> conta[] = {{"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
                                                              {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},

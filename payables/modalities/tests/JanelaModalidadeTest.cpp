@@ -725,6 +725,19 @@ TEST_F(JanelaModalidadeTest, HsbcEntriesSetTheSheetAndTheBank) {
         EXPECT_EQ(w<QTabWidget>("PageControl3")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
         q.Cancel();
     });
+    // A stored slip is shown on its sheet with its bank named and its own barcode type kept.
+    sql("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (900, "
+        "399, 'Outro tipo', 0)");
+    linhaBanco(2, 399, "30");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 399, ID_TIPO_CODBAR = 900 WHERE "
+        "ID_TITULO_PAGAR_MODALIDADE = 2");
+    altera(2, [&] {
+        EXPECT_EQ(w<QTabWidget>("PageControl3")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+        EXPECT_EQ(w<QLabel>("Label21")->text(), NomeBanco(399));
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarHSBC")->text(), QStringLiteral("Outro tipo"));
+        EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("ID_TIPO_CODBAR").AsInteger(), 900);
+        EXPECT_FALSE(m.Q_Titulo_Modalidade->Modified());
+    });
 }
 
 // The clearing routine of a new Banrisul row: leaving a slip form for a
