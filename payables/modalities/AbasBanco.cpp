@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
@@ -749,7 +750,25 @@ public:
         edit(s, f, n("edtMunicipio"), "CODIGO_MUNICIPIO", "Município");
         edit(s, f, n("edtPlaca"), "PLACA", "Placa");
         auto* p = painel(s, l, n("pnlParcelaVeiculo"));
-        edit(p, p->layout(), n("edtParcelaVeiculo"), "NUMERO_PARCELA_NOTIFICACAO", "Parcela");
+        // The instalment is one of the vehicle-tax list's, never free text.
+        auto* parcelas = new QStandardItemModel(0, 2, p);
+        const std::pair<const char*, const char*> itens[] = {{"0", "Pagamento de DPVAT"},
+                                                             {"1", "Parcela Única com Desconto"},
+                                                             {"2", "Parcela Única sem Desconto"},
+                                                             {"3", "Parcela Nº 1"},
+                                                             {"4", "Parcela Nº 2"},
+                                                             {"5", "Parcela Nº 3"},
+                                                             {"6", "Parcela Nº 4"},
+                                                             {"7", "Parcela Nº 5"},
+                                                             {"8", "Parcela Nº 6"}};
+        for (const auto& [codigo, texto] : itens)
+            parcelas->appendRow(
+                {new QStandardItem(QLatin1String(codigo)), new QStandardItem(QString::fromUtf8(texto))});
+        auto* c = new DBLookupComboBox(p);
+        c->setObjectName(n("cmbParcelaVeiculo"));
+        c->setListSource(parcelas, 0, 1);
+        c->setBinding(new DatasetFieldBinding(ds_, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO")));
+        adiciona(p, p->layout(), c, QStringLiteral("Parcela"));
     }
 
     void contas(QWidget* s, QVBoxLayout* l) {
@@ -778,6 +797,24 @@ public:
         edit(s, f, QLatin1String(c.vencimento), "DATA_VENCIMENTO_BOLETO", "Vencimento");
         edit(s, f, QLatin1String(c.valor), "VALOR", "Valor");
         edit(s, f, n("edtDataPagamentoContas"), "DATA_PAGAMENTO_BOLETO", "Pagamento");
+        static const std::map<QString, const char*> fgts{
+            {"Sicoob", "CkBPgtoFGTSSicoob"}, {"Sofisa", "cxDBCheckBox1"}, {"Banrisul", "cxDBCheckBox2"}};
+        if (const auto it = fgts.find(a_.sufixo); it != fgts.end()) {
+            auto* ck = new DBCheckBox(QStringLiteral("Pagamento de FGTS"), s);
+            ck->setObjectName(QLatin1String(it->second));
+            ck->setValueChecked(1);
+            ck->setValueUnchecked(0);
+            ck->setBinding(new DatasetFieldBinding(ds_, QStringLiteral("PAGAMENTO_FGTS")));
+            l->addWidget(ck);
+        }
+        // The reader's status beside the code.
+        static const std::map<QString, const char*> leitor{
+            {"Santander", "Label269"}, {"Bradesco", "Label263"}, {"Sicoob", "LblCodBarCtoSicoob"}};
+        if (const auto it = leitor.find(a_.sufixo); it != leitor.end()) {
+            auto* st = new Label(QStringLiteral("Leitor CodBar"), s);
+            st->setObjectName(QLatin1String(it->second));
+            l->addWidget(st);
+        }
     }
 
     void pix(QWidget* s, QVBoxLayout* l) {
@@ -984,6 +1021,33 @@ void MontaAba(const AbaBanco& a, QWidget* aba, korva::db::Dataset& ds) {
                "CNPJ/CPF");
         m.radio(fav, fl, m.n("rgTipoPessoaFavorecido"), "TIPO_PESSOA_FAVORECIDO", "Tipo Pessoa",
                 lista({{"F", "Física"}, {"J", "Jurídica"}}));
+    }
+    if (a.banco == 422) {
+        // Safra's document kind and occurrence, shown with every form of payment.
+        auto* p = new Panel(aba);
+        p->setObjectName(QStringLiteral("pnlDocumentoSafra"));
+        auto* pl = new QHBoxLayout(p);
+        pl->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(p);
+        m.radio(p, pl, QStringLiteral("rgpSafraTipoDocumento"), "TIPO_DOCUMENTO", "Tipo Documento",
+                lista({{"DUP", "DUP"},
+                       {"NF", "NF"},
+                       {"REC", "REC"},
+                       {"NFF", "NFF"},
+                       {"BLQ", "BLQ"},
+                       {"OUT", "Outros"},
+                       {"NP", "NP"}}));
+        auto* tipo = p->findChild<QGroupBox*>(QStringLiteral("rgpSafraTipoDocumento"));
+        m.radio(p, pl, QStringLiteral("rgpSafraOcorrencia"), "INDICATIVO_FORMA_PAGAMENTO", "Ocorrência",
+                lista({{"01", "Inclusão"},
+                       {"02", "Alteração"},
+                       {"03", "Exclusão"},
+                       {"04", "Autorização"},
+                       {"05", "Bloqueio"},
+                       {"06", "Desbloqueio"}}));
+        // Tight rows, so the sub-tabs below keep their room.
+        for (auto* g : {tipo, p->findChild<QGroupBox*>(QStringLiteral("rgpSafraOcorrencia"))})
+            if (g && g->layout()) g->layout()->setSpacing(0);
     }
     auto* pg = new PageControl(aba);
     pg->setObjectName(a.paginas);

@@ -438,6 +438,11 @@ void porVisao(EstadoBanco& s, const EntradaAjuste& e) {
             } else if (contem("CAB, COB")) {
                 boleto();
                 s.legenda = QStringLiteral("Liquidação de cobrança");
+                // A slip keeps the kind and occurrence chosen; none chosen: "Outros", "Inclusão".
+                if (e.tipoDocumento.trimmed().isEmpty())
+                    s.preenche.push_back({QStringLiteral("TIPO_DOCUMENTO"), Value("OUT")});
+                if (e.ocorrencia.trimmed().isEmpty())
+                    s.preenche.push_back({QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), Value("01")});
             }
             break;
         case 637:
@@ -703,6 +708,25 @@ LimpezaBanco LimpaCamposBanco(int banco, LinhaModalidade& l, bool insercao, QStr
                "LINHA_DIGITAVEL_BOLETO"});
     }
     return r;
+}
+
+bool SemContaPix(const LinhaModalidade& l, int banco, bool insercao) {
+    const QString c = l.texto(QStringLiteral("MODALIDADE_PAGAMENTO"));
+    if (c == QLatin1String("47")) return !insercao;
+    return c == QLatin1String("45") && !(banco == 41 && l.texto(QStringLiteral("TIPO_CHAVE")) == QLatin1String("05"));
+}
+
+void LimpaContaPix(LinhaModalidade& l, int banco, bool insercao) {
+    if (!SemContaPix(l, banco, insercao)) return;
+    const bool transferencia = l.texto(QStringLiteral("MODALIDADE_PAGAMENTO")) == QLatin1String("45");
+    QStringList colunas{"CODIGO_BANCO_FORNECEDOR",   "BANCO_CREDITO",
+                        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+    if (transferencia)
+        colunas << QStringLiteral("PIX_QRCODE");
+    else
+        colunas << QStringLiteral("TIPO_CHAVE") << QStringLiteral("CHAVE_PIX");
+    for (const QString& col : colunas) l.define(col, Value());
 }
 
 }  // namespace korva::payables

@@ -66,6 +66,8 @@ struct EntradaAjuste {
     QString descricao;            // DESCRICAO_MODALIDADE
     double bancoFornecedor = 0;
     int itemLayoutTributo = 0;  // bills sub-tab's layout radio (view-driven banks)
+    QString tipoDocumento;      // Safra: TIPO_DOCUMENTO and the occurrence
+    QString ocorrencia;         // (INDICATIVO_FORMA_PAGAMENTO) chosen
 };
 
 struct EstadoBanco {
@@ -137,6 +139,14 @@ struct LimpezaBanco {
     bool chavePix = false;              // fill the supplier's PIX key
     std::optional<bool> compensacaoHabilitada;
 };
+// Shown in the window, a PIX row loses the account the rows fall back on:
+// a transfer ("45") always, a QR-code payment ("47") when it is being edited
+// (not inserted). Banrisul paying a transfer by bank data (key type "05")
+// keeps the account it pays into.
+void LimpaContaPix(LinhaModalidade& linha, int banco, bool insercao);
+// Whether the row is such a PIX row (the supplier's bank is not brought back to it either).
+bool SemContaPix(const LinhaModalidade& linha, int banco, bool insercao);
+
 LimpezaBanco LimpaCamposBanco(int banco, LinhaModalidade& linha, bool insercao, QString& anterior, int itemTipoChave);
 
 }  // namespace korva::payables

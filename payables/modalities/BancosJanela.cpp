@@ -128,6 +128,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::saidaBancoCredito(const AbaBanco& a, QW
     }
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::saidasBancoAoMostrar(const AbaBanco& a, SubAba s) {
+    if (!CodigoEm(QString::number(a.banco), {"41", "422", "637", "756"})) return;
+    if (s == SubAba::Credito && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0) {
+        if (auto* e = controle(nomesCredito(a).first)) saidaBancoCredito(a, e);
+    } else if (s == SubAba::Boleto) {
+        if (const auto c = ControlesBoletoDe(a.sufixo); c && !textoDe(controle(c->banco)).trimmed().isEmpty())
+            saidaBancoBoleto(a, *c);
+    }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::saidaBancoBoleto(const AbaBanco& a, const ControlesBoleto& c) {
     const double banco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
     const QString nome = NomeBanco(banco);
@@ -209,7 +219,9 @@ public:
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
     using korva::frame::Protegido;
-    if (auto* c = findChild<QComboBox*>(QStringLiteral("DBComboBox1"))) new SemTeclado(c);
+    // The PagFor and HSBC selectors are changed with the mouse only.
+    for (const char* nome : {"DBComboBox1", "DBComboBox2"})
+        if (auto* c = findChild<QComboBox*>(QLatin1String(nome))) new SemTeclado(c);
     // Each exit writes only while the row is edited, then moves the focus on.
     const auto saida = [this](const char* nome, std::function<bool(LinhaModalidade&)> regra, const char* proximo) {
         auto* w = controle(QLatin1String(nome));

@@ -173,7 +173,12 @@ QString SQL_Total_Modalidade() {
 
 Value LinhaDataset::valor(const QString& coluna) const { return ds_.FieldByName(coluna.toStdString()).Value(); }
 
-void LinhaDataset::define(const QString& coluna, const Value& v) { ds_.FieldByName(coluna.toStdString()).SetValue(v); }
+void LinhaDataset::define(const QString& coluna, const Value& v) {
+    auto& f = ds_.FieldByName(coluna.toStdString());
+    // Writing what the row already holds is no change (a shown row stays unmodified).
+    if (f.Value() == v && f.Value().isNull() == v.isNull()) return;
+    f.SetValue(v);
+}
 
 ModalidadesTitulo::ModalidadesTitulo(QObject* parent)
     : QObject(parent), Q_Titulo_Modalidade(new Dataset(this)), Q_Total_Modalidade(new Dataset(this)) {

@@ -93,15 +93,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaEntradas() {
                     });
         if (CodigoEm(a.sufixo, {"Banrisul", "Bradesco", "Itau", "Sofisa", "Sicoob"}))
             korva::frame::DefineOnExit(controle(EditCodigoPagamento(a.sufixo)), [this] { saidaCodigoPagamento(); });
-        for (const char* n : {"ckPagFGTSReal", "ckPagFGTSBB"})
-            if (auto* ck = findChild<QCheckBox*>(QLatin1String(n)))
-                connect(ck, &QCheckBox::clicked, this, korva::frame::Protegido([this] {
-                            if (!editando()) return;
-                            if (insercao() && linha().FieldByName("PAGAMENTO_FGTS").AsFloat() == 1)
-                                linha().FieldByName("TIPO_CONTRIBUINTE").SetValue(Value("2"));
-                            AjustaFormaLancamentoBanco(true);
-                        }));
     }
+    // "Pagamento de FGTS": a new row pays it as a person; the tab follows.
+    for (const char* n : {"ckPagFGTSReal", "ckPagFGTSBB", "CkBPgtoFGTSSicoob", "cxDBCheckBox1", "cxDBCheckBox2"})
+        if (auto* ck = findChild<QCheckBox*>(QLatin1String(n)))
+            connect(ck, &QCheckBox::clicked, this, korva::frame::Protegido([this] {
+                        if (!editando()) return;
+                        if (insercao() && linha().FieldByName("PAGAMENTO_FGTS").AsFloat() == 1)
+                            linha().FieldByName("TIPO_CONTRIBUINTE").SetValue(Value("2"));
+                        AjustaFormaLancamentoBanco(true);
+                    }));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::saidaCodigoBoleto(const AbaBanco& a, const ControlesBoleto& c) {

@@ -1,11 +1,14 @@
 #include "modalities/PaginaModalidadeTitulo.h"
 
+#include <QScopedValueRollback>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "modalities/DadosModalidade.h"
 #include "modalities/PaginaModalidades.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "widgets/Controls.h"
+#include "widgets/DataControls.h"
 
 namespace korva::payables {
 
@@ -78,6 +81,7 @@ void PaginaModalidadeTitulo::Monta(TF_Titulo_Pagar_Detalhe& editor, korva::widge
     };
     grade->tituloNovo = [ed] { return ed->Titulo().State() == DatasetState::Insert; };
     grade->pagoSemModalidade = [ed] { return ed->TotalPagoSemModalidade(); };
+    grade->aposAbrir = [this, ed](bool temLinhas, korva::Money disponivel) { AposAbrir(*ed, temLinhas, disponivel); };
     auto* l = new QVBoxLayout(pagina);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(grade);
@@ -89,6 +93,44 @@ void PaginaModalidadeTitulo::AoMostrar(TF_Titulo_Pagar_Detalhe&) {
 
 void PaginaModalidadeTitulo::AoEntrar(TF_Titulo_Pagar_Detalhe&) {
     if (grade) grade->Abre();
+}
+
+void PaginaModalidadeTitulo::AplicaModos(TF_Titulo_Pagar_Detalhe& editor, const PlanoModos&) {
+    favorecidoLiberado_ = editor.edtFavorecido->isEnabled();
+    TravaFavorecido(editor);
+}
+
+void PaginaModalidadeTitulo::TravaFavorecido(TF_Titulo_Pagar_Detalhe& editor) {
+    // The rows carry the payee's account: changing the payee under them would
+    // leave the title and its rows disagreeing.
+    editor.edtFavorecido->setEnabled(favorecidoLiberado_ && !temLinhas_);
+    editor.btnFavorecido->setEnabled(favorecidoLiberado_ && !temLinhas_);
+}
+
+void PaginaModalidadeTitulo::AposAbrir(TF_Titulo_Pagar_Detalhe& editor, bool temLinhas, korva::Money disponivel) {
+    temLinhas_ = temLinhas;
+    Dataset& t = editor.Titulo();
+    // A title open only to be looked at is never written.
+    if (editor.AtivaOuDesativa && t.Active() && !t.IsEmpty()) {
+        const auto carteira =
+            CarteiraAposAbrir(!coluna(t, "DATA_BAIXA").isNull(), temLinhas, editor.CalculaValorAtualizado(),
+                              editor.TotalPagoSemModalidade(), disponivel);
+        // A value already stored is not written again: opening the page
+        // then leaves the title as it was.
+        const Value guardada = coluna(t, "VALOR_CARTEIRA");
+        if (carteira && (guardada.isNull() || guardada.toMoney() != carteira->valorCarteira)) {
+            if (t.State() == DatasetState::Browse) t.Edit();
+            t.FieldByName("VALOR_CARTEIRA").SetValue(Value(carteira->valorCarteira));
+            editor.Calcula_Valor_Liquido();
+            // A title being inserted keeps the value until it is saved itself.
+            if (t.State() == DatasetState::Edit) {
+                QScopedValueRollback<bool> flag(editor.Registro().v_atualiza_modalidade, carteira->atualizaModalidade);
+                editor.Grava();
+                if (t.State() == DatasetState::Browse) t.Edit();
+            }
+        }
+    }
+    TravaFavorecido(editor);
 }
 
 void InicializaU_Titulo_Pagar_Detalhe_Modalidade() {

@@ -17,10 +17,19 @@ public:
     void Monta(TF_Titulo_Pagar_Detalhe& editor, korva::widgets::TabSheet* pagina) override;
     void AoMostrar(TF_Titulo_Pagar_Detalhe& editor) override;
     void AoEntrar(TF_Titulo_Pagar_Detalhe& editor) override;
+    void AplicaModos(TF_Titulo_Pagar_Detalhe& editor, const PlanoModos& plano) override;
 
     ModalidadesTitulo* dados = nullptr;
     TF_Titulo_Pagar_Detalhe_Modalidade* janela = nullptr;
     PaginaModalidades* grade = nullptr;
+
+private:
+    // After the rows open: the title's portfolio value, stored while the
+    // title is open, and the payee edits, locked once the title has rows.
+    void AposAbrir(TF_Titulo_Pagar_Detalhe& editor, bool temLinhas, korva::Money disponivel);
+    void TravaFavorecido(TF_Titulo_Pagar_Detalhe& editor);
+    bool temLinhas_ = false;
+    bool favorecidoLiberado_ = true;  // as the editor's modes left the payee edits
 };
 
 // The unit's initialization: registers the page for the editors created afterwards.

@@ -83,10 +83,11 @@ void PaginaModalidades::Abre() {
     if (q.FieldCount() > 0) emit modelo_->headerDataChanged(Qt::Horizontal, 0, q.FieldCount() - 1);
     grade_->resizeColumnsToContents();
     grade_->horizontalHeader()->setStretchLastSection(true);
-    ajustaBotoes();
+    const korva::Money livre = ajustaBotoes();
+    aposAbrir(!q.IsEmpty(), livre);
 }
 
-void PaginaModalidades::ajustaBotoes() {
+korva::Money PaginaModalidades::ajustaBotoes() {
     auto& q = *dados_.Q_Titulo_Modalidade;
     const korva::Money lancado = q.IsEmpty() ? korva::Money() : q.FieldByName("VALOR_TOTAL_LANCADO").AsMoney();
     const korva::Money rejeitado = q.IsEmpty() ? korva::Money() : q.FieldByName("VALOR_TOTAL_REJEITADO").AsMoney();
@@ -99,6 +100,7 @@ void PaginaModalidades::ajustaBotoes() {
     total_->setText(QStringLiteral("Total: %1")
                         .arg(QString::fromStdString(
                             dados_.Q_Total_Modalidade->FieldByName("VALOR_TOTAL").AsMoney().format(2, true))));
+    return livre;
 }
 
 void PaginaModalidades::Adiciona() {

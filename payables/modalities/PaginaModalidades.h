@@ -33,6 +33,9 @@ public:
     std::function<bool()> tituloEmEdicao = [] { return true; };
     std::function<bool()> tituloNovo = [] { return false; };
     std::function<korva::Money()> pagoSemModalidade = [] { return korva::Money(); };
+    // After the rows open: the title's side of the opening (portfolio value,
+    // payee edits), told whether the title has rows and the value still free.
+    std::function<void(bool temLinhas, korva::Money disponivel)> aposAbrir = [](bool, korva::Money) {};
 
     QToolButton* SpeedButton1;  // "Ad&iciona"
     QToolButton* SpeedButton2;  // "&Modifica"
@@ -45,7 +48,8 @@ private:
     void Adiciona();
     void Modifica();
     void Exclui();
-    void ajustaBotoes();
+    // Enables the buttons; returns the value still free to place.
+    korva::Money ajustaBotoes();
 
     ModalidadesTitulo& dados_;
     TF_Titulo_Pagar_Detalhe_Modalidade& janela_;

@@ -99,9 +99,7 @@ std::optional<Recusa> checaFavorecidoPorBanco(LinhaModalidade& l, bool validar) 
         case 1:
             favorecido = !numeroEm(codigo, {11, 16, 17, 18, 21, 22, 23, 24});
             break;
-        // Banco Real is shown by the window as 356; some rows carry its old 275.
         case 275:
-        case 356:
             favorecido = !numeroEm(codigo, {16, 17, 18, 22, 23, 24, 25, 26, 27});
             break;
         case 409:
@@ -246,18 +244,6 @@ std::optional<CarteiraTitulo> CarteiraAposAbrir(bool baixado, bool temLinhas, ko
     if (!temLinhas) return CarteiraTitulo{std::max(aberto, korva::Money()), true};
     if (aberto > korva::Money()) return CarteiraTitulo{std::max(disponivel, korva::Money()), false};
     return std::nullopt;
-}
-
-PaineisMoeda AjustaPaineisMoeda(bool Visivel) {
-    PaineisMoeda p;
-    p.cotacao = Visivel;
-    if (Visivel) {
-        p.esquerdaCotacao = 602;
-        p.esquerdaEstrangeira = 680;
-        p.esquerdaNacional = 185;
-        p.larguraNacional = 409;
-    }
-    return p;
 }
 
 }  // namespace korva::payables

@@ -84,15 +84,4 @@ struct CarteiraTitulo {
 std::optional<CarteiraTitulo> CarteiraAposAbrir(bool baixado, bool temLinhas, korva::Money atualizado,
                                                 korva::Money pagoSemModalidade, korva::Money disponivel);
 
-// The editor's currency panels: which show, and where they go.
-struct PaineisMoeda {
-    bool cotacao = false;     // pCotacao and pMoedaEstrangeira shown
-    int esquerdaCotacao = 0;  // left edges when shown
-    int esquerdaEstrangeira = 0;
-    int esquerdaNacional = 0;
-    int esquerdaLegenda = 0;
-    int larguraNacional = 608;
-};
-PaineisMoeda AjustaPaineisMoeda(bool Visivel);
-
 }  // namespace korva::payables

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "db/DatasetModel.h"
 #include "forms/SaidaControle.h"
@@ -122,6 +123,16 @@ protected:
 private:
     QPlainTextEdit* memo_;
     RadioGroupBase* tipo_;
+};
+
+// Text typed in upper case, as the favoured party's name is kept.
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
 };
 
 }  // namespace
@@ -295,6 +306,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaHandlers() {
             if (editando()) linha().FieldByName("CHAVE_PIX").SetValue(Value(memo->toPlainText().toUpper()));
         });
     }
+    for (auto* e : findChildren<DBEdit*>()) {
+        auto* b = qobject_cast<DatasetFieldBinding*>(e->binding());
+        if (b && b->fieldName() == QLatin1String("RAZAO_SOCIAL_FAVORECIDO")) e->setValidator(new Maiusculas(e));
+    }
+    // The PIX copy-and-paste code is kept in upper case.
+    if (auto* q = findChild<QPlainTextEdit*>(QStringLiteral("DBM_pix_qrcode")))
+        korva::frame::DefineOnExit(q, [this, q] {
+            const QString alto = q->toPlainText().toUpper();
+            if (editando() && alto != q->toPlainText()) linha().FieldByName("PIX_QRCODE").SetValue(Value(alto));
+        });
     const std::pair<const char*, const char*> chaves[] = {{"DBM_chave_pix", "cxDBRG_tipo_chave_pix"},
                                                           {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
                                                           {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"}};
@@ -397,6 +418,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
     if (auto* c = findChild<QComboBox*>(a->seletor)) e.textoCombo = c->currentText();
     e.descricao = QString::fromStdString(linha().FieldByName("DESCRICAO_MODALIDADE").AsString());
     e.bancoFornecedor = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+    e.tipoDocumento = QString::fromStdString(linha().FieldByName("TIPO_DOCUMENTO").AsString());
+    e.ocorrencia = QString::fromStdString(linha().FieldByName("INDICATIVO_FORMA_PAGAMENTO").AsString());
     if (auto* rg = findChild<RadioGroupBase*>(QStringLiteral("RdGTipoLayoutTributos") + a->sufixo))
         e.itemLayoutTributo = rg->itemIndex();
     const EstadoBanco estado = korva::payables::AjustaFormaLancamentoBanco(e);
@@ -404,6 +427,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
     // The CitiBank credit sub-tab names its branch (the label only).
     if (a->banco == 745 && estado.subAba == SubAba::Credito) dbeFilialCitiBankExit();
     if (estado.carregaCamposBoleto) CarregaCamposBoleto();
+    saidasBancoAoMostrar(*a, estado.subAba);
     if (!editando()) return;
     LinhaDataset l(linha());
     if (CodigoEm(QString::number(a->banco), {"41", "422", "637", "756"}) && escreve) {
@@ -411,6 +435,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
         if (auto* g = findChild<RadioGroupBase*>(QStringLiteral("ckb_Banrisul_tipo_chave_pix")))
             itemChave = g->itemIndex();
         const LimpezaBanco r = LimpaCamposBanco(a->banco, l, insercao(), V_ModalidadePagamento, itemChave);
+        aplicaLimpeza(*a, r);
         if (r.chavePix)
             for (const char* col : {"CHAVE_PIX", "TIPO_CHAVE"})
                 if (l.vazio(QLatin1String(col)))
@@ -427,6 +452,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBanco(bool escreve
         std::optional<EmpresaLocal> empresa;
         if (r) empresa = EmpresaLocal{(*r)[0].valor, (*r)[1].valor, (*r)[2].valor};
         PreenchePagadorItau(l, empresa);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaLimpeza(const AbaBanco& a, const LimpezaBanco& r) {
+    const auto c = ControlesBoletoDe(a.sufixo);
+    for (const QString& o : r.limpaEdicoes) {
+        if (o == QLatin1String("codbar") && c) {
+            if (auto* e = findChild<QLineEdit*>(c->codigo)) e->clear();
+        } else if (o == QLatin1String("rotulos") && c) {
+            for (const QString& n : {c->nomeBanco, c->descricao})
+                if (auto* l = findChild<QLabel*>(n)) l->clear();
+        } else if (o == QLatin1String("grade")) {
+            QScopedValueRollback<bool> ocupada(gradeOcupada_, true);
+            Q_Grid->Close();
+        }
+    }
+    if (r.compensacaoHabilitada) {
+        const QString nome = a.sufixo == QLatin1String("Banrisul") ? QStringLiteral("rgpBanrisulCamaraCompensacao")
+                                                                   : NomePainel(a, controle::Compensacao);
+        if (auto* g = controle(nome)) g->setEnabled(*r.compensacaoHabilitada);
     }
 }
 
@@ -581,21 +626,44 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::seletorFixo(const AbaBanco& a, int indi
     }
     if (a.banco == 399) {
         const auto& entradas = s->entradas;
-        if (indice >= 0 && indice < static_cast<int>(entradas.size()) && !r.subAba.isEmpty()) {
-            const auto& e = entradas[static_cast<std::size_t>(indice)];
-            const SubAba sub = r.subAba == QLatin1String("TabSheet2") ? SubAba::Boleto : SubAba::Credito;
-            mostraSubAba(a, sub, false, true);
-            if (auto* pg = findChild<QTabWidget*>(a.paginas))
-                pg->setTabText(pg->indexOf(controle(r.subAba)), e.legendaHSBC);
-            if (auto* p = controle(QStringLiteral("pnlCodigoPagamentoHSBC")))
-                p->setVisible(e.codigo == QLatin1String("34"));
-        }
+        if (indice < 0 || indice >= static_cast<int>(entradas.size()) || r.subAba.isEmpty()) return;
+        const auto& e = entradas[static_cast<std::size_t>(indice)];
+        mostraHSBC(e.codigo, true, e.legendaHSBC);
+        // Another bank's slip cannot be HSBC's own.
+        if (e.codigo == QLatin1String("31") && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() == 399)
+            linha().FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        if (r.executaSaidaBanco)
+            if (auto h = korva::frame::OnExitDe(
+                    controle(e.codigo == QLatin1String("30") ? QStringLiteral("DBEdit13") : QStringLiteral("DBEdit6"))))
+                h();
         return;  // HSBC shows its sheets itself
     }
     if (a.banco == 341)
         if (auto* pg = findChild<QTabWidget*>(a.paginas))
             pg->setTabVisible(pg->indexOf(controle(NomeSubAba(a, SubAba::Credito))), false);
     AjustaFormaLancamentoBanco(true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraHSBC(const QString& c, bool escolha, const QString& legenda) {
+    const auto h = AjusteHSBC(c);
+    const AbaBanco* a = AbaDoBanco(399, {});
+    if (!h || !a) return;
+    mostraSubAba(*a, h->subAba, false, true);
+    if (auto* pg = findChild<QTabWidget*>(a->paginas))
+        pg->setTabText(pg->indexOf(controle(NomeSubAba(*a, h->subAba))), legenda.isEmpty() ? h->legenda : legenda);
+    auto par = [this](std::initializer_list<const char*> nomes, const std::optional<bool>& editavel) {
+        if (editavel)
+            for (const char* n : nomes) korva::widgets::AjustaControleEdicao(controle(QLatin1String(n)), *editavel);
+    };
+    par({"DBEdit7", "DBEdit9"}, h->agencia);
+    par({"DBEdit8", "DBEdit10"}, h->conta);
+    if (h->subAba == SubAba::Credito) {
+        if (auto* f = findChild<RadioGroupBase*>(QStringLiteral("rgFinalidadeHSBC")))
+            f->setReadOnly(!h->finalidadeEditavel);
+        if (auto* p = controle(QStringLiteral("pnlCodigoPagamentoHSBC"))) p->setVisible(h->inss);
+    }
+    const bool valor = escolha ? CodigoEm(c, {"01", "03", "05"}) : h->valorEditavel;
+    if (valor) korva::widgets::AjustaControleEdicao(controle(QStringLiteral("DBEdit3")), true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::seletorVisao(const AbaBanco& a) {
@@ -660,7 +728,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
     if (banco != 0 && editando()) {
         // The supplier's bank comes back to the saved one (or the registered one).
         LinhaDataset l(linha());
-        BancoFornecedorNaSaidaPagador(l, insercao(), bancoFornecedorSalvo(), [](double b) { return NomeBanco(b); });
+        // A PIX row pays no account: the supplier's bank is not brought back to it.
+        if (!SemContaPix(l, banco, insercao()))
+            BancoFornecedorNaSaidaPagador(l, insercao(), bancoFornecedorSalvo(), [](double b) { return NomeBanco(b); });
         const Value nome = korva::frame::BuscaValor(
             QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_BANCO"),
             QStringLiteral(" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "), Value(QString::number(banco)));
@@ -686,6 +756,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (linha().State() == DatasetState::Edit)
         leiaute_pagfor = QString::fromStdString(linha().FieldByName("LEIAUTE_PAGFOR").AsString());
     if (auto* p = controle(QStringLiteral("pnlPagadorItau"))) p->setVisible(false);
+    // The supplier bank the row is shown with: the slip exits run on show keep its barcode type.
+    NovoCodBanco = linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
     MostraTabBanco();
     tipoDocTedClick();
     TF_DetailGrid2::FormShow();
@@ -703,26 +775,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
         if (auto* g = findChild<RadioGroupBase*>(QLatin1String(r))) g->setItemIndex(0);
     const QString c = codigo();
     const TituloJanela t = titulo();
-    if (bancoModalidade() == 399)
-        if (const auto h = AjusteHSBC(c)) {
-            const AbaBanco* a = abaAtual();
-            mostraSubAba(*a, h->subAba, false, true);
-            if (auto* pg = findChild<QTabWidget*>(a->paginas))
-                pg->setTabText(pg->indexOf(controle(NomeSubAba(*a, h->subAba))), h->legenda);
-            auto par = [this](std::initializer_list<const char*> nomes, const std::optional<bool>& editavel) {
-                if (editavel)
-                    for (const char* n : nomes)
-                        korva::widgets::AjustaControleEdicao(controle(QLatin1String(n)), *editavel);
-            };
-            par({"DBEdit7", "DBEdit9"}, h->agencia);
-            par({"DBEdit8", "DBEdit10"}, h->conta);
-            if (auto* f = findChild<RadioGroupBase*>(QStringLiteral("rgFinalidadeHSBC")))
-                f->setReadOnly(!h->finalidadeEditavel);
-            if (auto* p = controle(QStringLiteral("pnlCodigoPagamentoHSBC"))) p->setVisible(h->inss);
-            if (h->valorEditavel) korva::widgets::AjustaControleEdicao(controle(QStringLiteral("DBEdit3")), true);
-        }
-    // Only a new row takes the supplier's account and loses what a PIX form
-    // does not use: showing an existing row never changes it.
+    // The PagFor credit sub-tab names the supplier's bank it shows.
+    if (!CodigoEm(c, {"45", "47"}))
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("DBEdit19")); e && !e->text().isEmpty())
+            if (auto h = korva::frame::OnExitDe(e)) h();
+    if (bancoModalidade() == 399) {
+        mostraHSBC(c, false);
+        if (CodigoEm(c, {"30", "31"}) && linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
+            if (auto h = korva::frame::OnExitDe(controle(QStringLiteral("DBEdit13")))) h();
+    }
     if (insercao()) {
         const std::pair<const char*, const char*> conta[] = {{"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
                                                              {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
@@ -739,22 +800,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
                 // A failed look-up leaves the column for the user.
             }
         }
-        const bool dadosBancarios =
-            bancoModalidade() == 41 &&
-            QString::fromStdString(linha().FieldByName("TIPO_CHAVE").AsString()) == QLatin1String("05");
-        if (CodigoEm(c, {"45", "47"}) && !dadosBancarios) {
-            for (const char* col :
-                 {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-                  "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
-                linha().FieldByName(col).Clear();
-            if (c == QLatin1String("45")) linha().FieldByName("PIX_QRCODE").Clear();
-            if (c == QLatin1String("47")) {
-                linha().FieldByName("TIPO_CHAVE").Clear();
-                linha().FieldByName("CHAVE_PIX").Clear();
-            }
-        }
-        AjustaFormaLancamentoBanco(true);
     }
+    // A PIX transfer ("45") never pays into an account, and a stored QR-code
+    // payment ("47") neither: the supplier's account the rows fall back on
+    // goes. Banrisul paying a transfer by bank data ("05") keeps it.
+    if (editando()) {
+        LinhaDataset l(linha());
+        LimpaContaPix(l, bancoModalidade(), insercao());
+    }
+    if (insercao()) AjustaFormaLancamentoBanco(true);
     B_AtualizaCadForn->setEnabled(t.favorecido.codigoFavorecido == 0);
     if (t.favorecido.codigoFavorecido > 0) {
         // A title naming its favoured party fixes name, document and account.
@@ -822,10 +876,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraEstadoLeitor() {
     const QString texto =
         ComPortLeitor->isOpen() ? QStringLiteral("Leitor CodBar ativado") : QStringLiteral("Leitor CodBar desativado");
-    for (const char* n :
-         {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
-          "lblCodBarraItau", "lblCodBarraSantander", "Label235", "LblCodBarSicoob", "lblSofisaLeitorCodBarraDesativado",
-          "lblBanrisulLeitorCodBarraDesativado", "lblSafraLeitorCodBarraDesativado"})
+    for (const char* n : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb",
+                          "lblCodBarraCtb", "lblCodBarraItau", "lblCodBarraSantander", "Label235", "LblCodBarSicoob",
+                          "lblSofisaLeitorCodBarraDesativado", "lblBanrisulLeitorCodBarraDesativado",
+                          "lblSafraLeitorCodBarraDesativado", "Label269", "Label263", "LblCodBarCtoSicoob"})
         if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(texto);
 }
 

@@ -86,6 +86,14 @@ private:
     void aplicaEstado(const AbaBanco& a, const EstadoBanco& e, bool escreve);
     void mostraSubAba(const AbaBanco& a, SubAba s, bool tambemTributo, bool ativa);
     void seletorFixo(const AbaBanco& a, int indice);
+    // HSBC's sheet for a code: shown, captioned, its branch and account pairs,
+    // purpose group, INSS code group and value edit set; after a choice of the
+    // user (`escolha`) the value edit follows the selector's entries.
+    void mostraHSBC(const QString& codigo, bool escolha, const QString& legenda = {});
+    // The view-driven banks name the supplier's bank of the sub-tab shown.
+    void saidasBancoAoMostrar(const AbaBanco& a, SubAba s);
+    // What the clearing routine of a view-driven bank asks of the controls.
+    void aplicaLimpeza(const AbaBanco& a, const LimpezaBanco& r);
     void seletorVisao(const AbaBanco& a);
     void camaraBanrisulClick();
     void tipoChaveBanrisulClick();

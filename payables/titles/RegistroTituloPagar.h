@@ -68,6 +68,8 @@ public:
     int utiliza_devolucao = 0;
     bool v_CadastroContrato = false;
     bool vCapitalGiro = false;
+    // Raised while opening the modality rows saves the title's portfolio value.
+    bool v_atualiza_modalidade = false;
 
     // The register's search (block "CRITERIO-" + the field's index).
     QString Word_Search;

@@ -22,6 +22,7 @@
 #include "shared/RotinasBanco.h"
 #include "titles/PaginaDistribuicao.h"
 #include "titles/PaginasEventos.h"
+#include "titles/PaineisMoeda.h"
 #include "titles/ResumoTitulo.h"
 #include "titles/U_GerarParcelasContasPagar.h"
 #include "ui/UiService.h"
@@ -1168,10 +1169,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
         if (auto* l = findChild<QLabel*>(QStringLiteral("lbMoedaEstrangeira"))) l->setText(CifraIndice(indice.Value()));
 }
 
-void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool Visivel) {
-    for (const char* n : {"pCotacao", "pMoedaEstrangeira"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(Visivel);
-}
+void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool Visivel) { korva::payables::AjustaPaineisMoeda(this, Visivel); }
 
 void TF_Titulo_Pagar_Detalhe::AjustaLinhaCotacao() {
     const auto& indice = Titulo().FieldByName("CODIGO_INDICE");

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -191,7 +192,7 @@ TEST_F(JanelaModalidadeTest, ShowingARowNeverChangesIt) {
         "CODIGO_AGENCIA_FORNECEDOR = 7, CONTA_CORRENTE_FORNECEDOR = 2222, CODIGO_COMPENSACAO = '009', "
         "MODALIDADE_PAGAMENTO = '45' WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
     linhaBanco(2, 1, "11");  // a bill of Banco do Brasil whose purpose the tab would default
-    linhaBanco(3, 237, "45");
+    linhaBanco(3, 237, "31");
     for (int id : {1, 2, 3}) {
         bool alterada = true;
         altera(id, [&] { alterada = m.Q_Titulo_Modalidade->Modified(); });
@@ -380,7 +381,8 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
     struct Caso {
         int banco;
         const char* codigo;
-    } casos[] = {{1, "01"}, {41, "45"}, {237, "11"}, {341, "16"}, {756, "30"}, {33, "03"}, {399, "01"}};
+    } casos[] = {{1, "01"},  {41, "45"},  {237, "11"},  {341, "16"}, {756, "30"},
+                 {33, "03"}, {399, "01"}, {422, "CAB"}, {341, "25"}};
     int id = 1;
     for (const auto& c : casos) {
         linhaBanco(id, c.banco, c.codigo);
@@ -392,7 +394,8 @@ TEST_F(JanelaModalidadeTest, EachBankTabShowsItsSelectorInsideTheWindow) {
             EXPECT_TRUE(janela->rect().contains(seletor->mapTo(janela.get(), QPoint(0, 0)))) << c.banco;
             const QString pasta = qEnvironmentVariable("KORVA_TELAS");
             if (!pasta.isEmpty())
-                janela->grab().save(QDir(pasta).filePath(QStringLiteral("modalidade_%1.png").arg(c.banco)));
+                janela->grab().save(
+                    QDir(pasta).filePath(QStringLiteral("modalidade_%1_%2.png").arg(c.banco).arg(c.codigo)));
         });
     }
 }
@@ -621,6 +624,255 @@ TEST_F(JanelaModalidadeTest, LeavingThePayingBankBringsTheSavedSupplierBankBack)
         EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), NomeBanco(33).toStdString());
         q.Cancel();
     });
+}
+
+// Shown, a PIX row loses the supplier's account the rows fall back on: a
+// transfer always, a QR-code payment when it is edited; Banrisul paying by
+// bank data keeps it, and other forms are not touched.
+TEST_F(JanelaModalidadeTest, ShowingAPixRowDropsTheAccountItFallsBackOn) {
+    struct Caso {
+        int banco;
+        const char* codigo;
+        const char* tipoChave;
+        bool limpa;
+        const char* tambem;  // also emptied
+    } casos[] = {{237, "45", "03", true, "PIX_QRCODE"},
+                 {341, "47", "03", true, "CHAVE_PIX"},
+                 {41, "45", "05", false, nullptr},
+                 {1, "01", "03", false, nullptr}};
+    int id = 1;
+    for (const auto& c : casos) {
+        linhaBanco(id, c.banco, c.codigo);
+        sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CHAVE = :T, PIX_QRCODE = 'QR', TIPO_CONTA = '01', "
+            "FINALIDADE_DOC = '20' WHERE ID_TITULO_PAGAR_MODALIDADE = :I",
+            {{"T", c.tipoChave}, {"I", id}});
+        altera(id, [&] {
+            auto& q = *m.Q_Titulo_Modalidade;
+            for (const char* col :
+                 {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"})
+                EXPECT_EQ(q.FieldByName(col).IsNull(), c.limpa) << c.banco << " " << col;
+            if (c.tambem) {
+                EXPECT_TRUE(q.FieldByName(c.tambem).IsNull()) << c.banco;
+            }
+            if (!c.limpa) return;
+            korva::frame::OnExitDe(w("DBEdit2"))();  // nor does leaving the paying bank bring it back
+            EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) << c.banco;
+            janela->Grava();
+        });
+        // What is saved is the row's own account (none), never the supplier's.
+        EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :I "
+                      "AND CODIGO_BANCO_FORNECEDOR IS NULL",
+                      {{"I", id}})
+                      .toInt(),
+                  1)
+            << c.banco;
+        ++id;
+    }
+    // A new QR-code row keeps what it was given.
+    m.Abre(9001);
+    QuandoModal([&](QWidget*) {
+        auto& q = *m.Q_Titulo_Modalidade;
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);  // the supplier's
+        q.Cancel();
+    });
+    janela->NovoRegistro(*m.Q_Titulo_Modalidade);
+}
+
+// HSBC's selector sets the sheet's edits as each entry needs them, defaults
+// and names the bank, and does not react to the keyboard.
+TEST_F(JanelaModalidadeTest, HsbcEntriesSetTheSheetAndTheBank) {
+    linhaBanco(1, 399, "01");
+    altera(1, [&] {
+        auto& q = *m.Q_Titulo_Modalidade;
+        auto* combo = w<QComboBox>("DBComboBox2");
+        const auto escolhe = [&](int i) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        };
+        const int antes = combo->currentIndex();
+        QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &baixo);
+        EXPECT_EQ(combo->currentIndex(), antes);
+
+        const auto editavel = [&](const char* nome) { return !w<QLineEdit>(nome)->isReadOnly(); };
+        struct Caso {
+            int entrada;
+            const char* codigo;
+            bool agencia, conta, finalidade, inss;
+        } casos[] = {{3, "05", false, true, true, false},
+                     {1, "02", true, false, true, false},
+                     {5, "34", false, false, false, true},
+                     {0, "01", true, true, true, false}};
+        for (const auto& c : casos) {
+            escolhe(c.entrada);
+            EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), c.codigo);
+            EXPECT_EQ(editavel("DBEdit7"), c.agencia) << c.codigo;
+            EXPECT_EQ(editavel("DBEdit9"), c.agencia) << c.codigo;
+            EXPECT_EQ(editavel("DBEdit8"), c.conta) << c.codigo;
+            EXPECT_EQ(editavel("DBEdit10"), c.conta) << c.codigo;
+            EXPECT_EQ(w<RadioGroupBase>("rgFinalidadeHSBC")->isReadOnly(), !c.finalidade) << c.codigo;
+            EXPECT_EQ(w("pnlCodigoPagamentoHSBC")->isVisibleTo(janela.get()), c.inss) << c.codigo;
+        }
+        // The supplier's bank stays and is named.
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), NomeBanco(341).toStdString());
+        // Another bank's slip drops HSBC as the slip's bank; HSBC's own slip takes it back.
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(399.0);
+        escolhe(7);
+        EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        escolhe(6);
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 399);
+        EXPECT_EQ(w<QTabWidget>("PageControl3")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+        q.Cancel();
+    });
+    // A stored slip is shown on its sheet with its bank named and its own barcode type kept.
+    sql("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (900, "
+        "399, 'Outro tipo', 0)");
+    linhaBanco(2, 399, "30");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 399, ID_TIPO_CODBAR = 900 WHERE "
+        "ID_TITULO_PAGAR_MODALIDADE = 2");
+    altera(2, [&] {
+        EXPECT_EQ(w<QTabWidget>("PageControl3")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+        EXPECT_EQ(w<QLabel>("Label21")->text(), NomeBanco(399));
+        EXPECT_EQ(w<QLabel>("lblTipoCodBarHSBC")->text(), QStringLiteral("Outro tipo"));
+        EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("ID_TIPO_CODBAR").AsInteger(), 900);
+        EXPECT_FALSE(m.Q_Titulo_Modalidade->Modified());
+    });
+}
+
+// The clearing routine of a new Banrisul row: leaving a slip form for a
+// credit form empties the typed code and the slip's labels and closes the
+// layout grid; the clearing-house group follows the form.
+TEST_F(JanelaModalidadeTest, BanrisulClearsTheSlipEntryWhenANewRowTurnsToCredit) {
+    m.Abre(9001);
+    QuandoModal([&](QWidget*) {
+        auto& q = *m.Q_Titulo_Modalidade;
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(41.0);
+        korva::frame::OnExitDe(w("DBEdit2"))();
+        auto* combo = w<QComboBox>("cmbBanrisulModalidade");
+        const auto escolhe = [&](const char* codigo) {
+            q.FieldByName("MODALIDADE_PAGAMENTO").SetValue(Value(codigo));
+            emit combo->activated(combo->currentIndex());
+        };
+        escolhe("30");
+        w<QLineEdit>("edtBanrisulCodBarraTT")->setText("123");
+        w<QLabel>("LblTipoCodigoBarraBanrisul")->setText("Tipo");
+        escolhe("43");
+        EXPECT_TRUE(w<QLineEdit>("edtBanrisulCodBarraTT")->text().isEmpty());
+        EXPECT_TRUE(w<QLabel>("LblTipoCodigoBarraBanrisul")->text().isEmpty());
+        EXPECT_FALSE(janela->Q_Grid->Active());
+        EXPECT_FALSE(w("rgpBanrisulCamaraCompensacao")->isEnabled());  // TED's house is fixed
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
+        escolhe("01");
+        EXPECT_TRUE(w("rgpBanrisulCamaraCompensacao")->isEnabled());
+        q.Cancel();
+    });
+    janela->NovoRegistro(*m.Q_Titulo_Modalidade);
+}
+
+// Safra's slip keeps a document kind and occurrence chosen and gets "Outros"
+// and "Inclusão" when none is.
+TEST_F(JanelaModalidadeTest, SafraSlipsTakeTheirDocumentKindAndOccurrence) {
+    linhaBanco(1, 422, "CAB");
+    linhaBanco(2, 422, "CAB");
+    sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_DOCUMENTO = 'DUP', INDICATIVO_FORMA_PAGAMENTO = '03' "
+        "WHERE ID_TITULO_PAGAR_MODALIDADE = 2");
+    const std::pair<int, QStringList> casos[] = {{1, {"OUT", "01", "Outros", "Inclusão"}},
+                                                 {2, {"DUP", "03", "DUP", "Exclusão"}}};
+    for (const auto& [id, esperado] : casos) {
+        altera(id, [&] {
+            auto& q = *m.Q_Titulo_Modalidade;
+            auto* combo = w<QComboBox>("cmbSafraModalidade");
+            emit combo->activated(combo->currentIndex());
+            EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), esperado[0].toStdString());
+            EXPECT_EQ(q.FieldByName("INDICATIVO_FORMA_PAGAMENTO").AsString(), esperado[1].toStdString());
+            auto* tipo = w<RadioGroupBase>("rgpSafraTipoDocumento");
+            auto* ocorrencia = w<RadioGroupBase>("rgpSafraOcorrencia");
+            EXPECT_EQ(tipo->items().value(tipo->itemIndex()), esperado[2]);
+            EXPECT_EQ(ocorrencia->items().value(ocorrencia->itemIndex()), esperado[3]);
+            q.Cancel();
+        });
+    }
+}
+
+// "Pagamento de FGTS" on the bill sub-tabs of SICOOB, Sofisa and Banrisul:
+// a new row pays it as a person; a stored row keeps its contributor.
+TEST_F(JanelaModalidadeTest, TheFgtsBoxesOfTheBillSubTabsSetTheContributorOfANewRow) {
+    const std::pair<int, const char*> casos[] = {
+        {756, "CkBPgtoFGTSSicoob"}, {637, "cxDBCheckBox1"}, {41, "cxDBCheckBox2"}};
+    int id = 1;
+    for (const auto& [banco, caixa] : casos) {
+        m.Abre(9001);
+        QuandoModal([&](QWidget*) {
+            auto& q = *m.Q_Titulo_Modalidade;
+            q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(static_cast<double>(banco));
+            korva::frame::OnExitDe(w("DBEdit2"))();
+            q.FieldByName("MODALIDADE_PAGAMENTO").SetValue(Value("11"));
+            q.FieldByName("TIPO_CONTRIBUINTE").SetValue(Value("1"));
+            auto* ck = janela->findChild<QCheckBox*>(QLatin1String(caixa));
+            ASSERT_TRUE(ck) << caixa;
+            ck->click();
+            EXPECT_EQ(q.FieldByName("PAGAMENTO_FGTS").AsInteger(), 1) << caixa;
+            EXPECT_EQ(q.FieldByName("TIPO_CONTRIBUINTE").AsString(), "2") << caixa;
+            q.Cancel();
+        });
+        janela->NovoRegistro(*m.Q_Titulo_Modalidade);
+        linhaBanco(id, banco, "11");
+        sql("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CONTRIBUINTE = '1' WHERE ID_TITULO_PAGAR_MODALIDADE = "
+            ":I",
+            {{"I", id}});
+        altera(id, [&] {
+            janela->findChild<QCheckBox*>(QLatin1String(caixa))->click();
+            EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("TIPO_CONTRIBUINTE").AsString(), "1") << caixa;
+            m.Q_Titulo_Modalidade->Cancel();
+        });
+        ++id;
+    }
+}
+
+// Small entries: the favoured name and the PIX QR code in upper case, the
+// vehicle-tax instalment from its list, the reader's status on the bill
+// sub-tabs.
+TEST_F(JanelaModalidadeTest, NamesAndQrCodesAreUpperCaseAndTheInstalmentIsChosen) {
+    linhaBanco(1, 1, "01");
+    linhaBanco(2, 237, "47");
+    linhaBanco(3, 341, "25");
+    altera(1, [&] {
+        auto* nome = w<QLineEdit>("dbeRazaoFavorecidoBB");
+        nome->setFocus();
+        nome->selectAll();
+        for (QChar ch : QStringLiteral("fazenda são josé")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(nome, &press);
+        }
+        EXPECT_TRUE(korva::frame::EscreveEntradaPendente(nome));
+        EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value().toQString(),
+                  QStringLiteral("FAZENDA SÃO JOSÉ"));
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    altera(2, [&] {
+        auto* qr = w<QPlainTextEdit>("DBM_pix_qrcode");
+        qr->setPlainText("00020126br.gov.bcb.pix");
+        m.Q_Titulo_Modalidade->FieldByName("PIX_QRCODE").SetValue(Value("00020126br.gov.bcb.pix"));
+        korva::frame::OnExitDe(qr)();
+        EXPECT_EQ(m.Q_Titulo_Modalidade->FieldByName("PIX_QRCODE").AsString(), "00020126BR.GOV.BCB.PIX");
+        for (const char* rotulo : {"Label269", "Label263", "LblCodBarCtoSicoob"})
+            EXPECT_EQ(w<QLabel>(rotulo)->text(), QStringLiteral("Leitor CodBar desativado")) << rotulo;
+        m.Q_Titulo_Modalidade->Cancel();
+    });
+    altera(3, [&] {
+        auto* parcela = w<QComboBox>("cmbParcelaVeiculoItau");
+        ASSERT_EQ(parcela->count(), 9);
+        EXPECT_EQ(parcela->itemText(0), QStringLiteral("Pagamento de DPVAT"));
+        EXPECT_EQ(parcela->itemText(8), QStringLiteral("Parcela Nº 6"));
+        parcela->setCurrentIndex(5);
+        emit parcela->activated(5);
+        janela->Grava();
+    });
+    EXPECT_EQ(one("SELECT NUMERO_PARCELA_NOTIFICACAO FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                  "ID_TITULO_PAGAR_MODALIDADE = 3")
+                  .toText(),
+              "5");
 }
 
 }  // namespace

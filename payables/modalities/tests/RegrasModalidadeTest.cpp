@@ -49,10 +49,7 @@ TEST(RegrasModalidade, EachSaveRuleRefusesItsMinimalRow) {
           {"TIPO_PESSOA_FAVORECIDO", "J"},
           {"CNPJ_CPF_FAVORECIDO", cpf}},
          "CNPJ do Favorecido inválido !"},
-        {"Banco Real checks the favoured",
-         {{"CODIGO_BANCO_MODALIDADE", 356}, {"MODALIDADE_PAGAMENTO", "01"}, {"RAZAO_SOCIAL_FAVORECIDO", "JOSE"}},
-         "CPF do Favorecido inválido !"},
-        {"and so does 275",
+        {"275 checks the favoured",
          {{"CODIGO_BANCO_MODALIDADE", 275}, {"MODALIDADE_PAGAMENTO", "31"}, {"RAZAO_SOCIAL_FAVORECIDO", "JOSE"}},
          "CPF do Favorecido inválido !"},
         {"PIX key missing",
@@ -150,6 +147,7 @@ TEST(RegrasModalidade, EachSaveRuleRefusesItsMinimalRow) {
           {"FINALIDADE_DOC", "01"}}},
         {341, {{"MODALIDADE_PAGAMENTO", "16"}, {"RAZAO_SOCIAL_FAVORECIDO", "X"}}},  // taxes skip the favoured
         {356, {{"MODALIDADE_PAGAMENTO", "22"}}},
+        {356, {{"MODALIDADE_PAGAMENTO", "01"}, {"RAZAO_SOCIAL_FAVORECIDO", "JOSE"}}},  // only 275 is checked
         {399, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", 399}, {"FINALIDADE_DOC", "22"}}},
         {409, {{"MODALIDADE_PAGAMENTO", "05"}, {"RAZAO_SOCIAL_FAVORECIDO", "X"}}},
         {422, {{"MODALIDADE_PAGAMENTO", "CC"}}},
@@ -296,9 +294,4 @@ TEST(RegrasModalidade, PortfolioValueAfterTheRowsOpen) {
         EXPECT_EQ(r->valorCarteira, reais(c.esperado->first));
         EXPECT_EQ(r->atualizaModalidade, c.esperado->second);
     }
-    const PaineisMoeda estrangeira = AjustaPaineisMoeda(true);
-    EXPECT_TRUE(estrangeira.cotacao);
-    EXPECT_EQ(estrangeira.larguraNacional, 409);
-    EXPECT_EQ(estrangeira.esquerdaNacional, 185);
-    EXPECT_EQ(AjustaPaineisMoeda(false).larguraNacional, 608);
 }
