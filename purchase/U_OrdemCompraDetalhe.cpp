@@ -643,6 +643,7 @@ void TF_OrdemCompraDetalhe::FormShow() {
         t.FieldByName("Descrição Situação").SetValue(it->second);
     // The lot-price package generates its rows while the window is open.
     db.execute("Begin\nKORVA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros := 1;\nEnd;");
+    somenteLeitura_ = false;
     const bool geraFaturamento = korva::frame::ValorConfiguracao("gera_faturamento_ordem_compra").toInt() != 0;
     if (geraFaturamento) {
         AtivaBotoes();
@@ -653,7 +654,8 @@ void TF_OrdemCompraDetalhe::FormShow() {
                 w->setEnabled(false);
         if (AcertoFechadoNoLoteAtual()) somenteLeitura();
     }
-    cxDBRadioGroupFrete->setEnabled(true);
+    // Open again for the order, unless a closed settlement left only the exit.
+    cxDBRadioGroupFrete->setEnabled(!somenteLeitura_);
     aplicaTrava(true);
     VerificaAcertoOrdemCompra(ordem.toDouble());
     AbrePropriedadeRural();
@@ -717,6 +719,7 @@ bool TF_OrdemCompraDetalhe::AcertoFechadoNoLoteAtual() const {
 }
 
 void TF_OrdemCompraDetalhe::somenteLeitura() {
+    somenteLeitura_ = true;
     korva::widgets::HabilitaControles(this, false);
     B_Sair->setEnabled(true);
     for (QAction* a : findChildren<QAction*>())

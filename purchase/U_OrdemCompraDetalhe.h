@@ -115,6 +115,7 @@ private:
     QMap<QString, QWidget*> abas_;
     QMap<QString, QPair<QTabWidget*, QString>> titulos_;
     bool fechando_ = false;
+    bool somenteLeitura_ = false;  // a closed settlement of the current lot left only the exit
 };
 
 // The detail window while one of the register's actions runs.
