@@ -212,6 +212,43 @@ TEST_F(Transicoes, CashOfTheDayIsCheckedWhenClosingAndBeforeAnUndo) {
     EXPECT_EQ(guardado("SITUACAO", fechada).toText(), "PE");
 }
 
+TEST_F(Transicoes, ANegotiatedPriceAboveTableAndToleranceAlsoAsksForTheJustification) {
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+        "ID_ESPECIE_GADO, VALOR_MARGEM_NEGOCIACAO) VALUES (98001, 1, 1, 10)");
+    struct Caso {
+        double negociado;  // table 300, tolerance 10
+        bool pergunta;
+    };
+    const qint64 id = ordem("PE", 8);
+    for (const Caso c : {Caso{310, false}, Caso{310.01, true}}) {
+        SCOPED_TRACE(c.negociado);
+        const db::Params p{{"ID", static_cast<long long>(id)}, {"V", c.negociado}};
+        db->execute(
+            "DELETE FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE ID_ORDEM_COMPRA_GADO = :ID OR "
+            "ID_PRECO_ORIGINACAO_ITEM_OC = 98101",
+            p);
+        db->execute(
+            "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+            "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_NEGOCIADO) VALUES (98101, :ID, 98001, 300, :V)",
+            p);
+        db->execute(
+            "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', DATA_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO "
+            "= "
+            ":ID",
+            p);
+        busca();
+        vaiPara(id);
+        motivos->respostas.clear();
+        motivos->respostas.push_back(QString());  // an empty reason, if asked
+        ui.calls.clear();
+        if (!c.pergunta) ui.answer(Button::Yes);  // the close's own question
+        TransicoesOrdemCompra(*sessao).AcaoFechar();
+        EXPECT_EQ(motivos->respostas.empty(), c.pergunta);
+        EXPECT_EQ(guardado("SITUACAO", id).toText(), c.pergunta ? "PE" : "FE");
+    }
+}
+
 TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
     const qint64 id = ordem("FE", 0);
     vaiPara(id);
