@@ -125,9 +125,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     for (const auto& [rotulo, nome, field] :
          {std::tuple{"Cidade", "DBText6", "Cidade"}, std::tuple{"UF", "DBText7", "UF"},
           std::tuple{"Asfalto", "DBText8", "Distância Asfalto"}, std::tuple{"Terra", "DBText9", "Distância Terra"},
-          std::tuple{"Total", "DBText10", "Distância Total"}, std::tuple{"CAR", "DBText11", "NUMERO_CAR"},
-          std::tuple{"Latitude", "DBTextLatitude", "LATITUDE"},
-          std::tuple{"Longitude", "DBTextLongitude", "LONGITUDE"}}) {
+          std::tuple{"Total", "DBText10", "Distância Total"}, std::tuple{"CAR", "DBText11", "NUMERO_CAR"}}) {
         lugar->addWidget(new Label(QString::fromUtf8(rotulo), Panel25));
         auto* e = campo(Panel25, nome, field, true);
         // The short figures keep to their size; the CAR number (over 40 characters) takes the rest.
@@ -142,7 +140,17 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     cxDBRoteiro->setObjectName("cxDBRoteiro");
     cxDBRoteiro->setReadOnly(true);
     cxDBRoteiro->setMaximumHeight(44);
-    g->addWidget(cxDBRoteiro, linha++, 1, 1, 3);
+    // Coordinates beside the route, so the CAR number keeps its width above.
+    auto* rota = new QHBoxLayout;
+    rota->addWidget(cxDBRoteiro, 1);
+    for (const auto& [rotulo, nome, field] : {std::tuple{"Latitude", "DBTextLatitude", "LATITUDE"},
+                                              std::tuple{"Longitude", "DBTextLongitude", "LONGITUDE"}}) {
+        rota->addWidget(new Label(QString::fromUtf8(rotulo), Panel25), 0, Qt::AlignTop);
+        auto* e = campo(Panel25, nome, field, true);
+        e->setMaximumWidth(110);
+        rota->addWidget(e, 0, Qt::AlignTop);
+    }
+    g->addLayout(rota, linha++, 1, 1, 3);
     Panel5 = new Panel(Panel25);
     Panel5->setObjectName("Panel5");
     auto* comprador = new QHBoxLayout(Panel5);
@@ -280,16 +288,15 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     // The order's flags (panel pnlchecks); ticked is 1, unticked 0.
     pnlchecks = new Panel(geral);
     pnlchecks->setObjectName("pnlchecks");
-    auto* checks = new QGridLayout(pnlchecks);
-    checks->setContentsMargins(0, 0, 0, 0);
+    auto* checks = new QHBoxLayout(pnlchecks);
+    checks->setContentsMargins(4, 2, 4, 2);
     auto marca = [&](const char* nome, const QString& texto, const char* field) {
         auto* c = new korva::widgets::DBCheckBox(texto, pnlchecks);
         c->setObjectName(QString::fromLatin1(nome));
         c->setValueChecked(1);
         c->setValueUnchecked(0);
         c->setBinding(new DatasetFieldBinding(t, QString::fromUtf8(field)));
-        const int n = checks->count();
-        checks->addWidget(c, n / 3, n % 3);
+        checks->addWidget(c);
         return c;
     };
     DBCheckBox2 = marca("DBCheckBox2", QStringLiteral("Pesar no Balanção"), "Pesar Balança");
@@ -304,6 +311,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     DBCheckRastreado = marca("DBCheckRastreado", QStringLiteral("Rastreado"), "RASTREADO");
     DBCheckRastreado->setReadOnly(true);
     DBCheckRastreado->setFocusPolicy(Qt::NoFocus);
+    checks->addStretch(1);
     gg->addWidget(pnlchecks, 5, 0, 1, 4);
     connect(tipoAbate, &korva::widgets::RadioGroupBase::itemChosen, this, korva::frame::Protegido([this] {
                 Cabecalho.RegraResponsavelAbate(DBEDT_ResponsavelAbate->isEnabled());
