@@ -186,6 +186,20 @@ void montaAba(TF_OrdemCompraDetalhe& janela, QWidget* pagina) {
                 saiNumero();
             }
         }));
+    // A lot released for invoicing (or its release undone) may open or close the
+    // link: once every tab is built, the release button's clicks refresh it.
+    QMetaObject::invokeMethod(
+        painel,
+        [=, &janela, &c] {
+            auto* libera = janela.findChild<QAbstractButton*>(QStringLiteral("b_LiberaFaturamento"));
+            if (!libera) return;
+            QObject::connect(libera, &QAbstractButton::clicked, painel, korva::frame::Protegido([=, &c] {
+                                 AtivaBotoesOrdemRecebimento(c, *estado, ordem(), false);
+                                 mostra();
+                             }),
+                             Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

@@ -252,11 +252,17 @@ void CabecalhoOrdemCompra::SaiPropriedade(const QString& textoEntrada) {
             "select id_item_ordem_compra_gado, id_especie_gado from "
             "korva_pec.item_ordem_compra_gado where id_ordem_compra_gado = :id",
             {{"id", t.FieldByName("Número Ordem Compra").Value()}});
+        const Value uf = t.FieldByName("UF").Value();
         while (itens.next()) {
+            // Q_AtualizaPauta: the state's value for the species, 0 when the table has none.
+            const Value pauta = db.queryValue(
+                "SELECT /*PRG# 3362*/ VALOR FROM KORVA_PEC.PAUTA_COMPRA_GADO WHERE UF = :UF AND ID_ESPECIE_GADO = "
+                ":ID_ESPECIE_GADO",
+                {{"UF", uf}, {"ID_ESPECIE_GADO", itens.value("id_especie_gado")}});
             db.execute(
-                "update /*PRG# 3362*/ KORVA_PEC.ITEM_ORDEM_COMPRA_GADO set VALOR_PAUTA = 0 "
+                "update /*PRG# 3362*/ KORVA_PEC.ITEM_ORDEM_COMPRA_GADO set VALOR_PAUTA = :VALOR_PAUTA "
                 "where ID_ITEM_ORDEM_COMPRA_GADO = :ID",
-                {{"ID", itens.value("id_item_ordem_compra_gado")}});
+                {{"VALOR_PAUTA", pauta.isNull() ? Value(0) : pauta}, {"ID", itens.value("id_item_ordem_compra_gado")}});
             ++itensPautaAtualizados;
         }
     }

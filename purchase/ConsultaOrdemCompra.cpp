@@ -255,6 +255,9 @@ void MontaConsultaOrdemCompra(korva::db::Dataset& q) {
              "          WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND NVL(ANF.TIPO_NOTA, ' ') <> 'C'",
              "            AND (:PROPRIETARIO = 0 OR NE.CODIGO_FORNECEDOR = :PROPRIETARIO))))",
              ") X",
+             // The filter and the title-click sort rewrite the list through these two sections.
+             "/* Clausula WHERE */",
+             "/* Clausula ORDER BY */",
              "ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\"",
          }) {
         s.add(linha);

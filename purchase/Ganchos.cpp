@@ -6,6 +6,7 @@
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
+#include "widgets/DataControls.h"
 
 namespace korva::purchase {
 
@@ -86,8 +87,8 @@ std::optional<QString> Justificativas::PrecoAcimaTabela() {
     janela.exec();
     return janela.MemoJustificativa->toPlainText();
 }
-std::optional<QString> Justificativas::Cancelamento() {
-    TF_JustificativaOrdemCompraGado janela;
+std::optional<QString> Justificativas::Cancelamento(korva::db::Dataset& linha) {
+    TF_JustificativaOrdemCompraGado janela(linha);
     janela.exec();
     return janela.Memo->toPlainText();
 }

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace korva::db {
+class Dataset;
+}
+
 namespace korva::purchase {
 
 class TF_OrdemCompra;
@@ -76,8 +80,8 @@ public:
     virtual ~Justificativas() = default;
     // The reason of prices above the price table.
     virtual std::optional<QString> PrecoAcimaTabela();
-    // The reason of a cancellation.
-    virtual std::optional<QString> Cancelamento();
+    // The reason of a cancellation, typed into the order's row (`linha`).
+    virtual std::optional<QString> Cancelamento(korva::db::Dataset& linha);
 };
 
 // The order's copy of the discount tables follows its items' species (when the

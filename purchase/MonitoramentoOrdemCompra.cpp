@@ -153,8 +153,64 @@ MonitoramentoOrdemCompra::Resultado MonitoramentoOrdemCompra::Solicita(const Val
     return m.idSolicitacao.isEmpty() ? Resultado::Falhou : Resultado::Gravada;
 }
 
+bool MonitoramentoOrdemCompra::ModoConsulta(const Value& p) const {
+    if (ultimaLinha(p, false).isNull()) return false;
+    // The newest row of the whole list, whatever its property.
+    const Value situacao = c_.queryValue(
+        "SELECT NVL(M.SITUACAO_SOLICITACAO, -1) FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO M WHERE "
+        "M.ID_ORDEM_COMPRA_MONITORAMENTO = (SELECT MAX(M.ID_ORDEM_COMPRA_MONITORAMENTO) FROM "
+        "KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO M WHERE M.ID_ORDEM_COMPRA_GADO = :OC OR (NVL(M.ID_ORDEM_COMPRA_GADO, "
+        "0) = 0 AND M.ID_PROPRIEDADE_RURAL IN (:P1, :P2)))",
+        {{"OC", idOrdem_}, {"P1", principal_}, {"P2", recebimento_}});
+    return !situacao.isNull() && (situacao.toInt() == 0 || situacao.toInt() == 1);
+}
+
+MonitoramentoOrdemCompra::Resultado MonitoramentoOrdemCompra::ConsultaSolicitacao(const Value& chave) {
+    db::Cursor r = c_.query(
+        "SELECT ID_SOLICITACAO, ID_PROPRIEDADE_RURAL FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE "
+        "ID_ORDEM_COMPRA_MONITORAMENTO = :K",
+        {{"K", chave}});
+    if (!r.next() || r.value(0).isNull()) return Resultado::Falhou;
+    const Value solicitacao = r.value(0), propriedade = r.value(1);
+    r.close();
+    const QString numeroCar =
+        c_.queryValue("SELECT NUMERO_CAR FROM KORVA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :P",
+                      {{"P", principal_}})
+            .toQString();
+    services::tNicePlanetAPI api(c_);
+    const TMonitoramento m = api.obterMonitoramento(numeroCar, unidade_, idOrdem_.toQString(), solicitacao.toQString(),
+                                                    true, prioridade_, QStringLiteral(" "), QStringLiteral("0"));
+    if (!m.idSolicitacao.isEmpty()) {
+        c_.execute(
+            "UPDATE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO SET SITUACAO_SOLICITACAO = :S, MENSAGEM = :MSG, "
+            "ID_ORDEM_COMPRA_GADO = CASE WHEN NVL(ID_ORDEM_COMPRA_GADO, 0) = 0 THEN :OC ELSE ID_ORDEM_COMPRA_GADO END "
+            "WHERE ID_ORDEM_COMPRA_MONITORAMENTO = :K",
+            {{"S", numero(m.status_solicitacao)}, {"MSG", texto(m.smessage)}, {"OC", idOrdem_}, {"K", chave}});
+        if (m.status_solicitacao == "2")
+            c_.execute(
+                "UPDATE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO SET DATA_CONCLUSAO = :D, ID_MONITORAMENTO = :M, "
+                "SITUACAO_MONITORAMENTO = :SM WHERE ID_ORDEM_COMPRA_MONITORAMENTO = :K",
+                {{"D", data(m.data_conclusao)},
+                 {"M", numero(m.monitoramento)},
+                 {"SM", numero(m.status_monitoramento)},
+                 {"K", chave}});
+    }
+    const Value monitoramento = c_.queryValue(
+        " select max(o.id_monitoramento) id_monitoramento from korva_pec.ordem_compra_monitoramento o where "
+        "o.id_ordem_compra_gado = :OC and o.id_solicitacao = :S",
+        {{"OC", idOrdem_}, {"S", solicitacao}});
+    if (monitoramento.isNull()) return m.idSolicitacao.isEmpty() ? Resultado::Falhou : Resultado::Gravada;
+    const bool ehPrincipal = !principal_.isNull() && propriedade.toText() == principal_.toText();
+    c_.execute(std::string("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ") +
+                   (ehPrincipal ? "NUMERO_MONITORAMENTO_TAC" : "NUMERO_MONIT_TAC_RECEB") +
+                   " = :N WHERE ID_ORDEM_COMPRA_GADO = :OC",
+               {{"N", monitoramento.toQString()}, {"OC", idOrdem_}});
+    return Resultado::Gravada;
+}
+
 MonitoramentoOrdemCompra::Resultado MonitoramentoOrdemCompra::Consulta(const Value& p) {
-    const Value linha = ultimaLinha(p, true);
+    // The property's newest row, the one the list makes current.
+    const Value linha = ultimaLinha(p, false);
     if (linha.isNull()) return Resultado::Falhou;
     const QString numeroCar = car(p);
     if (numeroCar.isEmpty()) return Resultado::SemCar;

@@ -39,9 +39,17 @@ public:
 
     // A new request for the property with the dialog's priority and observation.
     Resultado Solicita(const db::Value& propriedade, const QString& prioridade, const QString& observacao);
+    // A click on a property's button queries (rather than requests) when the
+    // list's newest request is still open or in analysis (0 or 1) and the
+    // list has a row of that property.
+    bool ModoConsulta(const db::Value& propriedade) const;
     // Queries the property's newest request; an answered one stores the
     // result and copies its number into the order.
     Resultado Consulta(const db::Value& propriedade);
+    // Queries one request of the list (its key) with the order's CAR: state,
+    // message and, once answered, its monitoring; the number then goes to the
+    // main or the receiving number of the order as the row's property is.
+    Resultado ConsultaSolicitacao(const db::Value& chave);
 
 private:
     QString car(const db::Value& propriedade) const;

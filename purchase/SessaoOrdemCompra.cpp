@@ -332,9 +332,12 @@ void SessaoOrdemCompra::MainTableBeforePost() {
     }
     // 7. Receipts and producer invoices follow the new rancher and property.
     if (!insere && mudouPartes && ValidaSeExistenciaAcerto() &&
-        (ValidaNecessidadeAtualizaRecebimento() || ValidaNecessidadeAtualizaNotaFiscal()) &&
-        korva::ui::confirm(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os "
-                                          "Recebimentos e Notas Fiscais desta Ordem de Compra. Deseja continuar?"))) {
+        (ValidaNecessidadeAtualizaRecebimento() || ValidaNecessidadeAtualizaNotaFiscal())) {
+        // No keeps the order, its receipts and its invoices on the old parties.
+        if (!korva::ui::confirm(
+                QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os "
+                               "Recebimentos e Notas Fiscais desta Ordem de Compra. Deseja continuar?")))
+            throw korva::Abort();
         const Params p{{"PROPRIEDADE", campo("ID_PROPRIEDADE_RURAL")},
                        {"PROPRIETARIO", campo("ID_ENTIDADE_PROPRIETARIO")},
                        {"ID", id}};

@@ -131,7 +131,7 @@ bool TransicoesOrdemCompra::Cancelar() {
         throw korva::Abort();
     }
     if (!korva::ui::confirm(QStringLiteral("Deseja cancelar a ordem selecionada?"))) return false;
-    const std::optional<QString> motivo = justificativas().Cancelamento();
+    const std::optional<QString> motivo = justificativas().Cancelamento(t);
     if (motivo) {
         // Stored with the status re-read that follows.
         if (t.State() == DatasetState::Browse) t.Edit();
@@ -336,7 +336,11 @@ bool TransicoesOrdemCompra::PrecoAcimaTabela() {
     return !s_.MainTable->Database()
                 .queryValue(
                     "select 1 from korva_pec.item_ordem_compra_gado i where i.id_ordem_compra_gado = :id and "
-                    "i.situacao = 'AM'",
+                    "i.situacao = 'AM' "
+                    "union all "
+                    "select 1 from korva_pec.preco_originacao_item_oc n join korva_pec.preco_originacao_item pi on "
+                    "pi.id_preco_originacao_item = n.id_preco_originacao_item where n.id_ordem_compra_gado = :id and "
+                    "n.valor_negociado > n.valor_tabela + nvl(pi.valor_margem_negociacao, 0)",
                     {{"id", id()}})
                 .isNull();
 }
@@ -346,9 +350,9 @@ void TransicoesOrdemCompra::AcaoFechar() {
     const bool desfaz = t.FieldByName("Situação").Value().toText() == "FE";
     if (desfaz && !ValidaPlanejamentos()) return;
     std::optional<QString> justificativa;
+    validaFormaPagamento(id());  // also before an undo
     if (!desfaz) {
         // Everything that could refuse the follow-up is asked before the order is closed.
-        validaFormaPagamento(id());
         if (!validarParametrizacaoAprovacaoPrecoAcimaTabela()) return;
         if (PrecoAcimaTabela()) {
             justificativa = justificativas().PrecoAcimaTabela();

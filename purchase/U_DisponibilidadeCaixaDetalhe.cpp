@@ -40,13 +40,32 @@ TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(QWidget* parent) 
     topo->addWidget(cxDatalInicioVigencia);
     topo->addStretch(1);
     coluna->addLayout(topo);
-    grd_AlcadaCompraDiaria = new QTableWidget(0, 7, areaCliente());
+    grd_AlcadaCompraDiaria = new QTableWidget(0, 8, areaCliente());
     grd_AlcadaCompraDiaria->setObjectName("grd_AlcadaCompraDiaria");
     grd_AlcadaCompraDiaria->setHorizontalHeaderLabels({"Data", "Caixa Previsto", "Valor Comprado", "Valor Faturado",
-                                                       "Total a Pagar", "Realizado ", "Caixa Disponível"});
+                                                       "Total a Pagar", "Realizado ", "Caixa Disponível",
+                                                       QStringLiteral("Alçada Compra")});
+    grd_AlcadaCompraDiaria->setColumnHidden(7, true);
     grd_AlcadaCompraDiaria->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grd_AlcadaCompraDiaria->setAlternatingRowColors(true);
     grd_AlcadaCompraDiaria->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grd_AlcadaCompraDiaria->verticalHeader()->hide();
+    // The bands over the columns: the three amounts to pay under "Valor a Pagar"
+    // (the columns share the width equally, so the bands take 2, 3, 1 and 1 shares).
+    auto* bandas = new QWidget(areaCliente());
+    bandas->setObjectName("view_CompraDiaria_Bandas");
+    auto* linhaBandas = new QHBoxLayout(bandas);
+    linhaBandas->setContentsMargins(0, 0, 0, 0);
+    linhaBandas->setSpacing(0);
+    for (const auto& [texto, partes] :
+         {std::pair{"", 2}, std::pair{"Valor a Pagar", 3}, std::pair{"", 1}, std::pair{"", 1}}) {
+        auto* banda = new korva::widgets::Label(QString::fromUtf8(texto), bandas);
+        banda->setAlignment(Qt::AlignCenter);
+        banda->setFrameShape(QFrame::StyledPanel);
+        if (*texto) banda->setObjectName("bandValorPagar");
+        linhaBandas->addWidget(banda, partes);
+    }
+    coluna->addWidget(bandas);
     coluna->addWidget(grd_AlcadaCompraDiaria);
     vCodigoEmpresa = korva::frame::EmpresaAtual().toDouble();
     cxDatalInicioVigencia->setDate(hojeServidor());

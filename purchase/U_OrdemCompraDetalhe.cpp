@@ -1,5 +1,8 @@
 #include "purchase/U_OrdemCompraDetalhe.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -33,6 +36,7 @@
 #include "widgets/DataControls.h"
 #include "widgets/DatasetFieldBinding.h"
 #include "widgets/ExtendedEditors.h"
+#include "widgets/RotinasControles.h"
 
 namespace korva::purchase {
 
@@ -130,6 +134,23 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
         lugar->addWidget(e, car ? 1 : 0);
     }
     g->addLayout(lugar, linha++, 0, 1, 4);
+    // The property's route, read with the property (Q_PropriedadeRural).
+    g->addWidget(new Label(QStringLiteral("Roteiro"), Panel25), linha, 0);
+    cxDBRoteiro = new korva::widgets::Memo(Panel25);
+    cxDBRoteiro->setObjectName("cxDBRoteiro");
+    cxDBRoteiro->setReadOnly(true);
+    cxDBRoteiro->setMaximumHeight(44);
+    // Coordinates beside the route, so the CAR number keeps its width above.
+    auto* rota = new QHBoxLayout;
+    rota->addWidget(cxDBRoteiro, 1);
+    for (const auto& [rotulo, nome, field] : {std::tuple{"Latitude", "DBTextLatitude", "LATITUDE"},
+                                              std::tuple{"Longitude", "DBTextLongitude", "LONGITUDE"}}) {
+        rota->addWidget(new Label(QString::fromUtf8(rotulo), Panel25), 0, Qt::AlignTop);
+        auto* e = campo(Panel25, nome, field, true);
+        e->setMaximumWidth(110);
+        rota->addWidget(e, 0, Qt::AlignTop);
+    }
+    g->addLayout(rota, linha++, 1, 1, 3);
     Panel5 = new Panel(Panel25);
     Panel5->setObjectName("Panel5");
     auto* comprador = new QHBoxLayout(Panel5);
@@ -161,6 +182,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
         numero->addWidget(new Label(QString::fromUtf8(rotulo), Panel25));
         numero->addWidget(campo(Panel25, nome, field, true));
     }
+    lblValidadeOc = new Label(QStringLiteral("Validade"), Panel25);
+    lblValidadeOc->setObjectName("lblValidadeOc");
+    DBTextValidade = campo(Panel25, "DBTextValidade", "DATA_VALIDADE", true);
+    numero->addWidget(lblValidadeOc);
+    numero->addWidget(DBTextValidade);
     g->addLayout(numero, linha++, 0, 1, 4);
     coluna->addWidget(Panel25);
 
@@ -257,6 +283,36 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     gg->addWidget(DBEdt_Procedencia, 3, 1);
     gg->addWidget(b_destino_abate, 3, 2);
     gg->addWidget(campo(geral, "DBText16", "DESCRICAO_DESTINO_ABATE", true), 3, 3);
+    gg->addWidget(new Label(QStringLiteral("Quantidade Caminhão"), geral), 4, 0);
+    gg->addWidget(campo(geral, "DBEditQuantidadeCaminhao", "Quantidade Caminhão"), 4, 1);
+    // The order's flags (panel pnlchecks); ticked is 1, unticked 0.
+    pnlchecks = new Panel(geral);
+    pnlchecks->setObjectName("pnlchecks");
+    auto* checks = new QHBoxLayout(pnlchecks);
+    checks->setContentsMargins(4, 2, 4, 2);
+    auto marca = [&](const char* nome, const QString& texto, const char* field) {
+        auto* c = new korva::widgets::DBCheckBox(texto, pnlchecks);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setValueChecked(1);
+        c->setValueUnchecked(0);
+        c->setBinding(new DatasetFieldBinding(t, QString::fromUtf8(field)));
+        checks->addWidget(c);
+        return c;
+    };
+    DBCheckBox2 = marca("DBCheckBox2", QStringLiteral("Pesar no Balanção"), "Pesar Balança");
+    DBCheckBox1 = marca("DBCheckBox1", QStringLiteral("Compra/Transferência"), "COMPRA_TRANSFERENCIA");
+    DBCheckBox5 = marca("DBCheckBox5", QStringLiteral("Participa Programa Bônus"), "PARTICIPA_PROGRAMA_BONUS");
+    DBCheckDesconsideraDespesaAcessoria =
+        marca("DBCheckDesconsideraDespesaAcessoria", QStringLiteral("Desconsiderar Despesa Acessória"),
+              "DESCONSIDERA_DESPESA_ACESSORIA");
+    DBCheckBoxEtiquetaCouro =
+        marca("DBCheckBoxEtiquetaCouro", QStringLiteral("Imprimir Etiqueta Couro"), "IMPRIMIR_ETIQUETA_COURO");
+    // Traced or not follows the provenance.
+    DBCheckRastreado = marca("DBCheckRastreado", QStringLiteral("Rastreado"), "RASTREADO");
+    DBCheckRastreado->setReadOnly(true);
+    DBCheckRastreado->setFocusPolicy(Qt::NoFocus);
+    checks->addStretch(1);
+    gg->addWidget(pnlchecks, 5, 0, 1, 4);
     connect(tipoAbate, &korva::widgets::RadioGroupBase::itemChosen, this, korva::frame::Protegido([this] {
                 Cabecalho.RegraResponsavelAbate(DBEDT_ResponsavelAbate->isEnabled());
                 PNL_ResponsavelAbate->setVisible(Cabecalho.painelResponsavelVisivel);
@@ -271,6 +327,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     frete->setValues({QStringLiteral("C"), QStringLiteral("P")});
     frete->setBinding(new DatasetFieldBinding(t, QStringLiteral("Tipo Frete")));
     tg->addWidget(frete, 0, 0, 1, 3);
+    cxDBRadioGroupFrete = frete;
+    connect(frete, &korva::widgets::RadioGroupBase::itemChosen, this,
+            korva::frame::Protegido([this] { RegraFrete(); }));
     DBEdit6 = campo(transporte, "DBEdit6", "Código Transportadora");
     b_transportadora = NovoBotao(transporte, "b_transportadora", "...", Qt::ToolButtonTextOnly);
     tg->addWidget(DBEdit6, 1, 0);
@@ -303,6 +362,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
     saida(DBEdit3, [this] {
         Cabecalho.SaiPropriedade(GuardaEntradaUF);
         GuardaSaidaUF = DBEdit3->text();
+        AbrePropriedadeRural();
     });
     connect(DBEdit3->link(), &korva::widgets::FieldLink::entered, this, [this] { GuardaEntradaUF = DBEdit3->text(); });
     saida(DBEdit7, [this] { Cabecalho.SaiComprador(); });
@@ -350,13 +410,17 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
                             "h.id_propriedade_rural = p.id_propriedade_rural and h.data = (select max(h2.data) from "
                             "korva_pec.historico_bloqueio_propriedade h2 where h2.id_propriedade_rural = "
                             "p.id_propriedade_rural)), ' ') <> 'B'",
-                        [this] { Cabecalho.SaiPropriedade(GuardaEntradaUF); });
+                        [this] {
+                            Cabecalho.SaiPropriedade(GuardaEntradaUF);
+                            AbrePropriedadeRural();
+                        });
             }));
     // A new order starts with its negotiation open, once the base action saved and inserted.
     disconnect(B_Novo, &QToolButton::clicked, this, nullptr);
     connect(B_Novo, &QToolButton::clicked, this, korva::frame::Protegido([this] {
                 B_NovoClick();
                 dadosNegociacao().Libera(*this, true);
+                if (cxDBRadioGroupFrete->isEnabled()) RegraFrete();
             }));
     // Status buttons: the row is saved with its checks first, then the transition runs.
     connect(SpeedButton25, &QToolButton::clicked, this,
@@ -371,6 +435,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
                 });
             }));
     FirstTabField = DBEdit1;
+    connect(PageControl2, &QTabWidget::currentChanged, this,
+            korva::frame::Protegido([this](int) { PageControl2Change(); }));
 
     RegistraAbaRecebimento();
     for (auto it = abas_.cbegin(); it != abas_.cend(); ++it)
@@ -411,6 +477,7 @@ void TF_OrdemCompraDetalhe::acaoSituacao(const std::function<void(TransicoesOrde
                 auto& t = *d->Sessao.MainTable;
                 if (t.Active() && !t.IsEmpty() && t.State() == DatasetState::Browse) t.Edit();
                 d->AtivaBotoes();
+                emit d->SituacaoAlterada();
             });
         }
     } fim{this};
@@ -561,6 +628,17 @@ void TF_OrdemCompraDetalhe::FormShow() {
     mostraAba("TabSheetPrecosNegociados", v.precosNegociados);
     mostraAba("TabSheet1", v.precoContratual);
     Panel5->setVisible(v.comprador);
+    lblValidadeOc->setVisible(v.validade);
+    DBTextValidade->setVisible(v.validade);
+    DBCheckBox1->setVisible(v.compraTransferencia);
+    DBCheckDesconsideraDespesaAcessoria->setVisible(v.despesaAcessoria);
+    DBCheckBox5->setVisible(v.bonus);
+    DBCheckBoxEtiquetaCouro->setVisible(v.etiquetaCouro);
+    // The lot totals' labels, where the lots' subject made them.
+    if (auto* l = findChild<QLabel*>("Label75")) l->setText(v.rotuloValorTotal);
+    for (const char* nome : {"Label26", "DBText19"})
+        if (auto* w = findChild<QWidget*>(nome)) w->setVisible(v.bonus || v.inss);
+    if (cxDBRadioGroupFrete->isEnabled()) RegraFrete();
     Cabecalho.RegraResponsavelAbate(false);
     PNL_ResponsavelAbate->setVisible(Cabecalho.painelResponsavelVisivel);
 
@@ -573,17 +651,114 @@ void TF_OrdemCompraDetalhe::FormShow() {
         t.FieldByName("Descrição Situação").SetValue(it->second);
     // The lot-price package generates its rows while the window is open.
     db.execute("Begin\nKORVA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros := 1;\nEnd;");
-    if (t.State() == DatasetState::Edit && Sessao.VerificaExisteEscalaAbate())
-        for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton9, DBEdit3, SpeedButton10,
-                                                          DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
-            w->setEnabled(false);
+    somenteLeitura_ = false;
+    const bool geraFaturamento = korva::frame::ValorConfiguracao("gera_faturamento_ordem_compra").toInt() != 0;
+    if (geraFaturamento) {
+        AtivaBotoes();
+    } else if (t.State() == DatasetState::Edit) {
+        if (Sessao.VerificaExisteEscalaAbate())
+            for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton9, DBEdit3, SpeedButton10,
+                                                              DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+                w->setEnabled(false);
+        if (AcertoFechadoNoLoteAtual()) somenteLeitura();
+    }
+    // Open again for the order, unless a closed settlement left only the exit.
+    cxDBRadioGroupFrete->setEnabled(!somenteLeitura_);
     aplicaTrava(true);
+    VerificaAcertoOrdemCompra(ordem.toDouble());
+    AbrePropriedadeRural();
+    // The slaughter type stays once a carcass of the order was weighed.
+    findChild<QWidget*>("cxDBRadioGroup1")
+        ->setEnabled(findChild<QWidget*>("cxDBRadioGroup1")->isEnabled() && !Sessao.VerificaExisteAbate());
     PageControl2->setCurrentWidget(Aba("TabSheet2"));
     PageControl1->setCurrentWidget(Aba("TabGeral"));
     if (DBEdit7->isVisible() && DBEdit7->isEnabled())
         DBEdit7->setFocus();
     else if (DBEdit1->isEnabled())
         DBEdit1->setFocus();
+}
+
+void TF_OrdemCompraDetalhe::RegraFrete() {
+    auto& t = *Sessao.MainTable;
+    const bool produtor = t.FieldByName("Tipo Frete").Value().toQString() == QLatin1String("P");
+    DBEdit6->setReadOnly(produtor);
+    DBEdit6->setProperty("cor", produtor ? QStringLiteral("clBtnFace") : QStringLiteral("clWindow"));
+    b_transportadora->setEnabled(!produtor);
+    if (produtor && (t.State() == DatasetState::Edit || t.State() == DatasetState::Insert)) {
+        t.FieldByName("Código Transportadora").Clear();
+        t.FieldByName("Razão Social Transportadora").Clear();
+    }
+}
+
+void TF_OrdemCompraDetalhe::AbrePropriedadeRural() {
+    auto& t = *Sessao.MainTable;
+    if (!t.Active() || t.IsEmpty()) return;
+    const Value roteiro = t.Database().queryValue(
+        "select /*PRG# 3362*/ roteiro from korva_pec.propriedade_rural where "
+        "id_propriedade_rural = :ID_PROPRIEDADE_RURAL",
+        {{"ID_PROPRIEDADE_RURAL", t.FieldByName("ID_PROPRIEDADE_RURAL").Value()}});
+    cxDBRoteiro->setPlainText(roteiro.isNull() ? QString() : roteiro.toQString());
+}
+
+void TF_OrdemCompraDetalhe::VerificaAcertoOrdemCompra(double idOrdem) {
+    const bool temAcerto = !Sessao.MainTable->Database()
+                                .queryValue(
+                                    " select 1 "
+                                    "   from korva_pec.acerto a "
+                                    " where a.id_ordem_compra_gado = :id_ordem_compra_gado "
+                                    "   and a.cancelado = 0 ",
+                                    {{"id_ordem_compra_gado", idOrdem}})
+                                .isNull();
+    DBCheckDesconsideraDespesaAcessoria->setEnabled(!temAcerto);
+}
+
+bool TF_OrdemCompraDetalhe::AcertoFechadoNoLoteAtual() const {
+    auto& t = *Sessao.MainTable;
+    // Q_Consulta_Acerto on the lot the lots tab opens on: the order's first by sequence.
+    return !t.Database()
+                .queryValue(
+                    "select /*PRG# 3362*/ 1 from korva_pec.acerto a join korva_pec.acerto_lote al on al.id_acerto = "
+                    "a.id_acerto where al.id_lote_abate = (select min(l.id_lote_abate) from korva_pec.lote_abate l "
+                    "where l.id_ordem_compra_gado = :ID and nvl(l.sequencia, 0) = (select min(nvl(l2.sequencia, 0)) "
+                    "from korva_pec.lote_abate l2 where l2.id_ordem_compra_gado = :ID)) and a.encerrado = 1 and "
+                    "a.cancelado = 0",
+                    {{"ID", t.FieldByName("Número Ordem Compra").Value()}})
+                .isNull();
+}
+
+void TF_OrdemCompraDetalhe::somenteLeitura() {
+    somenteLeitura_ = true;
+    korva::widgets::HabilitaControles(this, false);
+    B_Sair->setEnabled(true);
+    for (QAction* a : findChildren<QAction*>())
+        if (a->objectName() != QLatin1String("Sair1")) a->setEnabled(false);
+    if (auto* g = findChild<QAbstractItemView*>("grd_FormaPagamento"))
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TF_OrdemCompraDetalhe::PageControl2Change() {
+    auto& t = *Sessao.MainTable;
+    if (PageControl2->currentWidget() == Aba("TabSheet12") && t.State() == DatasetState::Edit &&
+        t.Database()
+            .queryValue("select 1 from korva_pec.acerto where id_ordem_compra_gado = :ID and cancelado = 0",
+                        {{"ID", t.FieldByName("Número Ordem Compra").Value()}})
+            .isNull()) {
+        Grava();
+        t.Edit();
+    }
+    if (auto* tipo = findChild<QWidget*>("cxDBRadioGroup1"); tipo && Sessao.VerificaExisteAbate())
+        tipo->setEnabled(false);
+}
+
+bool TF_OrdemCompraDetalhe::eventFilter(QObject* o, QEvent* e) {
+    // FormKeyPress: while the payment grid has the focus its keys stay with it
+    // (Enter ends a cell there instead of moving to the next control).
+    if (e->type() == QEvent::KeyPress)
+        if (auto* g = findChild<QWidget*>("grd_FormaPagamento")) {
+            QWidget* foco = QApplication::focusWidget();
+            if (foco && (foco == g || g->isAncestorOf(foco))) return false;
+        }
+    return TF_DetailGrid5::eventFilter(o, e);
 }
 
 void TF_OrdemCompraDetalhe::AtivaBotoes() {
@@ -616,6 +791,11 @@ void TF_OrdemCompraDetalhe::AtivaBotoes() {
               std::pair{"SpeedButton13", plano->botoesItens},
               std::pair{"ckbNegociacaoMercadoFuturo", std::optional(plano->mercadoFuturo)}})
             if (auto* b = findChild<QAbstractButton*>(nome); b && estado) b->setEnabled(*estado);
+        if (plano->alteraPreco) {
+            if (auto* b = findChild<QWidget*>("cxButtonAlteraPrecoNegociado")) b->setEnabled(*plano->alteraPreco);
+            ValorNegociadoEditavel(*plano->alteraPreco);
+        }
+        if (plano->formaPagamento) pagamentoEditavel(*plano->formaPagamento, *plano->formaPagamento);
     }
     aplicaTrava(false);
 }
@@ -639,6 +819,14 @@ void TF_OrdemCompraDetalhe::aplicaTrava(bool naAbertura) {
     const TravaAprovacao trava =
         TravaDeAprovacao(t.FieldByName("Situação").Value().toQString(), aprovacao, bloq, acertoFechado, naAbertura);
     if (!trava.aplica) return;
+    pagamentoEditavel(trava.botoesPagamento, trava.gradePagamento);
+    // Where the include rule lets an approved or received order take items, its
+    // items stay open to change and delete as well (the item editor asks for the release).
+    const bool inclui = habilitaBotaoInclui();
+    for (const char* nome : {"SpeedButton6", "SpeedButton11", "SpeedButton13"})
+        if (auto* w = findChild<QWidget*>(nome)) w->setEnabled(inclui);
+    if (auto* w = findChild<QWidget*>("cxButtonAlteraPrecoNegociado")) w->setEnabled(false);
+    ValorNegociadoEditavel(false);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9,
                                                       SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate,
                                                       b_transportadora, findChild<QWidget*>("cxDBRadioGroupFrete")})
@@ -646,9 +834,22 @@ void TF_OrdemCompraDetalhe::aplicaTrava(bool naAbertura) {
     DBEdit6->setReadOnly(!trava.cabecalho);
     for (const char* nome : {"cxDBDateEdit1", "cxDBDateEdit2"})
         if (auto* w = findChild<QWidget*>(nome)) w->setEnabled(trava.datas);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             findChild<QWidget*>("cxDBRadioGroup1"), findChild<QWidget*>("cxDBRadioGroupNegociacao"), DBEdit4, b_moeda})
+    for (QWidget* w : std::initializer_list<QWidget*>{findChild<QWidget*>("cxDBRadioGroup1"),
+                                                      findChild<QWidget*>("cxDBRadioGroupNegociacao"), DBEdit4, b_moeda,
+                                                      DBCheckBox2})
         w->setEnabled(trava.negociacao);
+}
+
+void TF_OrdemCompraDetalhe::ValorNegociadoEditavel(bool editavel) {
+    if (auto* g = findChild<QAbstractItemView*>("cxGridDBTableView1"))
+        g->setEditTriggers(editavel ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+void TF_OrdemCompraDetalhe::pagamentoEditavel(bool botoes, bool grade) {
+    for (const char* nome : {"SpeedButton15", "SpeedButton16"})
+        if (auto* b = findChild<QWidget*>(nome)) b->setEnabled(botoes);
+    if (auto* g = findChild<QAbstractItemView*>("grd_FormaPagamento"))
+        g->setEditTriggers(grade ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
 void TF_OrdemCompraDetalhe::closeEvent(QCloseEvent* e) {

@@ -15,7 +15,12 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
+class QLabel;
+
 namespace korva::widgets {
+class Memo;
+class CxDBRadioGroup;
+class DBCheckBox;
 class DBEdit;
 class Panel;
 }  // namespace korva::widgets
@@ -48,6 +53,9 @@ public:
     korva::widgets::DBEdit *DBText3, *DBText4, *DBText5, *DBTXT_ResponsavelAbate;
     QToolButton *SpeedButton12, *SpeedButton9, *SpeedButton10, *SpeedButton14, *BTN_ResponsavelAbate;
     korva::widgets::Panel *Panel5, *PNL_ResponsavelAbate;
+    korva::widgets::Memo* cxDBRoteiro;
+    QLabel* lblValidadeOc;
+    korva::widgets::DBEdit* DBTextValidade;
     // Status tool bar.
     QWidget* ToolBar2;
     QToolButton *SpeedButton25, *SpeedButton28, *btnCalcularAcerto_OLD, *SpeedButton38, *btnModificar;
@@ -56,6 +64,9 @@ public:
     // Geral and Transporte.
     korva::widgets::DBEdit *DBEdit4, *DBEdt_Procedencia, *DBEdit6;
     QToolButton *b_moeda, *b_destino_abate, *b_transportadora;
+    korva::widgets::Panel* pnlchecks;
+    korva::widgets::DBCheckBox *DBCheckBox2, *DBCheckBox1, *DBCheckBox5, *DBCheckDesconsideraDespesaAcessoria,
+        *DBCheckBoxEtiquetaCouro, *DBCheckRastreado;
 
     // The page of a tab by its objectName (every tab exists, shown or not).
     QWidget* Aba(const QString& nome) const { return abas_.value(nome); }
@@ -63,7 +74,21 @@ public:
 
     // The status buttons and locks of the row's status.
     void AtivaBotoes();
+    // The carrier follows who pays the freight ("P" producer: no carrier).
+    void RegraFrete();
+    // The property's route into cxDBRoteiro.
+    void AbrePropriedadeRural();
+    // The accessory-expense check box is open only while the order has no live settlement.
+    void VerificaAcertoOrdemCompra(double idOrdem);
+    korva::widgets::CxDBRadioGroup* cxDBRadioGroupFrete;
+    // The negotiated-value column of "Preços Negociados" (where that tab was built) open or locked.
+    void ValorNegociadoEditavel(bool editavel);
 
+signals:
+    // After a status action of the tool bar, once the buttons follow the new status.
+    void SituacaoAlterada();
+
+public:
     // DetalheAberto.
     bool Mostrando() const override { return isVisible(); }
     void Foca(CampoDetalhe campo) override;
@@ -72,11 +97,16 @@ public:
 protected:
     void FormShow() override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* novaAba(QTabWidget* pai, const char* nome, const QString& titulo);
     void mostraAba(const QString& nome, bool visivel);
     void aplicaTrava(bool naAbertura);
+    void pagamentoEditavel(bool botoes, bool grade);
+    bool AcertoFechadoNoLoteAtual() const;
+    void somenteLeitura();
+    void PageControl2Change();
     void saida(QWidget* controle, std::function<void()> fn);
     void acaoSituacao(const std::function<void(TransicoesOrdemCompra&)>& acao);
     void busca(QToolButton* botao, const char* campo, const QString& sql, std::function<void()> saida);
@@ -85,6 +115,7 @@ private:
     QMap<QString, QWidget*> abas_;
     QMap<QString, QPair<QTabWidget*, QString>> titulos_;
     bool fechando_ = false;
+    bool somenteLeitura_ = false;  // a closed settlement of the current lot left only the exit
 };
 
 // The detail window while one of the register's actions runs.

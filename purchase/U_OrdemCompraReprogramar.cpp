@@ -111,7 +111,7 @@ void TF_OrdemCompraReprogramar::btnReprogramarClick() {
         Q_ExecutaAlteracao->ExecSQL();
         accept();
     } catch (const std::exception& e) {
-        korva::ui::error(QStringLiteral("Falha ao Reprogramar a Ordem de Compra!\r\nErro: ") +
+        korva::ui::error(QStringLiteral("Falha ao Reprogramar a Ordem de Compra!\rErro: ") +
                          QString::fromUtf8(e.what()));
     }
 }

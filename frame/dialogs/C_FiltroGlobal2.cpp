@@ -306,6 +306,9 @@ void TF_FiltroGlobal2::DBComboBox2Change(int p) {
 
 void TF_FiltroGlobal2::B_OK1Click() {
     Q_Criterio->CheckBrowseMode();
+    // A refused value keeps the dialog open with every criterion typed
+    // (SecaoWhere shows its message and aborts before the dialog closes).
+    if (tabela_) SecaoWhere(*tabela_);
     accept();
 }
 
@@ -325,8 +328,13 @@ void TF_FiltroGlobal2::Filtro(Dataset& MTable) {
     mostraLinhas();
     struct Limpa {
         std::vector<ParametroFiltro>& p;
-        ~Limpa() { p.clear(); }
-    } limpa{ParametersValues};
+        korva::db::Dataset*& t;
+        ~Limpa() {
+            p.clear();
+            t = nullptr;
+        }
+    } limpa{ParametersValues, tabela_};
+    tabela_ = &MTable;
     if (exec() != QDialog::Accepted) return;
     AplicaCriterios(MTable);
 }

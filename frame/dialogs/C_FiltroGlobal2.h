@@ -79,6 +79,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    korva::db::Dataset* tabela_ = nullptr;  // the query being filtered while the dialog shows
+
+private:
     void criaPainel(int i);
     void mostraLinhas();
     int linhaDoPainel(int p) const;

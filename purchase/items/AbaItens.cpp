@@ -190,9 +190,10 @@ PaginaItens::PaginaItens(TF_OrdemCompraDetalhe& janela, QWidget* pagina) : QObje
     auto saidaPropriedade = korva::frame::OnExitDe(janela.DBEdit3);
     korva::frame::DefineOnExit(janela.DBEdit3, [saidaPropriedade, this] {
         if (saidaPropriedade) saidaPropriedade();
-        itens->Abre();
+        Abre();
     });
-    connect(janela.SpeedButton10, &QToolButton::clicked, this, Protegido([this] { itens->Abre(); }));
+    // Reopened through the page, so the grid keeps its columns (not the dataset's internal ones).
+    connect(janela.SpeedButton10, &QToolButton::clicked, this, Protegido([this] { Abre(); }));
 }
 
 void PaginaItens::Abre() {

@@ -315,7 +315,7 @@ private:
             if (temValor(principal)) korva::frame::InsereClausulaIn(26, principal);
             if (qual == Botao::Nova && temValor(recebimento)) korva::frame::InsereClausulaIn(26, recebimento);
         }
-        if (qual != Botao::Nova && temValor(alvo) && m.Pendente(alvo)) {
+        if (qual != Botao::Nova && temValor(alvo) && m.ModoConsulta(alvo)) {
             m.Consulta(alvo);
             return;
         }
@@ -346,8 +346,7 @@ private:
             }
         } fim{this, chave};
         if (Q_OrdemCompraMonitoramento.FieldByName("ID").Value().isNull()) return;
-        MonitoramentoOrdemCompra(conexao(), ordem())
-            .Consulta(Q_OrdemCompraMonitoramento.FieldByName("ID_PROPRIEDADE_RURAL").Value());
+        MonitoramentoOrdemCompra(conexao(), ordem()).ConsultaSolicitacao(chave);
     }
 
     // The receiving rancher typed or chosen: an active rancher's name, else a refusal.

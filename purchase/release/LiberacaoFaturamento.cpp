@@ -32,7 +32,8 @@ const char* tipoPeso(int pesoMorto) { return pesoMorto != 0 ? "M" : "V"; }
 
 std::optional<LoteLiberacao> LeLoteLiberacao(Connection& c, qint64 lote) {
     db::Cursor cur = c.query(
-        "SELECT L.DATA_ENCERRAMENTO, L.DATA_LIBERACAO_FAT, (SELECT COUNT(*) FROM KORVA_PEC.ACERTO A, "
+        "SELECT L.DATA_ENCERRAMENTO, NVL(L.DATA_LIBERACAO_FAT, L.DATA_LIBERACAO_FAT_WF), (SELECT COUNT(*) FROM "
+        "KORVA_PEC.ACERTO A, "
         "KORVA_PEC.ACERTO_LOTE AL WHERE AL.ID_ACERTO = A.ID_ACERTO AND AL.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND "
         "A.CANCELADO = 0) FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE",
         {{"ID_LOTE_ABATE", lote}});

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -222,6 +223,24 @@ public:
                 });
         connect(SpeedButton15, &QToolButton::clicked, this, korva::frame::Protegido([this] { adiciona(); }));
         connect(SpeedButton16, &QToolButton::clicked, this, korva::frame::Protegido([this] { exclui(); }));
+        // The grid's popup offers the same two actions, enabled as their buttons are.
+        auto* menu = new QMenu(grd_FormaPagamento);
+        menu->setObjectName("PopupMenuFormaPagamento");
+        Adiciona5 = menu->addAction(QStringLiteral("&Adiciona"));
+        Adiciona5->setObjectName("Adiciona5");
+        Exclui5 = menu->addAction(QStringLiteral("&Exclui"));
+        Exclui5->setObjectName("Exclui5");
+        connect(Adiciona5, &QAction::triggered, SpeedButton15, &QToolButton::click);
+        connect(Exclui5, &QAction::triggered, SpeedButton16, &QToolButton::click);
+        grd_FormaPagamento->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grd_FormaPagamento, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
+            Adiciona5->setEnabled(Adiciona5->isEnabled() && SpeedButton15->isEnabled());
+            Exclui5->setEnabled(Exclui5->isEnabled() && SpeedButton16->isEnabled());
+            menu->popup(grd_FormaPagamento->viewport()->mapToGlobal(p));
+        });
+        // After a status action (close, cancel) the limit's locks follow the new status.
+        connect(&janela, &TF_OrdemCompraDetalhe::SituacaoAlterada, this,
+                korva::frame::Protegido([this] { AtivaEdicaoAlcadaCompra(); }));
         connect(btnDisponibilidadeCaixa, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { disponibilidade(); }));
         // Leaving the grid (or saving the order from it) posts the term being edited.
@@ -236,6 +255,7 @@ public:
     db::Dataset Q_Forma_Pagamento;
     korva::widgets::CxGrid* grd_FormaPagamento;
     QToolButton *SpeedButton15, *SpeedButton16, *btnDisponibilidadeCaixa;
+    QAction *Adiciona5, *Exclui5;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -533,8 +553,12 @@ private:
         for (const char* nome : {"SpeedButton6", "SpeedButton13", "SpeedButton11", "SpeedButton15", "SpeedButton16",
                                  "cxButtonAlteraPrecoNegociado"})
             if (auto* w = janela_.findChild<QWidget*>(nome)) w->setEnabled(*livre);
+        for (QAction* a : {Adiciona5, Exclui5}) a->setEnabled(*livre);
+        grd_FormaPagamento->setEditTriggers(*livre ? QAbstractItemView::AllEditTriggers
+                                                   : QAbstractItemView::NoEditTriggers);
         if (auto* itens = janela_.findChild<QAbstractItemView*>("DBGrid13"))
             itens->setEditTriggers(*livre ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+        janela_.ValorNegociadoEditavel(*livre);
     }
 
     TF_OrdemCompraDetalhe& janela_;

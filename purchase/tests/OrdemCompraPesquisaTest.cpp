@@ -72,17 +72,19 @@ TEST_F(Pesquisa, EachCriterionListsTheOrdersItNames) {
         db::Params p;
     };
     const Caso casos[] = {
-        {"defaults: first three statuses, any date", [] {}, "C.SITUACAO IN ('PE', 'FE', 'RE')"},
+        {"defaults: first three statuses, any date", [] {}, "C.SITUACAO IN ('PE', 'FE', 'RE')", {}},
         {"no status",
          [&] {
              situacoes({false, false, false, false, false, false});
          },
-         "1 = 0"},
+         "1 = 0",
+         {}},
         {"only cancelled and calculated",
          [&] {
              situacoes({false, false, false, true, false, true});
          },
-         "C.SITUACAO IN ('AC', 'CA')"},
+         "C.SITUACAO IN ('AC', 'CA')",
+         {}},
         {"order number",
          [&] {
              situacoes({true, true, true, true, true, true});
@@ -90,12 +92,14 @@ TEST_F(Pesquisa, EachCriterionListsTheOrdersItNames) {
          },
          "C.ID_ORDEM_COMPRA_GADO = :N",
          {{"N", static_cast<long long>(numero)}}},
-        {"adviser", [&] { codigo(d->NumEdit4, 201); }, "C.ID_ENTIDADE_ACESSOR = 201" + kPadrao},
-        {"order's rancher", [&] { codigo(d->NumEdit5, 104); }, "C.ID_ENTIDADE_PROPRIETARIO = 104" + kPadrao},
-        {"species", [&] { d->DBLookupComboBox1->setCurrentIndex(d->DBLookupComboBox1->findText("VACA")); },
+        {"adviser", [&] { codigo(d->NumEdit4, 201); }, "C.ID_ENTIDADE_ACESSOR = 201" + kPadrao, {}},
+        {"order's rancher", [&] { codigo(d->NumEdit5, 104); }, "C.ID_ENTIDADE_PROPRIETARIO = 104" + kPadrao, {}},
+        {"species",
+         [&] { d->DBLookupComboBox1->setCurrentIndex(d->DBLookupComboBox1->findText("VACA")); },
          "EXISTS (SELECT 1 FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = "
          "C.ID_ORDEM_COMPRA_GADO AND I.ID_ESPECIE_GADO = 2)" +
-             kPadrao},
+             kPadrao,
+         {}},
         {"slaughter dates",
          [&] {
              d->CheckBox7->click();

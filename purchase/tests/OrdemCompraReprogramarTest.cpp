@@ -91,7 +91,7 @@ TEST_F(Reprogramar, AProcedureFailureKeepsTheWindowOpenWithItsMessage) {
     ui.answer(korva::ui::Button::Yes);
     EXPECT_FALSE(reprograma(j, 0, 0));
     EXPECT_TRUE(j.isVisible());
-    EXPECT_TRUE(ui.lastMessage().startsWith("Falha ao Reprogramar a Ordem de Compra!\r\nErro: "))
+    EXPECT_TRUE(ui.lastMessage().startsWith("Falha ao Reprogramar a Ordem de Compra!\rErro: "))
         << ui.lastMessage().toStdString();
     EXPECT_TRUE(ui.lastMessage().contains("987654 não encontrada")) << ui.lastMessage().toStdString();
 }

@@ -218,6 +218,26 @@ TEST_F(Monitoramento, NewRequestIsStoredWithItsIdAndASecondOneIsRefused) {
     EXPECT_EQ(pedidos, 1);
 }
 
+TEST_F(Monitoramento, TheListsNewestRequestDecidesBetweenQueryAndRequest) {
+    MonitoramentoOrdemCompra m(*db, id);
+    EXPECT_FALSE(m.ModoConsulta(principal)) << "no row of the property";
+    const auto linha = [&](int chave, qint64 propriedade, int situacao) {
+        db->execute(
+            "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
+            "ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, SITUACAO_SOLICITACAO) VALUES (:K, :O, :P, :K, :S)",
+            {{"K", chave}, {"O", id}, {"P", propriedade}, {"S", situacao}});
+    };
+    linha(96001, principal, 1);
+    EXPECT_TRUE(m.ModoConsulta(principal));
+    EXPECT_FALSE(m.ModoConsulta(recebimento)) << "the receiving property has no row yet";
+    // A newer request of the receiving property, already answered: a new request, not a query.
+    linha(96002, recebimento, 2);
+    EXPECT_FALSE(m.ModoConsulta(principal));
+    EXPECT_FALSE(m.ModoConsulta(recebimento));
+    linha(96003, recebimento, 0);
+    EXPECT_TRUE(m.ModoConsulta(principal));
+}
+
 TEST_F(Monitoramento, AFailedRequestIsKeptWithoutBlockingTheRetry) {
     resposta = R"({"error":true,"message":"Propriedade sem vínculo na plataforma"})";
     MonitoramentoOrdemCompra m(*db, id);

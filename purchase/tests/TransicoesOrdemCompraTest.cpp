@@ -42,7 +42,7 @@ struct Motivos : Justificativas {
         return r;
     }
     std::optional<QString> PrecoAcimaTabela() override { return proxima(); }
-    std::optional<QString> Cancelamento() override { return proxima(); }
+    std::optional<QString> Cancelamento(db::Dataset&) override { return proxima(); }
 };
 
 class Transicoes : public OrdemCompraTeste {
@@ -174,7 +174,7 @@ TEST_F(Transicoes, PaymentTermSumsBeforeAndAfterTheQuestion) {
     }
 }
 
-TEST_F(Transicoes, CashOfTheDayIsCheckedWhenClosingOnly) {
+TEST_F(Transicoes, CashOfTheDayIsCheckedWhenClosingAndBeforeAnUndo) {
     db->execute("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1");
     busca();
     const qint64 id = ordem("PE", 8);
@@ -190,16 +190,63 @@ TEST_F(Transicoes, CashOfTheDayIsCheckedWhenClosingOnly) {
     EXPECT_TRUE(ui.lastMessage().contains("Valor Parcela: 5.000,00, Caixa Disponível: 0,00"));
     EXPECT_EQ(guardado("SITUACAO", id).toText(), "PE");
 
-    // Undoing a close does not look at the cash.
+    // Undoing a close checks the terms too: refused before its question, then undone once they fit.
     const qint64 fechada = ordem("FE", 10);
+    const db::Params p{{"ID", static_cast<long long>(fechada)}};
     db->execute(
         "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = 5000, CAIXA_DISPONIVEL = 0 "
         "WHERE ID_ORDEM_COMPRA_GADO = :ID",
-        {{"ID", static_cast<long long>(fechada)}});
+        p);
     vaiPara(fechada);
+    ui.calls.clear();
+    EXPECT_THROW(TransicoesOrdemCompra(*sessao).AcaoFechar(), korva::Abort);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.lastMessage().startsWith("Não foi possível fechar a Ordem de Compra"));
+    EXPECT_EQ(guardado("SITUACAO", fechada).toText(), "FE");
+    db->execute(
+        "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET CAIXA_DISPONIVEL = 5000 WHERE "
+        "ID_ORDEM_COMPRA_GADO = :ID",
+        p);
     ui.answer(Button::Yes);
     TransicoesOrdemCompra(*sessao).AcaoFechar();
     EXPECT_EQ(guardado("SITUACAO", fechada).toText(), "PE");
+}
+
+TEST_F(Transicoes, ANegotiatedPriceAboveTableAndToleranceAlsoAsksForTheJustification) {
+    db->execute(
+        "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+        "ID_ESPECIE_GADO, VALOR_MARGEM_NEGOCIACAO) VALUES (98001, 1, 1, 10)");
+    struct Caso {
+        double negociado;  // table 300, tolerance 10
+        bool pergunta;
+    };
+    const qint64 id = ordem("PE", 8);
+    for (const Caso c : {Caso{310, false}, Caso{310.01, true}}) {
+        SCOPED_TRACE(c.negociado);
+        const db::Params p{{"ID", static_cast<long long>(id)}, {"V", c.negociado}};
+        db->execute(
+            "DELETE FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE ID_ORDEM_COMPRA_GADO = :ID OR "
+            "ID_PRECO_ORIGINACAO_ITEM_OC = 98101",
+            p);
+        db->execute(
+            "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+            "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_NEGOCIADO) VALUES (98101, :ID, 98001, 300, :V)",
+            p);
+        db->execute(
+            "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', DATA_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO "
+            "= "
+            ":ID",
+            p);
+        busca();
+        vaiPara(id);
+        motivos->respostas.clear();
+        motivos->respostas.push_back(QString());  // an empty reason, if asked
+        ui.calls.clear();
+        if (!c.pergunta) ui.answer(Button::Yes);  // the close's own question
+        TransicoesOrdemCompra(*sessao).AcaoFechar();
+        EXPECT_EQ(motivos->respostas.empty(), c.pergunta);
+        EXPECT_EQ(guardado("SITUACAO", id).toText(), c.pergunta ? "PE" : "FE");
+    }
 }
 
 TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {

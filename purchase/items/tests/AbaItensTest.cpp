@@ -4,6 +4,7 @@
 // totals and instalments, the audit log and the messages follow.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -36,6 +37,8 @@ using korva::frame::teste::QuandoModal;
 
 // Types into a data edit as a user does, then leaves it (its exit handler runs).
 void digita(korva::widgets::DBEdit* e, const QString& texto) {
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(e, &entra);  // the control remembers what it held
     e->clear();
     QTest::keyClicks(e, texto);
     ASSERT_TRUE(e->link()->commit());
@@ -457,6 +460,40 @@ TEST_F(AbaItens, TheCommissionValueShowsForAFixedValueTypeAndFollowsTheLock) {
         EXPECT_FALSE(v->DBE_Comissao->isEnabled());
         v->HabilitaValorComissao(true);
         EXPECT_TRUE(v->DBE_Comissao->isEnabled());
+    });
+}
+
+TEST_F(AbaItens, AnotherPropertyReadsTheItemsTaxValuesOfItsStateAndKeepsTheGridsColumns) {
+    db->execute(
+        "INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, CEP, NUMERO_CAR) "
+        "SELECT 61, ID_ENTIDADE_PROPRIETARIO, 'Fazenda Beira Rio', '68500-000', 'PA-1504208-00112233' FROM "
+        "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", id}});
+    // A heifer item: Pará has no tax value for heifers.
+    db->execute(
+        "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, VALOR_PAUTA, SITUACAO, FORMA_PAGAMENTO, ID_RACA) "
+        "VALUES (99002, :ID, 3, 5, 14, 280, 2900, 'O', 'VI', 1)",
+        {{"ID", id}});
+    const auto pautas = [&] {
+        QStringList r;
+        auto c = db->query(
+            "SELECT ID_ESPECIE_GADO || '=' || VALOR_PAUTA FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE "
+            "ID_ORDEM_COMPRA_GADO = :ID ORDER BY ID_ESPECIE_GADO",
+            {{"ID", id}});
+        while (c.next()) r << c.value(0).toQString();
+        return r;
+    };
+    naJanela([&](TF_OrdemCompraDetalhe* d, PaginaItens* p) {
+        const QStringList antes = colunas(p->DBGrid13);
+        const QStringList guardadas = pautas();
+        digita(d->DBEdit3, d->DBEdit3->text());  // the same property typed again: nothing changes
+        EXPECT_EQ(pautas(), guardadas);
+        digita(d->DBEdit3, "61");
+        EXPECT_EQ(d->MainTable->FieldByName("UF").AsString(), "PA");
+        EXPECT_EQ(pautas(), QStringList({"1=3800", "3=0"}));
+        EXPECT_EQ(colunas(p->DBGrid13), antes) << "no internal column shows after the items are read again";
+        EXPECT_EQ(p->DBGrid13->model()->rowCount(), 2);
     });
 }
 
