@@ -134,9 +134,10 @@ void MontaConsultaOrdemCompra(korva::db::Dataset& q) {
     }
     for (
         const char* linha : {
-            "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)",
+            // Declared as the column it is saved into, whatever the sum happens to be.
+            "       CAST(NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)",
             "              FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I",
-            "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",",
+            "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) AS NUMBER(15,2)) \"Valor Total\",",
             "       ASS.CODIGO_ENTIDADE \"Código Assessor\", ASS.NOME \"Assessor Pecuário\",",
             "       PEC.CODIGO_ENTIDADE \"Código Pecuarista\", PEC.NOME \"Pecuarista\", PEC.ID_ENTIDADE ID_PECUARISTA,",
             "       PEC.TIPO_ENTIDADE, PEC.RG_INSCRICAO,",

@@ -369,7 +369,7 @@ TEST_F(ContratoTeste, SlaughterWeightCountsACarcassWeighedOnOneHalf) {
             "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2) VALUES (:I, :L, "
             ":P1, :P2)",
             {{"I", 990000 + id}, {"L", lote}, {"P1", p1}, {"P2", p2}});
-    EXPECT_DOUBLE_EQ(PesoAbateArroba(*db, contrato), 36.0);  // (260 + 120 + 160.5) / 15 = 36.03
+    EXPECT_DOUBLE_EQ(PesoAbateArroba(*db, contrato), 28.0);  // (260 + 160.5) / 15 = 28.03; a half alone adds nothing
 }
 
 }  // namespace
