@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <set>
 #include <stdexcept>
 
 #include "db/Connection.h"
@@ -87,37 +88,39 @@ void widenNumberColumns(Connection& c, const Target& t, const std::vector<db::en
 
 // NUMBER(p,s) as Oracle keeps it: a value with more integer digits than p - s
 // is refused with ORA-01438 naming the column, and decimals beyond s round
-// (half away from zero). The engine keeps any number in any column, so two
-// triggers per table do it; they are rebuilt only when the columns change.
+// (half away from zero). The engine keeps any number in any column, so a
+// table's number columns get four triggers, built once every file ran and
+// rebuilt only when the columns change. Each fires only when its WHEN
+// clause, written with the engine's own functions, finds something to do.
 void ensureNumberChecks(Connection& c, const Target& t) {
-    if (t.schema != "main") return;
-    std::string checks, rounds, changed;
+    std::string tooLarge, checks, rounds, needsRound;
     for (const auto& col : db::engine::columns(c, t.schema, t.name)) {
         const db::OracleType type = db::OracleType::parse(col.type);
         if (type.kind != db::OracleType::Kind::Number || type.precision <= 0 || type.precision >= 38) continue;
         const int scale = type.scale < 0 ? 0 : type.scale;
         const std::string q = "\"" + col.name + "\"";
-        const std::string limit = "1e" + std::to_string(type.precision - scale);
-        const std::string rounded = "korva_round(NEW." + q + ", " + std::to_string(scale) + ")";
+        const std::string s = std::to_string(scale);
+        // What rounds to 10^(p-s) or more at the scale does not fit.
+        const std::string over = "abs(NEW." + q + ") >= (1e" + std::to_string(type.precision - scale) + " - 5e-" +
+                                 std::to_string(scale + 1) + ")";
+        tooLarge += std::string(tooLarge.empty() ? "" : " OR ") + over;
         checks += " SELECT RAISE(ABORT, 'ORA-01438: value larger than specified precision allowed for this column (" +
-                  t.name + "." + col.name + ")') WHERE abs(" + rounded + ") >= " + limit + ";";
-        rounds +=
-            std::string(rounds.empty() ? "" : ", ") + q + " = korva_round(" + q + ", " + std::to_string(scale) + ")";
-        changed += std::string(changed.empty() ? "" : " OR ") + q + " <> korva_round(" + q + ", " +
-                   std::to_string(scale) + ")";
+                  t.name + "." + col.name + ")') WHERE " + over + ";";
+        rounds += std::string(rounds.empty() ? "" : ", ") + q + " = korva_round(" + q + ", " + s + ")";
+        needsRound += std::string(needsRound.empty() ? "" : " OR ") + "round(NEW." + q + ", " + s + ") <> NEW." + q;
     }
     const std::string table = "\"" + t.name + "\"";
     const std::string base = "korva_num_" + t.name;
+    const std::string check = " WHEN " + tooLarge + " BEGIN" + checks + " END";
     const std::string round =
-        rounds.empty() ? std::string()
-                       : " UPDATE " + table + " SET " + rounds + " WHERE rowid = NEW.rowid AND (" + changed + ");";
+        " WHEN " + needsRound + " BEGIN UPDATE " + table + " SET " + rounds + " WHERE rowid = NEW.rowid; END";
     const struct {
         std::string name, sql;
     } triggers[] = {
-        {base + "_bi", "CREATE TRIGGER \"" + base + "_bi\" BEFORE INSERT ON " + table + " BEGIN" + checks + " END"},
-        {base + "_bu", "CREATE TRIGGER \"" + base + "_bu\" BEFORE UPDATE ON " + table + " BEGIN" + checks + " END"},
-        {base + "_ai", "CREATE TRIGGER \"" + base + "_ai\" AFTER INSERT ON " + table + " BEGIN" + round + " END"},
-        {base + "_au", "CREATE TRIGGER \"" + base + "_au\" AFTER UPDATE ON " + table + " BEGIN" + round + " END"},
+        {base + "_bi", "CREATE TRIGGER \"" + base + "_bi\" BEFORE INSERT ON " + table + check},
+        {base + "_bu", "CREATE TRIGGER \"" + base + "_bu\" BEFORE UPDATE ON " + table + check},
+        {base + "_ai", "CREATE TRIGGER \"" + base + "_ai\" AFTER INSERT ON " + table + round},
+        {base + "_au", "CREATE TRIGGER \"" + base + "_au\" AFTER UPDATE ON " + table + round},
     };
     for (const auto& trg : triggers) {
         const bool wanted = !checks.empty();
@@ -149,7 +152,7 @@ void addMissingColumns(Connection& c, const Target& t, const std::string& transl
     }
 }
 
-void apply(Connection& c, const std::string& statement) {
+void apply(Connection& c, const std::string& statement, std::set<std::string>* tables = nullptr) {
     const db::Translation tr = db::engine::translate(c, statement);
     using K = db::Translation::Kind;
     if (tr.kind == K::CreateSequence) {
@@ -170,7 +173,7 @@ void apply(Connection& c, const std::string& statement) {
             addMissingColumns(c, t, tr.sql);
         else
             c.execute(statement);
-        ensureNumberChecks(c, t);
+        if (tables && t.schema == "main") tables->insert(t.name);
     } else {
         throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
     }
@@ -262,8 +265,10 @@ void declareSideTables() {
 }
 
 void ensureSchema(Connection& owner) {
+    std::set<std::string> tables;
     for (const auto& file : schemaFiles())
-        for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+        for (const auto& statement : schemaStatements(file)) apply(owner, statement, &tables);
+    for (const auto& t : tables) ensureNumberChecks(owner, Target{"main", t});
     ensureOrderKeys(owner);
     db::engine::reloadCatalog(owner);
     carryOverAccountColumns(owner);
