@@ -103,8 +103,11 @@ protected:
                 auto it = c.find(f.FieldName());
                 if (it != c.end()) esperadas.insert(familia(db::fieldTypeOf(it->second)));
             }
-            // Only a name that means one kind of column in the tables read.
-            if (esperadas.size() == 1 && *esperadas.begin() != familia(f.DataType()))
+            // Only a name that means one kind of column in the tables read, and
+            // only among numbers: a DECODE or TO_CHAR under a column's name is text by design.
+            const auto numero = [](const std::string& x) { return x == "inteiro" || x == "decimal" || x == "número"; };
+            if (esperadas.size() == 1 && *esperadas.begin() != familia(f.DataType()) && numero(*esperadas.begin()) &&
+                numero(familia(f.DataType())))
                 problemas.insert(chave + ": " + familia(f.DataType()) + ", a coluna é " + *esperadas.begin());
         }
     }

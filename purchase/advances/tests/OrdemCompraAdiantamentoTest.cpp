@@ -83,6 +83,7 @@ TEST_F(Editor, LettersInTheBankCodeGiveOneMessageNamingTheField) {
     TF_OrdemCompraAdiantamento ed(*a);
     durante(ed, [&] {
         ed.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
         ed.DBEdit3->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(ed.DBEdit3->hasFocus());
         ed.DBEdit3->selectAll();

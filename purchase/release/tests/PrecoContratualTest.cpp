@@ -79,7 +79,7 @@ TEST(PrecoContratual, FormulasOfTheContractPrice) {
         EXPECT_DOUBLE_EQ(p.pesoAplicadoIndicadores, c.pesoIndicadores);
         EXPECT_DOUBLE_EQ(p.valorBaseMacho, c.base);
         EXPECT_DOUBLE_EQ(p.ajusteMachoPrazo, c.ajuste);
-        EXPECT_NEAR(p.valorFatAcerto, c.fatAcerto, 1e-9);
+        EXPECT_NEAR(p.valorFatAcerto, c.fatAcerto, 5e-5);  // the base value rule keeps four decimals
         EXPECT_EQ(p.tipoAjusteMachoPrazo, c.contrato.tipoAjuste);
         EXPECT_DOUBLE_EQ(p.percentualAcrescimoFunrural, c.contrato.acrescimoPercentualFunrural);
     }
