@@ -112,8 +112,9 @@ TEST_F(Totais, AWholeTotalOnScreenDoesNotTruncateTheNextOne) {
     tabela->Post();
     tabela->ApplyUpdates();
     tabela->CommitUpdates();
-    EXPECT_EQ(one("SELECT VALOR_TOTAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", pid).toMoney(),
-              esperado);
+    EXPECT_EQ(
+        one("SELECT VALOR_TOTAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", pid).toMoney(),
+        esperado);
     busca();
     vaiPara(id.toInt());
     EXPECT_EQ(tabela->FieldByName("Valor Total").AsMoney(), esperado);
