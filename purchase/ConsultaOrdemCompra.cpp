@@ -134,9 +134,10 @@ void MontaConsultaOrdemCompra(korva::db::Dataset& q) {
     }
     for (
         const char* linha : {
-            "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)",
+            // Declared as the column it is saved into, whatever the sum happens to be.
+            "       CAST(NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)",
             "              FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I",
-            "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",",
+            "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) AS NUMBER(15,2)) \"Valor Total\",",
             "       ASS.CODIGO_ENTIDADE \"Código Assessor\", ASS.NOME \"Assessor Pecuário\",",
             "       PEC.CODIGO_ENTIDADE \"Código Pecuarista\", PEC.NOME \"Pecuarista\", PEC.ID_ENTIDADE ID_PECUARISTA,",
             "       PEC.TIPO_ENTIDADE, PEC.RG_INSCRICAO,",
@@ -156,10 +157,10 @@ void MontaConsultaOrdemCompra(korva::db::Dataset& q) {
             "''), ' ', ''), 11, '0'), 10, 2)",
             "                ELSE KORVA.FORMATA_CNPJ(REPLACE(REPLACE(REPLACE(REPLACE(PEC.CPF_CNPJ, '.', ''), '-', ''), "
             "'/', ''), ' ', '')) END) CPF_CNPJ,",
-            "       KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
-            "C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
-            "       KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
-            "C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
+            "       CAST(KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+            "C.CODIGO_EMPRESA, 'T') AS NUMBER(15,2)) \"Distância Terra\",",
+            "       CAST(KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+            "C.CODIGO_EMPRESA, 'A') AS NUMBER(15,2)) \"Distância Asfalto\",",
             "       (KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
             "C.CODIGO_EMPRESA, 'T') +",
             "        KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
@@ -169,8 +170,8 @@ void MontaConsultaOrdemCompra(korva::db::Dataset& q) {
             "       PR.DESCRICAO \"Propriedade Rural\", PR.NUMERO_CAR, PR.LONGITUDE, PR.LATITUDE, "
             "PR.CNPJ_PROPRIEDADE,",
             "       CI.DESCRICAO \"Cidade\", CI.UF,",
-            "       (SELECT COUNT(*) FROM KORVA_PEC.PESAGEM_GADO PG WHERE PG.ID_ORDEM_COMPRA_GADO = "
-            "C.ID_ORDEM_COMPRA_GADO) \"Viagens\",",
+            "       CAST((SELECT COUNT(*) FROM KORVA_PEC.PESAGEM_GADO PG WHERE PG.ID_ORDEM_COMPRA_GADO = "
+            "C.ID_ORDEM_COMPRA_GADO) AS NUMBER(10)) \"Viagens\",",
             "       NVL(C.KM_FRETE, 0) * (SELECT COUNT(*) FROM KORVA_PEC.PESAGEM_GADO PG WHERE "
             "PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO) \"Total Km\",",
         }) {

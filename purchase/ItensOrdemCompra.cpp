@@ -140,6 +140,16 @@ std::optional<Recusa> VerificaCamposItem(const ItemEmEdicao& item, const Consult
     };
     for (const auto& [texto, mensagem] : obrigatorios)
         if (texto->trimmed().isEmpty()) return Recusa{QString::fromUtf8(mensagem)};
+    // Head counts, weights and prices below zero would turn the order's totals.
+    const std::pair<const QString*, const char*> positivos[] = {
+        {&item.quantidade, "ATENÇÃO: A quantidade não pode ser negativa! "},
+        {&item.pesoMedio, "ATENÇÃO: A média de peso não pode ser negativa! "},
+        {&item.valorArroba, "ATENÇÃO: O valor unitário não pode ser negativo! "},
+    };
+    for (const auto& [texto, mensagem] : positivos) {
+        const auto valor = Money::parse(texto->trimmed().toStdString());
+        if (valor && *valor < Money()) return Recusa{QString::fromUtf8(mensagem)};
+    }
     if (!c.racaExiste(item.codigoRaca.trimmed())) return Recusa{QString::fromUtf8("Atenção: Raça não cadastrada!")};
     bool numero = false;
     const int especie = item.especie.trimmed().toInt(&numero);

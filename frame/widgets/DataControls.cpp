@@ -1,5 +1,6 @@
 #include "widgets/DataControls.h"
 
+#include <QApplication>
 #include <algorithm>
 
 namespace korva::widgets {
@@ -40,7 +41,15 @@ void DataLineEdit::keyPressEvent(QKeyEvent* e) {
         link()->showEditText();
         if (tudo) selectAll();
     }
+    const QString antes = text();
+    const int cursor = cursorPosition();
     DataAware<LineEditBase>::keyPressEvent(e);
+    // A key (or a paste) that leaves what the field cannot hold is refused as typed.
+    if (text() != antes && binding() && !binding()->acceptsText(text())) {
+        setText(antes);
+        setCursorPosition(cursor);
+        QApplication::beep();
+    }
 }
 QVariant DataLineEdit::valorEditado() const {
     // A masked edit with nothing typed holds only the mask's literals: it is empty.

@@ -1,5 +1,8 @@
 #include "widgets/DatasetFieldBinding.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace korva::widgets {
 
 using korva::db::DataEvent;
@@ -62,6 +65,30 @@ QVariant DatasetFieldBinding::value() const {
 QString DatasetFieldBinding::text() const {
     const korva::db::Field* f = shownField();
     return f ? f->EditText() : QString();
+}
+
+bool DatasetFieldBinding::acceptsText(const QString& text) const {
+    const korva::db::Field* f = field();
+    if (!f || !korva::isNumeric(f->DataType())) return true;
+    using korva::FieldType;
+    const FieldType t = f->DataType();
+    const bool inteiro = t != FieldType::Float && t != FieldType::BCD && t != FieldType::Currency;
+    // What may still grow into a number: a sign, digits with grouping dots, a decimal comma.
+    static const QRegularExpression decimal(QStringLiteral("^\\s*-?[0-9.]*(,[0-9]*)?\\s*$"));
+    static const QRegularExpression integral(QStringLiteral("^\\s*-?[0-9.]*\\s*$"));
+    if (!(inteiro ? integral : decimal).match(text).hasMatch()) return false;
+    const auto valor = korva::Money::parse(text.toStdString());
+    if (!valor) return true;  // an unfinished number ("-", "12,")
+    if (inteiro && valor->truncate(0) != *valor) return false;
+    if (f->Scale() >= 0 && f->Scale() < korva::Money::kDecimals && valor->truncate(f->Scale()) != *valor) return false;
+    if (f->Precision() > 0) {
+        std::int64_t inteiros = valor->raw() / korva::Money::kScale;
+        if (inteiros < 0) inteiros = -inteiros;
+        int digitos = 0;
+        for (; inteiros > 0; inteiros /= 10) ++digitos;
+        if (digitos > f->Precision() - std::max(f->Scale(), 0)) return false;
+    }
+    return true;
 }
 
 QString DatasetFieldBinding::displayText() const {

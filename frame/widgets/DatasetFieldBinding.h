@@ -37,6 +37,7 @@ public:
     QString text() const override;
     QString displayText() const override;
     void setText(const QString& text) override;
+    bool acceptsText(const QString& text) const override;
 
 private:
     // The field when the current row has a value to show.

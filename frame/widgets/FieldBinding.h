@@ -45,6 +45,12 @@ public:
     // The field as shown while its control is not being edited (the field's
     // display format); text() by default.
     virtual QString displayText() const { return text(); }
+    // Whether text being typed can still become a value of the field (a
+    // number field refuses letters and more digits than it holds); true by default.
+    virtual bool acceptsText(const QString& text) const {
+        Q_UNUSED(text);
+        return true;
+    }
 
 signals:
     void dataChanged();   // another row, a cancel, open/close, or the field changed

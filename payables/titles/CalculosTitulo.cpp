@@ -1,6 +1,7 @@
 #include "titles/CalculosTitulo.h"
 
 #include <QWidget>
+#include <stdexcept>
 
 #include "db/Dataset.h"
 #include "frame/Excecoes.h"
@@ -60,6 +61,22 @@ std::optional<QDate> VencimentoEfetivo(std::optional<QDate> vencimento, QDate ho
     return vencimento;
 }
 
+namespace {
+
+// `taxa` % of `valor`, rounded once to four decimals (half away from zero):
+// dividing the rate by 100 first would drop its third and fourth decimals.
+Money PercentualExato(Money valor, Money taxa) {
+    const __int128 n = static_cast<__int128>(valor.raw()) * taxa.raw();
+    const __int128 d = static_cast<__int128>(100) * Money::kScale;
+    const __int128 a = n < 0 ? -n : n;
+    __int128 q = (2 * a + d) / (2 * d);
+    if (n < 0) q = -q;
+    if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Money overflow");
+    return Money::fromRaw(static_cast<std::int64_t>(q));
+}
+
+}  // namespace
+
 Money CalculaValorAtualizado(const DadosValorAtualizado& t, QDate hoje) {
     if (t.liquidado) return Money();
     const Money zero;
@@ -72,7 +89,7 @@ Money CalculaValorAtualizado(const DadosValorAtualizado& t, QDate hoje) {
     const Money bruto = base + multa + mora + juros;
     Money desconto;
     if (t.dataDesconto && *t.dataDesconto >= hoje && t.desconto > zero)
-        desconto = t.descontoPercentual ? t.desconto.div(kCem).mul(t.valor) : t.desconto;
+        desconto = t.descontoPercentual ? PercentualExato(t.valor, t.desconto) : t.desconto;
     Money antecipado;
     if (t.vencimentoOriginal && *t.vencimentoOriginal > hoje && t.descontoDiario > zero)
         antecipado = t.descontoDiario * hoje.daysTo(*t.vencimentoOriginal);

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,10 @@ public:
         m.raw_ = raw;
         return m;
     }
-    static constexpr Money fromUnits(std::int64_t units) { return fromRaw(units * kScale); }
-    static constexpr Money fromCents(std::int64_t cents) { return fromRaw(cents * 100); }
+    // Throw std::overflow_error beyond the range (about 9.22e14): a wrapped
+    // product would read back as another, possibly negative, amount.
+    static constexpr Money fromUnits(std::int64_t units) { return fromRaw(scaled(units, kScale)); }
+    static constexpr Money fromCents(std::int64_t cents) { return fromRaw(scaled(cents, 100)); }
     // Nearest fixed-point value, ties away from zero.
     static Money fromDouble(double value);
     // Parses "1234,56", "1.234,56", "-0,5", "1234.56". A comma is the decimal
@@ -58,6 +61,11 @@ public:
     Money div(Money o) const;  // throws std::domain_error on zero
 
 private:
+    static constexpr std::int64_t scaled(std::int64_t v, std::int64_t by) {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(v, by, &r)) throw std::overflow_error("Money overflow");
+        return r;
+    }
     std::int64_t raw_ = 0;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
@@ -50,26 +52,6 @@ FieldType typeOf(const OracleType& t) {
     return FieldType::Unknown;
 }
 
-FieldType typeOfValue(ValueType v) {
-    switch (v) {
-        case ValueType::Integer:
-            return FieldType::LargeInt;
-        case ValueType::Float:
-            return FieldType::Float;
-        case ValueType::Money:
-            return FieldType::BCD;
-        case ValueType::Text:
-            return FieldType::String;
-        case ValueType::DateTime:
-            return FieldType::DateTime;
-        case ValueType::Blob:
-            return FieldType::Blob;
-        case ValueType::Null:
-            break;
-    }
-    return FieldType::Unknown;
-}
-
 // Plain text of a value as a field shows it without a display format.
 std::string plainText(const Value& v) {
     switch (v.type()) {
@@ -95,6 +77,8 @@ std::string plainText(const Value& v) {
 [[noreturn]] void fail(const std::string& text) { throw DatasetError(text); }
 
 }  // namespace
+
+FieldType fieldTypeOf(const OracleType& t) { return typeOf(t); }
 
 const char* fieldTypeName(FieldType t) {
     static const char* names[] = {"Unknown",  "String",  "SmallInt", "Integer", "Word",     "Float", "Currency", "BCD",
@@ -326,6 +310,14 @@ Field& Dataset::FieldByName(std::string_view name) const {
     fail("Campo '" + std::string(name) + "' não encontrado");
 }
 
+Field& Dataset::AddCalculatedNumber(std::string name, int precision, int scale) {
+    const OracleType t = OracleType::parse("NUMBER(" + std::to_string(precision) + "," + std::to_string(scale) + ")");
+    Field& f = AddCalculatedField(std::move(name), typeOf(t));
+    f.precision_ = precision;
+    f.scale_ = scale;
+    return f;
+}
+
 Field& Dataset::AddCalculatedField(std::string name, FieldType type, int size) {
     if (Active()) fail("Não é possível criar campos com o dataset aberto");
     if (FindField(name)) fail("Campo '" + name + "' já existe");
@@ -375,6 +367,8 @@ void Dataset::buildFields(const Cursor& c) {
         const OracleType& t = c.columnType(i);
         f->type_ = typeOf(t);
         f->size_ = t.isText() && t.precision > 0 ? t.precision : 0;
+        f->precision_ = t.kind == OracleType::Kind::Number ? t.precision : -1;
+        f->scale_ = t.kind == OracleType::Kind::Number ? t.scale : -1;
         attachField(f, static_cast<int>(fields_.size()));
     }
     dataCount_ = static_cast<int>(fields_.size());
@@ -453,12 +447,12 @@ void Dataset::fetchRow(const Cursor& c, const std::vector<ValueType>& kinds) {
             case ValueType::Money:
                 if (storage == SQLITE_INTEGER) {
                     cl.type = ValueType::Money;
-                    cl.i = korva::Money::fromUnits(sqlite3_value_int64(v)).raw();
+                    cl.i = moneyFromUnits(sqlite3_value_int64(v)).raw();
                     continue;
                 }
                 if (storage != SQLITE_FLOAT) break;
                 cl.type = ValueType::Money;
-                cl.i = korva::Money::fromDouble(sqlite3_value_double(v)).raw();
+                cl.i = moneyFromDouble(sqlite3_value_double(v)).raw();
                 continue;
             case ValueType::DateTime: {
                 if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) break;
@@ -528,16 +522,8 @@ void Dataset::Open() {
             fetchRow(c, kinds);
             for (int i = 0; i < calc; ++i) cells_.emplace_back();
         }
-        // Expression columns without a declared type take the type of their first value.
-        for (int i = 0; i < n; ++i) {
-            Field* f = fields_[static_cast<std::size_t>(i)];
-            if (f->type_ != FieldType::Unknown) continue;
-            for (std::size_t s = 0; s < slots_.size(); ++s)
-                if (cell(s, i).type != ValueType::Null) {
-                    f->type_ = typeOfValue(cell(s, i).type);
-                    break;
-                }
-        }
+        // A field's type is its declared one, never its first value's: a total
+        // that happens to be whole must not turn the field into an integer.
         order_.resize(slots_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
         state_ = DatasetState::Browse;
@@ -648,7 +634,12 @@ Value Dataset::coerce(const Value& v, const Field& f) const {
         case FieldType::Boolean:
             return Value(static_cast<long long>(v.toInt()));
         case FieldType::Float:
-            if (v.type() == ValueType::Integer || v.type() == ValueType::Float) return v;
+            // Exact decimals stay exact: a money value is not turned into a double.
+            if (v.type() == ValueType::Integer || v.type() == ValueType::Float || v.type() == ValueType::Money)
+                return v;
+            if (v.type() == ValueType::Text) {
+                if (auto m = korva::Money::parse(v.textValue())) return Value(*m);
+            }
             return Value(v.toDouble());
         case FieldType::Currency:
         case FieldType::BCD:
@@ -663,6 +654,65 @@ Value Dataset::coerce(const Value& v, const Field& f) const {
     }
     if (v.type() == ValueType::Text && v.textValue().empty()) return {};
     return v;
+}
+
+// What a user's value becomes in a number field, refused with one message
+// naming the field (never a raw conversion error) when the field cannot hold
+// it: not a number, decimals in an integer field, more integer digits than the
+// declared precision. Decimals beyond the declared scale round half away from
+// zero, as the column will store them.
+Value Dataset::checkedNumber(const Value& v, const Field& f) const {
+    if (!isNumeric(f.type_) || v.isNull()) return coerce(v, f);
+    const std::string label = f.DisplayLabel();
+    auto refuse = [&](const std::string& why) {
+        const std::string shown = v.type() == ValueType::Text ? v.textValue() : plainText(v);
+        fail("Valor inválido para o campo \"" + label + "\": '" + shown + "' " + why);
+    };
+    if (v.type() == ValueType::Text && !v.textValue().empty() && !korva::Money::parse(v.textValue()) &&
+        !textToNumber(v.textValue()))
+        refuse("não é um número.");
+    const bool integer = f.type_ != FieldType::Float && f.type_ != FieldType::BCD && f.type_ != FieldType::Currency;
+    Value nv;
+    try {
+        if (integer) {
+            std::optional<korva::Money> m;
+            if (v.type() == ValueType::Text)
+                m = korva::Money::parse(v.textValue());
+            else if (v.type() == ValueType::Money)
+                m = v.moneyValue();
+            else if (v.type() == ValueType::Float && std::isfinite(v.floatValue()) &&
+                     v.floatValue() != std::trunc(v.floatValue()))
+                refuse("não é um número inteiro.");
+            if (m && m->truncate(0) != *m) refuse("não é um número inteiro.");
+        }
+        nv = coerce(v, f);
+        if (f.scale_ >= 0 && f.scale_ < korva::Money::kDecimals && nv.type() == ValueType::Money)
+            nv = Value(nv.moneyValue().roundHalfAway(f.scale_));
+    } catch (const DatasetError&) {
+        throw;
+    } catch (const DbError&) {
+        refuse("não é um número válido.");
+    }
+    if (f.precision_ > 0) {
+        const int whole = f.precision_ - std::max(f.scale_, 0);
+        bool fits = true;
+        if (nv.type() == ValueType::Integer) {
+            std::int64_t a = nv.intValue() < 0 ? -nv.intValue() : nv.intValue();
+            int digits = 0;
+            for (; a > 0; a /= 10) ++digits;
+            fits = digits <= whole;
+        } else if (nv.type() == ValueType::Money) {
+            std::int64_t a = nv.moneyValue().raw() / korva::Money::kScale;
+            if (a < 0) a = -a;
+            int digits = 0;
+            for (; a > 0; a /= 10) ++digits;
+            fits = digits <= whole;
+        } else if (nv.type() == ValueType::Float) {
+            fits = std::fabs(nv.floatValue()) < std::pow(10.0, whole);
+        }
+        if (!fits) refuse("excede o tamanho do campo (" + std::to_string(whole) + " dígitos inteiros).");
+    }
+    return nv;
 }
 
 void Dataset::writeField(Field& f, const Value& v) {
@@ -681,7 +731,7 @@ void Dataset::writeField(Field& f, const Value& v) {
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         fail("Dataset não está em modo de edição ou inserção");
     if (f.readOnly_ || f.kind_ == FieldKind::Calculated) fail("Campo '" + f.name_ + "' não pode ser modificado");
-    const Value nv = coerce(v, f);
+    const Value nv = checkedNumber(v, f);
     if (f.OnValidate) {
         validating_ = f.index_;
         validatingValue_ = &nv;

@@ -134,6 +134,9 @@ public:
     FieldKind Kind() const { return kind_; }
     FieldType DataType() const { return type_; }
     int Size() const { return size_; }  // declared length of text columns, else 0
+    // Declared NUMBER(p,s) of the column or expression; -1 when not declared.
+    int Precision() const { return precision_; }
+    int Scale() const { return scale_; }
 
     // The current record's value (the edit buffer while editing).
     db::Value Value() const;
@@ -198,6 +201,8 @@ private:
     FieldKind kind_;
     FieldType type_ = FieldType::Unknown;
     int size_ = 0;
+    int precision_ = -1;
+    int scale_ = -1;
     int index_ = -1;
     std::string label_;
     int width_ = -1;
@@ -283,6 +288,8 @@ public:
     Field* FindField(std::string_view name) const;
     // Declares a calculated field (kept across reopen), filled by OnCalcFields.
     Field& AddCalculatedField(std::string name, FieldType type, int size = 0);
+    // A calculated number with its declared NUMBER(p,s).
+    Field& AddCalculatedNumber(std::string name, int precision, int scale);
 
     void First();
     void Last();
@@ -427,6 +434,7 @@ private:
     Value oldField(int field) const;
     void writeField(Field& f, const Value& v);
     Value coerce(const Value& v, const Field& f) const;
+    Value checkedNumber(const Value& v, const Field& f) const;
     void calculate(std::int64_t slot);  // -1: the edit buffer
     bool hasCalc() const { return calcCount_ > 0 && OnCalcFields; }
 
@@ -485,5 +493,7 @@ inline db::ValueView Field::View() const { return ds_->viewField(index_); }
 
 // Text of a field type for messages and tests ("String", "DateTime").
 const char* fieldTypeName(FieldType t);
+// The field type a declared column or expression type gives.
+FieldType fieldTypeOf(const OracleType& t);
 
 }  // namespace korva::db

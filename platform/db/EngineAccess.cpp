@@ -141,6 +141,44 @@ std::vector<Column> columns(Connection& c, const std::string& schema, const std:
     return cols;
 }
 
+std::string objectSql(Connection& c, const std::string& schema, const std::string& type, const std::string& name) {
+    Preparado p(c.impl().db,
+                "SELECT sql FROM " + schema + ".sqlite_schema WHERE type = ?1 AND name = ?2 COLLATE NOCASE");
+    if (!p.st) return {};
+    sqlite3_bind_text(p.st, 1, type.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(p.st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(p.st) != SQLITE_ROW) return {};
+    const unsigned char* t = sqlite3_column_text(p.st, 0);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+}
+
+void replaceTableSql(Connection& c, const std::string& schema, const std::string& table, const std::string& createSql) {
+    sqlite3* h = c.impl().db;
+    int version = 0;
+    {
+        Preparado v(h, "PRAGMA " + schema + ".schema_version");
+        if (v.st && sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
+    }
+    execute(c, "BEGIN IMMEDIATE");
+    try {
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        execute(c, "PRAGMA writable_schema = ON");
+        Preparado p(h, "UPDATE " + schema + ".sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2");
+        if (!p.st) throw DbError(ora::kInternal, sqlite3_errmsg(h));
+        sqlite3_bind_text(p.st, 1, createSql.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(p.st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(p.st) != SQLITE_DONE) throw DbError(ora::kInternal, sqlite3_errmsg(h));
+        // A new schema version makes every connection re-read the definition.
+        execute(c, "PRAGMA " + schema + ".schema_version = " + std::to_string(version + 1));
+        execute(c, "PRAGMA writable_schema = OFF");
+        execute(c, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(h, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 Translation translate(Connection& c, const std::string& oracleSql) {
     return db::translate(oracleSql, c.impl().catalog);
 }

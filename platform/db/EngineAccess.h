@@ -30,6 +30,12 @@ bool objectExists(Connection& c, const std::string& schema, const std::string& t
 bool sequenceExists(Connection& c, const std::string& qualifiedName);
 // The stored columns of a flattened table, in order; empty when absent.
 std::vector<Column> columns(Connection& c, const std::string& schema, const std::string& table);
+// The stored CREATE text of an object; empty when absent.
+std::string objectSql(Connection& c, const std::string& schema, const std::string& type, const std::string& name);
+// Replaces a table's stored CREATE text with one that differs only in
+// declared column types (a column widened in place: the engine keeps values
+// whatever the declared type, so no row is rewritten). One transaction.
+void replaceTableSql(Connection& c, const std::string& schema, const std::string& table, const std::string& createSql);
 // Oracle SQL translated against the connection's catalog.
 Translation translate(Connection& c, const std::string& oracleSql);
 // Re-reads the catalog after the schema changed underneath it.

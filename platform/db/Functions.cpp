@@ -88,8 +88,8 @@ Value readValue(sqlite3_stmt* st, int i, const OracleType& type) {
             return Value(d);
         }
         case ValueType::Money: {
-            if (t == SQLITE_INTEGER) return Value(korva::Money::fromUnits(sqlite3_column_int64(st, i)));
-            return Value(korva::Money::fromDouble(number()));
+            if (t == SQLITE_INTEGER) return Value(moneyFromUnits(sqlite3_column_int64(st, i)));
+            return Value(moneyFromDouble(number()));
         }
         case ValueType::Float: {
             if (t == SQLITE_INTEGER) return Value(static_cast<long long>(sqlite3_column_int64(st, i)));

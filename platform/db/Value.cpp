@@ -279,18 +279,34 @@ double Value::toDouble() const {
     return 0;
 }
 
+korva::Money moneyFromUnits(std::int64_t units) {
+    try {
+        return korva::Money::fromUnits(units);
+    } catch (const std::overflow_error&) {
+        throw DbError(ora::kOverflow, "numeric overflow");
+    }
+}
+
+korva::Money moneyFromDouble(double value) {
+    try {
+        return korva::Money::fromDouble(value);
+    } catch (const std::overflow_error&) {
+        throw DbError(ora::kOverflow, "numeric overflow");
+    }
+}
+
 korva::Money Value::toMoney() const {
     switch (type()) {
         case ValueType::Money:
             return moneyValue();
         case ValueType::Integer:
-            return korva::Money::fromUnits(intValue());
+            return moneyFromUnits(intValue());
         case ValueType::Text: {
             if (auto m = korva::Money::parse(textValue())) return *m;
-            return korva::Money::fromDouble(toDouble());
+            return moneyFromDouble(toDouble());
         }
         default:
-            return korva::Money::fromDouble(toDouble());
+            return moneyFromDouble(toDouble());
     }
 }
 

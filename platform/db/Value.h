@@ -179,6 +179,11 @@ private:
     };
 };
 
+// A number read into the fixed-point type; beyond its range a database error
+// (ORA-01426 numeric overflow), never a wrapped amount.
+korva::Money moneyFromUnits(std::int64_t units);
+korva::Money moneyFromDouble(double value);
+
 // Text of a number as Oracle's TO_CHAR without a format gives it under the
 // fixed NLS profile: "1,5", "-0,25", "10", ",5" is written "0,5".
 std::string numberToText(double v);

@@ -1,10 +1,13 @@
 #include "hostdb/Schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <set>
 #include <stdexcept>
 
 #include "db/Connection.h"
 #include "db/EngineAccess.h"
+#include "db/OracleType.h"
 #include "db/SqlTokenizer.h"
 #include "db/SqlTranslator.h"
 #include "hostdb/OrdemCompraDados.h"
@@ -55,6 +58,79 @@ Target targetOf(const std::string& translated) {
     return t;
 }
 
+// A stored NUMBER column declared narrower than the definition (an older
+// database) takes the definition's type; its values stay as they are.
+void widenNumberColumns(Connection& c, const Target& t, const std::vector<db::engine::Column>& wanted,
+                        const std::vector<db::engine::Column>& have) {
+    std::string sql = db::engine::objectSql(c, t.schema, "table", t.name);
+    bool changed = false;
+    for (const auto& w : wanted) {
+        for (const auto& h : have) {
+            if (db::sql::upper(h.name) != db::sql::upper(w.name)) continue;
+            const db::OracleType a = db::OracleType::parse(h.type), b = db::OracleType::parse(w.type);
+            if (a == b || !a.isNumber() || !b.isNumber()) continue;
+            const QRegularExpression decl(
+                QStringLiteral("(\\b|\")") + QRegularExpression::escape(QString::fromStdString(h.name)) +
+                    QStringLiteral("(\\b|\")\\s+") + QRegularExpression::escape(QString::fromStdString(h.type)),
+                QRegularExpression::CaseInsensitiveOption);
+            QString text = QString::fromStdString(sql);
+            const auto m = decl.match(text);
+            if (!m.hasMatch()) continue;
+            text.replace(m.capturedStart(), m.capturedLength(),
+                         m.captured(1) + QString::fromStdString(h.name) + m.captured(2) + QStringLiteral(" ") +
+                             QString::fromStdString(w.type));
+            sql = text.toStdString();
+            changed = true;
+        }
+    }
+    if (changed) db::engine::replaceTableSql(c, t.schema, t.name, sql);
+}
+
+// NUMBER(p,s) as Oracle keeps it: a value with more integer digits than p - s
+// is refused with ORA-01438 naming the column, and decimals beyond s round
+// (half away from zero). The engine keeps any number in any column, so a
+// table's number columns get four triggers, built once every file ran and
+// rebuilt only when the columns change. Each fires only when its WHEN
+// clause, written with the engine's own functions, finds something to do.
+void ensureNumberChecks(Connection& c, const Target& t) {
+    std::string tooLarge, checks, rounds, needsRound;
+    for (const auto& col : db::engine::columns(c, t.schema, t.name)) {
+        const db::OracleType type = db::OracleType::parse(col.type);
+        if (type.kind != db::OracleType::Kind::Number || type.precision <= 0 || type.precision >= 38) continue;
+        const int scale = type.scale < 0 ? 0 : type.scale;
+        const std::string q = "\"" + col.name + "\"";
+        const std::string s = std::to_string(scale);
+        // What rounds to 10^(p-s) or more at the scale does not fit.
+        const std::string over = "abs(NEW." + q + ") >= (1e" + std::to_string(type.precision - scale) + " - 5e-" +
+                                 std::to_string(scale + 1) + ")";
+        tooLarge += std::string(tooLarge.empty() ? "" : " OR ") + over;
+        checks += " SELECT RAISE(ABORT, 'ORA-01438: value larger than specified precision allowed for this column (" +
+                  t.name + "." + col.name + ")') WHERE " + over + ";";
+        rounds += std::string(rounds.empty() ? "" : ", ") + q + " = korva_round(" + q + ", " + s + ")";
+        needsRound += std::string(needsRound.empty() ? "" : " OR ") + "round(NEW." + q + ", " + s + ") <> NEW." + q;
+    }
+    const std::string table = "\"" + t.name + "\"";
+    const std::string base = "korva_num_" + t.name;
+    const std::string check = " WHEN " + tooLarge + " BEGIN" + checks + " END";
+    const std::string round =
+        " WHEN " + needsRound + " BEGIN UPDATE " + table + " SET " + rounds + " WHERE rowid = NEW.rowid; END";
+    const struct {
+        std::string name, sql;
+    } triggers[] = {
+        {base + "_bi", "CREATE TRIGGER \"" + base + "_bi\" BEFORE INSERT ON " + table + check},
+        {base + "_bu", "CREATE TRIGGER \"" + base + "_bu\" BEFORE UPDATE ON " + table + check},
+        {base + "_ai", "CREATE TRIGGER \"" + base + "_ai\" AFTER INSERT ON " + table + round},
+        {base + "_au", "CREATE TRIGGER \"" + base + "_au\" AFTER UPDATE ON " + table + round},
+    };
+    for (const auto& trg : triggers) {
+        const bool wanted = !checks.empty();
+        const std::string stored = db::engine::objectSql(c, t.schema, "trigger", trg.name);
+        if (wanted && stored == trg.sql) continue;
+        if (!stored.empty()) native(c, "DROP TRIGGER " + t.schema + ".\"" + trg.name + "\"");
+        if (wanted) native(c, trg.sql);
+    }
+}
+
 // Adds the columns a table's definition has and the stored table lacks: the
 // definition is built once more as an empty scratch table, and each missing
 // column is added with its declared type and default.
@@ -65,6 +141,7 @@ void addMissingColumns(Connection& c, const Target& t, const std::string& transl
     const auto wanted = db::engine::columns(c, "temp", "korva_probe");
     native(c, "DROP TABLE temp.korva_probe");
     const auto have = db::engine::columns(c, t.schema, t.name);
+    widenNumberColumns(c, t, wanted, have);
     for (const auto& col : wanted) {
         bool present = false;
         for (const auto& h : have) present = present || db::sql::upper(h.name) == db::sql::upper(col.name);
@@ -75,7 +152,7 @@ void addMissingColumns(Connection& c, const Target& t, const std::string& transl
     }
 }
 
-void apply(Connection& c, const std::string& statement) {
+void apply(Connection& c, const std::string& statement, std::set<std::string>* tables = nullptr) {
     const db::Translation tr = db::engine::translate(c, statement);
     using K = db::Translation::Kind;
     if (tr.kind == K::CreateSequence) {
@@ -96,6 +173,7 @@ void apply(Connection& c, const std::string& statement) {
             addMissingColumns(c, t, tr.sql);
         else
             c.execute(statement);
+        if (tables && t.schema == "main") tables->insert(t.name);
     } else {
         throw DbError(db::ora::kInvalidSql, "not a schema statement: " + statement);
     }
@@ -189,8 +267,10 @@ void declareSideTables() {
 }
 
 void ensureSchema(Connection& owner) {
+    std::set<std::string> tables;
     for (const auto& file : schemaFiles())
-        for (const auto& statement : schemaStatements(file)) apply(owner, statement);
+        for (const auto& statement : schemaStatements(file)) apply(owner, statement, &tables);
+    for (const auto& t : tables) ensureNumberChecks(owner, Target{"main", t});
     ensureOrderKeys(owner);
     db::engine::reloadCatalog(owner);
     carryOverAccountColumns(owner);

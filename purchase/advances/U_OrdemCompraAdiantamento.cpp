@@ -153,9 +153,11 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     adicionaNaBarra(B_Imprimir);
     FirstTabField = DBDateEdit1;
 
-    connect(DBEdit3, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit3Exit(); }));
-    connect(DBEdit6, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit6Exit(); }));
-    connect(DBEdit7, &QLineEdit::editingFinished, this, Protegido([this] { DBEdit7Exit(); }));
+    // The exits run once the control was left with its value written: a value
+    // the field refused has had its one message and keeps the focus.
+    connect(DBEdit3->link(), &korva::widgets::FieldLink::exited, this, Protegido([this] { DBEdit3Exit(); }));
+    connect(DBEdit6->link(), &korva::widgets::FieldLink::exited, this, Protegido([this] { DBEdit6Exit(); }));
+    connect(DBEdit7->link(), &korva::widgets::FieldLink::exited, this, Protegido([this] { DBEdit7Exit(); }));
     connect(DBComboBox1, &QComboBox::activated, this, Protegido([this] { DBComboBox1Exit(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, Protegido([this] { SpeedButton3Click(); }));
     connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] { SpeedButton12Click(); }));

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
@@ -300,18 +301,23 @@ public:
         Q_LoteAbateNegociacao->UpdateObject().ModifySQL().setText(
             "UPDATE /*PRG# 3362*/ korva_pec.lote_abate SET peso_fazenda = :peso_fazenda, rendimento_negociado = "
             ":rendimento_negociado WHERE id_lote_abate = :old_id_lote_abate");
-        Q_LoteAbateNegociacao->AddCalculatedField("RENDIMENTO", FieldType::Float);
-        Q_LoteAbateNegociacao->AddCalculatedField("PESO_FAZENDA_LIQUIDO", FieldType::Float);
+        Q_LoteAbateNegociacao->AddCalculatedNumber("RENDIMENTO", 15, 2);
+        Q_LoteAbateNegociacao->AddCalculatedNumber("PESO_FAZENDA_LIQUIDO", 15, 4);
         Q_LoteAbateNegociacao->OnCalcFields = [this](Dataset& d) {
             const double abate = num(d, "PESO_ABATE"), fazenda = num(d, "PESO_FAZENDA"),
                          desconto = num(d, "DESCONTO_QUILOS");
-            const bool editando = d.Modified();
-            d.FieldByName("RENDIMENTO")
-                .SetValue(editando ? RendimentoGravacao(abate, fazenda, desconto).rendimento
-                                   : RendimentoConsulta(abate, fazenda, desconto));
-            d.FieldByName("PESO_FAZENDA_LIQUIDO")
-                .SetValue(editando ? RendimentoGravacao(abate, fazenda, desconto).pesoFazendaLiquido
-                                   : fazenda - desconto);
+            // While edited, and once posted until the list is read again, a row
+            // shows what its post computed, not the query's rule.
+            RendimentoLote r;
+            const auto gravado = gravados_.find(num(d, "ID_LOTE_ABATE"));
+            if (d.Modified())
+                r = RendimentoGravacao(abate, fazenda, desconto);
+            else if (gravado != gravados_.end())
+                r = gravado->second;
+            else
+                r = {fazenda - desconto, RendimentoConsulta(abate, fazenda, desconto)};
+            d.FieldByName("RENDIMENTO").SetValue(r.rendimento);
+            d.FieldByName("PESO_FAZENDA_LIQUIDO").SetValue(r.pesoFazendaLiquido);
         };
         Q_LoteAbateNegociacao->BeforeInsert = [](Dataset&) { throw Abort(); };
         Q_LoteAbateNegociacao->BeforeDelete = [](Dataset&) { throw Abort(); };
@@ -378,6 +384,7 @@ protected:
 private:
     void abre() {
         Q_LoteAbateNegociacao->Close();
+        gravados_.clear();
         Q_LoteAbateNegociacao->ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(static_cast<long long>(ordemDa(janela_)));
         Q_LoteAbateNegociacao->Open();
         for (const char* c : {"PESO_FAZENDA", "RENDIMENTO_NEGOCIADO", "PESO_ABATE", "DESCONTO_QUILOS", "RENDIMENTO",
@@ -406,8 +413,11 @@ private:
                                "com o Lote Liberado para Faturamento!"));
             throw Abort();
         }
+        gravados_[num(d, "ID_LOTE_ABATE")] =
+            RendimentoGravacao(num(d, "PESO_ABATE"), num(d, "PESO_FAZENDA"), num(d, "DESCONTO_QUILOS"));
     }
 
+    std::map<double, RendimentoLote> gravados_;  // by lot, the figures of the posts since the list was read
     TF_OrdemCompraDetalhe& janela_;
     korva::widgets::CxGrid* grade_;
     ModeloTitulado* modelo_;

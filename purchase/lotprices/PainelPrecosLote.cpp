@@ -548,15 +548,17 @@ void PainelPrecosLote::abrePrecos() {
 }
 
 void PainelPrecosLote::abreResumo() {
-    double liquido = 0, bruto = 0;
+    // Weights add as exact decimals.
+    korva::Money liquido, bruto;
     if (Q_LoteAbatePreco->Active())
         for (int r = 0; r < Q_LoteAbatePreco->rowCount(); ++r) {
             const Value pl = Q_LoteAbatePreco->valueAt(r, Q_LoteAbatePreco->FieldByName("PESO_LIQUIDO").Index());
             const Value pb = Q_LoteAbatePreco->valueAt(r, Q_LoteAbatePreco->FieldByName("PESO").Index());
-            liquido += pl.isNull() ? 0 : pl.toDouble();
-            bruto += pb.isNull() ? 0 : pb.toDouble();
+            if (!pl.isNull()) liquido += pl.toMoney();
+            if (!pb.isNull()) bruto += pb.toMoney();
         }
-    lblRodape->setText(QStringLiteral("Peso Líq.(Kg): %1    Peso Bruto: %2").arg(formata(liquido), formata(bruto)));
+    lblRodape->setText(QStringLiteral("Peso Líq.(Kg): %1    Peso Bruto: %2")
+                           .arg(formata(liquido.toDouble()), formata(bruto.toDouble())));
     ResumoLote r;
     if (lote_) {
         db::Connection& c = *db::Connection::byName("Data_Base");

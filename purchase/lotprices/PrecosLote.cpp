@@ -1,6 +1,9 @@
 #include "purchase/lotprices/PrecosLote.h"
 
+#include <stdexcept>
+
 #include "core/DecimalRounding.h"
+#include "purchase/BaseContrato.h"
 
 namespace korva::purchase {
 
@@ -45,9 +48,10 @@ double FunruralLinha(double total, double aliquotaFunrural, int digitaFunruralOr
 }
 
 double ValorBase(const BaseContrato& b) {
-    const double ajuste =
-        b.tipoAjusteMachoPrazo == QLatin1String("V") ? b.ajusteMachoPrazo : b.valorBaseMacho * b.ajusteMachoPrazo / 100;
-    return b.valorBaseMacho + b.valorBaseMacho * b.percentualAcrescimoFunrural / 100 + ajuste;
+    return korva::purchase::ValorBaseContrato(korva::Money::fromDouble(b.valorBaseMacho),
+                                              korva::Money::fromDouble(b.percentualAcrescimoFunrural),
+                                              korva::Money::fromDouble(b.ajusteMachoPrazo), b.tipoAjusteMachoPrazo)
+        .toDouble();
 }
 
 namespace {
@@ -101,28 +105,68 @@ TotaisLista CalculaTotaisLista(const std::vector<LinhaLista>& linhas, bool porAr
     return t;
 }
 
+namespace {
+
+using i128 = __int128;
+
+// An exact product of fixed-point factors divided by `divisor`, rounded once
+// to `casas` decimals half away from zero (what the database's ROUND gives).
+korva::Money produtoExato(i128 produto, int fatores, std::int64_t divisor, int casas) {
+    i128 d = divisor;
+    for (int i = 1; i < fatores; ++i) d *= korva::Money::kScale;
+    std::int64_t passo = 1;
+    for (int i = casas; i < korva::Money::kDecimals; ++i) passo *= 10;
+    d *= passo;
+    const bool negativo = produto < 0;
+    const i128 n = negativo ? -produto : produto;
+    i128 q = (2 * n + d) / (2 * d);
+    if (negativo) q = -q;
+    q *= passo;
+    if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Money overflow");
+    return korva::Money::fromRaw(static_cast<std::int64_t>(q));
+}
+
+korva::Money exato(double v) { return korva::Money::fromDouble(v); }
+
+}  // namespace
+
+// The summary in exact decimals: the species totals are rounded once, from
+// the exact sum of their rows; the funrural is rounded per row, then summed.
 ResumoLote CalculaResumoLote(const std::vector<LinhaResumo>& linhas, const ParametrosResumo& p) {
+    using korva::Money;
     ResumoLote r;
     r.percentualFidelidade = p.percentualFidelidade;
     r.percentualUe = p.percentualUe;
     r.percentualQualidade = p.percentualQualidade;
-    std::map<qint64, double> porEspecie;
-    double descontoFunrural = 0;
+    const std::int64_t arroba = p.porArroba ? 15 : 1;
+    const Money aliquota = exato(p.aliquotaFunrural);
+    std::map<qint64, i128> porEspecie;
+    Money cabecas, descontoFunrural, totalGeral;
     for (const auto& l : linhas) {
-        const double valor = ProdutoLinha(l.pesoLiquido, l.valorUnitario, p.porArroba);
-        porEspecie[l.especieNota] += valor;
-        r.totalCabecas += l.quantidadeAcerto;
-        if (p.funruralLivre != 1) descontoFunrural += ArredondaBanco(valor * p.aliquotaFunrural / 100, 2);
+        const i128 produto = static_cast<i128>(exato(l.pesoLiquido).raw()) * exato(l.valorUnitario).raw();
+        porEspecie[l.especieNota] += produto;
+        cabecas += exato(l.quantidadeAcerto);
+        if (p.funruralLivre != 1) descontoFunrural += produtoExato(produto * aliquota.raw(), 3, arroba * 100, 2);
     }
-    for (const auto& [especie, valor] : porEspecie) r.totalGeral += ArredondaBanco(valor, 4);
-    r.valorFunrural = p.funruralAcertos != 0 ? p.funruralAcertos : descontoFunrural;
-    const double liquido = r.totalGeral - r.valorFunrural;
+    for (const auto& [especie, soma] : porEspecie) totalGeral += produtoExato(soma, 2, arroba, 4);
+    const Money funrural = p.funruralAcertos != 0 ? exato(p.funruralAcertos) : descontoFunrural;
+    const Money liquido = totalGeral - funrural;
+    Money fidelidade, qualidade, ue;
+    const auto bonus = [&](double percentual) {
+        return produtoExato(static_cast<i128>(liquido.raw()) * exato(percentual).raw(), 2, 100, 2);
+    };
     if (p.programaBonus == 1 && p.participaProgramaBonus == 1) {
-        r.bonusFidelidade = ArredondaBanco(liquido * p.percentualFidelidade / 100, 2);
-        r.bonusQualidade = ArredondaBanco(liquido * p.percentualQualidade / 100, 2);
-        if (p.propriedadeHabilitadoUe == 1) r.bonusUe = ArredondaBanco(liquido * p.percentualUe / 100, 2);
+        fidelidade = bonus(p.percentualFidelidade);
+        qualidade = bonus(p.percentualQualidade);
+        if (p.propriedadeHabilitadoUe == 1) ue = bonus(p.percentualUe);
     }
-    r.valorLiquido = liquido + r.bonusFidelidade + r.bonusUe + r.bonusQualidade;
+    r.totalGeral = totalGeral.toDouble();
+    r.totalCabecas = cabecas.toDouble();
+    r.valorFunrural = funrural.toDouble();
+    r.bonusFidelidade = fidelidade.toDouble();
+    r.bonusQualidade = qualidade.toDouble();
+    r.bonusUe = ue.toDouble();
+    r.valorLiquido = (liquido + fidelidade + ue + qualidade).toDouble();
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/Connection.h"
+#include "purchase/BaseContrato.h"
 #include "purchase/settlement/RegrasAcerto.h"
 #include "ui/UiService.h"
 
@@ -160,10 +161,14 @@ PrecoContratual CalculaPrecoContratual(double mediaIndicadores, double pesoAbate
     p.ajusteMachoPrazo = formaPagamento == QLatin1String("VI") ? 0 : contrato.ajustePrecoMachoAprazo;
     p.percentualAcrescimoFunrural = contrato.acrescimoPercentualFunrural;
     p.tipoAjusteMachoPrazo = contrato.tipoAjuste;
-    const double ajuste = contrato.tipoAjuste == QLatin1String("P")
-                              ? p.valorBaseMacho * contrato.ajustePrecoMachoAprazo / 100
-                              : contrato.ajustePrecoMachoAprazo;
-    p.valorFatAcerto = p.valorBaseMacho + ajuste + p.valorBaseMacho * contrato.acrescimoPercentualFunrural / 100;
+    // The contract's adjustment even when paid in cash; the contract's type is
+    // "P" for a percentage, anything else a value.
+    p.valorFatAcerto =
+        ValorBaseContrato(korva::Money::fromDouble(p.valorBaseMacho),
+                          korva::Money::fromDouble(contrato.acrescimoPercentualFunrural),
+                          korva::Money::fromDouble(contrato.ajustePrecoMachoAprazo),
+                          contrato.tipoAjuste == QLatin1String("P") ? QStringLiteral("P") : QStringLiteral("V"))
+            .toDouble();
     return p;
 }
 

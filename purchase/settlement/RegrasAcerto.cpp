@@ -124,7 +124,8 @@ QString RecusaEmpenho(korva::db::Connection& c, const Value& codigo) {
 
 double pesoAbateArroba(korva::db::Connection& c, double idOrdemCompraGado) {
     const Value v = c.queryValue(
-        "SELECT /*PRG# 3362*/ ROUND(SUM(C.PESO1 + NVL(C.PESO2, 0)) / 15, 1)\n"
+        // A carcass counts as one value: with a half weight empty it adds nothing.
+        "SELECT /*PRG# 3362*/ ROUND(SUM(C.PESO1 + C.PESO2) / 15, 1)\n"
         "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
         "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n"
         " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",

@@ -204,15 +204,6 @@ ResultadoA CalculaA(const std::vector<LinhaPreco>& linhas, const std::vector<Ace
     return r;
 }
 
-Money ValorBaseContrato(std::optional<Money> valorBaseMacho, Money acrescimoFunrural, Money ajuste,
-                        const QString& tipoAjuste) {
-    if (!valorBaseMacho) return {};
-    const Money base = *valorBaseMacho + MultiplicaDivide(*valorBaseMacho, acrescimoFunrural, Money::fromUnits(100), 4);
-    const Money ajusteValor =
-        tipoAjuste == QStringLiteral("V") ? ajuste : MultiplicaDivide(base, ajuste, Money::fromUnits(100), 4);
-    return base + ajusteValor;
-}
-
 ResultadoB CalculaB(const std::vector<LinhaPreco>& linhas, const std::vector<AcertoOrdem>& acertos,
                     const ParametrosCalculo& p, bool contrato, Money valorBase) {
     ResultadoB r;

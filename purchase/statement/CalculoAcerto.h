@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Money.h"
+#include "purchase/BaseContrato.h"
 
 namespace korva::purchase::acerto {
 
@@ -156,9 +157,8 @@ struct ResultadoB {
 ResultadoB CalculaB(const std::vector<LinhaPreco>& linhas, const std::vector<AcertoOrdem>& acertos,
                     const ParametrosCalculo& p, bool contrato, Money valorBase = {});
 
-// The contract's base value from the order's columns.
-Money ValorBaseContrato(std::optional<Money> valorBaseMacho, Money acrescimoFunrural, Money ajuste,
-                        const QString& tipoAjuste);
+// The contract's base value from the order's columns: the order's one rule.
+using korva::purchase::ValorBaseContrato;
 
 // The producer-invoice box: invoices received and their difference to the gross value.
 struct QuadroNotas {

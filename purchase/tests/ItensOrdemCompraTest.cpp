@@ -52,7 +52,16 @@ TEST(RegrasItens, BeforePostChecksInOrder) {
     ItemEmEdicao semValor = item(true, "NEL", "30");
     semValor.valorArroba = " ";
     ItemEmEdicao semJustificativa = item(true, "NEL", "40");
+    ItemEmEdicao quantidadeNegativa = item(true, "NEL", "30");
+    quantidadeNegativa.quantidade = "-3";
+    ItemEmEdicao pesoNegativo = item(true, "NEL", "30");
+    pesoNegativo.pesoMedio = "-0,5";
+    ItemEmEdicao valorNegativo = item(true, "NEL", "30");
+    valorNegativo.valorArroba = "-300";
     const Caso casos[] = {
+        {"quantidade negativa", quantidadeNegativa, "ATENÇÃO: A quantidade não pode ser negativa! ", false},
+        {"peso negativo", pesoNegativo, "ATENÇÃO: A média de peso não pode ser negativa! ", false},
+        {"valor negativo", valorNegativo, "ATENÇÃO: O valor unitário não pode ser negativo! ", false},
         {"raça vazia", item(true, " ", "30"), "ATENÇÃO: Raça não informada! ", false},
         {"espécie vazia", item(true, "NEL", ""), "ATENÇÃO: Espécie não informada! ", false},
         {"quantidade", semQuantidade, "ATENÇÃO: Quantidade não informada! ", false},

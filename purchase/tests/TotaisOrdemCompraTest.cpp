@@ -88,5 +88,37 @@ TEST_F(Totais, TaxGroupsAreWrittenIntoTheOrderRowAndStored) {
             << coluna;
 }
 
+// With every total on screen whole, "Valor Total" must still be a decimal
+// field: the next total is written, stored and read again with its decimals
+// (the field once took an integer type from the first value it read).
+TEST_F(Totais, AWholeTotalOnScreenDoesNotTruncateTheNextOne) {
+    db->execute("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET QUANTIDADE = 10, PESO_MEDIO = 18, VALOR_ARROBA = 300");
+    busca();
+    ASSERT_FALSE(tabela->IsEmpty());
+    tabela->First();
+    EXPECT_EQ(tabela->FieldByName("Valor Total").DataType(), FieldType::BCD);
+    const db::Value id = tabela->FieldByName("Número Ordem Compra").Value();
+    const db::Params pid{{"ID", id}};
+    db->execute("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", pid);
+    db->execute(
+        "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) VALUES (9001, :ID, 1, 3, 17.1234, 301.37)",
+        pid);
+    const Money esperado = *Money::parse("15481,44");  // 3 × 17,1234 × 301,37 = 15481,437...
+    tabela->Edit();
+    EXPECT_EQ(CalculaTotais(*tabela).valorTotal, *Money::parse("15481,4372"));
+    EXPECT_EQ(tabela->FieldByName("Valor Total").AsMoney(), esperado);  // as its NUMBER(15,2) column keeps it
+    sessao->v_atualizando_situacao = true;
+    tabela->Post();
+    tabela->ApplyUpdates();
+    tabela->CommitUpdates();
+    EXPECT_EQ(
+        one("SELECT VALOR_TOTAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", pid).toMoney(),
+        esperado);
+    busca();
+    vaiPara(id.toInt());
+    EXPECT_EQ(tabela->FieldByName("Valor Total").AsMoney(), esperado);
+}
+
 }  // namespace
 }  // namespace korva::purchase::teste

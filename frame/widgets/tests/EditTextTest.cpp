@@ -189,4 +189,48 @@ TEST_F(EditText, FormatsSetAfterBindingShowAtOnceAndTheEditFormatShapesTheEditTe
     EXPECT_EQ(edit->text(), "12,30");
 }
 
+// A number edit refuses, as they are typed, the keys that would leave what its
+// field cannot hold: letters, decimals in an integer field, more decimals or
+// integer digits than the declared NUMBER(p,s).
+TEST_F(EditText, NumberEditsRefuseWhatTheFieldCannotHold) {
+    struct Tecla {
+        const char* campo;
+        const char* digitado;
+        const char* fica;
+    } casos[] = {
+        {"QUANTIDADE", "12a3", "123"},
+        {"QUANTIDADE", "1,7", "17"},                   // NUMBER(10): no decimal comma
+        {"QUANTIDADE", "123456789012", "1234567890"},  // ten digits at most
+        {"VALOR", "12x,5", "12,5"},
+        {"VALOR", "1,239", "1,23"},                    // two decimals
+        {"VALOR", "12345678901234", "1234567890123"},  // NUMBER(15,2): thirteen integer digits
+        {"VALOR", "-7,5", "-7,5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado);
+        q.First();
+        liga(c.campo);
+        entra();
+        QTest::keyClicks(edit, c.digitado);
+        EXPECT_EQ(edit->text(), c.fica);
+        sai();
+        q.Cancel();
+    }
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+// A value that reaches a number field by other ways than typing is refused
+// with one message naming the field, never a raw conversion error.
+TEST_F(EditText, PastedTextThatIsNoNumberGivesOneMessageNamingTheField) {
+    liga("QUANTIDADE");
+    entra();
+    edit->selectAll();
+    edit->insert(QStringLiteral("1,7"));  // as a paste through the menu
+    sai();
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_TRUE(ui.lastMessage().contains(QStringLiteral("QUANTIDADE"))) << ui.lastMessage().toStdString();
+    EXPECT_FALSE(ui.lastMessage().contains(QStringLiteral("ORA-"))) << ui.lastMessage().toStdString();
+    EXPECT_EQ(q.FieldByName("QUANTIDADE").AsString(), "12345");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/Dataset.h"
 #include "frame/Excecoes.h"
 #include "hostdb/tests/HostDbFixture.h"
@@ -86,9 +88,12 @@ TEST_F(DadosModalidadeTest, EveryColumnMakesTheRoundTripWithItsLeadingZeros) {
             v = 10.0;
         else if (c.startsWith("DATA_") || c.startsWith("HORA_"))
             v = korva::db::DateTime::fromParts(2026, 3, 1 + n % 20, c.startsWith("HORA_") ? 13 : 0, 0);
-        else if (korva::isNumeric(tipo) || c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR")
-            v = Value(static_cast<double>(100 + n));
-        else {
+        else if (korva::isNumeric(tipo) || c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR") {
+            // A one- or two-digit column (a flag) holds no three-digit number.
+            const auto& f = q.FieldByName(c.toStdString());
+            const bool curta = f.Precision() > 0 && f.Precision() - std::max(f.Scale(), 0) < 3;
+            v = Value(static_cast<double>(curta ? 1 + n % 9 : 100 + n));
+        } else {
             const int tamanho = q.FieldByName(c.toStdString()).Size();
             const QString t = tamanho == 1 ? QStringLiteral("X")
                               : n % 2      ? QStringLiteral("01")
@@ -163,8 +168,8 @@ TEST_F(DadosModalidadeTest, SlipCodesSplitByTheBankLayout) {
     EXPECT_EQ(campo("CODIGO_BANCO"), QStringLiteral("1"));
     EXPECT_EQ(campo("MOEDA"), QStringLiteral("9"));
     EXPECT_EQ(campo("NOSSO_NUMERO"), QStringLiteral("0000056717"));
-    // 00000123 read as cents, then "45" appended to "1.23".
-    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1.2345);
+    // 00000123 read as cents, then "45" appended to "1.23": 1,2345, kept as its NUMBER(15,2) column keeps it.
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1.23);
 }
 
 }  // namespace

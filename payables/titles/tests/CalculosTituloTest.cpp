@@ -67,6 +67,12 @@ TEST(ValorAtualizado, WorkedRows) {
              d.dataDesconto = segunda;
          },
          900},
+        {"desconto percentual com quatro casas na taxa", segunda,
+         [&](DadosValorAtualizado& d) {
+             d.desconto = korva::Money::parse("2,5678").value();
+             d.dataDesconto = segunda;
+         },
+         974.322},
         {"desconto vencido ontem", segunda,
          [&](DadosValorAtualizado& d) {
              d.desconto = reais(10);

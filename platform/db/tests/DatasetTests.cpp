@@ -597,4 +597,91 @@ TEST_F(DatasetFixture, ExecSqlRunsStatementsWithParameters) {
     EXPECT_EQ(stored(), "1:Angus 2:pesado 3:pesado");
 }
 
+// A field's type comes from what the query declares, never from the values
+// it happens to read: a whole total must not make the field an integer that
+// then truncates the decimals written into it.
+TEST_F(DatasetFixture, FieldTypeIsDeclaredNotGuessedFromTheFirstValue) {
+    q.SQL().clear();
+    q.SQL().add("SELECT ID, NVL((SELECT SUM(L2.VALOR) FROM KORVA_PEC.LOTE L2 WHERE L2.ID = L.ID), 0) SOMA,");
+    q.SQL().add(
+        "       CAST(NVL((SELECT SUM(L2.VALOR) FROM KORVA_PEC.LOTE L2 WHERE L2.ID = L.ID), 0) AS NUMBER(15,2)) TOTAL");
+    q.SQL().add("  FROM KORVA_PEC.LOTE L WHERE ID = 2");
+    q.UpdateObject().ModifySQL().setText("UPDATE KORVA_PEC.LOTE SET VALOR = :TOTAL WHERE ID = :OLD_ID");
+    q.Open();
+    ASSERT_EQ(q.FieldByName("TOTAL").DataType(), FieldType::BCD);
+    EXPECT_EQ(q.FieldByName("TOTAL").Precision(), 15);
+    EXPECT_EQ(q.FieldByName("TOTAL").Scale(), 2);
+    // 200 is whole; the untyped sum still takes no integer type.
+    EXPECT_NE(q.FieldByName("SOMA").DataType(), FieldType::LargeInt);
+    q.Edit();
+    q.FieldByName("TOTAL").SetValue(Money::parse("1234,56").value());
+    q.FieldByName("SOMA").SetValue(Money::parse("1234,56").value());
+    EXPECT_EQ(q.FieldByName("SOMA").AsMoney(), Money::parse("1234,56").value());
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(q.FieldByName("TOTAL").AsMoney(), Money::parse("1234,56").value());
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("TOTAL").AsMoney(), Money::parse("1234,56").value());
+}
+
+// What a number field cannot hold is refused with one message naming the
+// field, never stored altered and never as a raw conversion error.
+TEST_F(DatasetFixture, NumberFieldsRefuseWhatTheirColumnCannotHold) {
+    openOrdered();
+    q.Edit();
+    struct Caso {
+        const char* campo;
+        Value valor;
+        const char* motivo;  // empty: accepted
+    } casos[] = {
+        {"ID", Value("1,7"), "inteiro"},
+        {"ID", Value(Money::parse("1,7").value()), "inteiro"},
+        {"ID", Value(1.7), "inteiro"},
+        {"ID", Value("12a"), "não é um número"},
+        {"ID", Value(static_cast<long long>(99999999999LL)), "excede"},
+        {"VALOR", Value("abc"), "não é um número"},
+        {"VALOR", Value("10000000000"), "excede"},  // NUMBER(12,2): ten integer digits
+        {"VALOR", Value("9999999999,99"), ""},
+        {"VALOR", Value("-9999999999,99"), ""},
+        {"ID", Value("17"), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " <- " + c.valor.debugString());
+        if (*c.motivo) {
+            try {
+                q.FieldByName(c.campo).SetValue(c.valor);
+                ADD_FAILURE() << "accepted";
+            } catch (const DatasetError& e) {
+                EXPECT_NE(e.text().find(std::string("\"") + c.campo + "\""), std::string::npos) << e.text();
+                EXPECT_NE(e.text().find(c.motivo), std::string::npos) << e.text();
+            }
+        } else {
+            EXPECT_NO_THROW(q.FieldByName(c.campo).SetValue(c.valor));
+        }
+    }
+    // The scale rounds as the column will: half away from zero.
+    q.FieldByName("VALOR").SetValue(Money::parse("10,125").value());
+    EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), Money::parse("10,13").value());
+}
+
+// The stand-in keeps NUMBER(p,s) as Oracle does: the scale rounds, a value too
+// large is refused naming the column, and a number beyond the fixed-point
+// range is an overflow error, never another (negative) number.
+TEST_F(DatasetFixture, NumbersBeyondTheFixedPointRangeAreAnErrorNotAWrappedValue) {
+    db->execute("CREATE TABLE KORVA_PEC.GRANDE (ID NUMBER(10), VALOR NUMBER(20,2))");
+    db->execute("INSERT INTO KORVA_PEC.GRANDE VALUES (1, 999999999999999)");
+    Cursor c = db->query("SELECT VALOR FROM KORVA_PEC.GRANDE");
+    ASSERT_TRUE(c.next());
+    try {
+        const Value v = c.value(0);
+        ADD_FAILURE() << "read as " << v.debugString();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ora::kOverflow);
+    }
+    EXPECT_THROW((void)Money::fromUnits(999999999999999), std::overflow_error);
+    EXPECT_EQ(Money::fromUnits(922337203685477).raw(), 9223372036854770000);
+}
+
 }  // namespace

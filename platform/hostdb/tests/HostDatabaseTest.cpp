@@ -151,6 +151,65 @@ TEST_F(HostDatabaseTest, SchemaKeepsOracleTypesAndLogsInTheSecondWriterFile) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.LOG_KORVA WHERE FORM = 'TF_OrdemCompra'"), Value(1));
 }
 
+// NUMBER(p,s) holds as in Oracle: the scale rounds half away from zero, a
+// value with more integer digits than p - s is refused naming the column,
+// an integer column keeps no decimals.
+TEST_F(HostDatabaseTest, NumberColumnsKeepTheirPrecisionAndScale) {
+    const std::string sel =
+        "SELECT PESO_MEDIO, VALOR_ARROBA, QUANTIDADE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO "
+        "WHERE ID_ITEM_ORDEM_COMPRA_GADO = :ID";
+    const Value id = one("SELECT MIN(ID_ITEM_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO");
+    ASSERT_FALSE(id.isNull());
+    db->execute(
+        "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET PESO_MEDIO = 17.12345, VALOR_ARROBA = 310.005, "
+        "QUANTIDADE = 1.7 WHERE ID_ITEM_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", id}});
+    db::Cursor c = db->query(sel, {{"ID", id}});
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.value(0).toMoney(), korva::Money::parse("17,1235").value());  // four decimals shown by the item
+    EXPECT_EQ(c.value(1).toMoney(), korva::Money::parse("310,01").value());
+    EXPECT_EQ(c.value(2), Value(2));
+    c.close();
+    for (const char* set : {"VALOR_ARROBA = 10000000000000", "QUANTIDADE = 99999999999", "PESO_MEDIO = -1e12"}) {
+        try {
+            db->execute(std::string("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET ") + set +
+                            " WHERE ID_ITEM_ORDEM_COMPRA_GADO = :ID",
+                        {{"ID", id}});
+            ADD_FAILURE() << set << " accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::ora::kPrecision) << set;
+            const std::string column = std::string(set).substr(0, std::string(set).find(' '));
+            EXPECT_NE(e.text().find(column), std::string::npos) << e.text();
+        }
+    }
+    EXPECT_EQ(one("SELECT VALOR_ARROBA FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :ID",
+                  {{"ID", id}})
+                  .toMoney(),
+              korva::Money::parse("310,01").value());
+}
+
+// A database made when a column had fewer decimals gets the wider type on
+// its next opening, its values untouched.
+TEST_F(HostDatabaseTest, UpgradeWidensNarrowerNumberColumnsKeepingTheirValues) {
+    db.reset();
+    {
+        auto owner = db::Connection::openAsOwner(path);
+        const std::string t = "KORVA_PEC$ITEM_ORDEM_COMPRA_GADO";
+        std::string sql = db::engine::objectSql(*owner, "main", "table", t);
+        const auto at = sql.find("NUMBER(15,4)");
+        ASSERT_NE(at, std::string::npos);
+        sql.replace(at, 12, "NUMBER(15,3)");
+        db::engine::replaceTableSql(*owner, "main", t, sql);
+        db::engine::execute(*owner, "UPDATE \"" + t + "\" SET PESO_MEDIO = 16.125");
+    }
+    upgradeDatabase(path);
+    db = connect();
+    db::Cursor cur = db->query("SELECT PESO_MEDIO FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO");
+    EXPECT_EQ(cur.columnType(0).declared, "NUMBER(15,4)");
+    ASSERT_TRUE(cur.next());
+    EXPECT_EQ(cur.value(0).toMoney(), korva::Money::parse("16,125").value());
+}
+
 TEST_F(HostDatabaseTest, EverySchemaStatementIsOneStatement) {
     for (const auto& file : schemaFiles()) {
         const auto statements = schemaStatements(file);

@@ -77,6 +77,30 @@ TEST_F(Editor, NewAdvanceProposesTheRegisteredAccountAndSavesWithTheSupplier) {
     EXPECT_FALSE(db->inTransaction());
 }
 
+// Letters pasted into the bank code: one message naming the field (no raw
+// database error, no second box from the code's exit), and the focus stays.
+TEST_F(Editor, LettersInTheBankCodeGiveOneMessageNamingTheField) {
+    TF_OrdemCompraAdiantamento ed(*a);
+    durante(ed, [&] {
+        ed.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+        ed.DBEdit3->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(ed.DBEdit3->hasFocus());
+        ed.DBEdit3->selectAll();
+        ed.DBEdit3->insert(QStringLiteral("abc"));
+        ui.calls.clear();
+        ed.DBEdit2->setFocus(Qt::TabFocusReason);
+        const QStringList vistas = ui.messages();
+        ASSERT_EQ(vistas.size(), 1) << vistas.join('|').toStdString();
+        EXPECT_TRUE(vistas[0].contains(QStringLiteral("\"Banco\""))) << vistas[0].toStdString();
+        EXPECT_FALSE(vistas[0].contains(QStringLiteral("ORA-"))) << vistas[0].toStdString();
+        EXPECT_TRUE(ed.DBEdit3->hasFocus());
+        ed.DBEdit3->setText(QString());
+    });
+    ed.NovoRegistro(a->Q_Adiantamento);
+    EXPECT_TRUE(viu);
+}
+
 // The supplier's bank data are written with the advance: a refused advance leaves them.
 TEST_F(Editor, RefusedAdvanceLeavesTheSupplierAsItWas) {
     db->execute(

@@ -389,6 +389,31 @@ TEST_F(PainelPrecosTeste, NegotiatedPricesComeFromThePriceTableOnlyWhileTheOrder
     });
 }
 
+// The yield a post computes (ties to the even neighbour) is what the row
+// shows once posted, not the query's rule (ties away from zero).
+TEST_F(PainelPrecosTeste, LiveWeightYieldShowsWhatThePostComputed) {
+    const qint64 id = ordemPesoVivo();
+    db->execute(
+        "UPDATE KORVA_PEC.CARCACA_PESAGEM SET PESO1 = 250, PESO2 = 250 WHERE ID_LOTE_ABATE IN (SELECT ID_LOTE_ABATE "
+        "FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :O)",
+        {{"O", id}});
+    naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {
+        auto* q = d->findChild<db::Dataset*>("Q_LoteAbateNegociacao");
+        auto* botao = d->findChild<QToolButton*>("bNegociacaoPesoVivoLote");
+        ASSERT_TRUE(q && botao);
+        ASSERT_EQ(q->RecordCount(), 1);
+        const double abate = q->FieldByName("PESO_ABATE").AsFloat();
+        const double desconto = q->FieldByName("DESCONTO_QUILOS").AsFloat();
+        ASSERT_GT(abate, 0);
+        // A farm weight whose net weight gives a yield of exactly 78,125 %.
+        botao->click();
+        q->FieldByName("PESO_FAZENDA").SetValue(abate * 1.28 + desconto);
+        q->Post();
+        EXPECT_EQ(q->FieldByName("RENDIMENTO").AsMoney(), korva::Money::parse("78,12").value());
+        EXPECT_EQ(q->FieldByName("PESO_FAZENDA_LIQUIDO").AsMoney(), korva::Money::fromDouble(abate * 1.28));
+    });
+}
+
 TEST_F(PainelPrecosTeste, LiveWeightNegotiationStoresTheFarmWeightOnly) {
     const qint64 id = ordemPesoVivo();
     naJanela(static_cast<long long>(id), [&](TF_OrdemCompraDetalhe* d) {

@@ -154,6 +154,23 @@ TEST(PrecosLote, LotSummaryBonusesNeedTheProgrammeAndTheOrder) {
     EXPECT_DOUBLE_EQ(CalculaResumoLote(linhas, p).valorFunrural, 0);
 }
 
+// Figures the summary shows are exact decimals: species totals of 0,1 and 0,2
+// make 0,3, not the nearest binary sum of them.
+TEST(PrecosLote, LotSummaryAddsExactDecimals) {
+    ParametrosResumo p;
+    p.porArroba = false;
+    p.aliquotaFunrural = 2.3;
+    const ResumoLote r = CalculaResumoLote({{1, 0.1, 1, 1}, {2, 0.2, 1, 1}, {3, 0.7, 1, 0.1}}, p);
+    EXPECT_EQ(r.totalGeral, 1.0);
+    EXPECT_EQ(r.totalCabecas, 2.1);
+    EXPECT_EQ(r.valorFunrural, 0.02);  // 0,0023 + 0,0046 + 0,0161 rounded per row: 0 + 0 + 0,02
+    EXPECT_EQ(r.valorLiquido, 0.98);
+    // By the arroba: 1234,5678 kg at 301,37 is 24804,11319..., rounded once.
+    p.porArroba = true;
+    p.aliquotaFunrural = 0;
+    EXPECT_EQ(CalculaResumoLote({{1, 1234.5678, 301.37, 1}}, p).totalGeral, 24804.1132);
+}
+
 TEST(PrecosLote, SettledHeadsMayNotPassTheLotTotal) {
     struct Caso {
         double soma, anterior, nova, inicial;

@@ -232,15 +232,15 @@ TEST_F(LayoutM, ReportsShowTheirCaptionsTotalsAndZeroCondemnedWithoutAny) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
 }
 
-TEST_F(RomaneioJanela, SlaughterWeightOfTheOrderCountsAOneHalfCarcass) {
-    // 238.75 + 201.2 + 90.4 (one half) = 530.35 kg = 35.356 @ -> 35.4; without the bull's half 29.3.
-    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 35.4);
+TEST_F(RomaneioJanela, SlaughterWeightOfTheOrderSkipsACarcassWithAnEmptyHalf) {
+    // 238.75 + 201.2 kg = 29.33 @ -> 29.3; the bull with one half weighed (90.4) adds nothing.
+    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 29.3);
     run("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE) VALUES (9002, 9001, 13)");
     run("INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, PESO1, PESO2) VALUES (9, 9002, "
         "NULL, 74.65)");
-    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 35.4);  // PESO1 missing: nothing
+    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 29.3);  // PESO1 missing: nothing
     run("UPDATE KORVA_PEC.CARCACA_PESAGEM SET PESO1 = 75, PESO2 = 74.65 WHERE ID_CARCACA_PESAGEM = 9");
-    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 45.3);  // 680 kg
+    EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, korva::printing::test::kOrdem), 39.3);  // 589.6 kg
     EXPECT_DOUBLE_EQ(pesoAbateArroba(*db, 123456), 0);
 }
 

@@ -180,6 +180,9 @@ TEST_F(CalculoAcerto, ContractPriceBuildUpAndArrobaWeightedMeans) {
     EXPECT_EQ(base, m("311"));
     EXPECT_EQ(ValorBaseContrato(std::nullopt, m("2"), m("5"), QStringLiteral("V")), Money());
     EXPECT_EQ(ValorBaseContrato(m("100"), Money(), m("10"), QStringLiteral("P")), m("110"));
+    // A percentage term adjustment is of the male base value, as the lot prices
+    // and the contract price take it: 300 + 6 + 15, never 5 % of 306.
+    EXPECT_EQ(ValorBaseContrato(m("300"), m("2"), m("5"), QStringLiteral("P")), m("321"));
 
     std::vector<LinhaPreco> ls{linha(101, 10, "2500", "0")};
     ls[0].bonusDesconto = m("3");  // % of the base value
