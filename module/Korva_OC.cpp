@@ -19,7 +19,10 @@ void garanteCarga() {
 
 // Frees at unload what the application object would have freed.
 struct Descarga {
-    ~Descarga() { korva::frame::DescarregaModulo(); }
+    ~Descarga() {
+        korva::frame::DescarregaModulo();
+        korva::modulo::FinalizaUnidades();
+    }
 } descarga;
 
 }  // namespace

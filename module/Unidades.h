@@ -6,5 +6,8 @@
 namespace korva::modulo {
 
 void InicializaUnidades();
+// The units' finalization: frees what their initialization built (the
+// field maps); harmless when nothing was built.
+void FinalizaUnidades();
 
 }  // namespace korva::modulo
