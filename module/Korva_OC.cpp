@@ -19,10 +19,7 @@ void garanteCarga() {
 
 // Frees at unload what the application object would have freed.
 struct Descarga {
-    ~Descarga() {
-        korva::frame::DescarregaModulo();
-        korva::modulo::FinalizaUnidades();
-    }
+    ~Descarga() { korva::frame::DescarregaModulo(); }
 } descarga;
 
 }  // namespace

@@ -33,6 +33,4 @@ void InicializaUnidades() {
     korva::services::CarregaMapeamentos();
 }
 
-void FinalizaUnidades() { korva::services::LiberaMapeamentos(); }
-
 }  // namespace korva::modulo

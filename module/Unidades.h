@@ -5,9 +5,8 @@
 // runs it to meet the windows as the host does.
 namespace korva::modulo {
 
+// Also builds the API clients' field maps; the library's unload frees them
+// with its other globals.
 void InicializaUnidades();
-// The units' finalization: frees what their initialization built (the
-// field maps); harmless when nothing was built.
-void FinalizaUnidades();
 
 }  // namespace korva::modulo

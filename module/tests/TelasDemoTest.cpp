@@ -245,8 +245,8 @@ TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
 }
 
 }  // namespace
-// The load builds the thirteen field maps the API clients read; the unload
-// frees them, also when they were never built.
+// The load builds the thirteen field maps the API clients read; freeing
+// them is safe also when they were never built.
 TEST_F(Telas, TheFieldMapsLiveFromLoadToUnload) {
     using namespace korva::services;
     const std::unique_ptr<TMapaDadosJSON>* mapas[] = {
@@ -259,9 +259,11 @@ TEST_F(Telas, TheFieldMapsLiveFromLoadToUnload) {
         ASSERT_TRUE(*mapas[i]) << i;
         EXPECT_EQ((*mapas[i])->Count(), entradas[i]) << i;
     }
-    korva::modulo::FinalizaUnidades();
+    LiberaMapeamentos();
     for (const auto* m : mapas) EXPECT_FALSE(*m);
-    EXPECT_NO_THROW(korva::modulo::FinalizaUnidades());
+    EXPECT_NO_THROW(LiberaMapeamentos());
+    korva::modulo::InicializaUnidades();
+    EXPECT_TRUE(MapaRastreioLado);
 }
 
 }  // namespace korva::purchase::teste
