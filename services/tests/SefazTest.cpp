@@ -232,7 +232,7 @@ TEST_F(Sefaz, WindowRunChecksThePostalCodeAndTakesTheChosenAddress) {
     EXPECT_EQ(sefaz.result(), QDialog::Accepted);
 
     // The postal-code service fails: the user is told, and declines a new query.
-    ui.answer(korva::ui::Button::No);
+    ui.answer(korva::ui::Button::Ok).answer(korva::ui::Button::No);
     DefineConfiguracaoCep({QString::fromStdString("http://127.0.0.1:" + std::to_string(PortaFechada())), "h", "i"});
     relogio = relogio.addDays(2);  // past the cache
     QTimer::singleShot(0, &sefaz, [&] { sefaz.cxButton1->click(); });
