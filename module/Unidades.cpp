@@ -12,6 +12,7 @@
 #include "purchase/statement/ImpressaoAcerto.h"
 #include "purchase/terms/AbaFormaPagamento.h"
 #include "purchase/weighings/FerramentasPesagem.h"
+#include "services/UMapeamentoDadosParaJSON.h"
 
 namespace korva::modulo {
 
@@ -28,6 +29,8 @@ void InicializaUnidades() {
     korva::purchase::InicializaPrecosLote();
     korva::purchase::RegistraAbasLiberacao();
     korva::purchase::InicializaAbaAcerto();
+    // The API clients' field maps exist from load to unload, never changed.
+    korva::services::CarregaMapeamentos();
 }
 
 }  // namespace korva::modulo

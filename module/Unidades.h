@@ -5,6 +5,8 @@
 // runs it to meet the windows as the host does.
 namespace korva::modulo {
 
+// Also builds the API clients' field maps; the library's unload frees them
+// with its other globals.
 void InicializaUnidades();
 
 }  // namespace korva::modulo

@@ -126,10 +126,10 @@ void TF_OrdemCompraDetalheRomaneioAbate::MontaRelatorio() {
     if (!logo.isNull()) t.addImage(logo, QRectF(0, 0, 40, 14));
     rotulo(t, "Romaneio Abate", 90, 0, kLargura - 90, 8, 16, Qt::AlignRight).bold();
     t.addLine(QPointF(0, 15), QPointF(kLargura, 15));
-    const std::pair<const char*, QString> esquerda[] = {{"Data Abate:", campo("data_abate")},
-                                                        {"Ordem de Compra:", campo("ID_ORDEM_COMPRA_GADO")},
-                                                        {"Lote:", campo("NUMERO_LOTE")},
-                                                        {"Sequência:", campo("SEQUENCIA")}};
+    const std::pair<const char*, QString> esquerda[] = {{"Data Abate", campo("data_abate")},
+                                                        {"Ordem de Compra", campo("ID_ORDEM_COMPRA_GADO")},
+                                                        {"Lote", campo("NUMERO_LOTE")},
+                                                        {"Sequência", campo("SEQUENCIA")}};
     double y = 17;
     for (const auto& [r1, v] : esquerda) {
         rotulo(t, r1, 0, y, 25, 4, 7, Qt::AlignRight);
@@ -137,11 +137,11 @@ void TF_OrdemCompraDetalheRomaneioAbate::MontaRelatorio() {
         if (y == 17) e.bold();
         y += 4.5;
     }
-    const std::pair<const char*, QString> meio[] = {{"Fornecedor:", campo("nome_fornecedor")},
-                                                    {"Município:", campo("procedencia")},
-                                                    {"Assessor Pecuário:", campo("nome_assessor")},
-                                                    {"NF Produtor:", campo("notas_produtor")},
-                                                    {"GTA:", campo("gtas")}};
+    const std::pair<const char*, QString> meio[] = {{"Fornecedor", campo("nome_fornecedor")},
+                                                    {"Município", campo("procedencia")},
+                                                    {"Assessor Pecuário", campo("nome_assessor")},
+                                                    {"NF Produtor", campo("notas_produtor")},
+                                                    {"GTA", campo("gtas")}};
     y = 17;
     for (const auto& [r1, v] : meio) {
         rotulo(t, r1, 60, y, 25, 4, 7, Qt::AlignRight);
@@ -241,11 +241,9 @@ void TF_OrdemCompraDetalheRomaneioAbate::MontaRelatorio() {
     Q_Negociacao->First();
     const bool negocia = !Q_Negociacao->IsEmpty();
     const QString unidade = negocia ? texto(*Q_Negociacao, "UNIDADE_COMPRA") : QString();
-    const double aliquota = negocia ? valor(*Q_Negociacao, "aliquota") : 0;
-    const double fundesa = negocia ? valor(*Q_Negociacao, "fundesa") : 0;
-    // Oracle's 'FM90.00' mask: a point, whatever the regional settings.
-    const QString aliquotaTexto = QString::number(aliquota, 'f', 2) + "%";
-    const QString fundesaTexto = "R$ " + QString::number(fundesa, 'f', 2);
+    // The rate and the value per head as the query formats them.
+    const QString aliquotaTexto = negocia ? texto(*Q_Negociacao, "aliquota_funrural") : QString();
+    const QString fundesaTexto = negocia ? texto(*Q_Negociacao, "fundesa_cabeca") : QString();
     const QString valorUnitario = "Valor (" + unidade + ")";
     subLista(ppReport, negocia ? texto(*Q_Negociacao, "descricao_negociacao") : QStringLiteral("Negociação"),
              *Q_Negociacao,

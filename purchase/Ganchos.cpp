@@ -17,7 +17,13 @@ class ConsultaCadastroSefaz : public ConsultaCadastro {
 public:
     int ConsultaCNPJ(double empresa, const QString& cnpj, const QString& uf) override {
         korva::services::TF_SEFAZ janela;
-        return janela.ConsultaCNPJ(empresa, cnpj, uf);
+        const int r = janela.ConsultaCNPJ(empresa, cnpj, uf);
+        // The refusal that follows speaks of a connection problem; an
+        // unconfigured registry is named first so the user knows whom to ask.
+        if (r == -1 && janela.XMLCadastro.MotivoRetorno == QString::fromUtf8(korva::services::kSefazNaoConfigurado))
+            korva::ui::warning(QStringLiteral("Consulta Cadastro (Sefaz) não configurada: ") +
+                               janela.XMLCadastro.MotivoRetorno + QStringLiteral(" (KORVA_NFE.PARAMETROS)."));
+        return r;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -19,6 +20,10 @@ void iniciaCurl() {
     std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+int progresso(void* cancelada, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<const std::function<bool()>*>(cancelada))() ? 1 : 0;
+}
+
 size_t recebe(char* dados, size_t tamanho, size_t n, void* destino) {
     static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
     return tamanho * n;
@@ -30,7 +35,9 @@ struct Liberador {
     void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 
-ErroHttp erroDe(CURLcode rc, const char* detalhe, const QUrl& url, long totalMs) {
+QString segundos(long ms) { return QString::number(ms / 1000.0, 'g', 3); }
+
+ErroHttp erroDe(CURLcode rc, const char* detalhe, const QUrl& url, long conexaoMs, long totalMs, bool conectou) {
     const QString host = url.host();
     const QString texto = QString::fromUtf8(*detalhe ? detalhe : curl_easy_strerror(rc));
     switch (rc) {
@@ -39,9 +46,14 @@ ErroHttp erroDe(CURLcode rc, const char* detalhe, const QUrl& url, long totalMs)
                                                     .arg(host)
                                                     .arg(url.port(url.scheme() == "https" ? 443 : 80))};
         case CURLE_OPERATION_TIMEDOUT:
-            return {FalhaHttp::TempoEsgotado, QStringLiteral("Tempo esgotado na comunicação com %1 (limite de %2 s).")
-                                                  .arg(host)
-                                                  .arg(QString::number(totalMs / 1000.0, 'g', 3))};
+            if (!conectou)
+                return {FalhaHttp::TempoEsgotado, QStringLiteral("Tempo esgotado ao conectar com %1 (limite de %2 s).")
+                                                      .arg(host, segundos(conexaoMs))};
+            return {
+                FalhaHttp::TempoEsgotado,
+                QStringLiteral("Tempo esgotado na comunicação com %1 (limite de %2 s).").arg(host, segundos(totalMs))};
+        case CURLE_ABORTED_BY_CALLBACK:
+            return {FalhaHttp::Cancelada, QStringLiteral("Comunicação com %1 cancelada pelo usuário.").arg(host)};
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_CONNECT_ERROR:
@@ -78,13 +90,21 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, cfg.conexaoMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, cfg.totalMs);
+    const long totalMs = r.totalMs > 0 ? r.totalMs : cfg.totalMs;
+    // The connection can never wait longer than the whole call.
+    const long conexaoMs = std::min(r.conexaoMs > 0 ? r.conexaoMs : cfg.conexaoMs, totalMs);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, conexaoMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray ca = cfg.arquivoCA.toLocal8Bit();
     if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
     if (r.cookies) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    if (r.cancelada) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progresso);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &r.cancelada);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const QByteArray usuario = r.usuario.toUtf8(), senha = r.senha.toUtf8();
     if (!r.usuario.isEmpty()) {
@@ -134,7 +154,11 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recebe);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.corpo);
     const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) throw erroDe(rc, detalhe, url, cfg.totalMs);
+    if (rc != CURLE_OK) {
+        curl_off_t conectado = 0;
+        curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conectado);
+        throw erroDe(rc, detalhe, url, conexaoMs, totalMs, conectado > 0);
+    }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &resposta.status);
     char* tipo = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo) resposta.tipoConteudo = tipo;

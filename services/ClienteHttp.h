@@ -6,6 +6,7 @@
 // status is a reply; only transport failures throw ErroHttp.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ enum class FalhaHttp {
     TempoEsgotado,    // connect or total time-out
     Certificado,      // the server's certificate is not trusted or does not match
     SemTls,           // credentials refused over plain http
+    Cancelada,        // the user gave up waiting
     Outra,
 };
 
@@ -52,6 +54,12 @@ struct RequisicaoHttp {
     // The service's name, for the setting that allows credentials over http.
     QString servico;
     bool cookies = false;
+    // This call's own limits in ms (0: the settings'); a service whose
+    // contract bounds its wait sets them.
+    long conexaoMs = 0;
+    long totalMs = 0;
+    // Asked while the call runs (any thread); true ends it as Cancelada.
+    std::function<bool()> cancelada;
 };
 
 struct RespostaHttp {
@@ -63,5 +71,12 @@ struct RespostaHttp {
 // Throws ErroHttp on a transport failure. The refused-connection message
 // begins "Socket Error # 10061", the text the integration log classifies.
 RespostaHttp EnviaHttp(const RequisicaoHttp& requisicao);
+
+// EnviaHttp for a call whose wait may be long, made from the window's
+// thread: the call runs on a thread of its own while the window keeps
+// painting; past a moment a modal progress with "Cancelar" shows `aviso`,
+// and cancelling ends the call as FalhaHttp::Cancelada. Off the window's
+// thread, or without an application, it is EnviaHttp.
+RespostaHttp EnviaHttpAguardando(const RequisicaoHttp& requisicao, const QString& aviso);
 
 }  // namespace korva::services

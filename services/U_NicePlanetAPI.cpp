@@ -237,7 +237,9 @@ void tNicePlanetAPI::requisita(const QString& url, const QString& body, QString&
             }
             q.metodo = "POST";  // the form goes as a POST for an update too
         }
-        const RespostaHttp h = EnviaHttp(q);
+        // No read limit of its own: the user may give up a silent platform.
+        const RespostaHttp h =
+            EnviaHttpAguardando(q, QStringLiteral("Aguardando a plataforma de monitoramento (SMGEO)..."));
         reply = QString::fromUtf8(h.corpo);
         if (h.status < 200 || h.status > 299) {
             // A JSON error body carries the platform's message; anything else becomes the error reply.
@@ -253,7 +255,10 @@ void tNicePlanetAPI::requisita(const QString& url, const QString& body, QString&
 TAutenticacao tNicePlanetAPI::autenticacao(const QString& chave, const QString& prefixo) {
     TAutenticacao a;
     try {
-        BuscaRecurso(QStringLiteral("autenticacao"));
+        // Nothing registered: say so by name, send nothing and log nothing.
+        if (!BuscaRecurso(QStringLiteral("autenticacao")))
+            throw Erro(
+                QStringLiteral("Plataforma de monitoramento (SMGEO) não configurada no cadastro de integrações."));
         const Json corpo{
             {"email", usuario_.toStdString()}, {"senha", senha_.toStdString()}, {"dominio", dominio_.toStdString()}};
         QString reply;

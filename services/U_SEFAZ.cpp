@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,9 @@ QString decodifica(QString t) {
     saida.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
     return saida.replace("&amp;", "&");
 }
+
+// The manager's read limit: the registry answers within it or not at all.
+constexpr long kLeituraMs = 12000;
 
 QString somenteNumeros(QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
@@ -96,6 +100,7 @@ TF_SEFAZ::TF_SEFAZ(QWidget* parent) : QDialog(parent) {
     cmbUF = new QComboBox(this);
     cmbUF->setObjectName("cmbUF");
     cmbUF->setEditable(false);  // chosen, never typed
+    cmbUF->installEventFilter(this);
     cmbUF->addItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                      "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
     topo->addRow(QStringLiteral("UF"), cmbUF);
@@ -175,7 +180,7 @@ TXMLCadastro TF_SEFAZ::requisicao(const QString& cnpj, const QString& uf) {
         " where p.codigo_empresa = korva.pkg_korva.get_empresa\n"
         "   and e.codigo_empresa = p.codigo_empresa");
     if (!p.next()) {
-        c.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
+        c.MotivoRetorno = QString::fromUtf8(kSefazNaoConfigurado);
         return c;
     }
     const QString cnpjEmpresa = p.value("CGC").toQString(), porta = p.value("EDOC_PORTA").toQString().trimmed(),
@@ -201,6 +206,7 @@ TXMLCadastro TF_SEFAZ::requisicao(const QString& cnpj, const QString& uf) {
             r.url = base + "/ManagerAPIWeb/nfe/conscad?grupo=" + pct(grupo) + "&cnpj=" + pct(cnpjEmpresa) +
                     "&CNPJConsCad=" + pct(cnpj) + "&UF=" + pct(uf);
             r.servico = QStringLiteral("EDOC");
+            r.totalMs = kLeituraMs;
             r.usuario = usuario;
             r.senha = senha;
             r.cabecalhos = {{"encode", "true"},
@@ -292,7 +298,10 @@ int TF_SEFAZ::ConsultaCNPJ(double codigo, const QString& CNPJ, const QString& UF
             leIdentificacao(XMLCadastro, bloco);
             if (bloco.contains("<ender>")) {
                 leEndereco(XMLCadastro, bloco);
-                XMLCadastro.CEP = comHifen(GetValueTag("CEP", bloco));
+                // Digits only, as for a single registration: a code written
+                // "79.002-000" would otherwise become "79.00-2-000", which the
+                // postal-code check can never find.
+                XMLCadastro.CEP = comHifen(somenteNumeros(GetValueTag("CEP", bloco)));
             }
             mostraCadastro();
             const int resultado = XMLCadastro.SituacaoCadastro == "1" ? 0 : 1;
@@ -301,6 +310,15 @@ int TF_SEFAZ::ConsultaCNPJ(double codigo, const QString& CNPJ, const QString& UF
         return 1;
     }
     return -1;
+}
+
+bool TF_SEFAZ::eventFilter(QObject* objeto, QEvent* e) {
+    // A typed letter would jump to the first state starting with it.
+    if (objeto == cmbUF && e->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        if (!tecla->text().isEmpty() && tecla->text().at(0).isPrint()) return true;
+    }
+    return QDialog::eventFilter(objeto, e);
 }
 
 void TF_SEFAZ::showEvent(QShowEvent* e) {
@@ -334,17 +352,17 @@ void TF_SEFAZ::cxButton1Click() {
                 Resultado = 3;
                 break;
             case 0: {
-                progresso(QStringLiteral("Escolha o endereço e clique em \"Confirmar\"."));
                 const TDadosCEP& d = F_CEP->Dados;
                 R_endereco2->setText(QStringList{d.Endereco, d.Bairro, d.Municipio}.join(' ') + " - " + d.UF);
                 Resultado = 0;
+                ui::info(QStringLiteral("Escolha o endereço e clique em \"Confirmar\"."));
                 break;
             }
             default:
-                progresso(
+                Resultado = 9;
+                ui::warning(
                     QStringLiteral("Problema de comunicação com WebService CEP. Verifique sua conexão com a "
                                    "Internet e tente consultar novamente."));
-                Resultado = 9;
         }
     }
     if (Resultado == 0 || Resultado == 1 || Resultado == 3) {

@@ -66,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     // The registry answer for a CNPJ and state (cache, manager, parse).
@@ -77,6 +78,9 @@ private:
 
 // What the order's save calls for a legal-entity rancher: nothing when the
 // CNPJ is active, else the text to show before refusing the save.
+// MotivoRetorno when the company has no manager parameters.
+inline constexpr const char* kSefazNaoConfigurado = "Parametros NFE não configurado para a empresa";
+
 std::optional<QString> RecusaCadastroPecuarista(double codigoEmpresa, const QString& cpfCnpj, const QString& uf);
 
 }  // namespace korva::services

@@ -43,7 +43,7 @@ CepStructArray chama(const QString& endereco, const char* operacao, const std::v
     r.servico = QStringLiteral("CEP");
     r.cabecalhos = {{"Content-Type", "text/xml; charset=utf-8"},
                     {"SOAPAction", QByteArray("\"") + kNamespaceCep + "#" + operacao + "\""}};
-    const RespostaHttp h = EnviaHttp(r);
+    const RespostaHttp h = EnviaHttpAguardando(r, QStringLiteral("Consultando o WebService CEP..."));
     // A fault comes with status 500; its text is read from the envelope.
     if ((h.status < 200 || h.status > 299) && !h.corpo.contains("Fault"))
         throw frame::Erro(QStringLiteral("Serviço de CEP respondeu HTTP %1.").arg(h.status));

@@ -55,13 +55,14 @@ TOrdemCompraAnimais::TOrdemCompraAnimais(db::Connection* conexao, QObject* paren
                                                  "  from korva_pec.forma_pagamento_ordem_compra f\n"
                                                  " where f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
                                                  " order by f.id_forma_pagamento_ordem_compra");
+    // valor_arroba is the price of 15 kg; peso_medio is in kg.
     TItemOrdemCompraAnimal = consulta(this, "TItemOrdemCompraAnimal",
                                       "select i.id_raca,\n"
                                       "       e.codigo_material_recebimento codigo_produto,\n"
                                       "       i.quantidade,\n"
                                       "       i.peso_medio media_peso,\n"
                                       "       i.valor_arroba valor_unitario,\n"
-                                      "       round(i.peso_medio * i.valor_arroba * i.quantidade, 2) valor_total\n"
+                                      "       round(i.peso_medio * i.valor_arroba * i.quantidade / 15, 2) valor_total\n"
                                       "  from korva_pec.item_ordem_compra_gado i\n"
                                       "  join korva_pec.especie_gado e on e.id_especie_gado = i.id_especie_gado\n"
                                       " where i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"

@@ -26,7 +26,9 @@
 #include "purchase/settlement/U_Acerto.h"
 #include "purchase/settlement/U_AcertoDetalhe.h"
 #include "purchase/tests/OrdemCompraTeste.h"
+#include "services/UMapeamentoDadosParaJSON.h"
 #include "services/U_CEP.h"
+#include "services/U_MapeamentoDadosPlugBoleto.h"
 #include "services/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "services/U_SEFAZ.h"
 #include "textprinter/TextPrinter.h"
@@ -243,4 +245,25 @@ TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
 }
 
 }  // namespace
+// The load builds the thirteen field maps the API clients read; freeing
+// them is safe also when they were never built.
+TEST_F(Telas, TheFieldMapsLiveFromLoadToUnload) {
+    using namespace korva::services;
+    const std::unique_ptr<TMapaDadosJSON>* mapas[] = {
+        &MapaBoletoTitulo,        &MapaBoletoImpressao, &MapaBoletoCedente,        &MapaBoletoConta,
+        &MapaBoletoConvenio,      &MapaRastreioEscala,  &MapaRastreioNotaProdutor, &MapaRastreioCarcaca,
+        &MapaRastreioPesagemLote, &MapaRastreioPesagem, &MapaRastreioCarcacaLote,  &MapaRastreioFornecedor,
+        &MapaRastreioLado};
+    const int entradas[] = {58, 1, 11, 10, 15, 36, 3, 23, 5, 4, 4, 8, 4};
+    for (std::size_t i = 0; i < std::size(mapas); ++i) {
+        ASSERT_TRUE(*mapas[i]) << i;
+        EXPECT_EQ((*mapas[i])->Count(), entradas[i]) << i;
+    }
+    LiberaMapeamentos();
+    for (const auto* m : mapas) EXPECT_FALSE(*m);
+    EXPECT_NO_THROW(LiberaMapeamentos());
+    korva::modulo::InicializaUnidades();
+    EXPECT_TRUE(MapaRastreioLado);
+}
+
 }  // namespace korva::purchase::teste

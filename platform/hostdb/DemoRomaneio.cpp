@@ -1,5 +1,7 @@
 #include "hostdb/DemoRomaneio.h"
 
+#include <string>
+
 #include "db/Connection.h"
 
 namespace korva::hostdb {
@@ -37,6 +39,9 @@ void loteDemo(Connection& c, int id, const Value& ordem, int especie, int cabeca
          "INSERT INTO KORVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, "
          "QUANTIDADE) VALUES (:ID, :ID, :ID, :CABECAS)",
          {{"ID", id}, {"CABECAS", cabecas}});
+    // The receipt came with one transit permit.
+    exec(c, "INSERT INTO KORVA_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (:ID, :ID, :NUMERO)",
+         {{"ID", id}, {"NUMERO", "MS-" + std::to_string(204810 + id)}});
     const int pesadas = sanitario ? cabecas - 1 : cabecas;
     for (int i = 0; i < pesadas; ++i) {
         // Weights spread around the order's average; every seventh carcass is light.

@@ -11,15 +11,15 @@ namespace {
 
 using db::Value;
 
-// NOTAS_FISCAIS(lot): the producer invoice numbers of the lot's order, in
-// number order, joined by ", "; Null without any (the stand-in keeps
-// invoices per order, not per lot).
+// NOTAS_FISCAIS(lot): the producer invoice numbers of the lot, in number
+// order, joined by ", "; Null without any. An invoice recorded without a lot
+// counts for every lot of its order.
 Value notasFiscais(db::CallContext& ctx, std::span<const Value> a) {
     if (a[0].isNull()) return {};
     auto cur = ctx.connection().query(
         "SELECT N.NUMERO_NOTA FROM KORVA_PEC.NOTA_FISCAL_PRODUTOR N JOIN KORVA_PEC.LOTE_ABATE L ON "
         "L.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO WHERE L.ID_LOTE_ABATE = :L AND N.NUMERO_NOTA IS NOT NULL "
-        "ORDER BY N.NUMERO_NOTA",
+        "AND NVL(N.ID_LOTE_ABATE, L.ID_LOTE_ABATE) = L.ID_LOTE_ABATE ORDER BY N.NUMERO_NOTA",
         {{"L", a[0]}});
     std::string r;
     while (cur.next()) r += (r.empty() ? "" : ", ") + cur.value(0).toText();

@@ -15,6 +15,7 @@
 #include "hostdb/PacoteLoteAbate.h"
 #include "hostdb/PacoteLotePreco.h"
 #include "hostdb/PacoteOcorrenciaPagar.h"
+#include "hostdb/PacoteRomaneio.h"
 #include "hostdb/PacoteTituloPagar.h"
 #include "hostdb/PacotesRecebimento.h"
 #include "hostdb/PacotesServicos.h"
@@ -394,6 +395,7 @@ void registerStoredPackages() {
         registerLotePrecoPackages();
         registerLiberacaoPackages();
         registerAcertoPackage();
+        registerRomaneioPackage();
     });
 }
 

@@ -95,6 +95,7 @@ void TextPrinter::Abrir() {
     colunas_ = std::max(1, TamanhoQteColunas);
     lpp_ = TamanhoQteLPP;
     fonte_ = FonteTamanhoPadrao;
+    reduz_ = ReduzParaCaber;
     aberto_ = true;
 }
 
@@ -185,24 +186,37 @@ void TextPrinter::gerarTXT(const QString& arquivo) {
         throw std::runtime_error("Não foi possível gravar o arquivo " + arquivo.toStdString());
 }
 
+TextPrinter::Celula TextPrinter::CelulaPagina(const QRectF& area, double dpiX, double dpiY) const {
+    Celula c{dpiX / cpi(fonte_), dpiY / (lpp_ == Lpp::Oito ? 8.0 : 6.0)};
+    if (reduz_) {
+        if (colunas_ * c.largura > area.width()) c.largura = area.width() / colunas_;
+        if (linhas_ * c.altura > area.height()) c.altura = area.height() / linhas_;
+    }
+    return c;
+}
+
 void TextPrinter::PintaPagina(int pagina, QPainter& painter, const QRectF& area) const {
     if (pagina < 1 || pagina > static_cast<int>(paginas_.size())) return;
     const double dpiX = painter.device()->logicalDpiX();
-    const double dpiY = painter.device()->logicalDpiY();
-    const double alturaLinha = dpiY / (lpp_ == Lpp::Oito ? 8.0 : 6.0);
-    const double larguraPadrao = dpiX / cpi(fonte_);
+    const Celula celula = CelulaPagina(area, dpiX, painter.device()->logicalDpiY());
+    const double alturaLinha = celula.altura;
+    const double larguraPadrao = celula.largura;
+    // Compressed pitches keep their ratio to the (possibly reduced) default.
+    const double escala = larguraPadrao / (dpiX / cpi(fonte_));
     painter.save();
     painter.setPen(Qt::black);
     for (const auto& e : paginas_[static_cast<std::size_t>(pagina - 1)].escritas) {
         if (e.linha < 1 || e.linha > linhas_) continue;
         double largura = larguraPadrao;
-        if (e.fontes.testFlag(Fonte::Comp17)) largura = dpiX / 17.0;
-        if (e.fontes.testFlag(Fonte::Comp12)) largura = dpiX / 12.0;
+        if (e.fontes.testFlag(Fonte::Comp17)) largura = escala * dpiX / 17.0;
+        if (e.fontes.testFlag(Fonte::Comp12)) largura = escala * dpiX / 12.0;
         if (e.fontes.testFlag(Fonte::Expandido)) largura *= 2.0;
         QFont fonte(QStringLiteral("Courier New"));
         fonte.setStyleHint(QFont::Monospace);
         fonte.setHintingPreference(QFont::PreferNoHinting);
-        fonte.setPixelSize(std::max(1, static_cast<int>(alturaLinha * 0.8)));
+        // A monospaced glyph is about 0.6 of its size wide: it stays in its cell.
+        const double cheia = e.fontes.testFlag(Fonte::Expandido) ? largura / 2.0 : largura;
+        fonte.setPixelSize(std::max(1, static_cast<int>(std::min(alturaLinha * 0.8, cheia / 0.6))));
         fonte.setBold(e.fontes.testFlag(Fonte::Negrito));
         fonte.setItalic(e.fontes.testFlag(Fonte::Italico));
         fonte.setUnderline(e.fontes.testFlag(Fonte::Sublinhado));

@@ -73,6 +73,9 @@ public:
     bool UsaGerenciadorImpr = true;
     Lpp TamanhoQteLPP = Lpp::Seis;
     FonteTamanho FonteTamanhoPadrao = FonteTamanho::S10cpp;
+    // Narrows the pitch and the line height on paper so the whole grid fits
+    // the printable area (90 columns at 10 cpi are wider than A4).
+    bool ReduzParaCaber = true;
 
     // Starts a new document with one empty page; a document still open is
     // dropped first.
@@ -109,6 +112,13 @@ public:
     // the start of every page after the first.
     QString Texto() const;
 
+    // Size on the device of one column of the default font and of one line,
+    // for an area and resolution: the pitch and line spacing, reduced to fit
+    // the area when ReduzParaCaber was set at Abrir.
+    struct Celula {
+        double largura = 0, altura = 0;
+    };
+    Celula CelulaPagina(const QRectF& area, double dpiX, double dpiY) const;
     // Paints one page filling `area` (device units) with a monospaced font.
     void PintaPagina(int pagina, QPainter& painter, const QRectF& area) const;
     // Prints pages `de`..`ate` (1-based; 0 = first/last) on a set-up printer.
@@ -125,6 +135,7 @@ private:
     int colunas_ = 80;
     Lpp lpp_ = Lpp::Seis;
     FonteTamanho fonte_ = FonteTamanho::S10cpp;
+    bool reduz_ = true;
     std::vector<Pagina> paginas_;
     std::vector<Ocorrencia> fora_;
 };

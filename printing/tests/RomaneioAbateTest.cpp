@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -195,4 +196,45 @@ TEST_F(RomaneioAbate, ThePrintButtonShowsThePreview) {
     ImprimeRomaneioLote(ctx);
     EXPECT_EQ(titulo, "korva::frame::TF_Preview");
     EXPECT_TRUE(rd.Paginas().empty());  // not a text list
+}
+
+// The whole first page as a reader sees it, against its expected page. The
+// lot's own property, invoices and transit permits head it (another lot of
+// the same order has its own), and the labels stand without colons.
+TEST_F(RomaneioAbate, TheWholePageMatchesItsExpectedPage) {
+    pesos("1000", "20", "980", "970");
+    run("INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO) VALUES (9002, 9001, "
+        "'Sítio Novo')");
+    run("UPDATE KORVA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = 9002 WHERE ID_RECEBIMENTO_GADO = 9001");
+    run("INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, "
+        "ID_ENTIDADE_PROPRIETARIO) VALUES (9002, 9001, 9001, 9001)");
+    run("INSERT INTO KORVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE) VALUES (9002, 9002, 1, 10)");
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE, SEQUENCIA) VALUES (9002, "
+        "9001, 13, 4)");
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, "
+        "QUANTIDADE) VALUES (9002, 9002, 9002, 10)");
+    for (const char* nota : {"(99101, 9001, 9001, '501')", "(99102, 9001, 9002, '777')", "(99103, 9001, NULL, '900')"})
+        run(std::string("INSERT INTO KORVA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, "
+                        "ID_LOTE_ABATE, NUMERO_NOTA) VALUES ") +
+            nota);
+    run("INSERT INTO KORVA_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (9001, 9001, 'MS-1001')");
+    run("INSERT INTO KORVA_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (9002, 9002, 'MS-2002')");
+
+    TF_OrdemCompraDetalheRomaneioAbate form;
+    form.AbreConsultas(kLote);
+    form.MontaRelatorio();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("romaneio_n.pdf");
+    ASSERT_TRUE(korva::report::writePdf(korva::report::layout(form.ppReport), pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished());
+    QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    texto.remove('\f');
+    if (const QString saida = qEnvironmentVariable("KORVA_GOLDEN_OUT"); !saida.isEmpty()) {
+        QFile f(saida);
+        if (f.open(QIODevice::WriteOnly)) f.write(texto.toUtf8());
+    }
+    EXPECT_EQ(texto.toStdString(), QString::fromUtf8(golden("romaneio_abate_n.txt").toLatin1()).toStdString());
 }

@@ -83,7 +83,9 @@ TEST_F(RomaneioPesagens, PagesHold56PerColumnAndTheLastPageSplitsInHalves) {
         // 113: no right-hand heading on page 2; the closing rule right under the one carcass.
         const int titulos = segunda.at(6).count("SEQ  PRODUTO");
         EXPECT_EQ(titulos, c.carcacas == 113 ? 1 : 2) << c.carcacas;
-        if (c.carcacas == 113) EXPECT_EQ(segunda.at(9), QString(80, '='));
+        if (c.carcacas == 113) {
+            EXPECT_EQ(segunda.at(9), QString(80, '='));
+        }
     }
 }
 

@@ -276,3 +276,27 @@ TEST_F(RomaneioPesagem, TheDemoLotPrintsCleanly) {
         if (qEnvironmentVariableIsSet("KORVA_ROMANEIO_DEMO")) std::printf("%s\n", qPrintable(paginas(rd)));
     }
 }
+
+// 187.40 + 190.10 kg = 25.17 @ (rounded per carcass); the class table
+// carries one line per negotiated price, a class priced twice gives two.
+TEST_F(RomaneioPesagem, LayoutLShowsArrobasAndTheClassPrices) {
+    carcaca(1, 187.40, 190.10);
+    carcaca(2, 150, 151, 1, 92, 92);
+    carcaca(3, 240, 0, 9);
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_CLASSIFICACAO_PESAGEM, "
+        "VALOR_UNITARIO) VALUES (9001, 9001, 91, 310)");
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_CLASSIFICACAO_PESAGEM, "
+        "VALOR_UNITARIO) VALUES (9002, 9001, 91, 305.5)");
+    run("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, ID_CLASSIFICACAO_PESAGEM, "
+        "VALOR_UNITARIO) VALUES (9003, 9001, 92, 298)");
+    const QString impressa = imprime("LAYOUT_L", "LAYOUT_B");  // the sub-layout is not read
+    EXPECT_EQ(impressa.toStdString(), golden("pesagem_l.txt").toStdString());
+}
+
+// 3775.0 kg of a species are 251.66 @: truncated, never rounded up.
+TEST_F(RomaneioPesagem, LayoutLTruncatesTheArrobaTotal) {
+    for (int i = 1; i <= 10; ++i) carcaca(i, 187.40, 190.10);
+    const QStringList g = imprime("LAYOUT_L", "").split('\n');
+    EXPECT_TRUE(g.contains("                            TOTAL@:   251,66  @   MEDIA POR CAB.: 25,17@"))
+        << g.join('\n').toStdString();
+}

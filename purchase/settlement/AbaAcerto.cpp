@@ -102,7 +102,8 @@ private:
         korva::printing::ContextoImpressao contexto;
         contexto.RDprint1 = &RDprint1;
         contexto.IdLoteAbate = lote;
-        contexto.CodigoEmpresa = janela_.Sessao.MainTable->FieldByName("Empresa").AsFloat();
+        // The register's current company heads the list, not the order's own.
+        contexto.CodigoEmpresa = static_cast<double>(janela_.Sessao.EmpresaLinha());
         korva::printing::RelatoriosJanela relatorios;
         relatorios.dono = &janela_;
         relatorios.relatorioProprio = [this, lote] {

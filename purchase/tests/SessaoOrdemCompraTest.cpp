@@ -292,6 +292,30 @@ TEST_F(Sessao, LegalEntityRancherIsCheckedInTheRegistryOnPropertyChangeOnly) {
     InstalaConsultaCadastro(nullptr);
 }
 
+// The demo company has no manager parameters: the real registry query
+// cannot run, and the user learns which configuration is missing before the
+// save is refused.
+TEST_F(Sessao, AnUnconfiguredRegistryIsNamedBeforeTheSaveIsRefused) {
+    InstalaConsultaCadastro(nullptr);
+    db->execute("DELETE FROM KORVA_NFE.PARAMETROS");
+    busca();
+    vaiPara(ordem("AP", 5));
+    db->execute(
+        "UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ID_ENTIDADE = 102, CNPJ_PROPRIEDADE = '11.222.333/0002-62' WHERE "
+        "ID_PROPRIEDADE_RURAL = 5");
+    tabela->Edit();
+    tabela->FieldByName("ID_PROPRIEDADE_RURAL").SetValue(5);
+    EXPECT_THROW(tabela->Post(), korva::Abort);
+    const QStringList m = ui.messages();
+    ASSERT_GE(m.size(), 2);
+    EXPECT_EQ(m.at(m.size() - 2).toStdString(),
+              "Consulta Cadastro (Sefaz) não configurada: Parametros NFE não configurado para a empresa "
+              "(KORVA_NFE.PARAMETROS).");
+    EXPECT_EQ(m.last().toStdString(),
+              "ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão "
+              "ocorreu. Por favor, tente novamente mais tarde.");
+}
+
 TEST_F(Sessao, RefusedMoveLeavesRowAndDatabaseOnTheOldDate) {
     busca();
     const qint64 id = ordem("PE", 8);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "services/ClienteHttp.h"
 #include "services/Configuracao.h"
 #include "services/tests/ServidorFalso.h"
@@ -94,6 +96,39 @@ TEST_F(ClienteHttp, TransportFailuresHaveTheirClassAndAClearText) {
         }
     }
     EXPECT_TRUE(estranho.recebidas().empty());
+}
+
+// A call's own limits replace the settings', and each time-out quotes the
+// limit that ran out.
+TEST_F(ClienteHttp, TimeOutsQuoteTheLimitThatRanOutAndACallMayShortenThem) {
+    ServidorMudo mudo;
+    ServidorLotado lotado;
+    struct Caso {
+        const char* nome;
+        std::string url;
+        long conexaoMs, totalMs;
+        QString mensagem;
+    } casos[] = {
+        {"connect", lotado.url(), 300, 0, "Tempo esgotado ao conectar com 127.0.0.1 (limite de 0.3 s)."},
+        {"reply", mudo.url(), 0, 400, "Tempo esgotado na comunicação com 127.0.0.1 (limite de 0.4 s)."},
+        {"connect bounded by the whole call", lotado.url(), 0, 250,
+         "Tempo esgotado ao conectar com 127.0.0.1 (limite de 0.25 s)."},
+    };
+    for (const Caso& c : casos) {
+        RequisicaoHttp r = requisicao(c.url);
+        r.conexaoMs = c.conexaoMs;
+        r.totalMs = c.totalMs;
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            EnviaHttp(r);
+            ADD_FAILURE() << c.nome << ": no failure";
+        } catch (const ErroHttp& e) {
+            EXPECT_EQ(e.tipo(), FalhaHttp::TempoEsgotado) << c.nome;
+            EXPECT_EQ(e.mensagem(), c.mensagem) << c.nome;
+        }
+        EXPECT_LT(relogio.elapsed(), 1500) << c.nome;  // far below the settings' 2 s and 5 s
+    }
 }
 
 TEST_F(ClienteHttp, CredentialsNeverTravelOverPlainHttpUnlessTheServiceIsAllowed) {

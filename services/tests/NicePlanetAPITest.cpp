@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <nlohmann/json.hpp>
 
 #include "frame/Excecoes.h"
@@ -37,8 +44,9 @@ protected:
             "values (5, 'SMGEO', :url, 'compras@frigorifico.com', :senha, 'frigo')",
             {{"url", url}, {"senha", kSenha}});
         int id = 50;
-        for (const char* r : {"autenticacao", "solicitacao", "solicitacao_consulta", "monitoramento", "pecuarista",
-                              "pecuarista_novo", "pecuarista_editar", "nfe_nova"}) {
+        for (const char* r :
+             {"autenticacao", "solicitacao", "solicitacao_consulta", "monitoramento", "pecuarista", "pecuarista_novo",
+              "pecuarista_editar", "nfe_nova", "pecuarista_files_novo", "propriedade", "vinculos"}) {
             const std::string caminho =
                 std::string("/") + (std::string(r) == "solicitacao_consulta" ? "solicitacao" : r);
             sql("insert into korva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
@@ -61,8 +69,22 @@ protected:
         if (r.caminho == "/pecuarista_novo") return {200, R"({"error":false,"insert_id":321})"};
         if (r.caminho == "/pecuarista_editar") return {200, R"({"error":true,"message":"CPF já cadastrado"})"};
         if (r.caminho == "/nfe_nova") return {200, R"({"error":false,"insert_id":55} lixo)"};
+        if (r.caminho == "/pecuarista_files_novo")
+            return {200, R"({"error":false,"dados":[{"insert_id":71,"url":"https:\\/\\/f.example\\/a.pdf"}]})"};
+        if (r.caminho == "/pecuarista") return {200, pecuaristas(corpo.value("cpf", ""))};
+        if (r.caminho == "/propriedade")
+            return {200, corpo.value("car", "") == "MS-123" ? R"([{"id":"4411","status":"Ativa"}])" : "FALSE"};
+        if (r.caminho == "/vinculos/4411") return {200, vinculos};
         return {404, ""};
     }
+
+    std::string pecuaristas(const std::string& cpf) const {
+        if (cpf == "123.456.789-01") return pecuaristaConhecido ? R"([{"id":"5150","status":"Ativo"}])" : "false";
+        return R"({"message":"CPF inválido"})";
+    }
+    bool pecuaristaConhecido = true;
+    std::string vinculos = R"([{"id":"70","propriedade":"9","pecuarista":"1"},)"
+                           R"({"id":"77","propriedade":"4411","pecuarista":"5150"}])";
 
     struct LinhaLog {
         std::string chave, identificador, situacao, envio, retorno, mensagem;
@@ -270,6 +292,145 @@ TEST_F(NicePlanet, RegistrationCallsReadTheirReplies) {
     EXPECT_EQ(ultimaAlteracao.chave, "PEC 8");
     EXPECT_EQ(ultimaAlteracao.identificador, "Pecuarista - 8");
     EXPECT_EQ(ultimaAlteracao.situacao, "Falha");
+}
+
+// The file and every other member of the body travel as parts of one form.
+TEST_F(NicePlanet, FileUploadSendsAMultipartFormAndReadsTheStoredFile) {
+    configura(servidor.url());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("car.pdf");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 conteudo");
+    }
+    tNicePlanetAPI api(*db);
+    QString retorno;
+    const nlohmann::json envio{{"pecuarista", 5150}, {"descricao", "CAR da fazenda"}, {"File", arquivo.toStdString()}};
+    const TArquivo a = api.inserirArquivoPecuarista("5150", QString::fromStdString(envio.dump()), retorno);
+    EXPECT_EQ(a.idArquivo, "71");
+    EXPECT_EQ(a.url, "https://f.example/a.pdf");
+
+    const Recebida r = servidor.recebidas().back();
+    EXPECT_EQ(r.metodo, "POST");
+    EXPECT_EQ(r.cabecalho("x-token"), kToken);
+    EXPECT_EQ(r.cabecalho("content-type").rfind("multipart/form-data; boundary=", 0), 0u)
+        << r.cabecalho("content-type");
+    ASSERT_EQ(r.formulario.size(), 3u);
+    EXPECT_EQ(r.formulario.find("pecuarista")->second.conteudo, "5150");
+    EXPECT_EQ(r.formulario.find("descricao")->second.conteudo, "CAR da fazenda");
+    const auto& parte = r.formulario.find("file")->second;
+    EXPECT_EQ(parte.conteudo, "%PDF-1.4 conteudo");
+    EXPECT_EQ(parte.arquivo, "car.pdf");
+    EXPECT_EQ(parte.tipo, "application/pdf");
+
+    // A body that is not an object is never sent: the reply is the error reply.
+    const std::size_t antes = servidor.recebidas().size();
+    api.inserirArquivoPecuarista("5150", "[1]", retorno);
+    EXPECT_EQ(retorno, R"({"status":"error","message":"JSON de Envio está vazio."})");
+    EXPECT_EQ(servidor.recebidas().size(), antes + 1);  // the login only
+}
+
+TEST_F(NicePlanet, ListingARancherByCpf) {
+    configura(servidor.url());
+    tNicePlanetAPI api(*db);
+    struct Caso {
+        const char* nome;
+        QString cpf;
+        bool conhecido;
+        QString id, status, situacao;
+    } casos[] = {
+        {"found", "123.456.789-01", true, "5150", "Ativo", "Executada"},
+        {"not found", "123.456.789-01", false, "", "Pecuarista não localizado!", "Falha na Execução"},
+        {"platform's message", "000", true, "", "Listar Pecuarista - CPF inválido - CPF: 000", "Falha na Execução"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pecuaristaConhecido = c.conhecido;
+        const TPecuarista p = api.listarPecuarista(c.cpf, "900");
+        EXPECT_EQ(p.idPecuarista, c.id);
+        EXPECT_EQ(p.status, c.status);
+        const LinhaLog l = log().back();
+        EXPECT_EQ(l.chave, "OC 900");
+        EXPECT_EQ(l.identificador, "Ordem Compra Gado - 900");
+        EXPECT_EQ(l.situacao, c.situacao.toStdString());
+        EXPECT_EQ(servidor.recebidas().back().corpo, R"({"cpf":")" + c.cpf.toStdString() + R"("})");
+    }
+    const std::size_t linhas = log().size();
+    EXPECT_EQ(api.listarPecuarista("", "900").status, "CPF não Informado");
+    EXPECT_EQ(log().size(), linhas);
+}
+
+// The property by its CAR, then its rancher by the owner's CPF, and only
+// when the platform knows no such rancher, through the property's links.
+TEST_F(NicePlanet, ListingAPropertyFindsItsRancherByCpfOrThroughItsLinks) {
+    configura(servidor.url());
+    tNicePlanetAPI api(*db);
+    const TPropriedade porCpf = api.listarPropriedade("MS-123", "900", "");
+    EXPECT_EQ(porCpf.idPropriedade, "4411");
+    EXPECT_EQ(porCpf.status, "Ativa");
+    EXPECT_EQ(porCpf.pecuarista.idPecuarista, "5150");
+    EXPECT_EQ(porCpf.idVinculo, "");
+    for (const Recebida& r : servidor.recebidas()) EXPECT_NE(r.caminho.rfind("/vinculos", 0), 0u);
+
+    pecuaristaConhecido = false;
+    const TPropriedade porVinculo = api.listarPropriedade("MS-123", "900", kToken);
+    EXPECT_EQ(porVinculo.pecuarista.idPecuarista, "5150");
+    EXPECT_EQ(porVinculo.idVinculo, "77");
+    const Recebida ultima = servidor.recebidas().back();
+    EXPECT_EQ(ultima.metodo, "GET");
+    EXPECT_EQ(ultima.caminho, "/vinculos/4411");
+    EXPECT_EQ(log().back().situacao, "Executada");
+
+    vinculos = "";
+    const TPropriedade semVinculo = api.listarPropriedade("MS-123", "900", kToken);
+    EXPECT_EQ(semVinculo.pecuarista.idPecuarista, "");
+    EXPECT_EQ(log().back().situacao, "Falha na Execução");
+
+    const TPropriedade desconhecida = api.listarPropriedade("GO-9", "900", kToken);
+    EXPECT_EQ(desconhecida.idPropriedade, "");
+    EXPECT_EQ(desconhecida.status, "Propriedade não encontrada para o car GO-9! Por forvor verifique");
+}
+
+// With no platform registered nothing is sent or logged, and the message
+// names what is missing.
+TEST_F(NicePlanet, AnUnconfiguredPlatformSaysSoAndLogsNothing) {
+    tNicePlanetAPI api(*db);
+    const TMonitoramento m = api.obterMonitoramento("MS-123", "U7", "900", "", false, "0", "", "30");
+    EXPECT_EQ(m.smessage,
+              "Autenticação SMGEO - Plataforma de monitoramento (SMGEO) não configurada no cadastro de integrações.");
+    QString retorno;
+    EXPECT_TRUE(api.inserirPecuarista("8", R"({"nome":"Zé"})", retorno).status.contains("não configurada"));
+    EXPECT_TRUE(api.listarPecuarista("123.456.789-01", "900").status.contains("não configurada"));
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(servidor.recebidas().empty());
+}
+
+// A silent platform no longer holds the window: the wait shows a progress
+// whose "Cancelar" ends the call at once.
+TEST_F(NicePlanet, TheUserMayGiveUpASilentPlatform) {
+    ServidorMudo mudo;
+    configura(mudo.url());
+    ConfiguracaoHttp k = configuracaoHttp();
+    k.totalMs = 30000;
+    DefineConfiguracaoHttp(k);
+    QString aviso;
+    QTimer procura;
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                aviso = p->labelText();
+                if (auto* b = p->findChild<QPushButton*>(); b && b->text() == "Cancelar") b->click();
+            }
+    });
+    procura.start(50);
+    QElapsedTimer relogio;
+    relogio.start();
+    tNicePlanetAPI api(*db);
+    const TMonitoramento m = api.obterMonitoramento("MS-123", "U7", "900", "", false, "0", "", "30");
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_EQ(aviso, "Aguardando a plataforma de monitoramento (SMGEO)...");
+    EXPECT_EQ(m.smessage, "Comunicação com 127.0.0.1 cancelada pelo usuário.");
 }
 
 }  // namespace

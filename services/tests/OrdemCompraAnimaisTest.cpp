@@ -50,8 +50,8 @@ const std::string kFormas = R"("forma_pagamento":[{"codigo_forma_pagamento":10,"
                             R"("codigo_especie_titulo":21,"data_pagamento":"2027-01-20 00:00:00","porcentagem":40}])";
 const std::string kItens =
     R"("itens":[{"id_raca":2,"codigo_produto":9001,"quantidade":10,"media_peso":540.5,"valor_unitario":310.25,)"
-    R"("valor_total":1676901.25},{"id_raca":0,"codigo_produto":9001,"quantidade":3,"media_peso":480,)"
-    R"("valor_unitario":300,"valor_total":432000}])";
+    R"("valor_total":111793.42},{"id_raca":0,"codigo_produto":9001,"quantidade":3,"media_peso":480,)"
+    R"("valor_unitario":300,"valor_total":28800}])";
 
 TEST_F(Webhook, ApprovalPostsTheOrderWithItsTermsAndItemsAndUndoingPostsDelete) {
     ServidorFalso servidor;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -115,6 +117,41 @@ TEST_F(Sefaz, ActiveInactiveAndTheWalkOverSeveralRegistrations) {
     EXPECT_EQ(sefaz.XMLCadastro.SituacaoRetorno, "");
 }
 
+// The manager's reply writes the postal code "79.002-000"; several
+// registrations keep it as one code, so the address check can find it.
+TEST_F(Sefaz, SeveralRegistrationsGiveThePostalCodeInTheFormTheCheckFinds) {
+    resposta = cadastro("112", bloco("100", "1", kEndereco));
+    EXPECT_EQ(consulta(), 0);
+    EXPECT_EQ(sefaz.XMLCadastro.CEP, "79002-000");
+    EXPECT_EQ(sefaz.L_cep->text(), "79002-000");
+}
+
+// A manager that never answers is given up after 12 s, whatever the
+// settings allow other services.
+TEST_F(Sefaz, ASilentManagerIsGivenUpWithinTheRegistryReadLimit) {
+    ServidorMudo mudo;
+    ConfiguracaoHttp c = configuracaoHttp();
+    c.totalMs = 60000;
+    c.httpPermitido << "EDOC";
+    DefineConfiguracaoHttp(c);
+    sql("update korva_nfe.parametros set edoc_host = :h, edoc_porta = :p",
+        {{"h", "http://127.0.0.1"}, {"p", mudo.url().substr(mudo.url().rfind(':') + 1)}});
+    QElapsedTimer relogioReal;
+    relogioReal.start();
+    EXPECT_EQ(consulta(), -1);
+    EXPECT_GE(relogioReal.elapsed(), 11500);
+    EXPECT_LT(relogioReal.elapsed(), 14000);
+    EXPECT_EQ(sefaz.XMLCadastro.MotivoRetorno, "Tempo esgotado na comunicação com 127.0.0.1 (limite de 12 s).");
+}
+
+TEST_F(Sefaz, TheStateListIgnoresTypedLetters) {
+    sefaz.cmbUF->setCurrentText("AC");
+    QTest::keyClicks(sefaz.cmbUF, "s");
+    EXPECT_EQ(sefaz.cmbUF->currentText(), "AC");
+    QTest::keyClick(sefaz.cmbUF, Qt::Key_Down);  // arrows still choose
+    EXPECT_EQ(sefaz.cmbUF->currentText(), "AL");
+}
+
 TEST_F(Sefaz, OnlyDefinitiveAnswersAreCachedForADay) {
     EXPECT_EQ(consulta(), 0);
     EXPECT_EQ(consulta(), 0);
@@ -189,10 +226,22 @@ TEST_F(Sefaz, WindowRunChecksThePostalCodeAndTakesTheChosenAddress) {
     EXPECT_EQ(sefaz.ConsultaNovoCNPJ(1, "12.345.678/0001-99"), 0);
     EXPECT_TRUE(painel);
     EXPECT_EQ(endereco2, "RUA 14 DE JULHO CENTRO Campo Grande - MS");
-    EXPECT_EQ(sefaz.LProgresso->text(), "Escolha o endereço e clique em \"Confirmar\".");
+    EXPECT_EQ(ui.messages(), QStringList{"Escolha o endereço e clique em \"Confirmar\"."});
     EXPECT_EQ(sefaz.XMLCadastro.Endereco, "RUA 14 DE JULHO");
     EXPECT_EQ(sefaz.XMLCadastro.Numero, "");
     EXPECT_EQ(sefaz.result(), QDialog::Accepted);
+
+    // The postal-code service fails: the user is told, and declines a new query.
+    ui.answer(korva::ui::Button::Ok).answer(korva::ui::Button::No);
+    DefineConfiguracaoCep({QString::fromStdString("http://127.0.0.1:" + std::to_string(PortaFechada())), "h", "i"});
+    relogio = relogio.addDays(2);  // past the cache
+    QTimer::singleShot(0, &sefaz, [&] { sefaz.cxButton1->click(); });
+    EXPECT_EQ(sefaz.ConsultaNovoCNPJ(1, "12.345.678/0001-99"), 9);
+    EXPECT_EQ(ui.messages().mid(1),
+              (QStringList{"Problema de comunicação com WebService CEP. Verifique sua conexão com a Internet e tente "
+                           "consultar novamente.",
+                           "Deseja efetuar nova consulta?"}));
+    RestauraConfiguracaoCep();
 
     // No status: the user declines a new query and the window closes.
     resposta = "EspdManNFeException|Fora do ar;";

@@ -88,6 +88,8 @@ ServidorFalso::ServidorFalso(bool tls) : tls_(tls) {
         r.metodo = req.method;
         r.caminho = req.target;
         r.corpo = req.body;
+        for (const auto& [nome, parte] : req.files)
+            r.formulario.emplace(nome, Recebida::Parte{parte.content, parte.filename, parte.content_type});
         for (const auto& [k, v] : req.headers) {
             std::string nome = k;
             std::transform(nome.begin(), nome.end(), nome.begin(), ::tolower);
@@ -152,6 +154,29 @@ ServidorMudo::ServidorMudo() {
 ServidorMudo::~ServidorMudo() { ::close(socket_); }
 
 std::string ServidorMudo::url() const { return "http://127.0.0.1:" + std::to_string(porta_); }
+
+ServidorLotado::ServidorLotado() {
+    socket_ = socketLocal();
+    ::listen(socket_, 0);
+    porta_ = portaLivre(socket_);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(porta_));
+    // Never accepted: these fill the queue, later handshakes are dropped.
+    for (int i = 0; i < 3; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ocupantes_.push_back(c);
+    }
+}
+
+ServidorLotado::~ServidorLotado() {
+    for (int c : ocupantes_) ::close(c);
+    ::close(socket_);
+}
+
+std::string ServidorLotado::url() const { return "http://127.0.0.1:" + std::to_string(porta_); }
 
 int PortaFechada() {
     const int s = socketLocal();

@@ -23,6 +23,10 @@ struct Recebida {
     std::string caminho;  // path and query
     std::string corpo;
     std::multimap<std::string, std::string> cabecalhos;  // names in lower case
+    struct Parte {
+        std::string conteudo, arquivo, tipo;
+    };
+    std::multimap<std::string, Parte> formulario;  // multipart parts by name
     std::string cabecalho(const std::string& nomeMinusculo) const;
 };
 
@@ -76,6 +80,20 @@ public:
 private:
     int socket_ = -1;
     int porta_ = 0;
+};
+
+// Its backlog is full, so a new connection is never completed (the
+// connect time-out).
+class ServidorLotado {
+public:
+    ServidorLotado();
+    ~ServidorLotado();
+    std::string url() const;
+
+private:
+    int socket_ = -1;
+    int porta_ = 0;
+    std::vector<int> ocupantes_;
 };
 
 // A port where nobody listens.

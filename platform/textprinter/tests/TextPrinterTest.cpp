@@ -202,3 +202,44 @@ TEST(TextPrinter, PaintsPagesAtThePitchOfThePage) {
     EXPECT_TRUE(pagina1.contains(QRegularExpression("PECUARISTA: +JOSE DA SILVA"))) << pagina1.toStdString();
     EXPECT_TRUE(pagina1.contains("TOTAL GERAL")) << pagina1.toStdString();
 }
+
+// Ninety columns at 10 cpi are 9 inches, wider than A4 less its margins:
+// the page is narrowed to fit, so the last column prints inside the
+// printable area. Without the reduction the same line is cut.
+TEST(TextPrinter, ReducesTheGridToFitAnA4Page) {
+    QString regua;
+    for (int i = 0; i < 9; ++i) regua += QStringLiteral("ABCDEFGHI%1").arg(i);
+    ASSERT_EQ(regua.size(), 90);
+    QTemporaryDir dir;
+    for (const bool reduz : {true, false}) {
+        SCOPED_TRACE(reduz ? "reduced" : "not reduced");
+        TextPrinter p;
+        p.TamanhoQteLinhas = 66;
+        p.TamanhoQteColunas = 90;
+        p.ReduzParaCaber = reduz;
+        p.Abrir();
+        p.Imp(1, 1, regua);
+        p.Imp(66, 1, "ULTIMA LINHA");
+        const QString pdf = dir.filePath(reduz ? "a4.pdf" : "a4_cortada.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            p.ImprimeEm(printer);
+            const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+            const auto celula =
+                p.CelulaPagina(QRectF(0, 0, area.width(), area.height()), printer.resolution(), printer.resolution());
+            EXPECT_EQ(90 * celula.largura <= area.width() + 1e-6, reduz);
+            EXPECT_EQ(66 * celula.altura <= area.height() + 1e-6, reduz);
+        }
+        // Only what lands inside the printable area (A4 less 10 mm, in points).
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", "-r", "72", "-x", "28", "-y", "28", "-W", "539", "-H", "786", pdf, "-"});
+        ASSERT_TRUE(texto.waitForFinished());
+        const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_EQ(lido.contains(regua), reduz) << lido.toStdString();
+        EXPECT_EQ(lido.contains("ULTIMA LINHA"), reduz) << lido.toStdString();
+        EXPECT_TRUE(lido.contains("ABCDEFGHI0ABCDEFGHI1")) << lido.toStdString();
+    }
+}
