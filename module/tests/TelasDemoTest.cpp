@@ -21,6 +21,7 @@
 #include "payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "printing/ContextoImpressao.h"
 #include "printing/DespachoRomaneio.h"
+#include "printing/VisualizacaoTexto.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/U_Acerto.h"
@@ -170,8 +171,9 @@ TEST_F(Telas, SettlementListAndDetailOfASettledOrder) {
 }
 
 // The weighing list of a weighed lot in every layout the configuration
-// chooses: the text lists are laid out (the print dialog is declined) and kept as
-// telas_romaneio_<layout>.txt; the others open the window's own report.
+// chooses: the text lists are laid out (each reaches its preview once, left
+// unshown here) and kept as telas_romaneio_<layout>.txt; the others open the
+// window's own report.
 TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
     const db::Value lote =
         one("SELECT MIN(L.ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE L JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON "
@@ -179,8 +181,11 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
             "KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
     ASSERT_FALSE(lote.isNull());
     const QString pasta = qEnvironmentVariable("KORVA_SCREENSHOTS");
+    int vistas = 0;
+    korva::printing::DefineVisualizador([&](korva::textprinter::TextPrinter&) { ++vistas; });
     for (const char* layout :
          {"", "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J", "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"}) {
+        vistas = 0;
         SCOPED_TRACE(layout);
         db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = :L",
                     {{"L", *layout ? db::Value(layout) : db::Value()}});
@@ -195,6 +200,7 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
         janela.romaneioAbate = [&](double) { proprio = QStringLiteral("romaneio_abate"); };
         korva::printing::ImprimeRomaneioLote(contexto, janela);
         const QString texto = rd.Texto();
+        EXPECT_EQ(vistas, proprio.isEmpty() ? 1 : 0);
         if (proprio.isEmpty()) {
             EXPECT_TRUE(texto.contains(lote.toQString())) << texto.left(400).toStdString();
             EXPECT_FALSE(texto.contains(QChar(0xFFFD)) || texto.contains(QStringLiteral("Ã")));
@@ -206,6 +212,7 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
             if (f.open(QIODevice::WriteOnly)) f.write(texto.toUtf8());
         }
     }
+    korva::printing::DefineVisualizador({});
 }
 
 TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
