@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -286,6 +287,12 @@ private:
                                    {{"O", ordem()}})
                                .toDouble() > 0;
         p.aliquotaFunrural = janela_.v_aliquota_funrural;
+        // Layouts B and contract read the rate the user sees in the funrural label ("1,50").
+        if (const auto* rotulo = janela_.findChild<QLabel*>(QStringLiteral("lblFunrural"))) {
+            bool ok = false;
+            const double v = QString(rotulo->text()).remove('.').replace(',', '.').trimmed().toDouble(&ok);
+            p.aliquotaFunruralRotulo = ok ? v : 0;
+        }
         p.dono = &janela_;
         impressaoAcerto().Imprime(p);
     }

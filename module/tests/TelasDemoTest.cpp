@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 #include "frame/Modulo.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -26,6 +27,9 @@
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/U_Acerto.h"
 #include "purchase/settlement/U_AcertoDetalhe.h"
+#include "purchase/statement/CalculoAcerto.h"
+#include "purchase/statement/ConsultasAcerto.h"
+#include "purchase/statement/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase/tests/OrdemCompraTeste.h"
 #include "services/U_CEP.h"
 #include "services/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
@@ -247,6 +251,37 @@ TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
         olha(janela.get(), QString::fromLatin1(nome));
     }
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+}
+
+// Order 5 has no settlement: its statement (company layout C) takes the rate
+// the detail window's funrural label shows, as the user sees it there.
+TEST_F(Telas, TheStatementOfAnUnsettledOrderDeductsTheFunruralTheWindowShows) {
+    ASSERT_TRUE(one("SELECT COUNT(*) FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = 5").toInt() == 0);
+    QString rotulo;
+    std::optional<acerto::DadosAcerto> dados;
+    abre(db::Value(5LL), [&](TF_OrdemCompraDetalhe* d) {
+        QCoreApplication::processEvents();
+        auto* lbl = d->findChild<QLabel*>(QStringLiteral("lblFunrural"));
+        ASSERT_TRUE(lbl);
+        rotulo = lbl->text();
+        QWidget* aba = d->Aba("TabSheet4");
+        d->PageControl2->setCurrentWidget(aba);
+        auto* grade = aba->findChild<korva::widgets::CxGrid*>("cxGrid2");
+        ASSERT_TRUE(grade && grade->model()->rowCount() >= 1);
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        ASSERT_TRUE(NaJanela<acerto::TF_OrdemCompraDetalheRelAdiantamento>(
+            [&] { aba->findChild<QToolButton*>("SpeedButton5")->click(); },
+            [&](acerto::TF_OrdemCompraDetalheRelAdiantamento* j) {
+                dados = acerto::PreparaRelatorioAcerto(*db, j->Pedido());
+            }));
+    });
+    EXPECT_EQ(rotulo, "1,50");
+    ASSERT_TRUE(dados);
+    ASSERT_EQ(dados->layout, acerto::LayoutAcerto::B);
+    ASSERT_EQ(dados->b.grupos.size(), 1u);
+    const auto& g = dados->b.grupos.begin()->second;
+    EXPECT_GT(g.funrural.raw(), 0);
+    EXPECT_EQ(g.funrural, acerto::Percentual(g.bruto, korva::Money::fromDouble(1.5)));
 }
 
 }  // namespace

@@ -383,7 +383,8 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
     ParametrosCalculo p;
     p.unidadeArroba = d.parametros.unidadeArroba;
     p.funruralLivre = funruralLivre;
-    p.aliquotaFunrural = Money::fromDouble(pedido.aliquotaFunrural);
+    p.aliquotaFunrural =
+        Money::fromDouble(d.layout == LayoutAcerto::A ? pedido.aliquotaFunrural : pedido.aliquotaFunruralRotulo);
     p.informaAdiantamento = pedido.informaAdiantamento;
     p.adiantamentoDigitado = Money::fromDouble(pedido.valorAdiantamento);
     p.imprimeInss = d.parametros.imprimeInss;
