@@ -1,5 +1,6 @@
 #include "printing/ListaTexto.h"
 
+#include "printing/VisualizacaoTexto.h"
 #include "shared/RotinasBanco.h"
 #include "textprinter/Mascaras.h"
 
@@ -17,8 +18,9 @@ void ExecutaLista(TextPrinter& rd, int colunas, bool paraImpressora, const QStri
     try {
         rd.Abrir();
         lista();
+        // The list is seen before it is printed (and can be saved without a printer).
         if (paraImpressora)
-            rd.Setup();
+            VisualizaLista(rd);
         else
             rd.gerarTXT(arquivo);
     } catch (...) {

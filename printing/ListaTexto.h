@@ -11,7 +11,8 @@ namespace korva::printing {
 
 // The job around one list: page settings (66 lines, `colunas`, spooler, six
 // lines per inch, 12 characters per inch when asked), Abrir, the list, then
-// the print dialog or the text file `arquivo`, and Fechar also on failure.
+// the preview (print or save from there) or the text file `arquivo`, and
+// Fechar also on failure.
 void ExecutaLista(korva::textprinter::TextPrinter& rd, int colunas, bool paraImpressora, const QString& arquivo,
                   const std::function<void()>& lista, bool fonte12cpp = false);
 

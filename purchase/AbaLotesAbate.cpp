@@ -1,11 +1,14 @@
 #include "purchase/AbaLotesAbate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -165,6 +168,15 @@ public:
         });
         connect(SpeedButton39, &QToolButton::clicked, this, korva::frame::Protegido([this] { escala(); }));
         connect(cxGrid2, &QAbstractItemView::doubleClicked, this, korva::frame::Protegido([this] { escala(); }));
+        // The grid's pop-up menu opens the same schedule.
+        auto* menu = new QMenu(cxGrid2);
+        menu->setObjectName("PopupMenuLotes");
+        Detalhes1 = menu->addAction(QStringLiteral("&Detalhe"));
+        Detalhes1->setObjectName("Detalhes1");
+        connect(Detalhes1, &QAction::triggered, this, korva::frame::Protegido([this] { escala(); }));
+        cxGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cxGrid2, &QWidget::customContextMenuRequested, this,
+                [this, menu](const QPoint& p) { menu->popup(cxGrid2->viewport()->mapToGlobal(p)); });
         connect(btnCancelaLote, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { mudaLote(&CancelaLote); }));
         connect(btnRetornaLote, &QToolButton::clicked, this,
@@ -186,6 +198,7 @@ public:
     QToolButton *SpeedButton39, *btnCancelaLote, *btnRetornaLote, *SpeedButton5;
     QCheckBox* cbxReciboUnico;
     korva::widgets::Memo* DBMemo2;
+    QAction* Detalhes1;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -258,6 +271,8 @@ private:
 
     // The settlement statement of the focused lot, or of the chosen lots with one statement for all.
     void imprimeAcerto() {
+        // The statement reads the stored lot and its prices.
+        if (painel_) painel_->GravaPendente();
         PedidoImpressaoAcerto p;
         p.idOrdemCompra = static_cast<double>(ordem());
         if (const auto lote = loteAtual()) p.idLoteAtual = static_cast<double>(lote->id);
@@ -272,6 +287,12 @@ private:
                                    {{"O", ordem()}})
                                .toDouble() > 0;
         p.aliquotaFunrural = janela_.v_aliquota_funrural;
+        // Layouts B and contract read the rate the user sees in the funrural label ("1,50").
+        if (const auto* rotulo = janela_.findChild<QLabel*>(QStringLiteral("lblFunrural"))) {
+            bool ok = false;
+            const double v = QString(rotulo->text()).remove('.').replace(',', '.').trimmed().toDouble(&ok);
+            p.aliquotaFunruralRotulo = ok ? v : 0;
+        }
         p.dono = &janela_;
         impressaoAcerto().Imprime(p);
     }

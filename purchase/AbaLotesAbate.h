@@ -21,6 +21,8 @@ public:
     virtual void MudouLote(std::optional<qint64> lote) = 0;
     // The lots tab is shown again.
     virtual void AbaMostrada() {}
+    // Stores the row being edited (before a print or the statement reads the lot).
+    virtual void GravaPendente() {}
 };
 // Registers (empty: removes) the maker of that panel; the panel is the page's child.
 void RegistraPainelLote(std::function<PainelLote*(TF_OrdemCompraDetalhe&, QWidget* pagina)> fabrica);

@@ -129,7 +129,8 @@ struct PedidoImpressaoAcerto {
     std::vector<double> lotesSelecionados;
     bool reciboUnico = false;
     bool possuiContrato = false;
-    double aliquotaFunrural = 0;  // the detail window's rate
+    double aliquotaFunrural = 0;        // the detail window's rate
+    double aliquotaFunruralRotulo = 0;  // the number its funrural label shows (0 when none)
     QWidget* dono = nullptr;
 };
 class ImpressaoAcerto {

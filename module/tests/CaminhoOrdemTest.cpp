@@ -7,6 +7,7 @@
 // KORVA_TELAS) names a folder, every window met is saved there as a PNG.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -297,6 +298,15 @@ TEST_F(Caminho, OneOrderFromItsRecordToItsStatementAndItsAdvanceToATitle) {
         grade->setCurrentIndex(grade->model()->index(0, 1));
         auto* precos = lotes->findChild<PainelPrecosLote*>();
         ASSERT_TRUE(precos);
+
+        // The generator hides until the billing login of the hidden "Visualizar Tudo" item shows it.
+        EXPECT_TRUE(precos->SpeedButton2->isHidden());
+        ASSERT_TRUE(NaJanela<korva::frame::TCF_Login>([&] { d->findChild<QAction*>("Visualizar1")->trigger(); },
+                                                      [&](korva::frame::TCF_Login* l) {
+                                                          l->Edit2->setText(korva::hostdb::test::kDemoPassword);
+                                                          l->B_Ok->click();
+                                                      }));
+        ASSERT_FALSE(precos->SpeedButton2->isHidden());
 
         // Weighings generated for the 20 heads, then reclassified, which closes the lot.
         ASSERT_TRUE(NaJanela<weighings::TF_GeraPesagemCarcaca>([&] { precos->SpeedButton2->click(); },

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 #include "frame/Modulo.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -21,10 +22,14 @@
 #include "payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "printing/ContextoImpressao.h"
 #include "printing/DespachoRomaneio.h"
+#include "printing/VisualizacaoTexto.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
 #include "purchase/settlement/U_Acerto.h"
 #include "purchase/settlement/U_AcertoDetalhe.h"
+#include "purchase/statement/CalculoAcerto.h"
+#include "purchase/statement/ConsultasAcerto.h"
+#include "purchase/statement/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase/tests/OrdemCompraTeste.h"
 #include "services/UMapeamentoDadosParaJSON.h"
 #include "services/U_CEP.h"
@@ -172,8 +177,9 @@ TEST_F(Telas, SettlementListAndDetailOfASettledOrder) {
 }
 
 // The weighing list of a weighed lot in every layout the configuration
-// chooses: the text lists are laid out (the print dialog is declined) and kept as
-// telas_romaneio_<layout>.txt; the others open the window's own report.
+// chooses: the text lists are laid out (each reaches its preview once, left
+// unshown here) and kept as telas_romaneio_<layout>.txt; the others open the
+// window's own report.
 TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
     const db::Value lote =
         one("SELECT MIN(L.ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE L JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON "
@@ -181,8 +187,11 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
             "KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
     ASSERT_FALSE(lote.isNull());
     const QString pasta = qEnvironmentVariable("KORVA_SCREENSHOTS");
+    int vistas = 0;
+    korva::printing::DefineVisualizador([&](korva::textprinter::TextPrinter&) { ++vistas; });
     for (const char* layout :
          {"", "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J", "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"}) {
+        vistas = 0;
         SCOPED_TRACE(layout);
         db->execute("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = :L",
                     {{"L", *layout ? db::Value(layout) : db::Value()}});
@@ -197,6 +206,7 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
         janela.romaneioAbate = [&](double) { proprio = QStringLiteral("romaneio_abate"); };
         korva::printing::ImprimeRomaneioLote(contexto, janela);
         const QString texto = rd.Texto();
+        EXPECT_EQ(vistas, proprio.isEmpty() ? 1 : 0);
         if (proprio.isEmpty()) {
             EXPECT_TRUE(texto.contains(lote.toQString())) << texto.left(400).toStdString();
             EXPECT_FALSE(texto.contains(QChar(0xFFFD)) || texto.contains(QStringLiteral("Ã")));
@@ -208,6 +218,7 @@ TEST_F(Telas, TheWeighingListOfALotInEveryLayout) {
             if (f.open(QIODevice::WriteOnly)) f.write(texto.toUtf8());
         }
     }
+    korva::printing::DefineVisualizador({});
 }
 
 TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
@@ -242,6 +253,37 @@ TEST_F(Telas, TitlePayableWithItsModalityAndTheOutsideServiceWindows) {
         olha(janela.get(), QString::fromLatin1(nome));
     }
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+}
+
+// Order 5 has no settlement: its statement (company layout C) takes the rate
+// the detail window's funrural label shows, as the user sees it there.
+TEST_F(Telas, TheStatementOfAnUnsettledOrderDeductsTheFunruralTheWindowShows) {
+    ASSERT_TRUE(one("SELECT COUNT(*) FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = 5").toInt() == 0);
+    QString rotulo;
+    std::optional<acerto::DadosAcerto> dados;
+    abre(db::Value(5LL), [&](TF_OrdemCompraDetalhe* d) {
+        QCoreApplication::processEvents();
+        auto* lbl = d->findChild<QLabel*>(QStringLiteral("lblFunrural"));
+        ASSERT_TRUE(lbl);
+        rotulo = lbl->text();
+        QWidget* aba = d->Aba("TabSheet4");
+        d->PageControl2->setCurrentWidget(aba);
+        auto* grade = aba->findChild<korva::widgets::CxGrid*>("cxGrid2");
+        ASSERT_TRUE(grade && grade->model()->rowCount() >= 1);
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        ASSERT_TRUE(NaJanela<acerto::TF_OrdemCompraDetalheRelAdiantamento>(
+            [&] { aba->findChild<QToolButton*>("SpeedButton5")->click(); },
+            [&](acerto::TF_OrdemCompraDetalheRelAdiantamento* j) {
+                dados = acerto::PreparaRelatorioAcerto(*db, j->Pedido());
+            }));
+    });
+    EXPECT_EQ(rotulo, "1,50");
+    ASSERT_TRUE(dados);
+    ASSERT_EQ(dados->layout, acerto::LayoutAcerto::B);
+    ASSERT_EQ(dados->b.grupos.size(), 1u);
+    const auto& g = dados->b.grupos.begin()->second;
+    EXPECT_GT(g.funrural.raw(), 0);
+    EXPECT_EQ(g.funrural, acerto::Percentual(g.bruto, korva::Money::fromDouble(1.5)));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ void fillDemoData(Connection& c, const std::string& password) {
             const Params p{{"E", empresa}};
             exec(c,
                  "INSERT INTO KORVA_PEC.PARAMETROS (CODIGO_EMPRESA, APROVACAO_ORDEM_COMPRA, ATIVA_ALCADA_COMPRA, "
-                 "DIAS_LIMITE_ABATE) VALUES (:E, 1, 0, 60)",
+                 "DIAS_LIMITE_ABATE, FUNCAO) VALUES (:E, 1, 0, 60, 'Ctrl+Shift+F12')",
                  p);
             exec(c,
                  "INSERT INTO KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, UNIDADE_COMPRA, "

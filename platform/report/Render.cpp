@@ -141,6 +141,11 @@ bool print(const Document& doc, QString* error) {
     const auto setup = korva::ui::service().choosePrinter(proposed);
     if (!setup) return false;
     QPrinter printer(QPrinter::HighResolution);
+    if (!setup->outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(setup->outputFile);
+        return printTo(doc, printer, setup->fromPage, setup->toPage, error);
+    }
     if (!setup->printerName.isEmpty()) printer.setPrinterName(setup->printerName);
     printer.setCopyCount(std::max(1, setup->copies));
     if (!printer.isValid()) {

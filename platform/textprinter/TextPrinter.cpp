@@ -256,9 +256,15 @@ bool TextPrinter::Setup() {
     const auto escolha = korva::ui::service().choosePrinter(proposta);
     if (!escolha) return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!escolha->printerName.isEmpty()) printer.setPrinterName(escolha->printerName);
-    printer.setCopyCount(std::max(1, escolha->copies));
-    if (!printer.isValid()) throw std::runtime_error("Impressora não disponível");
+    if (!escolha->outputFile.isEmpty()) {
+        // Printing into a PDF file needs no printer.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(escolha->outputFile);
+    } else {
+        if (!escolha->printerName.isEmpty()) printer.setPrinterName(escolha->printerName);
+        printer.setCopyCount(std::max(1, escolha->copies));
+        if (!printer.isValid()) throw std::runtime_error("Impressora não disponível");
+    }
     ImprimeEm(printer, escolha->fromPage, escolha->toPage);
     return true;
 }

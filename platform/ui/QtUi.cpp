@@ -117,6 +117,8 @@ std::optional<PrintSetup> QtUi::choosePrinter(const PrintSetup& proposed) {
     s.copies = printer.copyCount();
     s.fromPage = printer.fromPage();
     s.toPage = printer.toPage();
+    // "Print to file" in the dialog: the PDF's name, with no printer behind it.
+    if (printer.outputFormat() == QPrinter::PdfFormat) s.outputFile = printer.outputFileName();
     return s;
 }
 

@@ -27,6 +27,7 @@ struct PrintSetup {
     int copies = 1;
     int fromPage = 0;  // 0: all pages
     int toPage = 0;
+    QString outputFile;  // set: print into this PDF file instead of a printer
 };
 
 struct Mail {

@@ -9,6 +9,7 @@
 
 #include "hostdb/tests/HostDbFixture.h"
 #include "printing/ContextoImpressao.h"
+#include "printing/VisualizacaoTexto.h"
 #include "textprinter/TextPrinter.h"
 #include "ui/ScriptedUi.h"
 
@@ -22,6 +23,8 @@ protected:
     void SetUp() override {
         HostDbFixture::SetUp();
         korva::db::Connection::registerName("Data_Base", db.get());
+        // These tests read the pages: the list goes straight to the print dialog instead of the preview.
+        DefineVisualizador([](korva::textprinter::TextPrinter& rd) { rd.Setup(); });
         run("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9001, 9001, 'José da Silva')");
         run("INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, CEP) "
             "VALUES (9001, 9001, 'Fazenda Boa Vista', '79002-000')");
@@ -49,6 +52,7 @@ protected:
     }
 
     void TearDown() override {
+        DefineVisualizador({});
         korva::db::Connection::unregisterName("Data_Base");
         HostDbFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 
 #include "printing/DespachoRomaneio.h"
 #include "printing/U_RomaneioPesagem.h"
+#include "printing/VisualizacaoTexto.h"
 #include "printing/tests/LoteFixture.h"
 
 using namespace korva::printing;
@@ -252,7 +253,9 @@ TEST_F(RomaneioPesagem, TheWindowsOwnReportsForH_M_AndN) {
                                   }});
         EXPECT_EQ(proprio, c.proprio) << c.layout;
         EXPECT_EQ(abate, c.abate) << c.layout;
-        if (c.abate) EXPECT_EQ(loteAbate, kLote);
+        if (c.abate) {
+            EXPECT_EQ(loteAbate, kLote);
+        }
     }
     EXPECT_EQ(ui.count(korva::ui::Call::Print), 0);
 }
@@ -299,4 +302,42 @@ TEST_F(RomaneioPesagem, LayoutLTruncatesTheArrobaTotal) {
     const QStringList g = imprime("LAYOUT_L", "").split('\n');
     EXPECT_TRUE(g.contains("                            TOTAL@:   251,66  @   MEDIA POR CAB.: 25,17@"))
         << g.join('\n').toStdString();
+}
+
+// Printing to a PDF file from the print dialog needs no printer.
+TEST_F(RomaneioPesagem, PrintingToAPdfFileNeedsNoPrinter) {
+    cincoCarcacas();
+    layouts("", "LAYOUT_A");
+    QTemporaryDir dir;
+    korva::ui::PrintSetup s;
+    s.outputFile = dir.filePath("romaneio.pdf");
+    ui.answerPrinter(s);
+    ContextoImpressao ctx = contexto(rd);
+    ImprimeRomaneioLote(ctx);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastMessage().toStdString();
+    QFile f(s.outputFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+}
+
+// The preview's document holds each page's lines as the text file does, in a
+// font whose columns fit the page's width.
+TEST_F(RomaneioPesagem, ThePreviewShowsEveryPageLineInColumnsThatFit) {
+    for (int i = 1; i <= 70; ++i) carcaca(i, 100 + i, 101 + i);
+    imprime("", "LAYOUT_A");
+    ASSERT_GE(rd.Paginas().size(), 2u);
+    const korva::report::Document doc = DocumentoDasPaginas(rd, QStringLiteral("Romaneio"));
+    ASSERT_EQ(doc.pageCount(), static_cast<int>(rd.Paginas().size()));
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        QStringList esperadas;
+        for (const QString& l : rd.Grade(p + 1))
+            if (!l.trimmed().isEmpty()) esperadas << l;
+        QStringList vistas;
+        for (const auto& op : doc.pages[static_cast<std::size_t>(p)].ops) {
+            vistas << op.text;
+            // 0.6 em per character of a monospaced font, in mm.
+            EXPECT_LE(op.font.pointSize * 0.6 * 25.4 / 72 * rd.Colunas(), doc.page.printableWidth() + 0.01);
+        }
+        EXPECT_EQ(vistas, esperadas) << p;
+    }
 }

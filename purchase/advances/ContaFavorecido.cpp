@@ -84,13 +84,12 @@ void AtualizaFornecedorConta(const Value& idEntidade, const DadosConta& d) {
 }
 
 void AtualizaTipoPessoaConta(const Value& idEntidade, const DadosConta& d) {
-    auto p = chaveConta(idEntidade, d);
-    p.set("tipo_entidade", Value(d.tipoPessoa));
+    // The payee type chosen holds for every registered account of the entity.
     ConexaoDataBase().execute(
         "update KORVA_FIN.CONTA_CORRENTE_ENTIDADE\n"
         "set TIPO_PESSOA_FAVORECIDO = :tipo_entidade\n"
-        "where ID_ENTIDADE = :ENTIDADE AND CODIGO_BANCO = :BANCO AND AGENCIA = :AGENCIA AND CONTA = :CONTA",
-        p);
+        "where ID_ENTIDADE = :id_entidade",
+        {{"tipo_entidade", Value(d.tipoPessoa)}, {"id_entidade", idEntidade}});
 }
 
 Value PesquisaBanco() {

@@ -32,7 +32,7 @@ korva::db::Value RegistraContaEntidade(const korva::db::Value& idEntidade, const
 // The rancher's supplier row takes the account's bank data (no row: nothing).
 void AtualizaFornecedorConta(const korva::db::Value& idEntidade, const DadosConta& d);
 
-// The payee type goes to the account used, never to the rancher's other accounts.
+// The payee type chosen goes to every registered account of the entity.
 void AtualizaTipoPessoaConta(const korva::db::Value& idEntidade, const DadosConta& d);
 
 // The bank search (code and name of KORVA_FIN.BANCO); Null when cancelled.

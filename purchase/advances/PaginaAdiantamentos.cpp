@@ -1,14 +1,17 @@
 #include "purchase/advances/PaginaAdiantamentos.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 
 #include "db/DatasetModel.h"
 #include "dialogs/U_Preview.h"
+#include "forms/OrdenacaoTitulo.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "purchase/SessaoOrdemCompra.h"
@@ -85,6 +88,29 @@ PaginaAdiantamentos::PaginaAdiantamentos(SessaoOrdemCompra& sessao, QWidget* pag
     grade->addWidget(lblValorTotal, 2, 4);
     grade->addWidget(lblTotalSim, 2, 5);
 
+    // The list's pop-up menu, with its keys while the list has the focus.
+    auto* menu = new QMenu(DBGrid15);
+    menu->setObjectName(QStringLiteral("PopupMenuAdiantamentos"));
+    auto item = [&](const char* nome, const QString& texto, QList<QKeySequence> teclas, Acao acao) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcuts(teclas);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        DBGrid15->addAction(a);
+        connect(a, &QAction::triggered, this, Protegido([this, acao] { Executa(acao); }));
+        return a;
+    };
+    Adiciona1 = item("Adiciona1", QStringLiteral("&Adiciona"), {QKeySequence(Qt::Key_Insert)}, Acao::Adiciona);
+    Modifica1 = item("Modifica1", QStringLiteral("&Modifica"),
+                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, Acao::Modifica);
+    Exclui1 = item("Exclui1", QStringLiteral("&Exclui"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, Acao::Exclui);
+    DBGrid15->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid15, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(DBGrid15->viewport()->mapToGlobal(p)); });
+    // A click on a column title sorts the list by that column.
+    DBGrid15->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGrid15->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            Protegido([this](int coluna) { OrdenaPor(coluna); }));
     connect(SpeedButton18, &QToolButton::clicked, this, Protegido([this] { Executa(Acao::Adiciona); }));
     connect(SpeedButton19, &QToolButton::clicked, this, Protegido([this] { Executa(Acao::Modifica); }));
     connect(SpeedButton20, &QToolButton::clicked, this, Protegido([this] { Executa(Acao::Exclui); }));
@@ -128,6 +154,15 @@ void PaginaAdiantamentos::Ativa_Adiantamento() {
     for (auto* w : {SpeedButton18, SpeedButton19, SpeedButton20}) w->setEnabled(b.edicao);
     for (auto* w : {SpeedButton7, SpeedButton8}) w->setEnabled(b.tituloRecibo);
     aposMover();
+}
+
+void PaginaAdiantamentos::OrdenaPor(int coluna) {
+    Dataset& t = adiantamentos.Q_Adiantamento;
+    if (!t.Active()) return;
+    const QString campo = modelo_->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (!t.FindField(campo.toStdString())) return;
+    korva::frame::OrdenaTitulo5(t, campo);
+    Ativa_Adiantamento();
 }
 
 void PaginaAdiantamentos::Executa(Acao acao) {

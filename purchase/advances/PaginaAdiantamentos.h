@@ -9,6 +9,7 @@
 #include "purchase/advances/RegrasAdiantamento.h"
 #include "purchase/advances/TituloAdiantamentoOrdem.h"
 
+class QAction;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -38,6 +39,8 @@ public:
     QTableView* DBGrid15;
     QLabel *lblValorTotal, *lblTotalSim;
     QToolButton *SpeedButton18, *SpeedButton19, *SpeedButton20, *SpeedButton7, *SpeedButton8;
+    // The list's pop-up menu: Insert, Enter and Ctrl+Del.
+    QAction *Adiciona1, *Modifica1, *Exclui1;
 
     // How the title is shown and the receipt previewed (tests replace them).
     EdicaoTitulo* edicaoTitulo;
@@ -49,6 +52,8 @@ public:
     void Executa(Acao acao);
     void SpeedButton7Click();
     void SpeedButton8Click();
+    // Sorts the list by the field of a column (a click on its title).
+    void OrdenaPor(int coluna);
 
 private:
     void aposMover();

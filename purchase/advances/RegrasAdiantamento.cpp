@@ -1,7 +1,5 @@
 #include "purchase/advances/RegrasAdiantamento.h"
 
-#include <QRegularExpression>
-
 #include "frame/Excecoes.h"
 #include "frame/shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -30,6 +28,8 @@ const char* const kSelect =
     "  LEFT JOIN KORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = A.CODIGO_EMPENHO\n"
     "  LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = A.CODIGO_EMPRESA_LOCAL\n"
     " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+    "/* Clausula WHERE */\n"
+    "/* Clausula ORDER BY */\n"
     " ORDER BY A.DATA_PAGAMENTO";
 
 const char* const kInsert =
@@ -207,10 +207,8 @@ void Adiantamentos::AfterInsert() {
     const Value documento = BuscaValor("KORVA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE", {}, ordem.codigoPecuarista);
     t.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(documento);
     t.FieldByName("TIPO_CONTA").SetValue(1);
-    // A rancher's CPF (11 digits) makes a natural person: under the legal
-    // entity's mask it would show garbled and be stored under the wrong type.
-    const QString digitos = documento.toQString().remove(QRegularExpression(QStringLiteral("\\D")));
-    t.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(digitos.size() == 11 ? "F" : "J");
+    // A legal-entity payee until the user chooses otherwise in the editor.
+    t.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue("J");
 }
 
 void Adiantamentos::Verifica() {
@@ -304,23 +302,15 @@ void Adiantamentos::BeforeDelete() {
     auto c = ConexaoDataBase().query(
         "SELECT /*PRG# 3362*/ DATA_BAIXA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
         {{"K", chave}});
-    if (!c.next()) return;  // the title is gone: nothing would be left behind
-    const QString numero = chave.toQString();
+    // Only a paid title keeps its advance; an open title stays in the titles payable.
+    if (!c.next() || c.value(0).isNull()) return;
     ui::Message m;
     m.caption = QStringLiteral("Atenção");
     m.icon = ui::Icon::Warning;
-    // An open title would be left payable for an advance that no longer
-    // exists: it has to be cancelled in accounts payable first.
-    m.text = c.value(0).isNull()
-                 ? QStringLiteral(
-                       "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
-                       "em aberto. Cancele o título no Contas a Pagar antes de excluir.\rTitulo a Pagar "
-                       "Chave: ") +
-                       numero
-                 : QStringLiteral(
-                       "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
-                       "Baixado(Liquidado).\rTitulo a Pagar Chave: ") +
-                       numero;
+    m.text = QStringLiteral(
+                 "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
+                 "Baixado(Liquidado).\rTitulo a Pagar Chave: ") +
+             chave.toQString();
     ui::service().message(m);
     throw korva::Abort();
 }

@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -22,6 +24,7 @@
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/U_LoginFaturamento.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -402,6 +405,27 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
     layout->addWidget(lblRodape);
     layout->addWidget(resumo);
 
+    // The hidden item of the window's pop-up menu; its shortcut is the company's (PARAMETROS.FUNCAO).
+    Visualizar1 = new QAction(QStringLiteral("Visualizar Tudo"), &janela);
+    Visualizar1->setObjectName("Visualizar1");
+    Visualizar1->setVisible(false);
+    janela.PopupMenu1->addAction(Visualizar1);
+    {
+        const db::Value funcao =
+            db::Connection::byName("Data_Base")
+                ->queryValue("SELECT P.FUNCAO FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :E",
+                             {{"E", janela.Sessao.MainTable->FieldByName("Empresa").AsFloat()}});
+        const QKeySequence atalho = AtalhoVisualizarTudo(funcao.isNull() ? QString() : funcao.toQString());
+        if (!atalho.isEmpty()) {
+            // A hidden action takes no shortcut, so the window listens for it.
+            auto* tecla = new QShortcut(atalho, &janela);
+            tecla->setObjectName("Visualizar1Atalho");
+            tecla->setContext(Qt::WindowShortcut);
+            connect(tecla, &QShortcut::activated, Visualizar1, &QAction::trigger);
+        }
+    }
+    connect(Visualizar1, &QAction::triggered, this, korva::frame::Protegido([this] { Visualizar1Click(); }));
+    SpeedButton2->setVisible(false);
     connect(SpeedButton1, &QToolButton::clicked, this, korva::frame::Protegido([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this,
             korva::frame::Protegido([this] { ferramenta(FerramentaLote::GeraPesagens); }));
@@ -484,7 +508,7 @@ void PainelPrecosLote::MudouLote(std::optional<qint64> lote) {
     SpeedButton1->setEnabled(plano.alteraPrecos.value_or(!liberado));
     SpeedButton2->setEnabled(plano.geraPesagens);
     SpeedButton4->setEnabled(plano.reclassifica.value_or(!liberado));
-    SpeedButton2->setVisible(ferramentasLote().Disponivel(FerramentaLote::GeraPesagens));
+    SpeedButton2->setVisible(mostraGerador_ && ferramentasLote().Disponivel(FerramentaLote::GeraPesagens));
     SpeedButton4->setVisible(ferramentasLote().Disponivel(FerramentaLote::Reclassifica));
     abrePrecos();
     if (Q_LoteAbatePreco->Active() && !Q_LoteAbatePreco->IsEmpty() && num(*Q_LoteAbatePreco, "QUANTIDADE_TOTAL") > 0)
@@ -632,8 +656,21 @@ void PainelPrecosLote::SpeedButton1Click() {
         cxGrid1->setCurrentIndex(modelo_->index(linha, rastreado));
 }
 
+void PainelPrecosLote::Visualizar1Click() {
+    korva::frame::TF_LoginFaturamento login(&janela_);
+    login.exec();
+    if (!login.conectou || !login.Database_Login) return;
+    // The generator writes weighings: a user who may not insert gains nothing by logging in.
+    const db::Value semInsercao =
+        login.Database_Login->queryValue("SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT FROM DUAL");
+    if (!semInsercao.isNull() && semInsercao.toInt() == 1) return;
+    mostraGerador_ = !mostraGerador_;
+    SpeedButton2->setVisible(mostraGerador_ && ferramentasLote().Disponivel(FerramentaLote::GeraPesagens));
+}
+
 void PainelPrecosLote::ferramenta(FerramentaLote f) {
     if (!lote_) return;
+    if (f == FerramentaLote::GeraPesagens && !mostraGerador_) return;
     gravaPendente();
     ferramentasLote().Executa(f, &janela_, ordem_.id, *lote_);
     abrePrecos();

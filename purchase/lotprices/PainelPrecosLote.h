@@ -12,6 +12,7 @@
 #include "purchase/Ganchos.h"
 #include "purchase/lotprices/RegrasPrecosLote.h"
 
+class QAction;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -34,9 +35,13 @@ public:
 
     void MudouLote(std::optional<qint64> lote) override;
     void AbaMostrada() override;
+    void GravaPendente() override { gravaPendente(); }
 
     // The edit mode behind the re-login (SpeedButton1).
     void SpeedButton1Click();
+    // The hidden "Visualizar Tudo" item: after the billing re-login the
+    // carcass-weighing generator (SpeedButton2) is shown or hidden again.
+    void Visualizar1Click();
     // The page change: the list follows the page's weight type.
     void PageControlPrecosLoteChange();
     // The search of a class, typification or quality cell (live-weight orders).
@@ -45,6 +50,7 @@ public:
     bool CampoEditavel(const QString& campo) const;
 
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton4;
+    QAction* Visualizar1;
     QTabWidget* PageControlPrecosLote;
     QWidget *TabSheetPesoMorto, *TabSheetPesoVivo;
     korva::widgets::CxGrid* cxGrid1;
@@ -89,6 +95,7 @@ private:
     QString usuarioLogin_;
     bool editando_ = false;
     bool calculando_ = false;
+    bool mostraGerador_ = false;  // SpeedButton2 is hidden until the billing re-login shows it
 };
 
 // Registers the panel under the lot grid and the negotiation pages (the module's load and tests call it).

@@ -362,4 +362,13 @@ ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const 
     return CalculaResumoLote(linhas, r);
 }
 
+QKeySequence AtalhoVisualizarTudo(const QString& texto) {
+    const QKeySequence k = QKeySequence::fromString(texto.trimmed(), QKeySequence::PortableText);
+    // One key combination, and a real key in it (a modifier alone names nothing).
+    if (k.count() != 1 || k[0].key() == Qt::Key_unknown || k[0].key() == 0) return {};
+    const Qt::Key tecla = k[0].key();
+    if (tecla == Qt::Key_Control || tecla == Qt::Key_Shift || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta) return {};
+    return k;
+}
+
 }  // namespace korva::purchase

@@ -3,6 +3,7 @@
 // the parameters and order fields it depends on, the carcass weighings of a
 // row, the per-column edit rights, the checks made before a row is stored and
 // the lot's value summary.
+#include <QKeySequence>
 #include <QString>
 #include <optional>
 #include <set>
@@ -65,6 +66,10 @@ bool AgruparPorIdade(db::Connection& c, qint64 empresa);
 
 // Whether the lot has an invoice release date (either of its two).
 bool LoteLiberadoFaturamento(db::Connection& c, qint64 lote);
+
+// The shortcut of the hidden "Visualizar Tudo" item from the company's text
+// (as "Ctrl+Shift+F12"); empty when the text names no shortcut.
+QKeySequence AtalhoVisualizarTudo(const QString& texto);
 
 // Q_TotalLoteAbatePreco: the stored rows of the order's weight type with a
 // gross weight (a null settled-heads count is the row's heads).

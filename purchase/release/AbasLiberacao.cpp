@@ -295,6 +295,8 @@ public:
                              {"CODIGO_HEDGE", "Código"},
                              {"OBSERVACAO", "Observação"},
                              {"VALOR_ARROBA", "Negociação"},
+                             // The lock date of the male-price hedge: the one listed field no other column shows.
+                             {"DATA_TRAVA", "Macho"},
                              {"VALOR_ARROBA_LIBERADO", "Valor@"},
                              {"PESO_UTILIZADO", "Peso@"}},
                             this);

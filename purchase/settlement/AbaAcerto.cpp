@@ -10,6 +10,7 @@
 #include "db/DatasetModel.h"
 #include "frame/Guarda.h"
 #include "printing/DespachoRomaneio.h"
+#include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
@@ -85,6 +86,8 @@ private:
 
     // Pending edits of the lot list are stored before anything prints.
     void gravaLotes() {
+        for (QWidget* w : pagina_->findChildren<QWidget*>())
+            if (auto* precos = dynamic_cast<PainelLote*>(w)) precos->GravaPendente();
         auto* q = lotes();
         if (!q) return;
         if (q->State() == DatasetState::Edit || q->State() == DatasetState::Insert) q->Post();

@@ -77,8 +77,8 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(TF_Acerto& lista, QWidget* parent) : TF_Detai
         f->addWidget(new QLabel(QString::fromUtf8(rotulo), faturamento), linha, 0);
         f->addWidget(campo(faturamento, nome, field), linha, 1);
         if (qstrcmp(field, "VALOR_FUNRURAL") == 0) {
-            // The settlement's own funrural rate.
-            lblAliquotaFunrural = new QLabel(faturamento);
+            // A fixed caption beside the discount, whatever the settlement's rate.
+            lblAliquotaFunrural = new QLabel(QStringLiteral("2.3"), faturamento);
             lblAliquotaFunrural->setObjectName(QStringLiteral("lblAliquotaFunrural"));
             lblAliquotaFunrural->setMinimumWidth(60);
             f->addWidget(lblAliquotaFunrural, linha, 2);
@@ -187,10 +187,6 @@ Value TF_AcertoDetalhe::Empresa() const { return Lista.MainTable->FieldByName("E
 
 void TF_AcertoDetalhe::FormShow() {
     TF_DetailGrid5::FormShow();
-    const Value aliquota = Lista.MainTable->FieldByName("ALIQUOTA_FUNRURAL").Value();
-    lblAliquotaFunrural->setText(
-        aliquota.isNull() ? QString()
-                          : korva::format::formatFloat(QStringLiteral("##,###,##0.0000"), aliquota.toDouble()));
     for (const auto& [edit, field] : campos_)
         edit->setText(Lista.MainTable->FieldByName(field.toStdString()).DisplayText());
     abreFormas();

@@ -115,16 +115,35 @@ std::map<qint64, Money> FundesaPorLote(const std::map<qint64, Money>& cabecasPor
     return r;
 }
 
+namespace {
+
+bool entraEmA(const LinhaPreco& l, const ParametrosCalculo& p) {
+    const QString tipo = p.pesoMorto ? QStringLiteral("M") : QStringLiteral("V");
+    if (l.tipoPeso != tipo || l.quantidade.raw() <= 0) return false;
+    return p.graxaria || !l.graxaria.value_or(false) || l.tipoPeso != QStringLiteral("M");
+}
+
+Money totalLinhaA(const LinhaPreco& l, const ParametrosCalculo& p) {
+    return MultiplicaDivide(l.pesoLiquido, l.valorUnitario, p.unidadeArroba ? kArroba : kUm, 4);
+}
+
+}  // namespace
+
+std::map<qint64, Money> TotaisPorLoteA(const std::vector<LinhaPreco>& linhas, const ParametrosCalculo& p) {
+    std::map<qint64, Money> r;
+    for (const auto& l : linhas)
+        if (entraEmA(l, p)) r[l.idLote] += totalLinhaA(l, p);
+    return r;
+}
+
 ResultadoA CalculaA(const std::vector<LinhaPreco>& linhas, const std::vector<AcertoOrdem>& acertos,
                     const ParametrosCalculo& p) {
     ResultadoA r;
-    const QString tipo = p.pesoMorto ? QStringLiteral("M") : QStringLiteral("V");
     std::map<qint64, Money> totalPorLote, funruralLinhas, cabecasPorLote;
     std::map<std::tuple<QString, QString, QString, QString, QString, std::int64_t, QString>, GrupoA> grupos;
     for (const auto& l : linhas) {
-        if (l.tipoPeso != tipo || l.quantidade.raw() <= 0) continue;
-        if (!p.graxaria && l.graxaria.value_or(false) && l.tipoPeso == QStringLiteral("M")) continue;
-        const Money total = MultiplicaDivide(l.pesoLiquido, l.valorUnitario, p.unidadeArroba ? kArroba : kUm, 4);
+        if (!entraEmA(l, p)) continue;
+        const Money total = totalLinhaA(l, p);
         totalPorLote[l.idLote] += total;
         cabecasPorLote[l.idLote] += l.quantidade;
         if (!p.funruralLivre) funruralLinhas[l.idLote] += Percentual(total, p.aliquotaFunrural);
@@ -155,7 +174,8 @@ ResultadoA CalculaA(const std::vector<LinhaPreco>& linhas, const std::vector<Ace
         return a.especie > b.especie;
     });
 
-    const auto acertado = FunruralAcertado(totalPorLote, acertos, p.funruralLivre);
+    const auto acertado =
+        FunruralAcertado(p.totalLotesOrdem ? *p.totalLotesOrdem : totalPorLote, acertos, p.funruralLivre);
     std::map<qint64, Money> funruralLote;
     for (const auto& [lote, total] : totalPorLote) {
         const auto a = acertado.find(lote);

@@ -83,6 +83,9 @@ struct ParametrosCalculo {
     bool reciboUnico = true;
     bool graxaria = false;  // rendering typifications included
     bool pesoMorto = true;  // the order's weight type (layout A)
+    // Layout A: the totals of every lot of the order, so a settlement's
+    // funrural is spread over all its lots even when only some are printed.
+    std::optional<std::map<qint64, Money>> totalLotesOrdem;
 };
 
 // Order-wide amount shared over lots in proportion to their weights,
@@ -120,6 +123,10 @@ struct ResultadoA {
     Money fundeinfra, descontoTfsa;
     Money liquido, unitarioMedio;
 };
+
+// Layout A: each lot's total of the rows the statement takes (the order's
+// weight type, heads above 0, rendering rows only when asked).
+std::map<qint64, Money> TotaisPorLoteA(const std::vector<LinhaPreco>& linhas, const ParametrosCalculo& p);
 
 ResultadoA CalculaA(const std::vector<LinhaPreco>& linhas, const std::vector<AcertoOrdem>& acertos,
                     const ParametrosCalculo& p);

@@ -151,14 +151,15 @@ std::vector<AcertoOrdem> leAcertos(Connection& c, double ordem) {
     return r;
 }
 
-// The fundepec or fundeinfra of the order (column FUNDEPEC or FUNDEINFRA):
-// before any live settlement, the species' table value of the property's
-// state × heads of every price row at the company's rate; afterwards, per
-// live settlement, its notes' items (the goods-receipt note of an
-// individual, the invoices of a legal entity; cancelled or returned notes
-// left out) at their own table value, else at the species' table value, and
-// the settlement's rate.
-Money taxaOrdem(Connection& c, double ordem, const char* campo) {
+// The fundepec or fundeinfra of the order (column FUNDEPEC or FUNDEINFRA).
+// Layout A: before any live settlement, the species' table value of the
+// property's state × heads of every price row at the company's rate;
+// afterwards, per live settlement, its notes' items (the goods-receipt note
+// of an individual, the invoices of a legal entity). Layouts B, C and the
+// contract: only the invoices of the live settlements (none before a
+// settlement: 0). Cancelled or returned notes are left out; items at their
+// own table value, else at the species' table value, and the settlement's rate.
+Money taxaOrdem(Connection& c, double ordem, const char* campo, bool layoutA) {
     const std::string f = campo;
     const Params p{{"ORDEM", ordem}};
     const std::string ufPropriedade =
@@ -170,6 +171,7 @@ Money taxaOrdem(Connection& c, double ordem, const char* campo) {
         c.queryValue("SELECT COUNT(*) FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND CANCELADO = 0", p)
             .toInt() == 0;
     Money total;
+    if (semAcerto && !layoutA) return total;
     if (semAcerto) {
         total = dinheiro(
             c.queryValue("SELECT ROUND(NVL(SUM(NVL(PA.VALOR, 0) * P.QUANTIDADE), 0) * NVL(MAX(PAR.ALIQUOTA_" + f +
@@ -196,8 +198,9 @@ Money taxaOrdem(Connection& c, double ordem, const char* campo) {
         q.close();
         for (const auto& a : acertos) {
             const std::string notas =
-                a.pj ? "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KORVA_PEC.ACERTO_NOTA_FISCAL N WHERE N.ID_ACERTO = :A"
-                     : "SELECT :NOTA FROM DUAL";
+                a.pj || !layoutA
+                    ? "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KORVA_PEC.ACERTO_NOTA_FISCAL N WHERE N.ID_ACERTO = :A"
+                    : "SELECT :NOTA FROM DUAL";
             const std::string itens =
                 "  FROM KORVA_PEC.ITEM_ESPECIE_NOTA I\n"
                 "  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
@@ -217,7 +220,42 @@ Money taxaOrdem(Connection& c, double ordem, const char* campo) {
     return total.raw() > 0 ? total : Money();
 }
 
-void leCabecalho(Connection& c, DadosAcerto& d, const Value& ordem) {
+// Rancher and property of the statement's header come from its first lot
+// (smallest key of the chosen lots): the lot's rancher as the slaughter list
+// names it, and the property of the first receipt that went into its pens.
+void cabecalhoDoLote(Connection& c, CabecalhoAcerto& h, const Value& ordem, bool filtra) {
+    auto q = c.query(
+        "SELECT SUBSTR(COALESCE(KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),\n"
+        "         CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME\n"
+        "              ELSE KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(O.ID_ORDEM_COMPRA_GADO) END, P.NOME), 1, 200)\n"
+        "       PECUARISTA, PR.DESCRICAO PROPRIEDADE, CI.DESCRICAO CIDADE, CI.UF, UF.DESCRICAO NOMEUF\n"
+        "  FROM KORVA_PEC.LOTE_ABATE L\n"
+        "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+        "  LEFT JOIN KORVA_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR\n"
+        "  LEFT JOIN KORVA_VEN.ENTIDADE P ON P.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO\n"
+        "  LEFT JOIN KORVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO =\n"
+        "       (SELECT MIN(I.ID_RECEBIMENTO_GADO) FROM KORVA_PEC.LOTE_ABATE_CURRAL LC\n"
+        "          JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
+        "         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE)\n"
+        "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR\n"
+        "         ON PR.ID_PROPRIEDADE_RURAL = NVL(R.ID_PROPRIEDADE_RURAL, O.ID_PROPRIEDADE_RURAL)\n"
+        "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = PR.CEP\n"
+        "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE\n"
+        "  LEFT JOIN KORVA_MAT.ESTADO UF ON UF.UF = CI.UF\n"
+        " WHERE L.ID_LOTE_ABATE = (SELECT MIN(L2.ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE L2\n"
+        "                           WHERE L2.ID_ORDEM_COMPRA_GADO = :ORDEM AND (:FILTRA = 0 OR L2.ID_LOTE_ABATE IN\n"
+        "                                 (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 1)))",
+        {{"ORDEM", ordem}, {"FILTRA", filtra ? 1 : 0}});
+    if (!q.next()) return;
+    if (const QString nome = texto(q.value("PECUARISTA")); !nome.isEmpty()) h.pecuarista = nome;
+    if (q.value("PROPRIEDADE").isNull()) return;
+    h.propriedade = texto(q.value("PROPRIEDADE"));
+    h.cidade = texto(q.value("CIDADE"));
+    h.uf = texto(q.value("UF"));
+    h.nomeUf = texto(q.value("NOMEUF"));
+}
+
+void leCabecalho(Connection& c, DadosAcerto& d, const Value& ordem, bool filtra) {
     auto q = c.query(
         "SELECT O.DATA_ABATE, A.NOME ASSESSOR, P.NOME PECUARISTA, O.ID_ENTIDADE_PROPRIETARIO, PR.DESCRICAO "
         "PROPRIEDADE,\n"
@@ -264,7 +302,9 @@ void leCabecalho(Connection& c, DadosAcerto& d, const Value& ordem) {
         " ORDER BY ID_ENTIDADE_EMAIL",
         {{"E", h.idPecuarista}});
     while (m.next()) emails << texto(m.value(0)).trimmed();
+    m.close();
     h.emailsPecuarista = emails.join(QLatin1Char(';'));
+    cabecalhoDoLote(c, h, ordem, filtra);
 }
 
 // The rancher's accounts; with `ordem`, only those chosen for its settlement.
@@ -333,9 +373,9 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
 
     d.parametros = leParametros(c, empresa);
     d.layout = EscolheLayout(pedido.possuiContrato, d.parametros.layoutAcerto);
-    leCabecalho(c, d, pedido.ordem);
     // Layout "C" statements always cover every lot of the order.
     const bool filtra = pedido.filtraLote && d.parametros.layoutAcerto != QStringLiteral("C");
+    leCabecalho(c, d, pedido.ordem, d.layout == LayoutAcerto::A ? pedido.filtraLote : filtra);
 
     std::vector<LinhaPreco> linhas = lePrecos(c, pedido, d.layout == LayoutAcerto::A ? pedido.filtraLote : filtra);
     const std::vector<AcertoOrdem> acertos = leAcertos(c, pedido.ordem);
@@ -343,15 +383,21 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
     ParametrosCalculo p;
     p.unidadeArroba = d.parametros.unidadeArroba;
     p.funruralLivre = funruralLivre;
-    p.aliquotaFunrural = Money::fromDouble(pedido.aliquotaFunrural);
+    p.aliquotaFunrural =
+        Money::fromDouble(d.layout == LayoutAcerto::A ? pedido.aliquotaFunrural : pedido.aliquotaFunruralRotulo);
     p.informaAdiantamento = pedido.informaAdiantamento;
     p.adiantamentoDigitado = Money::fromDouble(pedido.valorAdiantamento);
     p.imprimeInss = d.parametros.imprimeInss;
     p.reciboUnico = pedido.reciboUnico;
     p.graxaria = pedido.graxaria;
     p.pesoMorto = pesoMorto;
-    p.fundepec = taxaOrdem(c, pedido.ordem, "FUNDEPEC");
-    p.fundeinfra = taxaOrdem(c, pedido.ordem, "FUNDEINFRA");
+    // A settlement's funrural is spread over all its lots, printed or not.
+    if (d.layout == LayoutAcerto::A)
+        p.totalLotesOrdem =
+            pedido.filtraLote ? TotaisPorLoteA(lePrecos(c, pedido, false), p) : TotaisPorLoteA(linhas, p);
+    const bool doLayoutA = d.layout == LayoutAcerto::A;
+    p.fundepec = taxaOrdem(c, pedido.ordem, "FUNDEPEC", doLayoutA);
+    p.fundeinfra = taxaOrdem(c, pedido.ordem, "FUNDEINFRA", doLayoutA);
     p.descontoTfsa = dinheiro(
         c.queryValue("SELECT NVL(MAX(N.DESCONTO_TFSA), 0) FROM KORVA_PEC.ACERTO A JOIN KORVA_MAT.NOTA_ENTRADA N\n"
                      "    ON N.SEQUENCIAL_NOTA_ENTRADA = A.SEQUENCIAL_NOTA_ENTRADA\n"

@@ -79,8 +79,10 @@ struct PedidoRelatorio {
     bool reciboUnico = true;
     bool graxaria = false;
     bool possuiContrato = false;
-    // The detail window's funrural rate, as a number.
+    // The detail window's funrural rate (layout A) and the number its
+    // funrural label shows (layouts B, C and contract; 0 when not a number).
     double aliquotaFunrural = 0;
+    double aliquotaFunruralRotulo = 0;
 };
 
 struct DadosAcerto {

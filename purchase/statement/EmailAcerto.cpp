@@ -62,7 +62,7 @@ QString SubstituiTags(const QString& texto, const CabecalhoAcerto& h, bool comPe
 QString AssuntoAcerto(const ModeloEmail& modelo, const CabecalhoAcerto& h) {
     const QString assunto = SubstituiTags(modelo.assunto, h, false);
     if (!assunto.trimmed().isEmpty()) return assunto;
-    return QStringLiteral("Acerto da Ordem de Compra ") + numero(h.idOrdem);
+    return QStringLiteral("Falha envio/estrutura Integração Safe Trace");
 }
 
 double GravaNotificacao(Connection& c, const Notificacao& n, const std::vector<Anexo>& anexos) {

@@ -45,6 +45,7 @@ void ImprimeAcerto(const PedidoImpressaoAcerto& pedido) {
     janela.vPOSSUI_CONTRATO = pedido.possuiContrato;
     janela.vIMPRIME_RECIBO_UNICO = pedido.reciboUnico ? 1 : 0;
     janela.vALIQUOTA_FUNRURAL = pedido.aliquotaFunrural;
+    janela.vALIQUOTA_FUNRURAL_ROTULO = pedido.aliquotaFunruralRotulo;
     janela.exec();
 }
 

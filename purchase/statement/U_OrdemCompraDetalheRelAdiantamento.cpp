@@ -86,6 +86,7 @@ PedidoRelatorio TF_OrdemCompraDetalheRelAdiantamento::Pedido() const {
     p.graxaria = vIMPRIME_GRAXARIA == 1;
     p.possuiContrato = vPOSSUI_CONTRATO;
     p.aliquotaFunrural = vALIQUOTA_FUNRURAL;
+    p.aliquotaFunruralRotulo = vALIQUOTA_FUNRURAL_ROTULO;
     return p;
 }
 

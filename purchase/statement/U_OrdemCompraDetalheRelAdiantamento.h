@@ -31,6 +31,7 @@ public:
     double vIMPRIME_GRAXARIA = 0;
     // The detail window's funrural rate, as a number.
     double vALIQUOTA_FUNRURAL = 0;
+    double vALIQUOTA_FUNRURAL_ROTULO = 0;  // the number in the detail window's funrural label
 
     QCheckBox* CheckBoxAdiantamento;
     korva::widgets::TNumEdit* EditAdiantamento;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <vector>
 
 #include "forms/SaidaControle.h"
 #include "frame/Guarda.h"
@@ -138,20 +141,27 @@ TEST_F(AbaLotesTeste, LotFlagsAreStoredAtOnceAndTheScheduleOpensFromTheList) {
         // The schedule window over the order's day; the list is read again after it.
         db->execute("UPDATE KORVA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_ORDEM_COMPRA_GADO = :O", {{"O", id}});
         // The schedule shows itself from its show event: wait for it on top.
-        bool escala = false;
-        auto* espera = new QTimer(d);
-        espera->setInterval(2);
-        QObject::connect(espera, &QTimer::timeout, [&, espera] {
-            auto* e = qobject_cast<TF_OrdemCompraAlteraEscalaAbate*>(QApplication::activeModalWidget());
-            if (!e || !e->isVisible()) return;
-            espera->stop();
-            escala = true;
-            EXPECT_EQ(e->windowTitle(), "Altera Escala de Abate");
-            e->close();
-        });
-        espera->start();
-        aba->findChild<QToolButton*>("SpeedButton39")->click();
-        EXPECT_TRUE(escala) << ui.messages().join("|").toStdString();
+        // The button and the grid's pop-up item "&Detalhe" both open it.
+        auto* detalhe = grade->findChild<QAction*>("Detalhes1");
+        ASSERT_TRUE(detalhe);
+        EXPECT_EQ(detalhe->text(), "&Detalhe");
+        for (const std::function<void()>& abre : std::vector<std::function<void()>>{
+                 [&] { aba->findChild<QToolButton*>("SpeedButton39")->click(); }, [&] { detalhe->trigger(); }}) {
+            bool escala = false;
+            auto* espera = new QTimer(d);
+            espera->setInterval(2);
+            QObject::connect(espera, &QTimer::timeout, [&, espera] {
+                auto* e = qobject_cast<TF_OrdemCompraAlteraEscalaAbate*>(QApplication::activeModalWidget());
+                if (!e || !e->isVisible()) return;
+                espera->stop();
+                escala = true;
+                EXPECT_EQ(e->windowTitle(), "Altera Escala de Abate");
+                e->close();
+            });
+            espera->start();
+            abre();
+            EXPECT_TRUE(escala) << ui.messages().join("|").toStdString();
+        }
         const int situacao = [&] {
             for (int c = 0; c < grade->model()->columnCount(); ++c)
                 if (grade->model()->headerData(c, Qt::Horizontal).toString() == "Cancelado") return c;

@@ -165,8 +165,10 @@ void GeradorPesagens::sobrepoe(const LoteGeracao& l, const ParametrosGeracao& p,
             existentes.push_back(cur.value(0).toInt());
         }
     }
-    const int sobrepostas = std::min<int>(cabecas, static_cast<int>(existentes.size()));
-    for (int i = 0; i < sobrepostas; ++i) {
+    if (existentes.empty()) return;
+    // More heads than weighings: each further head rewrites the last weighing again, so the count stays.
+    for (int i = 0; i < cabecas; ++i) {
+        const qint64 alvo = existentes[std::min<std::size_t>(static_cast<std::size_t>(i), existentes.size() - 1)];
         const Cabeca k = SorteiaCabeca(f, r_);
         c_.execute(
             "UPDATE KORVA_PEC.CARCACA_PESAGEM \r\n   SET ID_CLASSIFICACAO_PESAGEM = :ID_CLASSIFICACAO_PESAGEM, "
@@ -179,17 +181,15 @@ void GeradorPesagens::sobrepoe(const LoteGeracao& l, const ParametrosGeracao& p,
              {"PESO1", k.pesoA},
              {"PESO2", k.pesoB},
              {"ID_ESPECIE_GADO", num(p.especie)},
-             {"ID_CARCACA_PESAGEM", num(existentes[static_cast<std::size_t>(i)])}});
+             {"ID_CARCACA_PESAGEM", num(alvo)}});
         numero += 2;
-        linhas.push_back(existentes[static_cast<std::size_t>(i)]);
+        if (std::find(linhas.begin(), linhas.end(), alvo) == linhas.end()) linhas.push_back(alvo);
     }
-    // More heads than weighings: the missing heads are added after them.
-    if (cabecas > sobrepostas) gera(l, p, cabecas - sobrepostas, f, false, numero, linhas);
 }
 
-void GeradorPesagens::espalhaQualidades(int cabecas, const std::vector<qint64>& linhas) {
+void GeradorPesagens::espalhaQualidades(int cabecas, qint64 lote) {
     const int n = cabecas * 30 / 100;
-    if (n <= 0 || linhas.empty()) return;
+    if (n <= 0) return;
     std::vector<Value> qualidades;
     {
         db::Cursor cur = c_.query(
@@ -198,16 +198,14 @@ void GeradorPesagens::espalhaQualidades(int cabecas, const std::vector<qint64>& 
         while (cur.next()) qualidades.push_back(cur.value(0));
     }
     if (qualidades.empty()) return;
-    // Only this run's rows, lightest half B first.
-    const std::set<qint64> destaExecucao(linhas.begin(), linhas.end());
+    // The whole lot's weighings, generated or weighed at the scale, lightest half B first.
     std::vector<qint64> ordem;
     {
         db::Cursor cur = c_.query(
-            "SELECT ID_CARCACA_PESAGEM FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = (SELECT ID_LOTE_ABATE "
-            "FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_CARCACA_PESAGEM = :K) ORDER BY PESO2, ID_CARCACA_PESAGEM",
-            {{"K", num(linhas.front())}});
-        while (cur.next())
-            if (destaExecucao.count(cur.value(0).toInt())) ordem.push_back(cur.value(0).toInt());
+            "SELECT ID_CARCACA_PESAGEM FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L ORDER BY PESO2, "
+            "ID_CARCACA_PESAGEM",
+            {{"L", num(lote)}});
+        while (cur.next()) ordem.push_back(cur.value(0).toInt());
     }
     for (int i = 0; i < n && i < static_cast<int>(ordem.size()); ++i) {
         const Value& q = qualidades[std::min<std::size_t>(static_cast<std::size_t>(i), qualidades.size() - 1)];
@@ -279,7 +277,7 @@ GeradorPesagens::Resultado GeradorPesagens::Executa(const ParametrosGeracao& p) 
             sobrepoe(l, p, cabecas, f, primeira, ultima, linhas);
         else
             gera(l, p, cabecas, f, cabecas == 1, numero, linhas);
-        espalhaQualidades(cabecas, linhas);
+        espalhaQualidades(cabecas, l.id);
         t.commit();
     } catch (...) {
         criadas_.swap(anteriores);

@@ -94,7 +94,7 @@ private:
               std::vector<qint64>& linhas);
     void sobrepoe(const LoteGeracao& l, const ParametrosGeracao& p, int cabecas, const Faixa& f, qint64 primeira,
                   qint64 ultima, std::vector<qint64>& linhas);
-    void espalhaQualidades(int cabecas, const std::vector<qint64>& linhas);
+    void espalhaQualidades(int cabecas, qint64 lote);
     double classe(qint64 empresa, qint64 especie, double pesoTotal);
     qint64 insere(const LoteGeracao& l, const ParametrosGeracao& p, int numero, const Cabeca& k);
 

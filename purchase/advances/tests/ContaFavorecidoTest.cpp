@@ -99,8 +99,9 @@ TEST_F(Contas, ANewAccountIsRegisteredLinkedAndWrittenToTheSupplier) {
               "341/0123-4/55555-6/2");
 }
 
-// The payee type chosen goes to the account used; the rancher's other accounts keep theirs.
-TEST_F(Contas, OnlyTheAccountUsedTakesThePayeeType) {
+// The payee type chosen goes to every registered account of the rancher, not
+// only the one used; another entity's accounts keep theirs.
+TEST_F(Contas, EveryAccountOfTheRancherTakesThePayeeType) {
     db->execute(
         "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
         "CODIGO_BANCO, AGENCIA, CONTA, ATIVA, TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO) VALUES "
@@ -109,14 +110,22 @@ TEST_F(Contas, OnlyTheAccountUsedTakesThePayeeType) {
         "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
         "CODIGO_BANCO, AGENCIA, CONTA, ATIVA, TIPO_PESSOA_FAVORECIDO) VALUES "
         "(601, 101, 1, '1234', '98765', 1, 'J')");
+    db->execute(
+        "INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, "
+        "CODIGO_BANCO, AGENCIA, CONTA, ATIVA, TIPO_PESSOA_FAVORECIDO) VALUES "
+        "(602, 102, 1, '1234', '98765', 1, 'J')");
     ASSERT_TRUE(c.Grava(d));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE"), 2);  // found, not added
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE"), 3);  // found, not added
     EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO || '/' || CNPJ_CPF_FAVORECIDO FROM "
                   "KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_CONTA_CORRENTE_ENTIDADE = 600")
                   .toText(),
               "F/529.982.247-25");
     EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE "
                   "ID_CONTA_CORRENTE_ENTIDADE = 601")
+                  .toText(),
+              "F");
+    EXPECT_EQ(one("SELECT TIPO_PESSOA_FAVORECIDO FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE "
+                  "ID_CONTA_CORRENTE_ENTIDADE = 602")
                   .toText(),
               "J");
     EXPECT_EQ(c.Q_AcertoContasBancarias.FieldByName("id_conta_corrente_entidade").AsInteger(), 600);

@@ -246,7 +246,11 @@ TEST_F(Editor, F3SearchesAndTheTaxpayerMaskFollowsThePayeeType) {
         EXPECT_EQ(banco.count(), 1);
         EXPECT_EQ(conta.count(), 1);
         EXPECT_EQ(empresa.count(), 1);
-        // The rancher's CPF makes a natural person; choosing a legal entity switches the mask.
+        // A new advance's payee is a legal entity; choosing a natural person switches the mask.
+        EXPECT_EQ(ed.edtCnpjCpf->inputMask(), "99.999.999/9999-99;_");
+        a->Q_Adiantamento.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue("F");
+        ed.rdgTipoFavorecidoClick();
+        EXPECT_EQ(ed.lblCnpjCpf->text(), "CPF");
         EXPECT_EQ(ed.edtCnpjCpf->inputMask(), "999.999.999-99;_");
         a->Q_Adiantamento.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue("J");
         ed.rdgTipoFavorecidoClick();

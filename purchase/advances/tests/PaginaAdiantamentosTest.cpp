@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -98,6 +99,45 @@ TEST_F(Pagina, ChangeOpensTheEditorAndTheListIsRefreshedAfterwards) {
     EXPECT_TRUE(abriu);
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE FAVORECIDO = 'BELTRANO'").toInt(), 1);
     EXPECT_EQ(p->adiantamentos.Q_Adiantamento.RecordCount(), 2);
+}
+
+// The list's pop-up menu answers its keys, and a title click sorts the list.
+TEST_F(Pagina, PopupMenuAndTitleSort) {
+    p->Ativa_Adiantamento();
+    const std::tuple<QAction*, const char*, QKeySequence> itens[] = {
+        {p->Adiciona1, "&Adiciona", QKeySequence(Qt::Key_Insert)},
+        {p->Modifica1, "&Modifica", QKeySequence(Qt::Key_Return)},
+        {p->Exclui1, "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+    };
+    for (const auto& [acao, texto, tecla] : itens) {
+        EXPECT_EQ(acao->text(), texto);
+        EXPECT_TRUE(acao->shortcuts().contains(tecla)) << texto;
+        EXPECT_TRUE(p->DBGrid15->actions().contains(acao)) << texto;
+    }
+    // "&Exclui" asks like the button; No keeps the advance.
+    ui.answer(ui::Button::No);
+    p->Exclui1->trigger();
+    EXPECT_EQ(ui.lastMessage(), "Deseja excluir registro?");
+    EXPECT_EQ(p->adiantamentos.Q_Adiantamento.RecordCount(), 2);
+
+    // Listed by payment date (1,000.00 paid the day before), then sorted by the value's title.
+    auto& t = p->adiantamentos.Q_Adiantamento;
+    auto valores = [&] {
+        std::vector<double> v;
+        for (int r = 0; r < t.rowCount(); ++r) v.push_back(t.valueAt(r, t.FieldByName("Valor").Index()).toDouble());
+        return v;
+    };
+    EXPECT_EQ(valores(), (std::vector<double>{1000, 500}));
+    auto* modelo = p->DBGrid15->model();
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == "Valor") coluna = c;
+    ASSERT_GE(coluna, 0);
+    emit p->DBGrid15->horizontalHeader()->sectionClicked(coluna);
+    EXPECT_EQ(valores(), (std::vector<double>{500, 1000}));
+    EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), "Valor");
+    // The totals stay.
+    EXPECT_EQ(p->lblValorTotal->text(), "1.500,00");
 }
 
 }  // namespace

@@ -39,15 +39,10 @@ TEST_F(Regras, NewAdvanceDefaultsAndTheTotals) {
     EXPECT_EQ(t.FieldByName("Favorecido").Value(), o.pecuarista);
     EXPECT_EQ(t.FieldByName("CNPJ_CPF_FAVORECIDO").Value(),
               one("SELECT CPF_CNPJ FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = 101"));
-    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");  // the rancher's CPF: a person
+    // A legal-entity payee by default, even for a rancher's 11-digit CPF.
+    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
     EXPECT_EQ(t.FieldByName("TIPO_CONTA").AsInteger(), 1);
     t.Cancel();
-    // A legal-entity rancher's CNPJ keeps the legal entity's type.
-    db->execute("UPDATE KORVA_VEN.ENTIDADE SET CPF_CNPJ = '11.222.333/0001-81' WHERE ID_ENTIDADE = 101");
-    t.Insert();
-    EXPECT_EQ(t.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
-    t.Cancel();
-    db->execute("UPDATE KORVA_VEN.ENTIDADE SET CPF_CNPJ = '529.982.247-25' WHERE ID_ENTIDADE = 101");
 
     novo("COMPRA", 100000, true);
     novo("FRETE", 50000, false);
@@ -152,7 +147,7 @@ TEST_F(Regras, NewPayeeAccountIsRegisteredOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(c.value(2).toText(), "FRETE");
     EXPECT_EQ(c.value(3).toText(), "0456");  // agency kept as text
     EXPECT_EQ(c.value(4).toText(), "7");
-    EXPECT_EQ(c.value(5).toText(), "F");
+    EXPECT_EQ(c.value(5).toText(), "J");
 
     // Found the next time: no question, its taxpayer number follows the advance.
     t.Insert();
@@ -188,7 +183,7 @@ TEST_F(Regras, WorkInsideTheSaveIsUndoneWithIt) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO"), 1);
 }
 
-TEST_F(Regras, DeleteIsRefusedWhileTheAdvanceHasATitle) {
+TEST_F(Regras, DeleteIsRefusedOnlyWhileTheAdvancesTitleIsPaid) {
     novo("COMPRA", 1000);
     novo("FRETE", 2000);
     novo("TAXA", 3000);
@@ -208,10 +203,7 @@ TEST_F(Regras, DeleteIsRefusedWhileTheAdvanceHasATitle) {
         bool excluido;
     };
     const Caso casos[] = {
-        {"COMPRA",
-         "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar em aberto. Cancele o "
-         "título no Contas a Pagar antes de excluir.\rTitulo a Pagar Chave: 1",
-         false},
+        {"COMPRA", "Deseja excluir registro?", true},
         {"FRETE",
          "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar Baixado(Liquidado).\rTitulo "
          "a Pagar Chave: 3",
@@ -234,6 +226,7 @@ TEST_F(Regras, DeleteIsRefusedWhileTheAdvanceHasATitle) {
             EXPECT_EQ(ui.calls.back().caption, "Atenção");
         }
     }
+    // The open title of the deleted advance stays in the titles payable, as does the paid one.
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR IN (1, 3)"), 2);
     EXPECT_FALSE(db->inTransaction());
     // Without a title: asked, then gone; No keeps it.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -11,10 +15,12 @@
 #include "core/DecimalRounding.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "dialogs/U_LoginFaturamento.h"
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
+#include "hostdb/tests/HostDbFixture.h"
 #include "purchase/AbaLotesAbate.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/lotprices/PainelPrecosLote.h"
@@ -558,6 +564,85 @@ TEST_F(PainelPrecosTeste, TheNegotiatedTermInDaysIsAtLeastOneDayAndIsStoredOnLea
         EXPECT_EQ(dias().toInt(), 30);
         EXPECT_EQ(d->Sessao.MainTable->State(), db::DatasetState::Edit);  // saved and still being edited
     });
+}
+
+// Records the generator runs instead of opening its window.
+class GeradorDuble : public FerramentasLote {
+public:
+    bool Disponivel(FerramentaLote) const override { return true; }
+    void Executa(FerramentaLote f, QWidget*, qint64, qint64 lote) override {
+        if (f == FerramentaLote::GeraPesagens) lotes.push_back(lote);
+    }
+    static inline std::vector<qint64> lotes;
+};
+
+TEST(AtalhoVisualizarTudo, TakesTheCompanysTextOrNone) {
+    const std::pair<const char*, QKeySequence> casos[] = {
+        {"Ctrl+Shift+F12", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12)},
+        {" Alt+F9 ", QKeySequence(Qt::ALT | Qt::Key_F9)},
+        {"", QKeySequence()},
+        {"nenhum atalho", QKeySequence()},
+        {"Ctrl+", QKeySequence()},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(AtalhoVisualizarTudo(texto), esperado) << texto;
+}
+
+TEST_F(PainelPrecosTeste, GeneratorShowsOnlyAfterTheBillingLoginOfAUserWhoMayInsert) {
+    GeradorDuble::lotes.clear();
+    InstalaFerramentasLote(std::make_unique<GeradorDuble>());
+    // The hidden item behind the billing login: the typed user and password, then Enter.
+    auto visualizaTudo = [](TF_OrdemCompraDetalhe* d, const QString& usuario, const QString& senha) {
+        korva::frame::teste::QuandoModal([=](QWidget* w) {
+            auto* l = qobject_cast<korva::frame::TF_LoginFaturamento*>(w);
+            ASSERT_TRUE(l);
+            l->Edit1->setText(usuario);
+            l->Edit2->setText(senha);
+            l->B_Ok->click();
+        });
+        d->findChild<QAction*>("Visualizar1")->trigger();
+    };
+    naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+        auto* p = d->findChild<PainelPrecosLote*>();
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->SpeedButton2->isEnabled());
+        auto* item = d->findChild<QAction*>("Visualizar1");
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(), "Visualizar Tudo");
+        EXPECT_FALSE(item->isVisible());
+        EXPECT_TRUE(d->PopupMenu1->actions().contains(item));
+        auto* atalho = d->findChild<QShortcut*>("Visualizar1Atalho");
+        ASSERT_TRUE(atalho);
+        EXPECT_EQ(atalho->key(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+
+        // Hidden at first; a click that reaches it anyway runs nothing.
+        EXPECT_TRUE(p->SpeedButton2->isHidden());
+        p->SpeedButton2->click();
+        EXPECT_TRUE(GeradorDuble::lotes.empty());
+
+        // A buyer without the billing login (wrong password, or another user's name) leaves it hidden.
+        visualizaTudo(d, "ANA", "errada");
+        EXPECT_TRUE(p->SpeedButton2->isHidden());
+        visualizaTudo(d, "BRUNO", korva::hostdb::test::kDemoPassword);
+        EXPECT_TRUE(p->SpeedButton2->isHidden());
+        // A read-only user's own correct login leaves it hidden too.
+        {
+            auto carla = connect("CARLA");
+            db::Connection::registerName("Data_Base", carla.get());
+            visualizaTudo(d, "CARLA", korva::hostdb::test::kDemoPassword);
+            db::Connection::registerName("Data_Base", db.get());
+        }
+        EXPECT_TRUE(p->SpeedButton2->isHidden());
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.lastMessage().toStdString();
+
+        // The buyer's own billing login shows it, and it runs on the focused lot; the next login hides it again.
+        visualizaTudo(d, "ANA", korva::hostdb::test::kDemoPassword);
+        EXPECT_FALSE(p->SpeedButton2->isHidden());
+        p->SpeedButton2->click();
+        EXPECT_EQ(GeradorDuble::lotes.size(), 1u);
+        visualizaTudo(d, "ANA", korva::hostdb::test::kDemoPassword);
+        EXPECT_TRUE(p->SpeedButton2->isHidden());
+    });
+    InstalaFerramentasLote(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the discount-table tab with its copy dialog, editor and rights.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -210,6 +211,13 @@ TEST_F(AbasLiberacaoTeste, ContractTabComputesThePriceRemovesAHedgeAndReleasesTh
         ASSERT_TRUE(indices && hedges && acerto);
         EXPECT_EQ(indices->model()->rowCount(), 3);
         ASSERT_EQ(hedges->model()->rowCount(), 1);
+        QStringList titulos;
+        for (int c = 0; c < hedges->model()->columnCount(); ++c) {
+            const int logica = hedges->horizontalHeader()->logicalIndex(c);
+            if (!hedges->isColumnHidden(logica))
+                titulos << hedges->model()->headerData(logica, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titulos, (QStringList{"ID", "Código", "Observação", "Negociação", "Macho", "Valor@", "Peso@"}));
         auto& t = *d->Sessao.MainTable;
         const double mediaHedge = 318.5;
         EXPECT_DOUBLE_EQ(t.FieldByName("PESO_APLICADO_CONTRATO").AsFloat(), 30);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -101,6 +103,61 @@ TEST_F(AbaAcertoTeste, LotPanelPrintsTheSlaughterListAndOpensTheSettlements) {
     EXPECT_TRUE(previa) << ui.messages().join('|').toStdString();
     EXPECT_EQ(acertos, 1);
     EXPECT_EQ(formas, 2);  // the demo pays each settlement in two forms
+}
+
+// The demo's order 5 in the demo's text layout: the list opens in the preview,
+// whose pages are the lot's weighings, and is saved as a PDF without any printer.
+TEST_F(AbaAcertoTeste, TheWeighingListOfOrderFiveIsPreviewedAndSavedToAFile) {
+    ASSERT_TRUE(registro->MainTable->Locate("Número Ordem Compra", {Value(5LL)}));
+    const Value lote =
+        one("SELECT MIN(L.ID_LOTE_ABATE) FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = 5 "
+            "AND EXISTS (SELECT 1 FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = "
+            "L.ID_LOTE_ABATE)");
+    ASSERT_FALSE(lote.isNull());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("romaneio_oc5");
+    int paginas = 0;
+    QString texto;
+    bool visto = false;
+    korva::frame::teste::QuandoModal([&](QWidget* w) {
+        auto* d = qobject_cast<TF_OrdemCompraDetalhe*>(w);
+        ASSERT_TRUE(d);
+        visto = true;
+        auto* grade = d->Aba("TabSheet4")->findChild<korva::widgets::CxGrid*>("cxGrid2");
+        auto* imprime = d->findChild<QToolButton*>("SpeedButton3");
+        ASSERT_TRUE(grade && imprime);
+        ASSERT_GE(grade->model()->rowCount(), 1);
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        QuandoJanela<korva::frame::TF_Preview>([&](korva::frame::TF_Preview* p) {
+            paginas = p->ppViewer1->pageCount();
+            if (const auto* doc = p->ppViewer1->document())
+                for (const auto& pagina : doc->pages)
+                    for (const auto& op : pagina.ops) texto += op.text + '\n';
+            ui.answerFile(arquivo);
+            p->B_SalvaPdf->click();
+        });
+        imprime->click();
+        d->close();
+    });
+    registro->findChild<QToolButton*>("B_Altera")->click();
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    // No print dialog was needed to see the list.
+    EXPECT_EQ(ui.count(korva::ui::Call::Print), 0);
+    EXPECT_GE(paginas, 1);
+    const int carcacas =
+        one("SELECT COUNT(*) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L", {{"L", lote}}).toInt();
+    ASSERT_GT(carcacas, 0);
+    // Every carcass weight of the lot is on the pages.
+    auto pesos = db->query("SELECT PESO1 FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L", {{"L", lote}});
+    while (pesos.next()) {
+        const QString peso = QString::number(pesos.value(0).toDouble(), 'f', 2).replace('.', ',');
+        EXPECT_TRUE(texto.contains(peso)) << peso.toStdString();
+    }
+    QFile pdf(arquivo + ".pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    EXPECT_GT(pdf.size(), 1000);
 }
 
 }  // namespace

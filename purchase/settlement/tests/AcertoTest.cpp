@@ -126,7 +126,7 @@ TEST_F(Acertos, APaymentFormAddedInTheWindowIsStoredWithItsSettlementAndListed) 
     QString total;
     QTimer::singleShot(0, [&] {
         viuDetalhe = detalhe->isVisible();
-        EXPECT_EQ(detalhe->lblAliquotaFunrural->text(), "1,2000");  // the settlement's own rate
+        EXPECT_EQ(detalhe->lblAliquotaFunrural->text(), "2.3");  // a fixed caption, not the settlement's 1,2 %
         for (const char* n : {"DBEdit14", "DBEdit15", "DBEdit16", "DBEdit17", "DBEdit18"})
             if (!detalhe->findChild<QLineEdit*>(n)->isReadOnly()) icmsEditavel << n;
         formasAntes = detalhe->Q_FormaPagamento.RecordCount();

@@ -117,6 +117,18 @@ TEST_F(CalculoAcerto, LayoutATotalsDeductionsFundesaAndAverage) {
     EXPECT_EQ(b.liquido, m("103312,83") + m("1733,65") + m("10000"));
 }
 
+// A statement of lot 102 alone takes its own share of the settlement's
+// funrural (620,00 of 1733,65), not the whole settled value.
+TEST_F(CalculoAcerto, LayoutAOfSomeOfASettlementsLotsTakesOnlyTheirShareOfItsFunrural) {
+    p.totalLotesOrdem = TotaisPorLoteA(linhas, p);
+    const std::vector<LinhaPreco> so102{linhas[2]};
+    EXPECT_EQ(CalculaA(so102, acertos, p).funrural, m("620"));
+    std::vector<LinhaPreco> so101{linhas[0], linhas[1]};
+    EXPECT_EQ(CalculaA(so101, acertos, p).funrural, m("1113,65"));
+    // The whole order still takes the settled value exactly.
+    EXPECT_EQ(CalculaA(linhas, acertos, p).funrural, m("1733,65"));
+}
+
 TEST_F(CalculoAcerto, LayoutAKeepsTheOrdersWeightTypeAndDropsDeadWeightRenderingUnlessAsked) {
     linhas.push_back(linha(101, 2, "100", "100", "G", true));
     linhas.push_back(linha(101, 3, "900", "100", "N", false, "V"));

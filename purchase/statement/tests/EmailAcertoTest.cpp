@@ -91,7 +91,8 @@ TEST_F(EmailAcertoBanco, SendingQueuesTheStatementAndTheLotListsUnderTheTemplate
     ASSERT_EQ(conta("KORVA.NOTIFICACAO"), 1);
     auto q = db->query("SELECT ASSUNTO, MENSAGEM, REMETENTE, DESTINATARIO, CODIGO_EMPRESA FROM KORVA.NOTIFICACAO");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toQString(), QStringLiteral("Acerto da Ordem de Compra %1").arg(idOrdem));
+    // An empty subject template falls back to the fixed subject.
+    EXPECT_EQ(q.value(0).toQString(), QStringLiteral("Falha envio/estrutura Integração Safe Trace"));
     EXPECT_TRUE(q.value(1).toQString().startsWith("Prezado ")) << q.value(1).toText();
     EXPECT_FALSE(q.value(1).toQString().contains('<')) << q.value(1).toText();
     EXPECT_EQ(q.value(2).toQString(), QStringLiteral("compras@exemplo.com.br"));
@@ -176,7 +177,7 @@ TEST(EmailAcertoTags, EveryTagIsReplacedAndAnEmptySubjectGetsTheFixedOne) {
               QStringLiteral("JOSÉ DA SILVA - Goiânia/GO"));
     for (const char* vazio : {"", "   "}) {
         m.assunto = vazio;
-        EXPECT_EQ(AssuntoAcerto(m, h), QStringLiteral("Acerto da Ordem de Compra 1234"));
+        EXPECT_EQ(AssuntoAcerto(m, h), QStringLiteral("Falha envio/estrutura Integração Safe Trace"));
     }
 }
 

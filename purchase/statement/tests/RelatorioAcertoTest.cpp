@@ -16,6 +16,7 @@ using acerto::DadosAcerto;
 using acerto::LayoutAcerto;
 using acerto::PreparaRelatorioAcerto;
 using acerto::RelatorioAcerto;
+using db::Value;
 
 Money m(const char* s) { return *Money::parse(s); }
 
@@ -98,6 +99,66 @@ TEST_F(RelatorioAcertoBanco, LayoutBPerLotUsesTheLotFilterAndEachLotsOwnFigures)
     contem(t, {"41 / 1", "42 / 2", "Fundesa:", "37,50", "20,00"});
     // Layout B has no producer-invoice box.
     EXPECT_FALSE(t.contains("Notas Recebidas"));
+}
+
+// Before any live settlement only layout A deducts the table fundepec; layouts
+// B and C take it from the settlements' invoices, so there is none to deduct.
+TEST_F(RelatorioAcertoBanco, BeforeASettlementOnlyLayoutADeductsTheTableFundepec) {
+    db->execute("UPDATE KORVA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO = 9500");
+    db->execute("UPDATE KORVA_PEC.PARAMETROS SET ALIQUOTA_FUNDEPEC = 1 WHERE CODIGO_EMPRESA = 1");
+    const std::string uf =
+        "(SELECT CI.UF FROM KORVA_PEC.ORDEM_COMPRA_GADO O JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON "
+        "PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL JOIN KORVA_FIN.CEP CEP ON CEP.CEP = PR.CEP JOIN "
+        "KORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE WHERE O.ID_ORDEM_COMPRA_GADO = :O)";
+    ASSERT_FALSE(one("SELECT " + uf + " FROM DUAL", {{"O", idOrdem}}).isNull());
+    db->execute("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO WHERE ID_ESPECIE_GADO = 1 AND UF = " + uf, {{"O", idOrdem}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_ESPECIE_GADO, UF, VALOR) SELECT 1, " + uf + ", 2000 FROM DUAL",
+        {{"O", idOrdem}});
+    layout("A");
+    // 25 heads of every price row at 2000 and 1 %.
+    EXPECT_EQ(PreparaRelatorioAcerto(*db, pedido()).a.fundepec, m("500"));
+    for (const char* l : {"B", "C"}) {
+        layout(l);
+        const DadosAcerto d = PreparaRelatorioAcerto(*db, pedido());
+        ASSERT_EQ(d.b.grupos.size(), 1u) << l;
+        EXPECT_EQ(d.b.grupos.at(0).fundepec, Money()) << l;
+        EXPECT_EQ(d.b.grupos.at(0).liquido, m("115573,9767") - d.b.grupos.at(0).funrural) << l;
+    }
+}
+
+// The header's rancher and property are those of the first lot's pens, not the order's.
+TEST_F(RelatorioAcertoBanco, TheHeaderTakesTheRancherAndPropertyOfTheLotsPens) {
+    layout("A");
+    const Value outraPropriedade =
+        one("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM KORVA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL <> (SELECT "
+            "ID_PROPRIEDADE_RURAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O)",
+            {{"O", idOrdem}});
+    ASSERT_FALSE(outraPropriedade.isNull());
+    const Value outroDono =
+        one("SELECT MIN(ID_ENTIDADE) FROM KORVA_VEN.ENTIDADE WHERE NOME IS NOT NULL AND ID_ENTIDADE <> (SELECT "
+            "ID_ENTIDADE_PROPRIETARIO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :O)",
+            {{"O", idOrdem}});
+    ASSERT_FALSE(outroDono.isNull());
+    db->execute(
+        "INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, "
+        "ID_ENTIDADE_PROPRIETARIO) VALUES (97001, :O, :P, :E)",
+        {{"O", idOrdem}, {"P", outraPropriedade}, {"E", outroDono}});
+    db->execute(
+        "INSERT INTO KORVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE) VALUES (97001, 97001, 1, 15)");
+    db->execute(
+        "INSERT INTO KORVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, "
+        "QUANTIDADE) VALUES (97001, 9101, 97001, 15)");
+    const DadosAcerto d = PreparaRelatorioAcerto(*db, pedido());
+    EXPECT_EQ(d.cabecalho.propriedade.toStdString(),
+              one("SELECT DESCRICAO FROM KORVA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :P",
+                  {{"P", outraPropriedade}})
+                  .toText());
+    // The pens' receipt names the lot's rancher, who is not the order's.
+    EXPECT_EQ(d.cabecalho.pecuarista.toStdString(),
+              one("SELECT NOME FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = :E", {{"E", outroDono}}).toText());
+    EXPECT_NE(d.cabecalho.pecuarista.toStdString(), "João Batista Moreira");
 }
 
 TEST_F(RelatorioAcertoBanco, LayoutAFiguresAndItsPrint) {

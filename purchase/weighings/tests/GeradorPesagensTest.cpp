@@ -147,10 +147,7 @@ TEST_F(Gerador, AddingContinuesTheNumbersAndLeavesTheScalesWeighingsAsTheyWere) 
     const qint64 existentes = conta(loteBalanca);
     db->execute("UPDATE KORVA_PEC.CARCACA_PESAGEM SET CARCACA1 = 40, CARCACA2 = 39 WHERE ID_LOTE_ABATE = :L",
                 {{"L", id(loteBalanca)}});
-    const std::string antes =
-        "SELECT SUM(ID_QUALIDADE_CARCACA * 1000 + PESO1) FROM KORVA_PEC.CARCACA_PESAGEM "
-        "WHERE ID_LOTE_ABATE = :L AND ORIGEM = 'B'";
-    const double assinatura = one(antes, {{"L", id(loteBalanca)}}).toDouble();
+    const auto daBalanca = linhas(loteBalanca);
     previstas(static_cast<int>(existentes) + 5);
     FonteRoteirizada r;
     GeradorPesagens g(*db, r);
@@ -167,12 +164,29 @@ TEST_F(Gerador, AddingContinuesTheNumbersAndLeavesTheScalesWeighingsAsTheyWere) 
         EXPECT_EQ(c.value(1).toInt(), n + 1);
     }
     EXPECT_FALSE(c.next());
-    // The quality spread touched this run's single row (5 * 30 % = 1), not the scale's.
-    EXPECT_DOUBLE_EQ(one(antes, {{"L", id(loteBalanca)}}).toDouble(), assinatura);
-    EXPECT_EQ(conta(loteBalanca, "ORIGEM = 'M' AND ID_QUALIDADE_CARCACA <> 24"), 1);
+    // The quality spread (5 * 30 % = 1 head) takes the lot's lightest half B, whatever its origin;
+    // the scale's weights stay and no other scale row changes quality.
+    const qint64 maisLeve = one("SELECT ID_CARCACA_PESAGEM FROM (SELECT ID_CARCACA_PESAGEM FROM "
+                                "KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L ORDER BY PESO2, "
+                                "ID_CARCACA_PESAGEM) WHERE ROWNUM = 1",
+                                {{"L", id(loteBalanca)}})
+                                .toInt();
+    const auto depois = linhas(loteBalanca);
+    for (const auto& d : depois) {
+        if (d.id == maisLeve) {
+            EXPECT_EQ(d.qualidade, 1);
+        }
+        for (const auto& a : daBalanca) {
+            if (a.id != d.id) continue;
+            EXPECT_DOUBLE_EQ(d.p1, a.p1);
+            if (d.id != maisLeve) {
+                EXPECT_EQ(d.qualidade, a.qualidade) << d.id;
+            }
+        }
+    }
 }
 
-TEST_F(Gerador, OverwritingRefusesPastTheExpectedHeadsAndOtherwiseRewritesThenAddsTheMissingHeads) {
+TEST_F(Gerador, OverwritingRefusesPastTheExpectedHeadsAndRewritesTheLastWeighingForTheExtraHeads) {
     // Ten weighings of the scale, numbered 5..24.
     const auto todas = linhas(loteBalanca);
     ASSERT_GE(todas.size(), 10u);
@@ -199,19 +213,17 @@ TEST_F(Gerador, OverwritingRefusesPastTheExpectedHeadsAndOtherwiseRewritesThenAd
     previstas(14);
     ui.answer(Button::Yes).answer(Button::Yes);
     ASSERT_EQ(g.Executa(parametros(loteBalanca, 12)), GeradorPesagens::Resultado::Gerado);
+    // The number of weighings stays: the two extra heads rewrite the last weighing twice more.
     const auto depois = linhas(loteBalanca);
-    ASSERT_EQ(depois.size(), 12u);
-    for (std::size_t i = 0; i < 12; ++i) {
-        if (i < 10) {
-            EXPECT_EQ(depois[i].id, antes[i].id);
-            EXPECT_EQ(depois[i].origem, "B");
-        } else {
-            EXPECT_EQ(depois[i].origem, "M");
-        }
-        EXPECT_EQ(depois[i].c1, static_cast<qint64>(2 * i + 5)) << i;  // from the first's 6 - 2
-        EXPECT_EQ(depois[i].c2, static_cast<qint64>(2 * i + 6));
+    ASSERT_EQ(depois.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(depois[i].id, antes[i].id);
+        EXPECT_EQ(depois[i].origem, "B");
+        const std::size_t cabeca = i < 9 ? i : 11;  // the last one holds the twelfth head's numbers
+        EXPECT_EQ(depois[i].c1, static_cast<qint64>(2 * cabeca + 5)) << i;  // from the first's 6 - 2
+        EXPECT_EQ(depois[i].c2, static_cast<qint64>(2 * cabeca + 6));
     }
-    EXPECT_EQ(g.ChavesCriadas().size(), 2u);
+    EXPECT_TRUE(g.ChavesCriadas().empty());
     EXPECT_EQ(r.pedidos.size(), 24u);  // every head drawn
     EXPECT_TRUE(temInicio(loteBalanca));
 }
