@@ -63,6 +63,14 @@ DbError errorFromSqlite(int rc, const char* message) {
     if (m.rfind("FOREIGN KEY constraint failed", 0) == 0)
         return DbError(2291, "integrity constraint violated - parent key not found");
     if (m.rfind("CHECK constraint failed", 0) == 0) return DbError(2290, "check constraint violated");
+    // The engine's own limits on a statement's size: typed SQL can reach them.
+    for (const char* limit : {"parser stack overflow", "Expression tree is too large", "too many terms",
+                              "too many SQL variables", "too many arguments on function", "too many columns",
+                              "pattern too complex", "too many FROM clause terms"})
+        if (m.find(limit) != std::string::npos)
+            return DbError(ora::kInvalidSql, "invalid SQL statement: too complex (" + m + ")");
+    if ((rc & 0xff) == SQLITE_TOOBIG) return DbError(1489, "result of string concatenation is too long (" + m + ")");
+    if ((rc & 0xff) == SQLITE_NOMEM) return DbError(4030, "out of process memory (" + m + ")");
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return DbError(54, "resource busy (" + m + ")");
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         return DbError(ora::kInvalidSql, "invalid SQL statement (" + m + ")");
@@ -77,19 +85,17 @@ Params::Params(std::initializer_list<std::pair<std::string, Value>> items) {
 
 void Params::set(std::string_view name, Value value) {
     std::string k = strip(name);
-    for (auto& [n, v] : items_)
-        if (n == k) {
-            v = std::move(value);
-            return;
-        }
-    items_.emplace_back(k, std::move(value));
+    auto [it, added] = index_.try_emplace(k, items_.size());
+    if (!added) {
+        items_[it->second].second = std::move(value);
+        return;
+    }
+    items_.emplace_back(std::move(k), std::move(value));
 }
 
 const Value* Params::find(std::string_view name) const {
-    std::string k = strip(name);
-    for (const auto& [n, v] : items_)
-        if (n == k) return &v;
-    return nullptr;
+    auto it = index_.find(strip(name));
+    return it == index_.end() ? nullptr : &items_[it->second].second;
 }
 
 // ---- statements ----
@@ -101,6 +107,7 @@ struct StatementImpl {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Value> values;
     std::vector<bool> bound;
+    std::unordered_map<std::string, size_t> paramIndex;  // filled on the first bind by name
     // cursor
     bool open = false;
     bool described = false;
@@ -197,12 +204,13 @@ const std::vector<std::string>& Statement::paramNames() const { return need(impl
 void Statement::bind(std::string_view name, const Value& value) {
     auto& s = *need(impl_);
     std::string k = strip(name);
-    for (size_t i = 0; i < s.tr->params.size(); ++i)
-        if (s.tr->params[i] == k) {
-            s.values[i] = value;
-            s.bound[i] = true;
-            return;
-        }
+    if (s.paramIndex.empty())
+        for (size_t i = 0; i < s.tr->params.size(); ++i) s.paramIndex.emplace(s.tr->params[i], i);
+    if (auto it = s.paramIndex.find(k); it != s.paramIndex.end()) {
+        s.values[it->second] = value;
+        s.bound[it->second] = true;
+        return;
+    }
     throw DbError(1036, "illegal variable name/number (:" + k + ")");
 }
 
@@ -461,9 +469,18 @@ struct SideStmt {
 std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     std::string name = sql::upper(qualified);
     SideStmt st;
+    // A step past the 64-bit range would turn the value into a float that
+    // never moves again. The last value is handed out and the row keeps it
+    // as text ('E' and the value), which ends the sequence: one statement,
+    // so no other workstation can slip in between.
     const char* q =
-        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-        "RETURNING NEXT_VALUE - INCREMENT_BY";
+        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = CASE WHEN "
+        "(INCREMENT_BY < 0 OR NEXT_VALUE <= 9223372036854775807 - INCREMENT_BY) AND "
+        "(INCREMENT_BY > 0 OR NEXT_VALUE >= (-9223372036854775807 - 1) - INCREMENT_BY) "
+        "THEN NEXT_VALUE + INCREMENT_BY ELSE 'E' || NEXT_VALUE END "
+        "WHERE NAME = ?1 AND typeof(NEXT_VALUE) = 'integer' "
+        "RETURNING CASE WHEN typeof(NEXT_VALUE) = 'integer' THEN NEXT_VALUE - INCREMENT_BY "
+        "ELSE CAST(substr(NEXT_VALUE, 2) AS INTEGER) END";
     if (sqlite3_prepare_v2(side, q, -1, &st.s, nullptr) != SQLITE_OK) fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st.s);
@@ -474,8 +491,14 @@ std::int64_t Connection::Impl::nextval(const std::string& qualified) {
         currval[name] = v;
         return v;
     }
-    if (rc == SQLITE_DONE) throw DbError(ora::kSequenceMissing, "sequence does not exist (" + name + ")");
-    fail(rc, side);
+    if (rc != SQLITE_DONE) fail(rc, side);
+    SideStmt ex;
+    if (sqlite3_prepare_v2(side, "SELECT 1 FROM KORVA_SEQUENCE WHERE NAME = ?1", -1, &ex.s, nullptr) != SQLITE_OK)
+        fail(SQLITE_ERROR, side);
+    sqlite3_bind_text(ex.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(ex.s) == SQLITE_ROW)
+        throw DbError(8004, "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+    throw DbError(ora::kSequenceMissing, "sequence does not exist (" + name + ")");
 }
 
 // Each NEXTVAL reference of a statement has its number; the row moves on

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, Value>> items_;
+    // Name -> position in items_, so many binds cost linear time.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 // Rows of an open query. Move-only; closes the statement when destroyed or
