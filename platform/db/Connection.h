@@ -165,7 +165,11 @@ public:
 
     // How long a statement waits for another workstation's write lock before
     // ORA-00054 (5 s unless set).
+    // The user's rights, enforced below the windows: the writes refused on
+    // this connection's main file from now on (ORA-01031).
+    void restrictWrites(bool noInsert, bool noUpdate, bool noDelete);
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
 
     // SYSDATE comes from this clock; tests set their own.
     void setClock(std::function<DateTime()> clock);

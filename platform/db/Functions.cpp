@@ -271,8 +271,7 @@ void fnCat(sqlite3_context* c, int n, sqlite3_value** a) {
             throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
         r += textOf(a[i]);
         // Bytes bound characters from above: count characters only past the limit.
-        if (static_cast<qsizetype>(r.size()) > kMaxVarchar && QString::fromStdString(r).size() > kMaxVarchar)
-            tooLong();
+        if (static_cast<qsizetype>(r.size()) > kMaxVarchar && QString::fromStdString(r).size() > kMaxVarchar) tooLong();
     }
     resultText(c, r);
 }
