@@ -1,5 +1,7 @@
 #include "bankslips/bsEscritorPdf.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QImage>
@@ -402,8 +404,13 @@ int LarguraWinAnsi(const QByteArray& texto, int tamanhoPixels, bool negrito) {
 }
 
 TbsEscritorPDF::TbsEscritorPDF(const QString& caminho) : caminho_(caminho), arquivo_(caminho) {
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Owner-only when created, and never through a symbolic link planted at the path.
+    const int fd =
+        ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || !arquivo_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
         throw EbsErro(QStringLiteral("Não foi possível gravar o arquivo PDF %1").arg(caminho_));
+    }
     deslocamentos_.assign(kPrimeiroLivre, -1);
     buffer_.reserve(1 << 20);
     gravar("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");

@@ -1,7 +1,10 @@
 #include "bankslips/bsSaidaBoleto.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include "bankslips/bsPintorBoleto.h"
 #include "bankslips/bsPreencherBoleto.h"
@@ -21,6 +24,27 @@ QString NomeArquivoPDF(const TbsTitulo& titulo, const QDateTime& momento) {
     return nome;
 }
 
+namespace {
+
+// The process's own folder for slips in the temporary folder: created once
+// (again when the temporary folder changed or it was removed) with a random
+// name, readable by its owner alone, so no other account can foresee, read or
+// plant a slip's file.
+QString PastaPrivada() {
+    static QString pasta;
+    const QString base = QDir::tempPath();
+    if (pasta.isEmpty() || !pasta.startsWith(base + QLatin1Char('/')) || !QFileInfo(pasta).isDir()) {
+        QTemporaryDir nova(QDir(base).filePath(QStringLiteral("korva-boletos-XXXXXX")));
+        if (!nova.isValid())
+            throw EbsErro(QStringLiteral("Não foi possível criar a pasta temporária dos boletos em %1").arg(base));
+        nova.setAutoRemove(false);
+        pasta = nova.path();
+    }
+    return pasta;
+}
+
+}  // namespace
+
 void TbsTitulo::Visualizar() {
     const auto form = CriarBoletoPreenchido(*this);
     VisualizarFormulario(*form);
@@ -32,7 +56,8 @@ void TbsTitulo::Imprimir() {
 }
 
 QString TbsTitulo::GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao) {
-    const QString caminho = QDir(QDir::tempPath()).filePath(NomeArquivoPDF(*this, korva::ui::now()));
+    const QString caminho = QDir(PastaPrivada()).filePath(NomeArquivoPDF(*this, korva::ui::now()));
+    QFile::remove(caminho);  // the same second gives the same name: the new slip replaces it
     const auto form = CriarBoletoPreenchido(*this);
     MensagemInstrucao = form->Item(QStringLiteral("txtInstrucoes")).Linhas;
     if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form, QPrinterInfo::availablePrinterNames());

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +20,8 @@ bool onlyAsksForText(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write to a peer that hung up is an error to report, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<QCoreApplication> app;
     if (onlyAsksForText(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);

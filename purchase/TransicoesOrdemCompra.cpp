@@ -162,14 +162,28 @@ bool TransicoesOrdemCompra::Aprovar() {
                                    : QStringLiteral("Deseja aprovar a ordem selecionada?")))
         return false;
     const bool propria = !db.inTransaction();
+    // The webhook is posted once the approval is stored, with no transaction
+    // open (a slow service must not hold every other workstation's saves);
+    // when it fails, the order's row and its new history are put back as they
+    // were, so nothing of the approval stays. Inside a caller's transaction
+    // the caller's rollback does that.
+    const auto antes = propria ? fotografaOrdem() : FotografiaOrdem{};
     if (propria) db.startTransaction();
     try {
         executa(desfaz ? "DESFAZER_APROVAR" : "APROVAR");
         AtualizaSituacaoOrdemCompra();
-        IntegrarOrdemCompraAnimais(id().toQString(), desfaz ? QStringLiteral("D") : QStringLiteral("I"));
-        if (propria) db.commit();
+        if (!propria) IntegrarOrdemCompraAnimais(id().toQString(), desfaz ? QStringLiteral("D") : QStringLiteral("I"));
+        if (propria) {
+            db.commit();
+            try {
+                IntegrarOrdemCompraAnimais(id().toQString(), desfaz ? QStringLiteral("D") : QStringLiteral("I"));
+            } catch (...) {
+                restauraOrdem(antes);
+                throw;
+            }
+        }
     } catch (...) {
-        if (propria) db.rollback();
+        if (propria && db.inTransaction()) db.rollback();
         // The row shows the stored status again; nothing of the approval stays.
         const QString guardada = situacao_ordem_compra(id());
         if (t.State() == DatasetState::Browse) t.Edit();
@@ -180,6 +194,45 @@ bool TransicoesOrdemCompra::Aprovar() {
         throw;
     }
     return true;
+}
+
+TransicoesOrdemCompra::FotografiaOrdem TransicoesOrdemCompra::fotografaOrdem() {
+    auto& db = s_.MainTable->Database();
+    FotografiaOrdem f;
+    auto c = db.query("SELECT * FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID", {{"ID", id()}});
+    if (c.next())
+        for (int i = 0; i < c.columnCount(); ++i) f.colunas.emplace_back(c.columnName(i), c.value(i));
+    c.close();
+    f.ultimoHistorico = db.queryValue(
+        "SELECT NVL(MAX(ID_HISTORICO_APROVACAO_COMPRA), 0) FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE "
+        "ID_ORDEM_COMPRA_GADO = :ID",
+        {{"ID", id()}});
+    return f;
+}
+
+void TransicoesOrdemCompra::restauraOrdem(const FotografiaOrdem& f) {
+    if (f.colunas.empty()) return;
+    auto& db = s_.MainTable->Database();
+    std::string sql = "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ";
+    korva::db::Params p{{"ID_ORDEM_COMPRA_GADO_", id()}};
+    for (size_t i = 0; i < f.colunas.size(); ++i) {
+        if (i) sql += ", ";
+        sql += f.colunas[i].first + " = :C" + std::to_string(i);
+        p.set("C" + std::to_string(i), f.colunas[i].second);
+    }
+    sql += " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO_";
+    db.startTransaction();
+    try {
+        db.execute(
+            "DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID AND "
+            "ID_HISTORICO_APROVACAO_COMPRA > :ULTIMO",
+            {{"ID", id()}, {"ULTIMO", f.ultimoHistorico}});
+        db.execute(sql, p);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 void TransicoesOrdemCompra::IntegrarOrdemCompraAnimais(const QString& ordem, const QString& operacao) {

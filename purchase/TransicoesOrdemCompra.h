@@ -8,6 +8,9 @@
 // their hooks.
 #include <QString>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "db/Value.h"
 
@@ -61,6 +64,14 @@ private:
     void restauraGuardado();
     void executa(const char* procedimento, bool comEmpresa = false);
     korva::db::Value id() const;
+    // The order's stored row and its last approval history before an
+    // approval, put back when the webhook after it fails.
+    struct FotografiaOrdem {
+        std::vector<std::pair<std::string, korva::db::Value>> colunas;
+        korva::db::Value ultimoHistorico;
+    };
+    FotografiaOrdem fotografaOrdem();
+    void restauraOrdem(const FotografiaOrdem& f);
 
     SessaoOrdemCompra& s_;
     QWidget* dono_;

@@ -612,7 +612,8 @@ void EnviaOrdemCompra(double id) {
     }
     const bool autentica = q.FieldByName("UTILIZA_AUTENTICACAO_SERVIDOR").AsInteger() == 1;
     bool grava = q.FieldByName("GRAVAR_SENHA_AUTENTICACAO").AsInteger() == 1;
-    QString senha = korva::mail::Decrypt(texto(q, "SENHA_AUTENTICACAO")).value_or(QString());
+    QString senha =
+        korva::mail::Decrypt(texto(q, "SENHA_AUTENTICACAO"), korva::frame::UsuarioBanco()).value_or(QString());
     if (autentica) {
         korva::frame::TF_AutenticaSenha prompt;
         prompt.edtEmail->setText(comprador);
@@ -655,8 +656,8 @@ void EnviaOrdemCompra(double id) {
     }
 
     // The buyer's choice is kept where the prompt reads it from: the company's
-    // settings, the password only in its encrypted form.
-    const auto guardada = grava ? korva::mail::Encrypt(senha) : std::nullopt;
+    // settings, the password only in its encrypted form, readable by this user alone.
+    const auto guardada = grava ? korva::mail::Encrypt(senha, korva::frame::UsuarioBanco()) : std::nullopt;
     naTransacao([&](korva::db::Connection& c) {
         c.execute(
             "UPDATE KORVA_FIS.EMPRESA SET GRAVAR_SENHA_AUTENTICACAO = :GRAVAR, SENHA_AUTENTICACAO = :SENHA "

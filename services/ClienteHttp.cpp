@@ -1,11 +1,13 @@
 #include "services/ClienteHttp.h"
 
 #include <curl/curl.h>
+#include <signal.h>
 
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <mutex>
 
@@ -17,16 +19,42 @@ namespace {
 
 void iniciaCurl() {
     static std::once_flag feito;
-    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(feito, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // A TLS write to a server that hung up must fail the call, not kill the
+        // program (curl is told not to touch signals).
+        struct sigaction atual {};
+        if (sigaction(SIGPIPE, nullptr, &atual) == 0 && atual.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
+    });
 }
 
-int progresso(void* cancelada, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return (*static_cast<const std::function<bool()>*>(cancelada))() ? 1 : 0;
-}
+struct Recebido {
+    QByteArray* corpo;
+    qint64 limite;
+    const std::function<bool()>* cancelada = nullptr;  // the caller's cancel, when it offers one
+    bool excedeu = false;
+};
 
 size_t recebe(char* dados, size_t tamanho, size_t n, void* destino) {
-    static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
+    auto* r = static_cast<Recebido*>(destino);
+    const qint64 chegou = static_cast<qint64>(tamanho * n);
+    if (r->corpo->size() + chegou > r->limite) {
+        r->excedeu = true;
+        return 0;  // ends the transfer
+    }
+    r->corpo->append(dados, static_cast<qsizetype>(chegou));
     return tamanho * n;
+}
+
+// Refuses an announced length past the limit before any body arrives, and
+// ends the call when the user cancels it.
+int progresso(void* destino, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto* r = static_cast<Recebido*>(destino);
+    if (total > r->limite) {
+        r->excedeu = true;
+        return 1;
+    }
+    return r->cancelada && (*r->cancelada)() ? 1 : 0;
 }
 
 struct Liberador {
@@ -74,7 +102,9 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     const QString esquema = url.scheme().toLower();
     if (esquema != "http" && esquema != "https")
         throw ErroHttp(FalhaHttp::Outra, QStringLiteral("Endereço inválido: %1").arg(r.url));
-    if (esquema == "http" && (!r.usuario.isEmpty() || r.levaCredencial) && !cfg.permiteHttp(r.servico))
+    // User info in the address is a credential too: curl would send it.
+    const bool credencial = !r.usuario.isEmpty() || r.levaCredencial || !url.userInfo().isEmpty();
+    if (esquema == "http" && credencial && !cfg.permiteHttp(r.servico))
         throw ErroHttp(FalhaHttp::SemTls,
                        QStringLiteral("Credenciais não são enviadas sem TLS (%1). Use https ou permita http para o "
                                       "serviço %2.")
@@ -100,11 +130,6 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     const QByteArray ca = cfg.arquivoCA.toLocal8Bit();
     if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
     if (r.cookies) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-    if (r.cancelada) {
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progresso);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &r.cancelada);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    }
 
     const QByteArray usuario = r.usuario.toUtf8(), senha = r.senha.toUtf8();
     if (!r.usuario.isEmpty()) {
@@ -151,9 +176,19 @@ RespostaHttp EnviaHttp(const RequisicaoHttp& r) {
     }
 
     RespostaHttp resposta;
+    Recebido recebido{&resposta.corpo, cfg.maxResposta, r.cancelada ? &r.cancelada : nullptr};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recebe);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.corpo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &recebido);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progresso);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &recebido);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     const CURLcode rc = curl_easy_perform(h);
+    if (recebido.excedeu) {
+        resposta.corpo.clear();
+        throw ErroHttp(FalhaHttp::Outra,
+                       QStringLiteral("Resposta de %1 maior que o limite de %2 MB; a chamada foi interrompida.")
+                           .arg(url.host(), QString::number(cfg.maxResposta / (1024.0 * 1024.0), 'g', 4)));
+    }
     if (rc != CURLE_OK) {
         curl_off_t conectado = 0;
         curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conectado);

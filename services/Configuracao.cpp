@@ -22,6 +22,9 @@ ConfiguracaoHttp doAmbiente() {
     c.conexaoMs = segundos("KORVA_HTTP_CONNECT_TIMEOUT", c.conexaoMs);
     c.totalMs = segundos("KORVA_HTTP_TIMEOUT", c.totalMs);
     c.arquivoCA = qEnvironmentVariable("KORVA_HTTP_CA_FILE");
+    bool ok = false;
+    const double mb = qEnvironmentVariable("KORVA_HTTP_MAX_REPLY_MB").toDouble(&ok);
+    if (ok && mb > 0 && mb < 1024 * 1024) c.maxResposta = static_cast<qint64>(mb * 1024 * 1024);
     for (const QString& s : qEnvironmentVariable("KORVA_HTTP_PLAIN_ALLOWED").split(',', Qt::SkipEmptyParts))
         c.httpPermitido << s.trimmed();
     return c;

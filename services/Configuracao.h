@@ -3,6 +3,7 @@
 // module's other settings are) and replaceable by tests:
 //   KORVA_HTTP_CONNECT_TIMEOUT  seconds to connect (default 10)
 //   KORVA_HTTP_TIMEOUT          seconds for the whole call (default 60)
+//   KORVA_HTTP_MAX_REPLY_MB     largest reply accepted, in MB (default 8)
 //   KORVA_HTTP_CA_FILE          CA bundle that verifies servers (default: the system's)
 //   KORVA_HTTP_PLAIN_ALLOWED    services (comma-separated, e.g. "MorvelanWebhooks,SMGEO,EDOC")
 //                               allowed to send credentials over plain http
@@ -16,6 +17,7 @@ namespace korva::services {
 struct ConfiguracaoHttp {
     long conexaoMs = 10000;
     long totalMs = 60000;
+    qint64 maxResposta = 8 * 1024 * 1024;  // bytes of a reply body
     QString arquivoCA;
     QStringList httpPermitido;
 

@@ -41,6 +41,7 @@ CepStructArray chama(const QString& endereco, const char* operacao, const std::v
     r.corpo = EnvelopeSoap(operacao, args);
     r.enviaCorpo = true;
     r.servico = QStringLiteral("CEP");
+    r.levaCredencial = true;  // the service's key travels in the envelope
     r.cabecalhos = {{"Content-Type", "text/xml; charset=utf-8"},
                     {"SOAPAction", QByteArray("\"") + kNamespaceCep + "#" + operacao + "\""}};
     const RespostaHttp h = EnviaHttpAguardando(r, QStringLiteral("Consultando o WebService CEP..."));

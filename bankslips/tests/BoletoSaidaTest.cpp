@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -89,8 +90,15 @@ TEST_F(BoletoSaida, OnePdfPerFormWithReadableTextAndBarCode) {
         QStringList mensagens{"antiga"};
         const QString caminho = t.GerarPDF("X", "A", mensagens);
 
-        // The file name under the scripted clock (17/12/2026 10:00:00), in the temporary folder.
-        EXPECT_EQ(caminho, QDir(pasta_.path()).filePath("Tit123456781234_0117122026100000.pdf"));
+        // The file name under the scripted clock (17/12/2026 10:00:00), in a folder of the
+        // temporary folder with an unforeseeable name that only its owner may enter or read.
+        const QFileInfo info(caminho);
+        EXPECT_EQ(info.fileName(), "Tit123456781234_0117122026100000.pdf");
+        EXPECT_EQ(QFileInfo(info.path()).path(), pasta_.path());
+        EXPECT_TRUE(info.dir().dirName().startsWith("korva-boletos-")) << caminho.toStdString();
+        EXPECT_NE(info.dir().dirName(), "korva-boletos-XXXXXX");
+        EXPECT_EQ(QFileInfo(info.path()).permissions() & 0x0077, QFileDevice::Permissions());
+        EXPECT_EQ(info.permissions() & 0x0077, QFileDevice::Permissions());
         ASSERT_TRUE(QFile::exists(caminho));
         EXPECT_EQ(mensagens, QStringList({"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"}));
         EXPECT_EQ(ui_.count(korva::ui::Call::Print), 0);  // "X" neither prints nor previews
@@ -157,7 +165,7 @@ TEST_F(BoletoSaida, PdfThenPreviewOrPrint) {
     // The same second gives the same name: the second file replaces the first.
     const QString outro = t.GerarPDF("", "A", mensagens);
     EXPECT_EQ(outro, caminho);
-    EXPECT_EQ(QDir(pasta_.path()).entryList({"*.pdf"}).size(), 1);
+    EXPECT_EQ(QFileInfo(caminho).dir().entryList({"*.pdf"}).size(), 1);
 }
 
 TEST_F(BoletoSaida, PreviewPrintButtonAsksForThePrinter) {

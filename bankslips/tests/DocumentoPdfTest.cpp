@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -197,6 +198,13 @@ TEST_F(DocumentoPdf, FileThatCannotBeCreatedRaisesAndAnEmptyOneGetsABlankPage) {
     } catch (const EbsErro& e) {
         EXPECT_EQ(e.mensagem(), "Não foi possível gravar o arquivo PDF " + invalido);
     }
+
+    // A link planted where the file goes is not followed.
+    const QString alvo = arquivo("alvo.txt"), ligacao = arquivo("ligacao.pdf");
+    QFile(alvo).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+    EXPECT_THROW(TbsDocumentoPDF{ligacao}, EbsErro);
+    EXPECT_EQ(QFileInfo(alvo).size(), 0);
 
     const QString vazio = arquivo("vazio.pdf");
     TbsDocumentoPDF pdf(vazio);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -63,6 +64,16 @@ DbError errorFromSqlite(int rc, const char* message) {
     if (m.rfind("FOREIGN KEY constraint failed", 0) == 0)
         return DbError(2291, "integrity constraint violated - parent key not found");
     if (m.rfind("CHECK constraint failed", 0) == 0) return DbError(2290, "check constraint violated");
+    if ((rc & 0xff) == SQLITE_AUTH || m == "not authorized" || m.find("is prohibited") != std::string::npos)
+        return DbError(1031, "insufficient privileges");
+    // The engine's own limits on a statement's size: typed SQL can reach them.
+    for (const char* limit :
+         {"parser stack overflow", "Expression tree is too large", "too many terms", "too many SQL variables",
+          "too many arguments on function", "too many columns", "pattern too complex", "too many FROM clause terms"})
+        if (m.find(limit) != std::string::npos)
+            return DbError(ora::kInvalidSql, "invalid SQL statement: too complex (" + m + ")");
+    if ((rc & 0xff) == SQLITE_TOOBIG) return DbError(1489, "result of string concatenation is too long (" + m + ")");
+    if ((rc & 0xff) == SQLITE_NOMEM) return DbError(4030, "out of process memory (" + m + ")");
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return DbError(54, "resource busy (" + m + ")");
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         return DbError(ora::kInvalidSql, "invalid SQL statement (" + m + ")");
@@ -77,19 +88,17 @@ Params::Params(std::initializer_list<std::pair<std::string, Value>> items) {
 
 void Params::set(std::string_view name, Value value) {
     std::string k = strip(name);
-    for (auto& [n, v] : items_)
-        if (n == k) {
-            v = std::move(value);
-            return;
-        }
-    items_.emplace_back(k, std::move(value));
+    auto [it, added] = index_.try_emplace(k, items_.size());
+    if (!added) {
+        items_[it->second].second = std::move(value);
+        return;
+    }
+    items_.emplace_back(std::move(k), std::move(value));
 }
 
 const Value* Params::find(std::string_view name) const {
-    std::string k = strip(name);
-    for (const auto& [n, v] : items_)
-        if (n == k) return &v;
-    return nullptr;
+    auto it = index_.find(strip(name));
+    return it == index_.end() ? nullptr : &items_[it->second].second;
 }
 
 // ---- statements ----
@@ -101,6 +110,7 @@ struct StatementImpl {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Value> values;
     std::vector<bool> bound;
+    std::unordered_map<std::string, size_t> paramIndex;  // filled on the first bind by name
     // cursor
     bool open = false;
     bool described = false;
@@ -197,12 +207,13 @@ const std::vector<std::string>& Statement::paramNames() const { return need(impl
 void Statement::bind(std::string_view name, const Value& value) {
     auto& s = *need(impl_);
     std::string k = strip(name);
-    for (size_t i = 0; i < s.tr->params.size(); ++i)
-        if (s.tr->params[i] == k) {
-            s.values[i] = value;
-            s.bound[i] = true;
-            return;
-        }
+    if (s.paramIndex.empty())
+        for (size_t i = 0; i < s.tr->params.size(); ++i) s.paramIndex.emplace(s.tr->params[i], i);
+    if (auto it = s.paramIndex.find(k); it != s.paramIndex.end()) {
+        s.values[it->second] = value;
+        s.bound[it->second] = true;
+        return;
+    }
     throw DbError(1036, "illegal variable name/number (:" + k + ")");
 }
 
@@ -381,6 +392,7 @@ void Connection::Impl::lockForWriting() {
     if (sqlite3_get_autocommit(db)) return;
     // Not BEGIN IMMEDIATE: that locks the attached second-writer file too,
     // and the autonomous writers there must never wait for this connection.
+    Trusted lockOnly(*this);  // writes nothing: allowed to every user
     exec("UPDATE DUAL SET DUMMY = DUMMY WHERE 0");
 }
 
@@ -440,11 +452,34 @@ void Connection::Impl::reloadCatalog() {
 }
 
 void Connection::Impl::commitWork() {
-    if (!sqlite3_get_autocommit(db)) exec("COMMIT");
+    if (!sqlite3_get_autocommit(db)) {
+        // Only a transaction that already writes the main file records them: never a wait at commit.
+        if (!handedOut.empty() && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) {
+            Trusted bookkeeping(*this);
+            sqlite3_stmt* st = nullptr;
+            const char* q =
+                "INSERT INTO KORVA_SEQUENCE_MARK (NAME, HIGH) VALUES (?1, ?2) ON CONFLICT (NAME) DO UPDATE SET "
+                "HIGH = CASE WHEN (excluded.HIGH > HIGH) = (?3 > 0) THEN excluded.HIGH ELSE HIGH END";
+            if (sqlite3_prepare_v2(db, q, -1, &st, nullptr) == SQLITE_OK) {
+                for (const auto& [name, mark] : handedOut) {
+                    sqlite3_reset(st);
+                    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(st, 2, mark.first);
+                    sqlite3_bind_int64(st, 3, mark.second);
+                    sqlite3_step(st);
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        handedOut.clear();
+        exec("COMMIT");
+    }
+    handedOut.clear();
     explicitTx = false;
 }
 
 void Connection::Impl::rollbackWork() {
+    handedOut.clear();
     if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
     explicitTx = false;
 }
@@ -461,21 +496,37 @@ struct SideStmt {
 std::int64_t Connection::Impl::nextval(const std::string& qualified) {
     std::string name = sql::upper(qualified);
     SideStmt st;
+    // A step past the 64-bit range would turn the value into a float that
+    // never moves again. The last value is handed out and the row keeps it
+    // as text ('E' and the value), which ends the sequence: one statement,
+    // so no other workstation can slip in between.
     const char* q =
-        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-        "RETURNING NEXT_VALUE - INCREMENT_BY";
+        "UPDATE KORVA_SEQUENCE SET NEXT_VALUE = CASE WHEN "
+        "(INCREMENT_BY < 0 OR NEXT_VALUE <= 9223372036854775807 - INCREMENT_BY) AND "
+        "(INCREMENT_BY > 0 OR NEXT_VALUE >= (-9223372036854775807 - 1) - INCREMENT_BY) "
+        "THEN NEXT_VALUE + INCREMENT_BY ELSE 'E' || NEXT_VALUE END "
+        "WHERE NAME = ?1 AND typeof(NEXT_VALUE) = 'integer' "
+        "RETURNING CASE WHEN typeof(NEXT_VALUE) = 'integer' THEN NEXT_VALUE - INCREMENT_BY "
+        "ELSE CAST(substr(NEXT_VALUE, 2) AS INTEGER) END, INCREMENT_BY";
     if (sqlite3_prepare_v2(side, q, -1, &st.s, nullptr) != SQLITE_OK) fail(SQLITE_ERROR, side);
     sqlite3_bind_text(st.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st.s);
     if (rc == SQLITE_ROW) {
-        std::int64_t v = sqlite3_column_int64(st.s, 0);
+        std::int64_t v = sqlite3_column_int64(st.s, 0), step = sqlite3_column_int64(st.s, 1);
         while (sqlite3_step(st.s) == SQLITE_ROW) {
         }
         currval[name] = v;
+        if (!sqlite3_get_autocommit(db)) handedOut[name] = {v, step};
         return v;
     }
-    if (rc == SQLITE_DONE) throw DbError(ora::kSequenceMissing, "sequence does not exist (" + name + ")");
-    fail(rc, side);
+    if (rc != SQLITE_DONE) fail(rc, side);
+    SideStmt ex;
+    if (sqlite3_prepare_v2(side, "SELECT 1 FROM KORVA_SEQUENCE WHERE NAME = ?1", -1, &ex.s, nullptr) != SQLITE_OK)
+        fail(SQLITE_ERROR, side);
+    sqlite3_bind_text(ex.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(ex.s) == SQLITE_ROW)
+        throw DbError(8004, "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+    throw DbError(ora::kSequenceMissing, "sequence does not exist (" + name + ")");
 }
 
 // Each NEXTVAL reference of a statement has its number; the row moves on
@@ -523,6 +574,13 @@ void Connection::Impl::createSequence(const std::string& qualified, std::int64_t
     if (rc == SQLITE_CONSTRAINT)
         throw DbError(955, "name is already used by an existing object (" + sql::upper(qualified) + ")");
     if (rc != SQLITE_DONE) fail(rc, side);
+    // A sequence made again starts where it says, whatever the old one had handed out.
+    SideStmt mark;
+    Trusted bookkeeping(*this);
+    if (sqlite3_prepare_v2(db, "DELETE FROM KORVA_SEQUENCE_MARK WHERE NAME = ?1", -1, &mark.s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(mark.s, 1, sql::upper(qualified).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(mark.s);
+    }
 }
 
 void Connection::Impl::dropSequence(const std::string& qualified) {
@@ -577,6 +635,74 @@ std::int64_t fileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
+bool isWal(sqlite3* h) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "PRAGMA main.journal_mode", -1, &st, nullptr);
+    const bool wal = st && sqlite3_step(st) == SQLITE_ROW &&
+                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "wal";
+    sqlite3_finalize(st);
+    return wal;
+}
+
+// DUAL with its row, the users with the schema owner, their public list.
+bool fullySetUp(sqlite3* h) {
+    sqlite3_stmt* st = nullptr;
+    const char* q =
+        "SELECT (SELECT COUNT(*) FROM sqlite_schema WHERE name IN ('DUAL', 'KORVA_DB_USER', 'ALL_USERS', "
+        "'KORVA_PAIR', 'KORVA_SEQUENCE_MARK')) = 5 AND EXISTS (SELECT 1 FROM KORVA_PAIR) "
+        "AND EXISTS (SELECT 1 FROM DUAL) AND EXISTS (SELECT 1 FROM KORVA_DB_USER WHERE USERNAME = 'KORVA')";
+    if (sqlite3_prepare_v2(h, q, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const bool ok = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+    sqlite3_finalize(st);
+    return ok;
+}
+
+std::string textOf(sqlite3* h, const char* q) {
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    if (sqlite3_prepare_v2(h, q, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+        sqlite3_column_text(st, 0))
+        r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return r;
+}
+
+[[noreturn]] void sideFileForeign(const std::string& sidePath, const std::string& why) {
+    throw DbError(1122, "o arquivo auxiliar do banco de dados (sequências e registro de auditoria) " + sidePath + " " +
+                            why +
+                            ". Restaure o banco e o arquivo auxiliar da mesma cópia de segurança; com ele as "
+                            "sequências repetiriam chaves já gravadas.");
+}
+
+// The main file and its side file carry the same random token from the day
+// they were made; the main file also keeps the highest value each sequence
+// had handed out when a transaction committed. A side file that is another
+// database's, or older than the keys stored, is refused before any save
+// could fail on a repeated key.
+void checkPairing(sqlite3* db, const std::string& sidePath) {
+    const bool sideHasTable = !textOf(db, "SELECT 1 FROM korva_side.sqlite_schema WHERE name = 'KORVA_PAIR'").empty();
+    std::string mine = textOf(db, "SELECT TOKEN FROM main.KORVA_PAIR");
+    const std::string theirs = sideHasTable ? textOf(db, "SELECT TOKEN FROM korva_side.KORVA_PAIR") : std::string();
+    if (mine.empty() && theirs.empty()) {
+        // Made now, or made before the files were paired: pair them.
+        mine = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        const std::string q = "INSERT INTO main.KORVA_PAIR (TOKEN) VALUES (" + sql::quoteLiteral(mine) +
+                              "); INSERT INTO korva_side.KORVA_PAIR (TOKEN) VALUES (" + sql::quoteLiteral(mine) + ")";
+        execOn(db, q.c_str());
+        return;
+    }
+    if (mine != theirs) sideFileForeign(sidePath, "pertence a outro banco de dados");
+    if (!textOf(db,
+                "SELECT m.NAME FROM KORVA_SEQUENCE_MARK m JOIN korva_side.KORVA_SEQUENCE s ON s.NAME = m.NAME "
+                "WHERE typeof(s.NEXT_VALUE) = 'integer' AND CASE WHEN s.INCREMENT_BY > 0 THEN s.NEXT_VALUE <= m.HIGH "
+                "ELSE s.NEXT_VALUE >= m.HIGH END LIMIT 1")
+             .empty())
+        sideFileForeign(sidePath, "é mais antigo que o banco (sequências abaixo das chaves já gravadas)");
+}
+
 [[noreturn]] void sideFileLost(const std::string& sidePath) {
     throw DbError(
         1157,
@@ -604,11 +730,16 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
         if (!hasSequences) sideFileLost(impl->sidePath);
     }
     for (const auto& t : sideTableNames()) impl->catalog.addSideTable(t);
-    execOn(impl->side, "PRAGMA journal_mode=WAL");
-    execOn(impl->side,
-           "CREATE TABLE IF NOT EXISTS KORVA_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
-           "INCREMENT_BY INTEGER NOT NULL)");
-    execOn(impl->db, "PRAGMA journal_mode=WAL");
+    // A database already set up is only read here: opening and logging in
+    // never wait for a workstation that holds a write transaction.
+    const bool ready = existing && isWal(impl->side) && isWal(impl->db) && fullySetUp(impl->db);
+    if (!ready) {
+        execOn(impl->side, "PRAGMA journal_mode=WAL");
+        execOn(impl->side,
+               "CREATE TABLE IF NOT EXISTS KORVA_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
+               "INCREMENT_BY INTEGER NOT NULL)");
+        execOn(impl->db, "PRAGMA journal_mode=WAL");
+    }
     execOn(impl->db, "PRAGMA case_sensitive_like=ON");
     // Room for the pages a register reads again on every sort and filter
     // (32 MiB at most, taken only as pages are read): rereads come from
@@ -619,7 +750,7 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
         std::string attach = "ATTACH DATABASE " + sql::quoteLiteral(impl->sidePath) + " AS korva_side";
         execOn(impl->db, attach.c_str());
     }
-    execOn(impl->db, "PRAGMA korva_side.journal_mode=WAL");
+    if (!ready) execOn(impl->db, "PRAGMA korva_side.journal_mode=WAL");
     {
         // The own handle on the second-writer file reads the main file's tables too.
         std::string attach = "ATTACH DATABASE " + sql::quoteLiteral(impl->path) + " AS korva_main";
@@ -629,13 +760,18 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
     registerFunctions(impl->db, impl.get());
     registerFunctions(impl->side, impl.get());
     // The one-row DUAL, the users and their public list.
-    execOn(
-        impl->db,
-        "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
-        "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
-        "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL UNIQUE,"
-        " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
-        "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;");
+    if (!ready)
+        execOn(impl->db,
+               "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
+               "INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
+               "CREATE TABLE IF NOT EXISTS KORVA_DB_USER (USER_ID INTEGER PRIMARY KEY, USERNAME VARCHAR2(128) NOT NULL "
+               "UNIQUE,"
+               " SALT BLOB, HASH BLOB, ITERATIONS INTEGER, CREATED DATE);"
+               "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM KORVA_DB_USER;"
+               "CREATE TABLE IF NOT EXISTS KORVA_SEQUENCE_MARK (NAME TEXT PRIMARY KEY, HIGH INTEGER NOT NULL);"
+               "CREATE TABLE IF NOT EXISTS KORVA_PAIR (TOKEN TEXT NOT NULL);"
+               "CREATE TABLE IF NOT EXISTS korva_side.KORVA_PAIR (TOKEN TEXT NOT NULL);");
+    checkPairing(impl->db, impl->sidePath);
     auto conn = std::unique_ptr<Connection>(new Connection(std::move(impl)));
     Impl& c = *conn->impl_;
     c.reloadCatalog();
@@ -653,6 +789,8 @@ std::unique_ptr<Connection> Connection::openAsOwner(const std::string& path) {
         c.userId = sqlite3_last_insert_rowid(c.db);
     }
     c.user = "KORVA";
+    installAuthorizer(c.db, &c, true);
+    installAuthorizer(c.side, &c, false);
     return conn;
 }
 
@@ -773,7 +911,50 @@ bool Connection::checkLogin(std::string_view user, std::string_view password) {
     return Users::verify(*this, user, password) != 0;
 }
 
+int Connection::busyTimeout() const { return impl_->busyMs; }
+
+void Connection::restrictWrites(bool noInsert, bool noUpdate, bool noDelete) {
+    impl_->noInsert = noInsert;
+    impl_->noUpdate = noUpdate;
+    impl_->noDelete = noDelete;
+}
+
+namespace {
+
+bool same(const char* a, const char* b) { return a && sqlite3_stricmp(a, b) == 0; }
+
+template <bool MainIsMain>
+int authorize(void* data, int action, const char* a, const char* b, const char* dbName, const char*) {
+    const auto* c = static_cast<const Connection::Impl*>(data);
+    if (c->trusted) return SQLITE_OK;
+    const bool users = same(a, "KORVA_DB_USER");
+    const bool mainFile = same(dbName, MainIsMain ? "main" : "korva_main");
+    switch (action) {
+        case SQLITE_READ:
+            if (users && (same(b, "SALT") || same(b, "HASH") || same(b, "ITERATIONS"))) return SQLITE_DENY;
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (users) return SQLITE_DENY;
+            if (!mainFile || (a && sqlite3_strnicmp(a, "sqlite_", 7) == 0)) return SQLITE_OK;
+            if ((action == SQLITE_INSERT && c->noInsert) || (action == SQLITE_UPDATE && c->noUpdate) ||
+                (action == SQLITE_DELETE && c->noDelete))
+                return SQLITE_DENY;
+            return SQLITE_OK;
+        default:
+            return SQLITE_OK;
+    }
+}
+
+}  // namespace
+
+void installAuthorizer(sqlite3* db, Connection::Impl* impl, bool mainIsMain) {
+    sqlite3_set_authorizer(db, mainIsMain ? authorize<true> : authorize<false>, impl);
+}
+
 void Connection::setBusyTimeout(int milliseconds) {
+    impl_->busyMs = milliseconds;
     sqlite3_busy_timeout(impl_->db, milliseconds);
     sqlite3_busy_timeout(impl_->side, milliseconds);
 }

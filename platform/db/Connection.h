@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, Value>> items_;
+    // Name -> position in items_, so many binds cost linear time.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 // Rows of an open query. Move-only; closes the statement when destroyed or
@@ -162,7 +165,11 @@ public:
 
     // How long a statement waits for another workstation's write lock before
     // ORA-00054 (5 s unless set).
+    // The user's rights, enforced below the windows: the writes refused on
+    // this connection's main file from now on (ORA-01031).
+    void restrictWrites(bool noInsert, bool noUpdate, bool noDelete);
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
 
     // SYSDATE comes from this clock; tests set their own.
     void setClock(std::function<DateTime()> clock);

@@ -17,6 +17,19 @@ struct Connection::Impl {
     Connection* self = nullptr;
     sqlite3* db = nullptr;    // main file with the second-writer file attached as korva_side
     sqlite3* side = nullptr;  // own handle on the second-writer file: sequences commit on their own
+    int busyMs = 5000;
+    // Rights below the windows: writes to the main file this user may not
+    // make (ORA-01031), and the password hashes no statement reads unless
+    // the login path (or schema maintenance) runs it (`trusted` > 0).
+    bool noInsert = false, noUpdate = false, noDelete = false;
+    int trusted = 0;
+    struct Trusted {
+        explicit Trusted(Impl& impl) : i(impl) { ++i.trusted; }
+        ~Trusted() { --i.trusted; }
+        Trusted(const Trusted&) = delete;
+        Trusted& operator=(const Trusted&) = delete;
+        Impl& i;
+    };
     std::string path;
     std::string sidePath;
     std::string user = "KORVA";
@@ -24,6 +37,10 @@ struct Connection::Impl {
     std::function<DateTime()> clock;
     std::map<std::string, Value> packageVars;
     std::map<std::string, std::int64_t> currval;
+    // Values handed out in the open transaction (name -> value, step): the
+    // commit records them in the main file, so an older side file restored
+    // under it shows (its sequences behind the stored keys).
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> handedOut;
     // NEXTVAL once per row: per execution and sequence, the value of the
     // current row and which references have read it.
     struct RowSequence {
@@ -82,6 +99,8 @@ DbError errorFromSqlite(int rc, const char* message);
 
 // Registers the korva_* SQL functions on a handle (Functions.cpp).
 void registerFunctions(sqlite3* db, Connection::Impl* impl);
+// The rights check on a handle; `mainName` is what the handle calls the main file.
+void installAuthorizer(sqlite3* db, Connection::Impl* impl, bool mainIsMain);
 void registerRoutine(sqlite3* db, const std::string& flatName, Connection::Impl* impl);
 
 // The SQLite statement behind an open cursor, for readers inside this library

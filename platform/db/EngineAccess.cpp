@@ -26,6 +26,7 @@ struct Preparado {
 }  // namespace
 
 void execute(Connection& c, const std::string& engineSql) {
+    const Connection::Impl::Trusted maintenance(c.impl());
     char* err = nullptr;
     if (sqlite3_exec(c.impl().db, engineSql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string m = err ? err : "unknown error";

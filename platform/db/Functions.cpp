@@ -257,6 +257,12 @@ void fnNz(sqlite3_context* c, int, sqlite3_value** a) {
     sqlite3_result_value(c, a[0]);
 }
 
+// The longest VARCHAR2 a SQL function returns; bounds the work a typed
+// expression can ask of the engine.
+constexpr qsizetype kMaxVarchar = 32767;
+
+void tooLong() { throw DbError(1489, "result of string concatenation is too long"); }
+
 void fnCat(sqlite3_context* c, int n, sqlite3_value** a) {
     std::string r;
     for (int i = 0; i < n; ++i) {
@@ -264,6 +270,8 @@ void fnCat(sqlite3_context* c, int n, sqlite3_value** a) {
         if (sqlite3_value_type(a[i]) == SQLITE_BLOB)
             throw DbError(932, "inconsistent datatypes: expected CHAR got BLOB");
         r += textOf(a[i]);
+        // Bytes bound characters from above: count characters only past the limit.
+        if (static_cast<qsizetype>(r.size()) > kMaxVarchar && QString::fromStdString(r).size() > kMaxVarchar) tooLong();
     }
     resultText(c, r);
 }
@@ -384,8 +392,15 @@ void fnRound(sqlite3_context* c, int n, sqlite3_value** a) { truncOrRound(c, n, 
 
 void fnAddMonths(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
-    sqlite3_result_double(
-        c, oracle::addMonths(dateOf(a[0], implOf(c)), static_cast<int>(std::trunc(numberOf(a[1])))).serial());
+    // Past the calendar's years (1..9999 here) the date cannot exist.
+    const double months = std::trunc(numberOf(a[1]));
+    if (!(std::fabs(months) <= 9999.0 * 12))
+        throw DbError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    const DateTime d = dateOf(a[0], implOf(c));
+    const int total = d.year() * 12 + (d.month() - 1) + static_cast<int>(months);
+    if (total < 12 || total >= 10000 * 12)
+        throw DbError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    sqlite3_result_double(c, oracle::addMonths(d, static_cast<int>(months)).serial());
 }
 void fnLastDay(sqlite3_context* c, int n, sqlite3_value** a) {
     if (anyNull(n, a, c)) return;
@@ -414,8 +429,9 @@ void pad(sqlite3_context* c, int n, sqlite3_value** a, bool right) {
     if (anyNull(n, a, c)) return;
     QString s = qtext(a[0]);
     double w = numberOf(a[1]);
-    if (w < 1) return sqlite3_result_null(c);
-    qsizetype width = static_cast<qsizetype>(w);
+    if (!(w >= 1)) return sqlite3_result_null(c);
+    // Like Oracle, the result stops at the longest VARCHAR2.
+    qsizetype width = static_cast<qsizetype>(std::min(w, static_cast<double>(kMaxVarchar)));
     QString p = n > 2 ? qtext(a[2]) : QStringLiteral(" ");
     if (s.size() >= width) return resultQString(c, s.left(width));
     QString fill;
@@ -504,7 +520,9 @@ void fnReplace(sqlite3_context* c, int n, sqlite3_value** a) {
     if (isNull(a[0])) return sqlite3_result_null(c);
     if (isNull(a[1])) return resultText(c, textOf(a[0]));
     QString to = n > 2 && !isNull(a[2]) ? qtext(a[2]) : QString();
-    resultQString(c, qtext(a[0]).replace(qtext(a[1]), to));
+    QString r = qtext(a[0]).replace(qtext(a[1]), to);
+    if (r.size() > kMaxVarchar) tooLong();
+    resultQString(c, r);
 }
 
 void fnLength(sqlite3_context* c, int n, sqlite3_value** a) {

@@ -626,25 +626,37 @@ public:
             ops.emplace_back(s[k].tok.text);
             p = k + 1;
         }
-        auto call = [](const std::string& op, const std::string& x, const std::string& y) {
-            const char* f = op == "+"   ? "korva_add("
-                            : op == "-" ? "korva_sub("
-                            : op == "*" ? "korva_mul("
-                                        : "korva_div(";
-            return f + x + ", " + y + ")";
+        // f(f(a, b), c) written front to back: nesting by copying the text
+        // made long chains quadratic.
+        auto chain = [](std::vector<std::string>& xs, const std::vector<std::string>& fs) {
+            std::string out;
+            for (auto f = fs.rbegin(); f != fs.rend(); ++f) out += *f;
+            out += xs[0];
+            for (size_t x = 1; x < xs.size(); ++x) {
+                out += ", ";
+                out += xs[x];
+                out += ')';
+            }
+            return out;
         };
-        std::string sum, product = terms[0];
-        std::string sumOp;
+        auto fn = [](const std::string& op) {
+            return op == "+" ? "korva_add(" : op == "-" ? "korva_sub(" : op == "*" ? "korva_mul(" : "korva_div(";
+        };
+        std::vector<std::string> sums, sumFns, factors{std::move(terms[0])}, productFns;
         for (size_t x = 0; x < ops.size(); ++x) {
             if (ops[x] == "*" || ops[x] == "/") {
-                product = call(ops[x], product, terms[x + 1]);
+                productFns.emplace_back(fn(ops[x]));
+                factors.push_back(std::move(terms[x + 1]));
                 continue;
             }
-            sum = sumOp.empty() ? product : call(sumOp, sum, product);
-            sumOp = ops[x];
-            product = terms[x + 1];
+            sums.push_back(chain(factors, productFns));
+            sumFns.emplace_back(fn(ops[x]));
+            factors.clear();
+            productFns.clear();
+            factors.push_back(std::move(terms[x + 1]));
         }
-        return sumOp.empty() ? product : call(sumOp, sum, product);
+        sums.push_back(chain(factors, productFns));
+        return chain(sums, sumFns);
     }
 
     std::string expr(const std::vector<Node>& s, size_t b, size_t e, const Scope* scope) {
@@ -1119,7 +1131,10 @@ public:
                 }
             }
             OracleType t = typeOf(s, x, exprEnd, &scope);
-            std::string e2 = expr(s, x, exprEnd, &scope);
+            // Translated once: a second pass per level made nested subqueries
+            // exponential. Without an alias, trailing trivia is copied as text.
+            const size_t lastIdx = is.back() + 1;
+            std::string e2 = expr(s, x, alias.empty() ? lastIdx : exprEnd, &scope);
             if (!alias.empty()) {
                 out += e2;
                 if (exprEnd < is.back() && isWord(s[exprEnd], "AS")) out += "AS";
@@ -1142,13 +1157,13 @@ public:
                 plainColumn = false;
             if (plainColumn) {
                 out += e2;
+                for (size_t i = lastIdx; i < y; ++i) out += s[i].tok.text;
                 outCols.push_back({nm.parts.back(), t});
                 return;
             }
             // Unnamed expression: Oracle's heading.
             std::string heading = headingOf(s, x, exprEnd);
-            size_t lastIdx = is.back() + 1;
-            out += expr(s, x, lastIdx, &scope) + " AS " + ident(heading, true);
+            out += e2 + " AS " + ident(heading, true);
             for (size_t i = lastIdx; i < y; ++i) out += s[i].tok.text;
             outCols.push_back({heading, t});
         };
@@ -1606,9 +1621,17 @@ public:
     bool inWhere_ = false;
 };
 
-std::int64_t number(const Node& n) {
+// A sequence option: an integer that fits the 64-bit values kept here.
+std::int64_t number(const Node& n, int tooLargeCode) {
     if (n.group || n.tok.kind != TokenKind::Number) unsupported("a non-numeric sequence option");
-    return std::stoll(std::string(n.tok.text));
+    const std::string_view t = n.tok.text;
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
+        throw DbError(ora::kInvalidNumber, "invalid number (" + std::string(t) + ")");
+    std::int64_t v = 0;
+    for (char ch : t)
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, ch - '0', &v))
+            throw DbError(tooLargeCode, "sequence option out of range (" + std::string(t) + ")");
+    return v;
 }
 
 }  // namespace
@@ -1675,10 +1698,10 @@ Translation translateStatement(std::string_view oracleSql, const Catalog& catalo
         while (k < sig.size() && sig[k] < nm.end) ++k;
         for (; k < sig.size(); ++k) {
             if (word(k, "START") && word(k + 1, "WITH") && k + 2 < sig.size()) {
-                tr.sequenceStart = number(s[sig[k + 2]]);
+                tr.sequenceStart = number(s[sig[k + 2]], 4008);
                 k += 2;
             } else if (word(k, "INCREMENT") && word(k + 1, "BY") && k + 2 < sig.size()) {
-                tr.sequenceIncrement = number(s[sig[k + 2]]);
+                tr.sequenceIncrement = number(s[sig[k + 2]], 4005);
                 k += 2;
             } else if (word(k, "MINVALUE") || word(k, "MAXVALUE") || word(k, "CACHE")) {
                 ++k;  // value ignored: sequences here neither cycle nor cache

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "db/Connection.h"
+#include "db/ConnectionImpl.h"
 #include "db/SqlTokenizer.h"
 
 namespace korva::db {
@@ -48,6 +49,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 }  // namespace
 
 std::int64_t Users::create(Connection& c, std::string_view name, std::string_view password) {
+    const Connection::Impl::Trusted loginPath(c.impl());  // the one reader and writer of the hashes
     std::string u = sql::upper(name);
     if (u.empty()) throw DbError(1935, "missing user or role name");
     if (!c.queryValue("SELECT USER_ID FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", u}}).isNull())
@@ -60,6 +62,7 @@ std::int64_t Users::create(Connection& c, std::string_view name, std::string_vie
 }
 
 void Users::setPassword(Connection& c, std::string_view name, std::string_view password) {
+    const Connection::Impl::Trusted loginPath(c.impl());  // the one reader and writer of the hashes
     QByteArray salt = newSalt();
     auto n = c.execute("UPDATE KORVA_DB_USER SET SALT = :S, HASH = :H, ITERATIONS = :I WHERE USERNAME = :U",
                        {{"U", sql::upper(name)},
@@ -70,6 +73,7 @@ void Users::setPassword(Connection& c, std::string_view name, std::string_view p
 }
 
 void Users::drop(Connection& c, std::string_view name) {
+    const Connection::Impl::Trusted loginPath(c.impl());  // the one reader and writer of the hashes
     if (c.execute("DELETE FROM KORVA_DB_USER WHERE USERNAME = :U", {{"U", sql::upper(name)}}) != 1)
         throw DbError(1918, "user '" + sql::upper(name) + "' does not exist");
 }
@@ -78,6 +82,7 @@ void Users::setIterationsForTests(int n) { g_iterations = std::clamp(n, kMinIter
 int Users::iterations() { return g_iterations; }
 
 std::int64_t Users::verify(Connection& c, std::string_view name, std::string_view password) {
+    const Connection::Impl::Trusted loginPath(c.impl());  // the one reader and writer of the hashes
     Cursor cur = c.query("SELECT USER_ID, SALT, HASH, ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = :U",
                          {{"U", sql::upper(name)}});
     std::int64_t id = 0, stored = 0;
@@ -101,11 +106,15 @@ std::int64_t Users::verify(Connection& c, std::string_view name, std::string_vie
     if (!sameBytes(derive(password, salt, static_cast<int>(stored)), expected)) return 0;
     if (stored < iterations()) {
         // Older, cheaper hash: rewrite it now that the password is known.
+        // Without waiting: a login never waits on another workstation's writes.
+        const int espera = c.busyTimeout();
+        c.setBusyTimeout(0);
         try {
             setPassword(c, name, password);
         } catch (const DbError&) {
             // Busy or read-only: the next login tries again.
         }
+        c.setBusyTimeout(espera);
     }
     return id;
 }

@@ -1,9 +1,15 @@
 #include "hostdb/HostDatabase.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <cerrno>
 #include <filesystem>
 
 #include "hostdb/DemoData.h"
@@ -50,6 +56,42 @@ void removeDatabaseFiles(const std::string& base) {
             std::filesystem::remove(base + file + companion, ignored);
 }
 
+// A creation's files carry the creating process's id: ".criando-p<pid>-<random>".
+const char kCreating[] = ".criando-";
+
+// What earlier creations of `path` left when they were killed (their process
+// is gone); a creation still running in another process keeps its files.
+void removeAbandonedCreations(const std::string& path) {
+    const QFileInfo target(QString::fromStdString(path));
+    const QString prefix = target.fileName() + QLatin1String(kCreating);
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        bool ok = false;
+        const QString resto = name.mid(prefix.size());
+        const qint64 pid =
+            resto.startsWith(QLatin1Char('p')) ? resto.mid(1).section(QLatin1Char('-'), 0, 0).toLongLong(&ok) : 0;
+        const bool alive = ok && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (ok && !alive) QFile::remove(folder.filePath(name));
+        // Older names without a process id: gone once an hour has passed.
+        if (!ok && QFileInfo(folder.filePath(name)).lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The user's rights (KORVA.PERMISSAO_USUARIO, a withdrawn right is 1) hold
+// on the connection itself, under every window; no row keeps every right.
+void applyRights(Connection& c) {
+    db::Cursor r = c.query("SELECT NO_INSERT, NO_UPDATE, NO_DELETE FROM KORVA.PERMISSAO_USUARIO WHERE USUARIO = :U",
+                           {{"U", c.user()}});
+    if (!r.next()) return;
+    auto withdrawn = [&](const char* col) { return !r.value(col).isNull() && r.value(col).toInt() == 1; };
+    c.restrictWrites(withdrawn("NO_INSERT"), withdrawn("NO_UPDATE"), withdrawn("NO_DELETE"));
+}
+
 }  // namespace
 
 void setCreationHookForTests(std::function<void(const std::string&)> hook) { creationHook() = std::move(hook); }
@@ -60,8 +102,9 @@ void createDemoDatabase(const std::string& path, const std::string& demoPassword
     if (databaseExists(path)) throw DbError(955, "o banco de dados já existe: " + path);
     prepare();
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    const std::string temporary =
-        path + ".criando-" + QString::number(QRandomGenerator::system()->generate64(), 16).toStdString();
+    removeAbandonedCreations(path);
+    const std::string temporary = path + kCreating + "p" + std::to_string(::getpid()) + "-" +
+                                  QString::number(QRandomGenerator::system()->generate64(), 16).toStdString();
     try {
         {
             auto owner = Connection::openAsOwner(temporary);
@@ -103,6 +146,7 @@ std::unique_ptr<Connection> login(const std::string& path, const std::string& us
     if (!databaseExists(path)) throw DbError(12154, "banco de dados inexistente: " + path);
     prepare();
     auto c = Connection::open(path, user, password);
+    applyRights(*c);
     openSession(*c);
     c->execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     c->execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", static_cast<double>(company)}});

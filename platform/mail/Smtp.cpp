@@ -1,9 +1,11 @@
 #include "mail/Smtp.h"
 
 #include <curl/curl.h>
+#include <signal.h>
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,7 +75,13 @@ QByteArray CabecalhoCodificado(const QString& texto) {
 
 QString Envia(const Mensagem& m) {
     static std::once_flag iniciado;
-    std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(iniciado, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // A TLS write to a server that hung up must fail the call, not kill the
+        // program (curl is told not to touch signals).
+        struct sigaction atual {};
+        if (sigaction(SIGPIPE, nullptr, &atual) == 0 && atual.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
+    });
     const ConfiguracaoSmtp& cfg = configuracaoSmtp();
 
     if (m.host.trimmed().isEmpty()) return QStringLiteral("Servidor SMTP não informado.");

@@ -11,8 +11,11 @@ using Aplicacao = QApplication;
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // Fake servers write to clients that may have hung up: a failed write, not a dead test.
+    std::signal(SIGPIPE, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Aplicacao app(argc, argv);

@@ -15,6 +15,7 @@
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "forms/DireitosEscrita.h"
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
@@ -273,8 +274,16 @@ private:
     // Each property's button offers a query while its request waits for the answer.
     void AtualizaBotoesMonitoramento() {
         const MonitoramentoOrdemCompra m(conexao(), ordem());
-        btnIntegracaoNicePlanet->setText(m.Legenda(m.PropriedadePrincipal()));
-        if (btnSolicitacaoReceb) btnSolicitacaoReceb->setText(m.Legenda(m.PropriedadeRecebimento()));
+        const Value principal = m.PropriedadePrincipal(), recebimento = m.PropriedadeRecebimento();
+        btnIntegracaoNicePlanet->setText(m.Legenda(principal));
+        if (btnSolicitacaoReceb) btnSolicitacaoReceb->setText(m.Legenda(recebimento));
+        // A request stores a row, a query updates it: offered only to a user whose rights allow it.
+        const korva::frame::DireitosEscrita direitos = korva::frame::LeDireitosEscrita();
+        const auto pode = [&](const Value& p) { return m.Pendente(p) ? !direitos.NO_Update : !direitos.NO_Insert; };
+        btnIntegracaoNicePlanet->setEnabled(pode(principal));
+        if (btnSolicitacaoReceb) btnSolicitacaoReceb->setEnabled(pode(recebimento));
+        if (bNovaSolicitacao) bNovaSolicitacao->setEnabled(!direitos.NO_Insert);
+        if (btnAtualizaSolicitacao) btnAtualizaSolicitacao->setEnabled(!direitos.NO_Update);
     }
 
     // The stored numbers and priority into the row being edited, so the window's save keeps them.

@@ -25,6 +25,7 @@
 #include "purchase/tests/OrdemCompraTeste.h"
 #include "report/Layout.h"
 #include "report/Render.h"
+#include "shared/RotinasBanco.h"
 #include "ui/QtUi.h"
 
 namespace korva::purchase::teste {
@@ -300,7 +301,10 @@ TEST_F(RelatorioOC, EmailReachesTheServerAndRemembersTheEncryptedPasswordInTheCo
 
     const auto guardada = senhaGuardada();
     EXPECT_FALSE(QString::fromStdString(guardada.toText()).contains("Senha-Do-Comprador"));
-    EXPECT_EQ(korva::mail::Decrypt(QString::fromStdString(guardada.toText())), "Senha-Do-Comprador");
+    EXPECT_EQ(korva::mail::Decrypt(QString::fromStdString(guardada.toText()), korva::frame::UsuarioBanco()),
+              "Senha-Do-Comprador");
+    // Saved by this buyer: another user of the company cannot read it back.
+    EXPECT_FALSE(korva::mail::Decrypt(QString::fromStdString(guardada.toText()), "OUTRO_COMPRADOR"));
     EXPECT_EQ(one("SELECT GRAVAR_SENHA_AUTENTICACAO FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").toInt(), 1);
 
     // The next prompt offers the remembered password; unticking forgets it.
@@ -328,7 +332,7 @@ TEST_F(RelatorioOC, WithoutServerLoginNoPromptAndAFailedSendChangesNothing) {
         EXPECT_EQ(r[0].usuario, "");
     }
     // A server that refuses the message: the error, and the remembered password kept.
-    const auto guardada = korva::mail::Encrypt("antiga");
+    const auto guardada = korva::mail::Encrypt("antiga", korva::frame::UsuarioBanco());
     db->execute("UPDATE KORVA_FIS.EMPRESA SET GRAVAR_SENHA_AUTENTICACAO = 1, SENHA_AUTENTICACAO = :S",
                 {{"S", guardada->toStdString()}});
     ServidorSmtpFalso smtp;

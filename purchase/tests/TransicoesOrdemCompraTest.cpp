@@ -1,11 +1,13 @@
 // Status transitions on the register row: the register's close, cancel and
 // approve actions against the demo orders, the payment-term checks and
-// their place around the question, the webhook inside the approval's
-// transaction, and the approval right of the order's company.
+// their place around the question, the webhook posted once the approval is
+// stored (its failure undoing it), and the approval right of the order's company.
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
+#include "db/Connection.h"
 #include "frame/Excecoes.h"
 #include "purchase/Ganchos.h"
 #include "purchase/TransicoesOrdemCompra.h"
@@ -26,8 +28,10 @@ struct LoginAna : Relogin {
 struct Webhook : WebhookOrdemCompra {
     QString resposta = QStringLiteral("OK");
     QStringList chamadas;
+    std::function<void()> durante;  // runs while the service is being called
     QString Posta(qint64 id, const QString& op) override {
         chamadas << QString::number(id) + op;
+        if (durante) durante();
         return resposta;
     }
 };
@@ -249,7 +253,7 @@ TEST_F(Transicoes, ANegotiatedPriceAboveTableAndToleranceAlsoAsksForTheJustifica
     }
 }
 
-TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
+TEST_F(Transicoes, WebhookAfterTheApprovalIsStoredAndItsFailureUndoesIt) {
     const qint64 id = ordem("FE", 0);
     vaiPara(id);
     // Not configured: approved without any call.
@@ -264,6 +268,16 @@ TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
     EXPECT_EQ(guardado("SITUACAO", id).toText(), "FE");
     EXPECT_EQ(webhook->chamadas, QStringList{QString::number(id) + "D"});
 
+    // While the service answers, no transaction is open: another workstation saves at once.
+    webhook->durante = [&] {
+        EXPECT_FALSE(db->inTransaction());
+        auto outra = korva::db::Connection::openAsOwner(db->path());
+        outra->setBusyTimeout(0);
+        EXPECT_NO_THROW(outra->execute(
+            "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = OBSERVACAO WHERE ID_ORDEM_COMPRA_GADO = :ID",
+            {{"ID", static_cast<long long>(id)}}));
+    };
+    const Value aprovacao = guardado("DATA_APROVACAO", id), fechamento = guardado("DATA_FECHAMENTO", id);
     webhook->resposta = QStringLiteral("Pedido recusado pelo servidor");
     ui.answer(Button::Yes);
     const long long ap = historico(id, "AP");
@@ -276,7 +290,10 @@ TEST_F(Transicoes, WebhookInsideTheApprovalTransaction) {
     EXPECT_EQ(guardado("SITUACAO", id).toText(), "FE");
     EXPECT_EQ(tabela->FieldByName("Situação").AsString(), "FE");
     EXPECT_EQ(historico(id, "AP"), ap);
+    EXPECT_EQ(guardado("DATA_APROVACAO", id), aprovacao);
+    EXPECT_EQ(guardado("DATA_FECHAMENTO", id), fechamento);
     EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(webhook->chamadas.size(), 2);
 }
 
 TEST_F(Transicoes, WebhookClientAgainstALoopbackServer) {

@@ -127,6 +127,14 @@ TEST_F(Cep, ExistingCityIsReusedAndFailuresGiveTheirCodes) {
     EXPECT_EQ(um("select count(*) from korva_fin.cep"), Value(1));
 }
 
+TEST_F(Cep, TheServiceKeyNeverTravelsOverPlainHttp) {
+    ServidorFalso claro;
+    DefineConfiguracaoCep({QString::fromStdString(claro.url()), "hash-1", "info-1"});
+    TF_CEP f;
+    EXPECT_EQ(f.Consulta("78000000"), 9);
+    EXPECT_TRUE(claro.recebidas().empty());
+}
+
 TEST_F(Cep, SearchWindowListsTheAddressesFound) {
     TF_CEP f;
     f.edtEnd->setText("GETULIO");

@@ -139,7 +139,10 @@ TEST_F(ClienteHttp, CredentialsNeverTravelOverPlainHttpUnlessTheServiceIsAllowed
     RequisicaoHttp token = requisicao(servidor.url());
     token.levaCredencial = true;
     token.servico = "SMGEO";
-    for (const RequisicaoHttp& r : {basic, token}) {
+    // User info in the address is sent as Basic authentication by the transport.
+    RequisicaoHttp naUrl = requisicao("http://ana:segredo@" + servidor.url().substr(7));
+    naUrl.servico = "EDOC";
+    for (const RequisicaoHttp& r : {basic, token, naUrl}) {
         try {
             EnviaHttp(r);
             ADD_FAILURE() << "sent over http";
@@ -155,6 +158,25 @@ TEST_F(ClienteHttp, CredentialsNeverTravelOverPlainHttpUnlessTheServiceIsAllowed
     DefineConfiguracaoHttp(cfg);
     EXPECT_EQ(EnviaHttp(token).status, 200);
     EXPECT_THROW(EnviaHttp(basic), ErroHttp);
+}
+
+TEST_F(ClienteHttp, RepliesPastTheLimitAreRefusedWithoutBeingKept) {
+    cfg.maxResposta = 64 * 1024;
+    DefineConfiguracaoHttp(cfg);
+    for (bool tls : {false, true}) {
+        SCOPED_TRACE(tls);
+        ServidorFalso servidor(tls);
+        servidor.responde({200, std::string(64 * 1024, 'a')});  // at the limit: a reply
+        EXPECT_EQ(EnviaHttp(requisicao(servidor.url())).corpo.size(), 64 * 1024);
+        servidor.responde({200, std::string(64 * 1024 + 1, 'a')});
+        try {
+            EnviaHttp(requisicao(servidor.url()));
+            ADD_FAILURE() << "oversized reply accepted";
+        } catch (const ErroHttp& e) {
+            EXPECT_EQ(e.tipo(), FalhaHttp::Outra);
+            EXPECT_TRUE(e.mensagem().contains("limite")) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(Sefaz, NoParametersPlainHttpAndTheOrderSaveRefusal) {
 }
 
 TEST_F(Sefaz, WindowRunChecksThePostalCodeAndTakesTheChosenAddress) {
-    ServidorFalso cep;
+    ServidorFalso cep{true};  // the postal-code key never travels over plain http
     cep.responde(
         {200,
          R"(<?xml version="1.0"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/">)"

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <cstring>
 
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
@@ -488,9 +490,12 @@ TEST_F(JanelaModalidadeTest, ThePagForSelectorShowsItsSubTabAndTheDdaPanelFollow
 
 TEST_F(JanelaModalidadeTest, ReaderPacketsThroughAPseudoTerminalLandInTheBanksEdit) {
     const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(mestre, 0);
-    ASSERT_EQ(grantpt(mestre), 0);
-    ASSERT_EQ(unlockpt(mestre), 0);
+    // A bare root (a container or chroot without /dev/pts) has no pseudo-terminals.
+    if (mestre < 0 || grantpt(mestre) != 0 || unlockpt(mestre) != 0 || !ptsname(mestre)) {
+        const std::string motivo = std::strerror(errno);
+        if (mestre >= 0) close(mestre);
+        GTEST_SKIP() << "no pseudo-terminal on this machine (" << motivo << "; is /dev/pts mounted?)";
+    }
     const std::string escravo = ptsname(mestre);
     sql("INSERT INTO KORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
         "CONTROLE_FLUXO_LEITOR) VALUES (1, :E, :P, 9600, 'Nenhum')",

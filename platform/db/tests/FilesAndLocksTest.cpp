@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 
 #include "db/tests/DbFixture.h"
@@ -61,6 +62,41 @@ TEST_F(Files, ExistingDatabaseWithoutItsSideFileIsRefused) {
     EXPECT_EQ(one("SELECT KORVA_PEC.SQ_T.NEXTVAL FROM DUAL"), Value(4));
 }
 
+// A side file restored from an older copy, or taken from another database,
+// would hand out keys already stored: refused at open, with what to do.
+TEST_F(Files, SideFileOfAnotherDatabaseOrOlderThanTheKeysIsRefused) {
+    const QString sidePath = QString::fromStdString(side()), older = sidePath + ".older";
+    db.reset();
+    ASSERT_TRUE(QFile::copy(sidePath, older));
+    db = Connection::openAsOwner(path);
+    db->startTransaction();
+    for (int i = 0; i < 2; ++i) db->execute("INSERT INTO KORVA_PEC.T VALUES (KORVA_PEC.SQ_T.NEXTVAL)");
+    db->commit();
+    db.reset();
+
+    QTemporaryDir otherDir;
+    Connection::openAsOwner(otherDir.filePath("other.db").toStdString()).reset();
+    const QString foreign = otherDir.filePath("other.db.side");
+    for (const auto& [what, copy] : {std::pair{"older", older}, std::pair{"foreign", foreign}}) {
+        SCOPED_TRACE(what);
+        const QString kept = sidePath + ".kept";
+        ASSERT_TRUE(QFile::rename(sidePath, kept));
+        ASSERT_TRUE(QFile::copy(copy, sidePath));
+        try {
+            Connection::openAsOwner(path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), 1122);
+            EXPECT_NE(std::string(e.what()).find(side()), std::string::npos) << e.what();
+        }
+        QFile::remove(sidePath);
+        ASSERT_TRUE(QFile::rename(kept, sidePath));
+    }
+    // Its own side file: the keys go on above the stored ones.
+    db = Connection::openAsOwner(path);
+    EXPECT_EQ(one("SELECT KORVA_PEC.SQ_T.NEXTVAL FROM DUAL"), Value(6));
+}
+
 TEST_F(Files, AreReadableByTheirOwnerOnly) {
     auto second = Connection::openAsOwner(path);  // keeps the -wal and -shm files in place
     db->execute("INSERT INTO KORVA_PEC.T VALUES (9)");
@@ -97,6 +133,26 @@ TEST_F(Files, WriteTransactionHoldsTheLockFromItsFirstStatement) {
     db->commit();
     EXPECT_NO_THROW(other->execute("INSERT INTO KORVA_PEC.T VALUES (20)"));
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_PEC.T"), Value(5));
+}
+
+// Opening and logging in only read: a workstation in the middle of a long
+// save does not keep the others out (they used to fail with ORA-00054).
+TEST_F(Files, LoginNeverWaitsForAnotherWorkstationsWrites) {
+    Users::create(*db, "ana", "senha-1");
+    db->startTransaction();
+    db->execute("INSERT INTO KORVA_PEC.T VALUES (30)");
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<Connection> ana, dono;
+    EXPECT_NO_THROW(ana = Connection::open(path, "ana", "senha-1"));
+    EXPECT_NO_THROW(dono = Connection::openAsOwner(path));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(ana->queryValue("SELECT COUNT(*) FROM KORVA_PEC.T"), Value(3));  // the open save is not seen
+    // An older, cheaper hash is upgraded at login when it can be, never waited for.
+    Users::setIterationsForTests(Users::kMinIterations + 1);
+    EXPECT_NO_THROW(ana = Connection::open(path, "ana", "senha-1"));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    db->commit();
 }
 
 TEST_F(Files, DeeplyNestedBlocksAreRefused) {

@@ -1,5 +1,8 @@
 // Transactions, the second writer, sequences, blocks, routines and users.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "db/Routines.h"
 #include "db/Users.h"
@@ -23,6 +26,25 @@ protected:
         db->execute("INSERT INTO KORVA_PEC.ORDEM VALUES (1, 'PE')");
     }
     std::int64_t count(const std::string& table) { return one("SELECT COUNT(*) FROM " + table).toInt(); }
+    // The engine's own view of the file, past the connection's rights.
+    Value raw(const std::string& sql) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+        Value v;
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            if (sqlite3_column_type(st, 0) == SQLITE_BLOB) {
+                const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
+                v = Value(Blob(p, p + sqlite3_column_bytes(st, 0)));
+            } else {
+                v = Value(static_cast<std::int64_t>(sqlite3_column_int64(st, 0)));
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return v;
+    }
 };
 
 TEST_F(Tx, SecondWriterCommitsWhileFirstHoldsWriteTransaction) {
@@ -158,9 +180,9 @@ TEST_F(Tx, RoutinesFromBlocksAndSqlWithPackageVariables) {
 TEST_F(Tx, UsersLoginWithHashedPasswords) {
     std::int64_t id = Users::create(*db, "ana", "segredo");
     EXPECT_GT(id, 0);
-    Blob hash = one("SELECT HASH FROM KORVA_DB_USER WHERE USERNAME = 'ANA'").toBlob();
+    Blob hash = raw("SELECT HASH FROM KORVA_DB_USER WHERE USERNAME = 'ANA'").toBlob();
     EXPECT_EQ(hash.size(), 32u);
-    EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA_DB_USER WHERE HASH = :p", {{"P", Blob{'s', 'e', 'g'}}}), Value(0));
+    EXPECT_EQ(raw("SELECT COUNT(*) FROM KORVA_DB_USER WHERE HASH = x'736567'"), Value(0));
 
     auto ana = Connection::open(path, "Ana", "segredo");
     EXPECT_EQ(ana->user(), "ANA");
@@ -180,9 +202,63 @@ TEST_F(Tx, UsersLoginWithHashedPasswords) {
     EXPECT_THROW(Users::create(*db, "ANA", "x"), DbError);
 }
 
+// Rights hold below the windows: whatever SQL reaches the connection.
+TEST_F(Tx, RightsAreEnforcedPerConnectionAndHashesStayWithTheLoginPath) {
+    Users::create(*db, "carla", "leitura");
+    auto carla = Connection::open(path, "carla", "leitura");
+    carla->restrictWrites(true, true, true);
+    auto code = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    for (const char* sql :
+         {"INSERT INTO KORVA_PEC.ORDEM VALUES (2, 'PE')", "UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'AP'",
+          "DELETE FROM KORVA_PEC.ORDEM", "BEGIN UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'AP' WHERE ID = 1; END;"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(code([&] { carla->execute(sql); }), 1031);
+    }
+    EXPECT_EQ(one("SELECT SITUACAO FROM KORVA_PEC.ORDEM WHERE ID = 1"), Value("PE"));
+    EXPECT_EQ(carla->queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM"), Value(1));  // reading stays
+    // Logs on the second-writer file and sequences go on: they are not the user's data.
+    EXPECT_EQ(
+        code([&] {
+            carla->execute("INSERT INTO KORVA_MAT.INTEGRACAO_LOG VALUES (KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, 'x')");
+        }),
+        0);
+    // A write transaction can still be opened (it takes the lock without writing).
+    carla->startTransaction();
+    EXPECT_EQ(code([&] { carla->execute("UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'AP'"); }), 1031);
+    carla->rollback();
+    // Only what the rights withdraw is refused.
+    auto bruno = Connection::openAsOwner(path);
+    bruno->restrictWrites(false, false, true);
+    EXPECT_EQ(code([&] { bruno->execute("UPDATE KORVA_PEC.ORDEM SET SITUACAO = 'FE'"); }), 0);
+    EXPECT_EQ(code([&] { bruno->execute("DELETE FROM KORVA_PEC.ORDEM"); }), 1031);
+
+    // Hashes, salts and work factors: no SQL reads or writes them, the owner's included.
+    for (auto* c : {carla.get(), db.get()}) {
+        for (const char* sql :
+             {"SELECT HASH FROM KORVA_DB_USER", "SELECT * FROM KORVA_DB_USER", "SELECT SALT FROM KORVA_DB_USER",
+              "SELECT COUNT(*) FROM KORVA_DB_USER WHERE ITERATIONS > 0"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(code([&] { c->queryValue(sql); }), 1031);
+        }
+        EXPECT_EQ(code([&] { c->execute("UPDATE KORVA_DB_USER SET HASH = NULL"); }), 1031);
+        EXPECT_EQ(code([&] { c->execute("DELETE FROM KORVA_DB_USER WHERE USERNAME = 'CARLA'"); }), 1031);
+    }
+    EXPECT_EQ(carla->queryValue("SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME = 'CARLA'"), Value(1));
+    // The login path still reads them.
+    EXPECT_TRUE(carla->checkLogin("carla", "leitura"));
+    EXPECT_NO_THROW(Connection::open(path, "carla", "leitura"));
+}
+
 TEST_F(Tx, UsersWorkFactorIsBoundedAndRaisedAtLogin) {
     auto storedIterations = [&](const char* user) {
-        return one("SELECT ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = :u", {{"U", user}});
+        return raw(std::string("SELECT ITERATIONS FROM KORVA_DB_USER WHERE USERNAME = '") + user + "'");
     };
     Users::setIterationsForTests(Users::kIterations);
     Users::create(*db, "ana", "segredo");
@@ -201,7 +277,7 @@ TEST_F(Tx, UsersWorkFactorIsBoundedAndRaisedAtLogin) {
     // A tampered count is no login: neither a weak hash nor one that stalls the check.
     for (std::int64_t n : {0LL, 1LL, 999LL, 5000001LL, 2147483647LL}) {
         SCOPED_TRACE(n);
-        db->execute("UPDATE KORVA_DB_USER SET ITERATIONS = :n WHERE USERNAME = 'BIA'", {{"N", n}});
+        raw("UPDATE KORVA_DB_USER SET ITERATIONS = " + std::to_string(n) + " WHERE USERNAME = 'BIA'");
         EXPECT_EQ(Users::verify(*db, "bia", "senha"), 0);
     }
     EXPECT_EQ(Users::verify(*db, "ninguem", "senha"), 0);

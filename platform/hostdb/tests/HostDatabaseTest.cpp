@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -210,6 +212,39 @@ TEST_F(HostDatabaseTest, UpgradeWidensNarrowerNumberColumnsKeepingTheirValues) {
     EXPECT_EQ(cur.value(0).toMoney(), korva::Money::parse("16,125").value());
 }
 
+// The demo's rights hold at the database whatever window or SQL is used:
+// CARLA reads only, BRUNO may not delete; each login gets its own.
+TEST_F(HostDatabaseTest, LoginAppliesTheUsersRightsToItsConnection) {
+    auto carla = connect("CARLA");
+    auto bruno = connect("BRUNO");
+    auto code = [](db::Connection& c, const std::string& sql) {
+        try {
+            c.execute(sql);
+        } catch (const DbError& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    const std::string id = db->queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toText();
+    const std::string update =
+        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'x' WHERE ID_ORDEM_COMPRA_GADO = " + id;
+    EXPECT_EQ(code(*carla, update), 1031);
+    EXPECT_EQ(code(*carla, "DELETE FROM KORVA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = 4"), 1031);
+    EXPECT_EQ(
+        code(*carla, "INSERT INTO KORVA_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (9, 'X', 'M')"),
+        1031);
+    EXPECT_GT(carla->queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt(), 0);
+    EXPECT_EQ(code(*bruno, update), 0);
+    EXPECT_EQ(code(*bruno, "DELETE FROM KORVA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = 4"), 1031);
+    EXPECT_EQ(code(*db, "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = NULL WHERE ID_ORDEM_COMPRA_GADO = " + id),
+              0);
+    // Logging in still works for the read-only user while another holds a save open.
+    db->startTransaction();
+    db->execute(update);
+    EXPECT_NO_THROW(connect("CARLA"));
+    db->rollback();
+}
+
 TEST_F(HostDatabaseTest, EverySchemaStatementIsOneStatement) {
     for (const auto& file : schemaFiles()) {
         const auto statements = schemaStatements(file);
@@ -242,8 +277,21 @@ TEST(DemoCreation, FailingHalfWayLeavesNothingAndTheNextRunMakesItWhole) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("not a database");
     stale.close();
+    // What a killed run left goes; the files of a creation still running stay.
+    const pid_t morto = fork();
+    if (morto == 0) _exit(0);
+    ASSERT_GT(morto, 0);
+    waitpid(morto, nullptr, 0);
+    const QString largado = QString("demo.db.criando-p%1-ab12").arg(morto);
+    const QString vivo = QString("demo.db.criando-p%1-cd34").arg(getpid());
+    for (const QString& nome : {largado, largado + ".side", largado + "-wal", vivo}) {
+        QFile f(QDir(folder).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
     createDemoDatabase(path, kDemoPassword);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"demo.db", "demo.db.side"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"demo.db", vivo, "demo.db.side"}));
+    QFile::remove(QDir(folder).filePath(vivo));
     auto ana = login(path, "ANA", kDemoPassword, 1);
     EXPECT_GT(ana->queryValue("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO").toInt(), 0);
 }

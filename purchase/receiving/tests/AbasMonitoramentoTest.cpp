@@ -121,6 +121,24 @@ TEST_F(AbasMonitoramentoTeste, RequestFromTheHeaderThenItsAnsweredQueryFillTheNu
     });
 }
 
+// Rights that withdraw storing and changing rows: no request or query is offered.
+TEST_F(AbasMonitoramentoTeste, RequestsAreNotOfferedWithoutTheRightToStoreThem) {
+    db->execute("DELETE FROM KORVA.PERMISSAO_USUARIO WHERE USUARIO = USER");
+    db->execute(
+        "INSERT INTO KORVA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES (USER, 1, 1, 1)");
+    naJanela(Value(static_cast<long long>(id)), [&](TF_OrdemCompraDetalhe* d) {
+        for (const char* nome :
+             {"btnIntegracaoNicePlanet", "btnSolicitacaoReceb", "bNovaSolicitacao", "btnAtualizaSolicitacao"}) {
+            auto* b = d->findChild<QToolButton*>(nome);
+            ASSERT_TRUE(b) << nome;
+            EXPECT_FALSE(b->isEnabled()) << nome;
+        }
+        d->Sessao.MainTable->Cancel();
+    });
+    EXPECT_EQ(pedidos, 0);
+    db->execute("DELETE FROM KORVA.PERMISSAO_USUARIO WHERE USUARIO = USER");
+}
+
 // A request stored without an order for the order's property is listed; its
 // query from the list ties it to the order and fills the number.
 TEST_F(AbasMonitoramentoTeste, AnOrphanRequestIsListedAndItsQueryTiesItToTheOrder) {
