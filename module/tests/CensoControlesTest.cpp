@@ -37,6 +37,8 @@
 #include "payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
+#include "purchase/U_OrdemCompraPesquisa.h"
+#include "purchase/release/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "purchase/settlement/U_Acerto.h"
 #include "purchase/settlement/U_AcertoDetalhe.h"
 #include "purchase/tests/OrdemCompraTeste.h"
@@ -246,6 +248,17 @@ TEST_F(Censo, RegisterAndDetailWindowOnAnOrderOfEachStatus) {
         vistos.clear();
         abre(id, [&](TF_OrdemCompraDetalhe* d) { percorre(d, QStringLiteral("detalhe_%1").arg(situacao)); });
     }
+    // The register's search and the discount-table dialog.
+    TF_OrdemCompraPesquisa pesquisa(registro.get());
+    pesquisa.show();
+    percorre(&pesquisa, "pesquisa");
+    pesquisa.close();
+    const db::Value pendente =
+        one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = 'PE'");
+    TF_OrdemCompraDetalheInsereTabelaDesconto desconto(1, pendente.toInt());
+    desconto.show();
+    percorre(&desconto, "tabela_desconto");
+    desconto.close();
     semFalhas();
 }
 

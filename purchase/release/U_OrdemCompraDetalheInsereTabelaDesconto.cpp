@@ -142,8 +142,8 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(QLineEdit* edit) {
                                                          : kQualidade.pesquisa);
     }
     if (!korva::frame::F_PesquisaGlobal5) return;
-    const db::Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgWordSearch,
-                                                              QStringLiteral("\"Descrição\""));
+    const db::Value v =
+        korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgWordSearch, QStringLiteral("Descrição"));
     if (v.isNull()) return;
     edit->setText(QString::number(v.toInt()));
     saiCodigo(edit);
