@@ -18,6 +18,7 @@
 #include "db/Dataset.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -397,6 +398,40 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(SessaoOrdemCompra& sessao, QWidget*
           " Select /*PRG# 3362*/ distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from "
           "korva_ven.entidade e where e.ativa = 1",
           [this] { Cabecalho.SaiResponsavelAbate(); });
+    busca(b_moeda, "Código Moeda",
+          " Select /*PRG# 3362*/ i.codigo_indice \"Código\", i.descricao \"Descrição\" from korva_fin.indice i "
+          "where i.codigo_indice in (select moeda_nacional from korva.config_korva union select moeda_estrangeira1 "
+          "from korva.config_korva union select moeda_estrangeira2 from korva.config_korva) order by "
+          "i.codigo_indice",
+          [this] { Cabecalho.SaiMoeda(); });
+    korva::frame::LigaBusca(
+        DBEdit7, SpeedButton14,
+        [] {
+            korva::frame::Pesquisa p;
+            p.dialogo = korva::frame::Pesquisa::Global;
+            p.sql = QStringLiteral(
+                "Select /*PRG #1754*/ f.nome \"Nome\", f.codigo_funcionario \"Código\" from korva_rh.funcionario "
+                "f, korva_ven.v_entidade e\n where f.id_entidade = e.id_entidade and f.data_demissao is null and "
+                "f.nome like :wordsearch ");
+            p.resultField = 2;
+            p.wordSearch = true;
+            return std::optional(p);
+        },
+        [this](const Value& v) {
+            auto& t = *Sessao.MainTable;
+            if (t.State() != DatasetState::Edit && t.State() != DatasetState::Insert) t.Edit();
+            t.FieldByName("Código Funcionário").SetValue(v);
+            Cabecalho.SaiComprador();
+        });
+    // F3 in each code edit clicks its search button while that button is enabled.
+    for (const auto& [edit, botao] : {std::pair<QWidget*, QToolButton*>{DBEdit1, SpeedButton12},
+                                      {DBEdit2, SpeedButton9},
+                                      {DBEdit3, SpeedButton10},
+                                      {DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+                                      {DBEdt_Procedencia, b_destino_abate},
+                                      {DBEdit6, b_transportadora},
+                                      {DBEdit4, b_moeda}})
+        korva::frame::LigaF3(edit, botao);
     connect(SpeedButton10, &QToolButton::clicked, this, korva::frame::Protegido([this] {
                 // The rancher's properties whose latest block is not in force.
                 const QString id = Sessao.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value().toQString();

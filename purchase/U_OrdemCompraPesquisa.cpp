@@ -9,6 +9,7 @@
 
 #include "db/Dataset.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Busca.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "planner/DatasetPeriodSource.h"
@@ -115,7 +116,7 @@ TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(TF_OrdemCompra* registro)
         g->addWidget(l.campo, r, 1);
         if (l.botao) g->addWidget(l.botao, r, 2);
         if (l.nome) g->addWidget(l.nome, r, 3);
-        l.campo->installEventFilter(this);
+        if (l.botao) korva::frame::LigaF3(l.campo, l.botao);
         ++r;
     }
     auto* rotuloEspecie = new Label(QStringLiteral("Espécie"), detalhes);
@@ -195,21 +196,6 @@ void TF_OrdemCompraPesquisa::Traduz() {
     TF_Single_Form5::Traduz();
     setWindowTitle(QCoreApplication::translate("TF_OrdemCompraPesquisa", "Pesquisa Ordem de Compra"));
     SpeedButton1->setToolTip(QCoreApplication::translate("TF_OrdemCompraPesquisa", "Localizar informações - Use F9"));
-}
-
-bool TF_OrdemCompraPesquisa::eventFilter(QObject* o, QEvent* e) {
-    // F3 in a code field clicks its search button.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-        QToolButton* botao = o == NumEdit4   ? SpeedButton2
-                             : o == NumEdit5 ? SpeedButton3
-                             : o == NumEdit1 ? SpeedButton4
-                                             : nullptr;
-        if (botao) {
-            if (botao->isEnabled()) botao->click();
-            return true;
-        }
-    }
-    return TF_Single_Form5::eventFilter(o, e);
 }
 
 void TF_OrdemCompraPesquisa::FormShow() {

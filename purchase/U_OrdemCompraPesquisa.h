@@ -70,7 +70,6 @@ public:
 protected:
     void FormShow() override;
     void Traduz() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // A rancher field left: the other rancher field locked while this one holds a code.

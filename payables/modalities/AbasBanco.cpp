@@ -510,6 +510,7 @@ public:
             edit(s, conta, "edtBanrisulDigitoContaCorrenteFornecedor", "DIGITO_CONTA_FORNECEDOR", "Dígito");
         } else if (a_.banco == 399) {
             edit(s, conta, "DBEdit6", "CODIGO_BANCO_FORNECEDOR", "Banco");
+            botao(s, conta, "SpeedButton8", "Pesquisa Banco");
             edit(s, conta, "DBEdit7", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
             edit(s, conta, "DBEdit9", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
             edit(s, conta, "DBEdit8", "CONTA_CORRENTE_FORNECEDOR", "Conta");
@@ -523,6 +524,22 @@ public:
             edit(s, conta, n("edtContaCredito"), "CONTA_CORRENTE_FORNECEDOR", "Conta");
             edit(s, conta, n("edtDigitoContaCredito"), "DIGITO_CONTA_FORNECEDOR", "Dígito");
         }
+        // The button that opens the bank register beside the account.
+        static const std::map<QString, const char*> cadastro{{"BB", "cadBanco"},
+                                                             {"Real", "SpeedButton15"},
+                                                             {"Unb", "SpeedButton17"},
+                                                             {"Ctb", "SpeedButton19"},
+                                                             {"Itau", "SpeedButton21"},
+                                                             {"Santander", "SpeedButton14"},
+                                                             {"Bradesco", "SpeedButton25"},
+                                                             {"PagFor", "SpeedButton5"},
+                                                             {"HSBC", "SpeedButton11"},
+                                                             {"Banrisul", "SpeedButton36"},
+                                                             {"Sofisa", "SpeedButton35"},
+                                                             {"Safra", "btnCadastraBancoSafra"},
+                                                             {"Sicoob", "SpeedButton31"}};
+        if (const auto it = cadastro.find(a_.sufixo); it != cadastro.end())
+            botao(s, conta, QLatin1String(it->second), "Cadastrar Bancos")->setText(QStringLiteral("+"));
         auto* grupos = new QHBoxLayout;
         l->addLayout(grupos);
         const Lista fin = finalidadeCredito(a_.sufixo);
@@ -616,11 +633,14 @@ public:
         auto* linhaCodigo = new QHBoxLayout;
         col->addLayout(linhaCodigo);
         linhaCodigo->addWidget(cod);
-        static const std::map<QString, const char*> limpa{{"BB", "btnApagaCodBarBB"},
-                                                          {"Banrisul", "btnBanrisulCodBarraLimpa"},
-                                                          {"Safra", "btnSafraCodBarraLimpa"},
-                                                          {"Sofisa", "btnSofisaCodBarraLimpa"},
-                                                          {"Sicoob", "SpBCodigoBarraSicoob"}};
+        static const std::map<QString, const char*> limpa{
+            {"BB", "btnApagaCodBarBB"},         {"Banrisul", "btnBanrisulCodBarraLimpa"},
+            {"Safra", "btnSafraCodBarraLimpa"}, {"Sofisa", "btnSofisaCodBarraLimpa"},
+            {"Sicoob", "SpBCodigoBarraSicoob"}, {"PagFor", "SpeedButton1"},
+            {"HSBC", "SpeedButton12"},          {"Real", "SpeedButton16"},
+            {"Unb", "SpeedButton18"},           {"Ctb", "SpeedButton20"},
+            {"Itau", "SpeedButton22"},          {"Santander", "SpeedButton23"},
+            {"Bradesco", "SpeedButton26"}};
         if (const auto it = limpa.find(a_.sufixo); it != limpa.end())
             botao(s, linhaCodigo, QLatin1String(it->second), "Limpar código de barras")->setText(QStringLiteral("X"));
         auto* tipo = new QHBoxLayout;
@@ -782,7 +802,16 @@ public:
         l->addWidget(rg);
         auto* f = new QFormLayout;
         l->addLayout(f);
-        edit(s, f, QLatin1String(c.codigo), "CODIGO_BARRA_BOLETO", "Código de Barras")->setMaxLength(44);
+        auto* codigo = new QHBoxLayout;
+        f->addRow(QStringLiteral("Código de Barras"), codigo);
+        edit(s, codigo, QLatin1String(c.codigo), "CODIGO_BARRA_BOLETO")->setMaxLength(44);
+        static const std::map<QString, const char*> limpaCodigo{{"Banrisul", "SpeedButton39"},
+                                                                {"Bradesco", "SpeedButton27"},
+                                                                {"Santander", "SpeedButton24"},
+                                                                {"Sofisa", "btnCodBarraSofisaCtaTriComCodigoBarra"},
+                                                                {"Sicoob", "SpeedButton30"}};
+        if (const auto it = limpaCodigo.find(a_.sufixo); it != limpaCodigo.end())
+            botao(s, codigo, QLatin1String(it->second), "Limpar código de barras")->setText(QStringLiteral("X"));
         auto* blocos = new QHBoxLayout;
         f->addRow(QStringLiteral("Linha Digitável"), blocos);
         int i = 1;
@@ -791,7 +820,10 @@ public:
             edit(s, blocos, QLatin1String(b), campo.constData())->setMaxLength(12);
         }
         static const std::map<QString, const char*> limpaLinha{{"Banrisul", "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
-                                                               {"Sofisa", "btnSofisaCodBrrasLimpaLinhaDigitavel"}};
+                                                               {"Sofisa", "btnSofisaCodBrrasLimpaLinhaDigitavel"},
+                                                               {"Bradesco", "SpeedButton13"},
+                                                               {"Santander", "SpeedButton28"},
+                                                               {"Sicoob", "SpeedButton32"}};
         if (const auto it = limpaLinha.find(a_.sufixo); it != limpaLinha.end())
             botao(s, blocos, QLatin1String(it->second), "Limpar linha digitável")->setText(QStringLiteral("X"));
         edit(s, f, QLatin1String(c.vencimento), "DATA_VENCIMENTO_BOLETO", "Vencimento");

@@ -9,13 +9,13 @@
 #include "db/Connection.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "modalities/CadastroBanco.h"
 #include "modalities/CodigosModalidade.h"
 #include "modalities/PagFor.h"
-#include "modalities/TeclaF3.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
@@ -40,7 +40,7 @@ QString textoDe(QWidget* w) {
 std::pair<QString, QString> nomesCredito(const AbaBanco& a) {
     if (a.sufixo == QLatin1String("PagFor"))
         return {QStringLiteral("DBEdit19"), QStringLiteral("psqBancoCreditoPagFor")};
-    if (a.sufixo == QLatin1String("HSBC")) return {QStringLiteral("DBEdit6"), QString()};
+    if (a.sufixo == QLatin1String("HSBC")) return {QStringLiteral("DBEdit6"), QStringLiteral("SpeedButton8")};
     if (a.sufixo == QLatin1String("Banrisul"))
         return {QStringLiteral("edtBanrisulBancoFornecedor"), QStringLiteral("btnBanrisulBancoFornecedor")};
     return {QStringLiteral("edtBancoCredito") + a.sufixo, QStringLiteral("psqBancoCredito") + a.sufixo};
@@ -54,7 +54,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
         if (!edit) return;
         korva::frame::DefineOnExit(edit, saida);
         if (!b) return;
-        new TeclaF3(edit, b);
+        korva::frame::LigaF3(edit, b);
         connect(b, &QToolButton::clicked, this,
                 Protegido([this, edit, saida, soRemessa] { pesquisaBanco(edit, saida, soRemessa); }));
     };
@@ -70,7 +70,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
     if (auto* e = controle(QStringLiteral("dbeFilialCitiBank"))) {
         korva::frame::DefineOnExit(e, [this] { dbeFilialCitiBankExit(); });
         if (auto* b = findChild<QToolButton*>(QStringLiteral("psqFilialCitiBank"))) {
-            new TeclaF3(e, b);
+            korva::frame::LigaF3(e, b);
             connect(b, &QToolButton::clicked, this, Protegido([this, e] {
                         if (!korva::frame::F_PesquisaGlobal5) return;
                         e->setFocus();
@@ -86,7 +86,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
     if (auto* e = controle(QStringLiteral("DBEdit11"))) {
         korva::frame::DefineOnExit(e, [this] { DBEdit11Exit(); });
         if (auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton9"))) {
-            new TeclaF3(e, b);
+            korva::frame::LigaF3(e, b);
             connect(b, &QToolButton::clicked, this, Protegido([this, e] {
                         if (!korva::frame::F_PesquisaGlobal5) return;
                         e->setFocus();
@@ -104,7 +104,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaBancos() {
     // The paying bank's search lists only banks taking electronic remittances.
     if (auto* sp6 = findChild<QToolButton*>(QStringLiteral("SpeedButton6"))) {
         auto* e = controle(QStringLiteral("DBEdit2"));
-        new TeclaF3(e, sp6);
+        korva::frame::LigaF3(e, sp6);
         connect(sp6, &QToolButton::clicked, this, Protegido([this, e] {
                     pesquisaBanco(
                         e, [this] { DBEdit2Exit(); }, true);
@@ -264,7 +264,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
     // DOC: the bank searched is named on the credit sub-tab when it shows one.
     if (auto* e = controle(QStringLiteral("DBEdit26"));
         auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton3"))) {
-        new TeclaF3(e, b);
+        korva::frame::LigaF3(e, b);
         connect(b, &QToolButton::clicked, this, Protegido([this, e] {
                     pesquisaBanco(e, [this] {
                         if (!textoDe(controle(QStringLiteral("DBEdit19"))).isEmpty())
@@ -284,7 +284,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaPagFor() {
         };
         korva::frame::DefineOnExit(e, saidaDDA);
         if (auto* b = findChild<QToolButton*>(QStringLiteral("SpeedButton4"))) {
-            new TeclaF3(e, b);
+            korva::frame::LigaF3(e, b);
             connect(b, &QToolButton::clicked, this, Protegido([this, e, saidaDDA] { pesquisaBanco(e, saidaDDA); }));
         }
     }

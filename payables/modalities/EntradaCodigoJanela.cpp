@@ -75,15 +75,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaEntradas() {
                             ajustaEdicaoCodBarTributo(a, i == 0 ? QStringLiteral("B") : QStringLiteral("L"));
                         }));
         }
-        for (const char* n : {"btnApagaCodBarBB", "btnBanrisulCodBarraLimpa", "btnSafraCodBarraLimpa",
-                              "btnSofisaCodBarraLimpa", "SpBCodigoBarraSicoob"})
+        for (const char* n :
+             {"btnApagaCodBarBB", "btnBanrisulCodBarraLimpa", "btnSafraCodBarraLimpa", "btnSofisaCodBarraLimpa",
+              "SpBCodigoBarraSicoob", "SpeedButton1", "SpeedButton12", "SpeedButton16", "SpeedButton18",
+              "SpeedButton20", "SpeedButton22", "SpeedButton23", "SpeedButton26"})
             if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)); b && controle(a.aba)->isAncestorOf(b))
                 connect(b, &QAbstractButton::clicked, this, [this, c = *ControlesBoletoDe(a.sufixo)] {
                     auto* e = qobject_cast<QLineEdit*>(controle(c.codigo));
                     e->clear();
                     e->setFocus();
                 });
-        for (const char* n : {"btnBanrisulCodBrrasLimpaLinhaDigitavel", "btnSofisaCodBrrasLimpaLinhaDigitavel"})
+        // The bill/tax barcode: the edit and its column emptied, the focus on it.
+        for (const char* n : {"SpeedButton39", "SpeedButton27", "SpeedButton24",
+                              "btnCodBarraSofisaCtaTriComCodigoBarra", "SpeedButton30"})
+            if (const auto c = ControlesContasDe(a.sufixo))
+                if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)); b && controle(a.aba)->isAncestorOf(b))
+                    connect(b, &QAbstractButton::clicked, this, korva::frame::Protegido([this, c = *c] {
+                                auto* e = qobject_cast<QLineEdit*>(controle(c.codigo));
+                                e->clear();
+                                if (editando()) linha().FieldByName("CODIGO_BARRA_BOLETO").Clear();
+                                e->setFocus();
+                            }));
+        for (const char* n : {"btnBanrisulCodBrrasLimpaLinhaDigitavel", "btnSofisaCodBrrasLimpaLinhaDigitavel",
+                              "SpeedButton13", "SpeedButton28", "SpeedButton32"})
             if (const auto c = ControlesContasDe(a.sufixo))
                 if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)); b && controle(a.aba)->isAncestorOf(b))
                     connect(b, &QAbstractButton::clicked, this, [this, c = *c] {

@@ -19,13 +19,13 @@
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "grid/Grid.h"
 #include "modalities/CadastroBanco.h"
 #include "modalities/DadosModalidade.h"
-#include "modalities/TeclaF3.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -190,7 +190,7 @@ TF_BancoDetalhe::TF_BancoDetalhe(Dataset& dadosBanco, QWidget* parent) : TF_Deta
     hc->addWidget(nomeConta, 1);
     f->addRow(QStringLiteral("Conta Corrente"), linhaConta);
     l->addWidget(cabeca);
-    new TeclaF3(conta, b_conta);
+    korva::frame::LigaF3(conta, b_conta);
     connect(b_conta, &QToolButton::clicked, this, Protegido([this] { b_contaClick(); }));
     korva::frame::DefineOnExit(conta, [this] { edtContaExit(); });
 
@@ -488,7 +488,7 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(Dataset& linha, QWidget* parent) : TF
     tipo->setValues({QStringLiteral("0"), QStringLiteral("1")});
     tipo->setBinding(new DatasetFieldBinding(linha_, QStringLiteral("TIPO")));
     f->addRow(tipo);
-    new TeclaF3(campo, b);
+    korva::frame::LigaF3(campo, b);
     connect(b, &QToolButton::clicked, this, Protegido([this] { B_CampoClick(); }));
     korva::frame::DefineOnExit(campo, [this] { edtCampoExit(); });
     FirstTabField = ordem;
@@ -548,7 +548,7 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(double origem, const QStrin
     caixa->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
     caixa->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_Ok"));
     l->addWidget(caixa);
-    new TeclaF3(edtBancoDestino, b_banco);
+    korva::frame::LigaF3(edtBancoDestino, b_banco);
     connect(b_banco, &QToolButton::clicked, this, Protegido([this] { b_bancoClick(); }));
     connect(edtBancoDestino, &QLineEdit::editingFinished, this, Protegido([this] { edtBancoDestinoExit(); }));
     connect(caixa, &QDialogButtonBox::accepted, this, Protegido([this] { B_OkClick(); }));

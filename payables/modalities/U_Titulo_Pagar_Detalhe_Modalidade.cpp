@@ -84,14 +84,9 @@ QString descricaoGps(int codigo, int tipo) {
         default:
             break;
     }
-    static const std::map<int, const char*> porTipo{{1, "DEBCAD"},
-                                                    {2, "Referência"},
-                                                    {3, "CNPJ"},
-                                                    {6, "CEI"},
-                                                    {7, "NIT/PIS/PASEP"},
-                                                    {8, "NB"},
-                                                    {9, "Número do Título de Cobrança"}};
-    return QStringLiteral("Recolhimento GPS %1 - %2").arg(codigo).arg(QString::fromUtf8(porTipo.at(tipo)));
+    // The published table's other descriptions are not kept here: the code alone is shown.
+    Q_UNUSED(tipo);
+    return QString();
 }
 
 QString literal(const QString& t) {
@@ -241,6 +236,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Modalidad
     ligaHandlers();
     ligaEntradas();
     ligaBancos();
+    ligaBuscas();
     ligaPagFor();
     resize(900, 640);
 }

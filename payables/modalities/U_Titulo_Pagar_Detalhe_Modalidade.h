@@ -109,6 +109,8 @@ private:
     void ajustaEdicaoCodBarTributo(const AbaBanco& a, const QString& forma);
     void saidaCodigoPagamento();
     void saidaTipoCodBar(const AbaBanco& a, const ControlesBoleto& c);
+    // The barcode-type, tax-code and GPS searches (BuscasJanela.cpp).
+    void ligaBuscas();
     // The supplier-bank edits and their searches (BancosJanela.cpp).
     void ligaBancos();
     void saidaBancoCredito(const AbaBanco& a, QWidget* edit);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "db/DatasetModel.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
@@ -122,6 +123,10 @@ void PaginaDistribuicao::Monta(TF_Titulo_Pagar_Detalhe& editor, TabSheet* p) {
     Edit2 = new QLineEdit(Panel12);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     h->addWidget(Edit2);
+    SpeedButton4 = new QToolButton(Panel12);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4->setText(QStringLiteral("..."));
+    h->addWidget(SpeedButton4);
     Label44 = new QLabel(Panel12);
     Label44->setObjectName(QStringLiteral("Label44"));
     h->addWidget(Label44, 1);
@@ -136,11 +141,25 @@ void PaginaDistribuicao::Monta(TF_Titulo_Pagar_Detalhe& editor, TabSheet* p) {
     QObject::connect(b_exclui, &QToolButton::clicked, this, Protegido([this] { b_excluiClick(); }));
     QObject::connect(grade, &QAbstractItemView::doubleClicked, this, Protegido([this] { b_modificaClick(); }));
     QObject::connect(SpeedButton5, &QToolButton::clicked, this, Protegido([this] { SpeedButton5Click(); }));
-    QObject::connect(Edit2, &QLineEdit::editingFinished, this, Protegido([this] {
-                         Label44->setText(BuscaValor("KORVA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "",
-                                                     Edit2->text().trimmed())
-                                              .toQString());
-                     }));
+    auto saiTabela = [this] {
+        Label44->setText(
+            BuscaValor("KORVA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", Edit2->text().trimmed())
+                .toQString());
+    };
+    QObject::connect(Edit2, &QLineEdit::editingFinished, this, Protegido(saiTabela));
+    LigaBusca(
+        Edit2, SpeedButton4,
+        [] {
+            Pesquisa b;
+            b.sql = QStringLiteral(
+                "SELECT t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\" FROM "
+                "korva_ger.tabela_rateio t");
+            return std::optional(b);
+        },
+        [this, saiTabela](const Value& v) {
+            Edit2->setText(v.toQString());
+            saiTabela();
+        });
     custos_->Q_Custo_Titulo_Pagar.AfterPost = [this](Dataset&) { GeraCustoTituloPagar(*editor_); };
 }
 

@@ -45,6 +45,7 @@ public:
     QWidget* Panel12 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLabel* Label44 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
     QToolButton* SpeedButton5 = nullptr;
 
 private:

@@ -16,6 +16,7 @@
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -1023,6 +1024,97 @@ void TF_Titulo_Pagar_Detalhe::ligaSaidas() {
     connect(B_Local, &QToolButton::clicked, this, Protegido([this] { b_EmpresaClick(DBEdit13); }));
     connect(b_Fornecedor, &QToolButton::clicked, this, Protegido([this] { b_FornecedorClick(); }));
     connect(btnFavorecido, &QToolButton::clicked, this, Protegido([this] { btnFavorecidoClick(); }));
+    for (const auto& [edit, b] : {std::pair<QWidget*, QToolButton*>{DBEdit20, b_Empresa},
+                                  {DBEdit13, B_Local},
+                                  {DBEdit2, b_Fornecedor},
+                                  {edtFavorecido, btnFavorecido}})
+        LigaF3(edit, b);
+    ligaBuscas();
+}
+
+// The lookups a chosen code fills through the search dialogs; the others are
+// the buttons' own handlers above.
+void TF_Titulo_Pagar_Detalhe::ligaBuscas() {
+    // A chosen value goes to the column, and the field's exit runs when it has one.
+    auto grava = [this](const char* coluna, std::function<void()> saida) {
+        return [this, coluna, saida](const Value& v) {
+            if (!editavel()) Titulo().Edit();
+            Titulo().FieldByName(coluna).SetValue(v);
+            if (saida) saida();
+        };
+    };
+    auto primeiro = [](const QString& sql, int resultado, bool palavra) {
+        Pesquisa p;
+        p.dialogo = Pesquisa::Global;
+        p.sql = sql;
+        p.resultField = resultado;
+        p.wordSearch = palavra;
+        return std::optional(p);
+    };
+    LigaBusca(
+        DBEdit15, B_Especie,
+        [primeiro] {
+            return primeiro(QStringLiteral("SELECT /*PRG #4044*/ E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE "
+                                           "\"Código\" FROM KORVA_FIN.ESPECIE_TITULO E WHERE EXISTS (select 1 from "
+                                           "korva_fin.especie_titulo_usuario eu where eu.id_especie_titulo = "
+                                           "e.sequencial_especie_titulo and eu.usuario = %1) ORDER BY E.DESCRICAO")
+                                .arg(LiteralSql(UsuarioBanco().trimmed().toUpper())),
+                            2, false);
+        },
+        grava("CODIGO_ESPECIE", [this] { DBEdit15Exit(); }));
+    LigaBusca(
+        DBEdit10, b_Banco,
+        [primeiro] {
+            return primeiro(QStringLiteral("SELECT /*PRG #4044*/ Nome \"Banco\", Codigo_Banco \"Código\" FROM "
+                                           "KORVA_FIN.Banco\n WHERE nome like :wordsearch "),
+                            2, true);
+        },
+        grava("CODIGO_BANCO", [this] { DBEdit10Exit(); }));
+    LigaBusca(
+        DBEdit4, b_indice,
+        [primeiro] {
+            return primeiro(QStringLiteral("SELECT /*PRG #4044*/ descricao \"Descricao\", codigo_indice \"Código\" "
+                                           "FROM KORVA_FIN.Indice"),
+                            2, false);
+        },
+        grava("CODIGO_INDICE", [this] { DBEdit4Exit(); }));
+    LigaBusca(
+        DBEdit18, B_Contrato,
+        [this] {
+            const qlonglong fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").AsInteger();
+            Pesquisa p;
+            p.sql = QStringLiteral(
+                        "SELECT /*PRG #4044*/ C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", "
+                        "F.RAZAO_SOCIAL \"Fornecedor\", C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO "
+                        "\"Vencimento\", C.VALOR \"Valor\" FROM korva_fin.contrato C, korva_fin.tipo_contrato T, "
+                        "korva_mat.fornecedor F WHERE C.id_tipo_contrato = T.id_tipo_contrato AND "
+                        "NVL(C.codigo_fornecedor,T.CODIGO_FORNECEDOR_TIT) = F.codigo_fornecedor AND T.tipo IN "
+                        "('FO','DP','CG') AND NVL(C.codigo_fornecedor,%1) = %1 ORDER BY C.id_contrato")
+                        .arg(fornecedor);
+            p.resultField = 2;
+            p.defaultField = 1;
+            return std::optional(p);
+        },
+        grava("ID_CONTRATO", nullptr));
+    LigaBusca(
+        dbdtDocumento, b_Matricula,
+        [this] {
+            Pesquisa p;
+            p.sql = QStringLiteral(
+                        "SELECT /*PRG #4044*/ M.NUMERO_MATRICULA \"Matricula\", M.ANO \"Ano\", P.CODIGO_PESSOA "
+                        "\"Código\", P.NOME \"Aluno\", M.SITUACAO \"Situação\" FROM korva_acad.matricula M, "
+                        "korva_acad.pessoa P, korva_acad.serie S, korva_acad.curso C WHERE M.ID_PESSOA = "
+                        "P.ID_PESSOA AND M.ID_SERIE = S.ID_SERIE AND S.ID_CURSO = C.ID_CURSO AND C.Codigo_Empresa = "
+                        "%1 ORDER BY P.nome,M.ano")
+                        .arg(Titulo().FieldByName("CODIGO_EMPRESA").AsInteger());
+            p.resultField = 1;
+            p.defaultField = 1;
+            return std::optional(p);
+        },
+        [this](const Value& v) {
+            if (!editavel()) Titulo().Edit();
+            Titulo().FieldByName("DOCUMENTO").SetValue(Value(v.toQString().toStdString()));
+        });
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit1Exit() {

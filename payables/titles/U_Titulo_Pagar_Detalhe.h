@@ -201,6 +201,7 @@ public:
     void AplicaPlano(const PlanoModos& plano);
 
     // Exit handlers of the fields.
+    void ligaBuscas();
     void DBEdit1Exit();
     void DBDateEdit2Exit();
     void DBDateEdit3Exit();

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "shared/RotinasBanco.h"
@@ -96,6 +97,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(CustoTituloPagar& c
     DefineOnExit(DBEdit3, [this] { DBEdit3Exit(); });
     DefineOnExit(DBEdit2, [this] { DBEdit2Exit(); });
     DefineOnExit(DBEdit4, [this] { DBEdit4Exit(); });
+    ligaBuscas();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
@@ -265,6 +267,101 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit() {
     const Value codigo = q.FieldByName("CODIGO_HISTORICO").Value();
     q.FieldByName("DESCRICAO_HISTORICO")
         .SetValue(BuscaValor("KORVA_FIS.HISTORICO", "DESCRICAO", "CODIGO_HISTORICO", "", codigo));
+}
+
+// The commitment (or ledger account), cost object and history searches; a
+// pick goes to the row and the edit's exit runs.
+void TF_Titulo_Pagar_Detalhe_Custo::ligaBuscas() {
+    auto grava = [this](const char* coluna, std::function<void()> saida) {
+        return [this, coluna, saida](const Value& v) {
+            Dataset& q = custos_.Q_Custo_Titulo_Pagar;
+            if (q.State() == DatasetState::Browse) q.Edit();
+            q.FieldByName(coluna).SetValue(v);
+            saida();
+        };
+    };
+    auto segunda = [](const QString& sql, int resultado, int padrao, int operador) {
+        Pesquisa p;
+        p.dialogo = Pesquisa::Global2;
+        p.sql = sql;
+        p.resultField = resultado;
+        p.defaultField = padrao;
+        p.defaultOperator = operador;
+        return std::optional(p);
+    };
+    LigaBusca(
+        DBEdit3, b_empenho,
+        [this, segunda] {
+            const qlonglong empresa = custos_.Titulo().FieldByName("CODIGO_EMPRESA").AsInteger();
+            if (plano_contas_unificado == 1)
+                return segunda(
+                    QStringLiteral(
+                        "SELECT /*PRG #4046*/ DISTINCT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Conta "
+                        "Contábil\" FROM KORVA_GER.EMPENHO P, KORVA_GER.GRUPO_EMPENHO G WHERE G.ID_GRUPO_EMPENHO = "
+                        "P.ID_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I') AND P.ATIVO = 1 AND "
+                        "P.TIPO_EMPENHO_FINANCEIRO = 1 AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CONTABIL CC WHERE "
+                        "CC.CONTA = P.CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = %1 OR CC.CODIGO_EMPRESA IN (SELECT "
+                        "FI.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = %1)) AND "
+                        "KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)")
+                        .arg(empresa),
+                    2, 1, 1);
+            return segunda(
+                QStringLiteral(
+                    "SELECT /*PRG #4046*/ DISTINCT P.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\" "
+                    "FROM KORVA_GER.OBJETO_CUSTO_FUNCIONARIO O, KORVA_GER.EMPENHO_CONTA E, KORVA_GER.EMPENHO P, "
+                    "KORVA_GER.GRUPO_EMPENHO G, KORVA_RH.FUNCIONARIO F WHERE F.CODIGO_FUNCIONARIO = "
+                    "O.CODIGO_FUNCIONARIO AND F.USERNAME = USER AND E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO "
+                    "AND P.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND G.ID_GRUPO_EMPENHO = P.ID_GRUPO_EMPENHO AND "
+                    "E.CODIGO_EMPRESA = %1 AND G.TIPO IN ('D', 'I') AND P.ATIVO = 1 AND P.TIPO_EMPENHO_FINANCEIRO = 1")
+                    .arg(empresa),
+                2, 1, 1);
+        },
+        grava("CODIGO_EMPENHO", [this] { DBEdit3Exit(); }));
+    LigaBusca(
+        DBEdit2, b_objeto,
+        [this, segunda] {
+            Dataset& q = custos_.Q_Custo_Titulo_Pagar;
+            const qlonglong empresa = custos_.Titulo().FieldByName("CODIGO_EMPRESA").AsInteger();
+            const QString empenho = LiteralSql(QString::fromStdString(q.FieldByName("CODIGO_EMPENHO").AsString()));
+            QString sql = QStringLiteral(
+                "SELECT /*PRG #4046*/ O.DESCRICAO \"Descrição\", C.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+                "KORVA_GER.OBJETO_CUSTO O, KORVA_GER.OBJETO_CUSTO_FUNCIONARIO C, KORVA_RH.FUNCIONARIO F WHERE "
+                "C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND "
+                "F.USERNAME = USER AND O.ATIVO = 1");
+            if (plano_contas_unificado == 1) {
+                custos_.verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").Value());
+                aplicaConta();
+                if (custos_.Conta.possuiObjetoCusto > 1)
+                    sql += QStringLiteral(
+                               " AND C.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
+                               "KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KORVA_GER.EMPENHO EM WHERE "
+                               "CO.CODIGO_CONTA_CONTABIL = %1 AND EM.CODIGO_EMPENHO = %2)")
+                               .arg(LiteralSql(custos_.Conta.codigoContaContabil.toQString()))
+                               .arg(empenho);
+            } else {
+                sql += QStringLiteral(
+                           " AND C.CODIGO_OBJETO_CUSTO IN (SELECT E.CODIGO_OBJETO_CUSTO FROM KORVA_GER.EMPENHO_CONTA E "
+                           "WHERE E.CODIGO_EMPENHO = %1 AND E.CODIGO_EMPRESA = %2)")
+                           .arg(empenho)
+                           .arg(empresa);
+            }
+            return segunda(sql, 2, 1, 1);
+        },
+        grava("CODIGO_OBJETO_CUSTO", [this] { DBEdit2Exit(); }));
+    LigaBusca(
+        DBEdit4, btn_historico,
+        [segunda] {
+            return segunda(QStringLiteral("SELECT /*PRG #6101*/ CODIGO_HISTORICO \"Código\", DESCRICAO "
+                                          "\"Descrição\" FROM KORVA_FIS.HISTORICO ORDER BY DESCRICAO"),
+                           1, 2, 3);
+        },
+        grava("CODIGO_HISTORICO", [this] {
+            Dataset& q = custos_.Q_Custo_Titulo_Pagar;
+            q.FieldByName("ID_HISTORICO")
+                .SetValue(BuscaValor("KORVA_FIS.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", "",
+                                     q.FieldByName("CODIGO_HISTORICO").Value()));
+            DBEdit4Exit();
+        }));
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {

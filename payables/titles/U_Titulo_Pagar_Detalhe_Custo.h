@@ -37,6 +37,7 @@ public:
     QLabel* LabelADistribuir;
 
     void B_GravaClick();
+    void ligaBuscas();
     void DBEdit3Exit();
     void DBEdit2Exit();
     void DBEdit4Exit();

@@ -11,13 +11,13 @@
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "dialogs/U_Preview.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
 #include "frame/widgets/DataControls.h"
 #include "frame/widgets/DatasetFieldBinding.h"
-#include "payables/modalities/TeclaF3.h"
 #include "purchase/advances/ComprovanteAdiantamento.h"
 #include "purchase/advances/ContaFavorecido.h"
 #include "purchase/advances/ControlesEditor.h"
@@ -164,9 +164,9 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(Adiantamentos& a, QWidget
     connect(SpeedButton1, &QToolButton::clicked, this, Protegido([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, Protegido([this] { SpeedButton2Click(); }));
     connect(B_Imprimir, &QToolButton::clicked, this, Protegido([this] { B_ImprimirClick(); }));
-    new korva::payables::TeclaF3(DBEdit3, SpeedButton12);
-    new korva::payables::TeclaF3(DBEdit6, SpeedButton1);
-    new korva::payables::TeclaF3(DBEdit7, SpeedButton2);
+    korva::frame::LigaF3(DBEdit3, SpeedButton12);
+    korva::frame::LigaF3(DBEdit6, SpeedButton1);
+    korva::frame::LigaF3(DBEdit7, SpeedButton2);
     mostraRelatorio = [this](korva::report::Report& r) {
         korva::frame::TF_Preview preview(this);
         preview.Execute(r);

@@ -12,10 +12,10 @@
 #include <algorithm>
 
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Busca.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "frame/shared/RotinasBanco.h"
-#include "payables/modalities/TeclaF3.h"
 #include "ui/UiService.h"
 
 namespace korva::purchase {
@@ -117,7 +117,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ContasFavorecidoOrd
                 DBEdit3->setText(v.toQString());
                 DBEdit3Exit();
             }));
-    new korva::payables::TeclaF3(DBEdit3, SpeedButton12);
+    korva::frame::LigaF3(DBEdit3, SpeedButton12);
     connect(B_Grava, &QToolButton::clicked, this, Protegido([this] { B_GravaClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
 }

@@ -11,6 +11,7 @@
 #include "db/Dataset.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -121,23 +122,11 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ItensOrdem& itens, QWidget* parent) : T
     connect(b_raca, &QToolButton::clicked, this, Protegido([this] { b_racaClick(); }));
     B_Novo->disconnect(this);
     connect(B_Novo, &QToolButton::clicked, this, Protegido([this] { B_NovoClick(); }));
-    DBEdit1->installEventFilter(this);
-    DBEdit5->installEventFilter(this);
+    korva::frame::LigaF3(DBEdit1, SpeedButton12);
+    korva::frame::LigaF3(DBEdit5, b_raca);
 }
 
 TF_OrdemCompraItens::~TF_OrdemCompraItens() { itens_.exigeJustificativa = false; }
-
-bool TF_OrdemCompraItens::eventFilter(QObject* alvo, QEvent* e) {
-    // F3 in a code edit clicks its search button.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-        QToolButton* b = alvo == DBEdit1 ? SpeedButton12 : alvo == DBEdit5 ? b_raca : nullptr;
-        if (b) {
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    }
-    return TF_DetailGrid5::eventFilter(alvo, e);
-}
 
 void TF_OrdemCompraItens::FormShow() {
     TF_DetailGrid5::FormShow();

@@ -44,7 +44,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void emEdicao();

@@ -17,6 +17,7 @@
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/DireitosEscrita.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -186,6 +187,8 @@ public:
                 korva::frame::Protegido([this] { pesquisaPecuarista(); }));
         connect(btnPropriedadeReceb, &QToolButton::clicked, this,
                 korva::frame::Protegido([this] { pesquisaPropriedade(); }));
+        korva::frame::LigaF3(edtPecuaristaReceb, btnPecuaristaReceb);
+        korva::frame::LigaF3(edtPropriedadeReceb, btnPropriedadeReceb);
     }
 
     // Visibility by the integration setting, numbers editable while pending, the list.

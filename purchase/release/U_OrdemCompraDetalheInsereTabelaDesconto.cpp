@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "purchase/Botoes.h"
@@ -68,7 +69,7 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
         g->addWidget(botao, linha, 2);
         g->addWidget(label, linha, 3);
         ++linha;
-        edit->installEventFilter(this);
+        korva::frame::LigaF3(edit, botao);
         korva::frame::DefineOnExit(edit, [this, edit] { saiCodigo(edit); });
         connect(botao, &QToolButton::clicked, this, korva::frame::Protegido([this, edit] { pesquisa(edit); }));
     };
@@ -95,15 +96,6 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow() {
 }
 
 qint64 TF_OrdemCompraDetalheInsereTabelaDesconto::codigo(QLineEdit* e) const { return e->text().toLongLong(); }
-
-bool TF_OrdemCompraDetalheInsereTabelaDesconto::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3)
-        if (auto* edit = qobject_cast<QLineEdit*>(o)) {
-            korva::frame::Protegido([this, edit] { pesquisa(edit); })();
-            return true;
-        }
-    return TF_Single_Form5::eventFilter(o, e);
-}
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::saiCodigo(QLineEdit* edit) {
     QLabel* label = edit == edtEspecie         ? lblEspecie
@@ -150,8 +142,8 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(QLineEdit* edit) {
                                                          : kQualidade.pesquisa);
     }
     if (!korva::frame::F_PesquisaGlobal5) return;
-    const db::Value v = korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgWordSearch,
-                                                              QStringLiteral("\"Descrição\""));
+    const db::Value v =
+        korva::frame::F_PesquisaGlobal5->Open(sql, 1, 2, 3, korva::frame::pgWordSearch, QStringLiteral("Descrição"));
     if (v.isNull()) return;
     edit->setText(QString::number(v.toInt()));
     saiCodigo(edit);

@@ -26,7 +26,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void saiCodigo(QLineEdit* codigo);

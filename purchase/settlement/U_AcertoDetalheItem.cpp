@@ -7,10 +7,10 @@
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
-#include "payables/modalities/TeclaF3.h"
 #include "purchase/advances/ControlesEditor.h"
 #include "purchase/settlement/RegrasAcerto.h"
 #include "purchase/settlement/U_Acerto.h"
@@ -88,8 +88,8 @@ TF_AcertoDetalheItem::TF_AcertoDetalheItem(TF_AcertoDetalhe& detalhe) : TF_Detai
     korva::frame::DefineOnExit(edtEmpenho, [this] { edtEmpenhoExit(); });
     connect(btnFormaPagamento, &QToolButton::clicked, this, Protegido([this] { btnFormaPagamentoClick(); }));
     connect(btnEmpenho, &QToolButton::clicked, this, Protegido([this] { btnEmpenhoClick(); }));
-    new korva::payables::TeclaF3(edtFormaPagamento, btnFormaPagamento);
-    new korva::payables::TeclaF3(edtEmpenho, btnEmpenho);
+    korva::frame::LigaF3(edtFormaPagamento, btnFormaPagamento);
+    korva::frame::LigaF3(edtEmpenho, btnEmpenho);
 }
 
 Dataset& TF_AcertoDetalheItem::q() const { return d_.Q_FormaPagamento; }

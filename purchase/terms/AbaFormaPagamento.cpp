@@ -16,6 +16,7 @@
 #include "db/DatasetModel.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
+#include "frame/Busca.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
@@ -109,6 +110,8 @@ public:
         botao = new QToolButton(this);
         botao->setObjectName("botaoPesquisa");
         botao->setText(QStringLiteral("..."));
+        botao->setFocusPolicy(Qt::NoFocus);
+        korva::frame::LigaF3(texto, botao);
         l->addWidget(texto, 1);
         l->addWidget(botao);
         setFocusProxy(texto);
@@ -418,7 +421,11 @@ private:
 
     // The button of the code or species cell.
     void pesquisa(int coluna) {
-        if (!korva::frame::F_PesquisaGlobal5 || Q_Forma_Pagamento.IsEmpty()) return;
+        // A term being added is a row to search for, though nothing is stored yet.
+        if (!korva::frame::F_PesquisaGlobal5 || (Q_Forma_Pagamento.IsEmpty() && !editando())) return;
+        // The search dialog takes the focus: that is no leaving of the grid, so
+        // the term being typed is not posted half filled.
+        const korva::frame::SuspendeOnExit suspende(grd_FormaPagamento);
         const OrdemDaCondicao o = ordem();
         if (coluna == modelo_->columnOf("Código")) {
             QString sql = QStringLiteral(

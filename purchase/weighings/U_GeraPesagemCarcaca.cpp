@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "dialogs/C_PesquisaGlobal5.h"
+#include "frame/Busca.h"
 #include "frame/Guarda.h"
 #include "frame/Modulo.h"
 #include "shared/RotinasBanco.h"
@@ -124,7 +125,7 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(QWidget* owner, qint64 idLote, std:
     connect(SpeedButton12, &QToolButton::clicked, this, Protegido([this] { SpeedButton12Click(); }));
     connect(NumEdit1, &korva::widgets::TNumEdit::exited, this, Protegido([this] { NumEdit1Exit(); }));
     connect(NumEdit3, &korva::widgets::TNumEdit::exited, this, Protegido([this] { NumEdit3Exit(); }));
-    NumEdit3->installEventFilter(this);
+    korva::frame::LigaF3(NumEdit3, SpeedButton12);
     resize(460, 230);
     Traduz();
 }
@@ -147,14 +148,6 @@ void TF_GeraPesagemCarcaca::FormShow() {
     TF_Single_Form5::FormShow();
     NumEdit1->SetValue(lote_.quantidadePrevista);
     SpeedButton2->setEnabled(true);
-}
-
-bool TF_GeraPesagemCarcaca::eventFilter(QObject* o, QEvent* e) {
-    if (o == NumEdit3 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-        SpeedButton12->click();
-        return true;
-    }
-    return TF_Single_Form5::eventFilter(o, e);
 }
 
 void TF_GeraPesagemCarcaca::NumEdit1Exit() {

@@ -39,7 +39,6 @@ public:
 protected:
     void Traduz() override;
     void FormShow() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     LoteGeracao lote_;

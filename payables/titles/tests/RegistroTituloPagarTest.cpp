@@ -335,7 +335,7 @@ TEST_F(AntesGravar, EachCheckRefusesWithItsMessageAndKeepsTheRow) {
          [&](auto& f, auto& r) {
              f.sql("INSERT INTO KORVA_ACAD.CURSO VALUES (1, 2, 'Curso')");
              f.sql("INSERT INTO KORVA_ACAD.SERIE VALUES (1, 1)");
-             f.sql("INSERT INTO KORVA_ACAD.MATRICULA VALUES (555, 1)");
+             f.sql("INSERT INTO KORVA_ACAD.MATRICULA (NUMERO_MATRICULA, ID_SERIE) VALUES (555, 1)");
              campo(r, "ORIGEM", "C");
              campo(r, "DOCUMENTO", "555");
          },
@@ -357,8 +357,12 @@ TEST_F(AntesGravar, EachCheckRefusesWithItsMessageAndKeepsTheRow) {
          ui::Icon::Warning},
         {"contrato de outro fornecedor",
          [&](auto& f, auto& r) {
-             f.sql("INSERT INTO KORVA_FIN.TIPO_CONTRATO VALUES (1, 'FO', 'Fornecimento')");
-             f.sql("INSERT INTO KORVA_FIN.CONTRATO VALUES (8, 1, 13, 'C-8')");
+             f.sql(
+                 "INSERT INTO KORVA_FIN.TIPO_CONTRATO (ID_TIPO_CONTRATO, TIPO, DESCRICAO) VALUES (1, 'FO', "
+                 "'Fornecimento')");
+             f.sql(
+                 "INSERT INTO KORVA_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, NUMERO_CONTRATO) "
+                 "VALUES (8, 1, 13, 'C-8')");
              campo(r, "ORIGEM", "T");
              campo(r, "ID_CONTRATO", 8);
          },

@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "dialogs/PesquisaComum.h"
 #include "forms/SaidaControle.h"
 #include "frame/Excecoes.h"
 #include "frame/Guarda.h"
-#include "tests/Modal.h"
+#include "frame/Modulo.h"
+#include "frame/tests/Modal.h"
 #include "titles/AdiantamentoTitulo.h"
 #include "titles/CompensacaoTitulo.h"
 #include "titles/CustoTituloPagar.h"
@@ -202,6 +204,67 @@ TEST_F(Editor, FieldExitsNormaliseTheNumberAndKeepChargesExclusive) {
     });
     r.B_AlteraClick();
     EXPECT_EQ(um("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").toText(), "T1");
+}
+
+// The lookup buttons of the editor's fields: a pick goes into the column and
+// the field's exit names it; the contract and the registration only write.
+TEST_F(Editor, LookupButtonsWriteThePickAndRunTheFieldExit) {
+    frame::CarregaModulo();
+    titulo({.chave = 1, .origem = "T"});
+    sql("INSERT INTO KORVA_FIN.TIPO_CONTRATO (ID_TIPO_CONTRATO, TIPO, DESCRICAO) VALUES (1, 'FO', 'Fornecimento')");
+    sql("INSERT INTO KORVA_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, CODIGO_EMPRESA, VALOR) "
+        "VALUES (7, 1, 10, 1, 500)");
+    sql("INSERT INTO KORVA_ACAD.CURSO (ID_CURSO, CODIGO_EMPRESA, DESCRICAO) VALUES (1, 1, 'Curso')");
+    sql("INSERT INTO KORVA_ACAD.SERIE (ID_SERIE, ID_CURSO) VALUES (1, 1)");
+    sql("INSERT INTO KORVA_ACAD.PESSOA (ID_PESSOA, CODIGO_PESSOA, NOME) VALUES (1, 300, 'Aluno')");
+    sql("INSERT INTO KORVA_ACAD.MATRICULA (NUMERO_MATRICULA, ID_SERIE, ID_PESSOA, ANO, SITUACAO) VALUES (900, 1, 1, "
+        "2026, 'Ativa')");
+    RegistroTituloPagar r;
+    TF_Titulo_Pagar_Detalhe ed(r);
+    r.AbreTitulos(1, 0);
+    auto& t = r.Q_TituloPagar;
+    struct Caso {
+        QToolButton* botao;
+        const char* colunaBusca;
+        Value escolha;
+        const char* coluna;
+        const char* nome;  // the column the field's exit fills
+        std::string esperado;
+    };
+    durante(ed, [&] {
+        const Caso casos[] = {
+            {ed.B_Especie, "Código", Value("DUP"), "CODIGO_ESPECIE", "DESCRICAO_ESPECIE_TITULO", "Duplicata"},
+            {ed.b_Banco, "Código", Value(237), "CODIGO_BANCO", "NOME_BANCO",
+             um("SELECT NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237").toText()},
+            {ed.b_indice, "Código", Value(2), "CODIGO_INDICE", "DESCRICAO_INDICE", "Dólar"},
+            {ed.B_Contrato, "Contrato", Value(7), "ID_CONTRATO", nullptr, ""},
+            {ed.b_Matricula, "Matricula", Value(900), "DOCUMENTO", nullptr, ""},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.coluna);
+            c.botao->setEnabled(true);  // the wiring, whatever the mode's plan
+            bool escolhido = false;
+            frame::teste::QuandoModal([&](QWidget* w) {
+                auto* p = dynamic_cast<frame::PesquisaBase*>(w);
+                ASSERT_TRUE(p);
+                ASSERT_TRUE(p->Query->Locate(c.colunaBusca, {c.escolha}));
+                p->DBGrid1->setCurrentRow(p->Query->RecNo() - 1);
+                p->B_OKClick();
+                escolhido = true;
+            });
+            c.botao->click();
+            EXPECT_TRUE(escolhido);
+            EXPECT_EQ(t.FieldByName(c.coluna).Value().toQString(), c.escolha.toQString());
+            if (c.nome) {
+                EXPECT_EQ(t.FieldByName(c.nome).AsString(), c.esperado);
+            }
+        }
+        EXPECT_TRUE(erros.isEmpty()) << erros.join("|").toStdString();
+        t.Cancel();
+        ed.done(0);
+    });
+    r.B_AlteraClick();
+    frame::DescarregaModulo();
 }
 
 TEST_F(Editor, TheValueShowsItsFormatAndIsTypedAsANumber) {

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "forms/SaidaControle.h"
 #include "frame/Guarda.h"
+#include "frame/Modulo.h"
 #include "frame/tests/Modal.h"
 #include "purchase/AbasDetalhe.h"
 #include "purchase/U_DisponibilidadeCaixaDetalhe.h"
@@ -192,6 +198,58 @@ TEST_F(AbaCondicoesTeste, ADueDateBeforeTheSlaughterIsRefused) {
         ASSERT_EQ(quantos(), 1);
         EXPECT_EQ(guardado("DATA", 2).toDateTime(), dia(20).toDateTime());
     });
+}
+
+// The "..." of the code and species cells (or F3 in them) opens the search and
+// fills the term; the search taking the focus does not post the half-typed
+// term (which would be refused for its missing species).
+TEST_F(AbaCondicoesTeste, CellSearchesFillTheTermWithoutPostingIt) {
+    alcada(0);
+    korva::frame::CarregaModulo();  // the search dialogs
+    naJanela(Value(static_cast<long long>(id)), [&](TF_OrdemCompraDetalhe* d) {
+        const Aba a = aba(d);
+        a.adiciona->click();
+        ui.calls.clear();
+        auto escolhe = [](const char* coluna, const Value& valor) {
+            korva::frame::teste::QuandoModal([=](QWidget* w) {
+                auto* p = qobject_cast<korva::frame::TF_PesquisaGlobal5*>(w);
+                ASSERT_TRUE(p);
+                ASSERT_TRUE(p->Query->Locate(coluna, {valor}));
+                p->DBGrid1->setCurrentRow(p->Query->RecNo() - 1);
+                p->B_OKClick();
+            });
+        };
+        // The cell editor the grid makes for a column.
+        auto editor = [&](const char* coluna) {
+            a.grade->setCurrentIndex(a.celula(0, coluna));
+            QStyleOptionViewItem o;
+            QPointer<QWidget> e = a.grade->itemDelegate()->createEditor(a.grade->viewport(), o, a.celula(0, coluna));
+            if (e) e->show();
+            return e;
+        };
+        // The code cell through its button.
+        auto codigo = editor("Código");
+        ASSERT_TRUE(codigo);
+        auto* botao = codigo->findChild<QToolButton*>("botaoPesquisa");
+        ASSERT_TRUE(botao);
+        escolhe("Código", Value(2));
+        botao->click();
+        EXPECT_EQ(a.texto(0, "Forma de Pagamento"), "30 dias");
+        // The species cell through F3 in its text.
+        auto especie = editor("Espécie");
+        ASSERT_TRUE(especie);
+        auto* texto = especie->findChild<QLineEdit*>();
+        ASSERT_TRUE(texto);
+        escolhe("Código", Value("DUP"));
+        QTest::keyClick(texto, Qt::Key_F3);
+        EXPECT_EQ(a.texto(0, "Espécie"), "DUP");
+        EXPECT_TRUE(ui.calls.empty()) << ui.lastMessage().toStdString();
+        EXPECT_EQ(quantos(), 0);  // still being typed
+        a.digita(0, "Percentual", 100);
+        a.sai();
+        EXPECT_EQ(quantos(), 1);
+    });
+    korva::frame::DescarregaModulo();
 }
 
 // Under the daily purchase limit: the cash columns, red terms over the day's
