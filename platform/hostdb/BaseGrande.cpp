@@ -118,11 +118,12 @@ BaseGrande criaBaseGrande(const std::string& path, const std::string& senha, con
     m.exec("PRAGMA journal_mode = WAL");
     m.exec("ATTACH DATABASE " + std::string("'") + path + ".side' AS side");
     const std::vector<Tabela> todas = tabelas(m);
-    // Indexes on expressions call the layer's functions, which this handle
-    // lacks: dropped for the copies, made again by the schema's upgrade.
-    for (const auto& i : m.linhas("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%korva\\_%' "
-                                  "ESCAPE '\\'"))
-        m.exec("DROP INDEX " + quoted(i[0]));
+    // Indexes and triggers that call the layer's functions cannot run on this
+    // handle: dropped for the copies (which are rows the demo already holds,
+    // checked and rounded), made again by the schema's upgrade.
+    for (const auto& i : m.linhas("SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql "
+                                  "LIKE '%korva\\_%' ESCAPE '\\'"))
+        m.exec("DROP " + std::string(i[0] == "index" ? "INDEX " : "TRIGGER ") + quoted(i[1]));
 
     const std::int64_t ordensDemo = m.inteiro("SELECT COUNT(*) FROM \"KORVA_PEC$ORDEM_COMPRA_GADO\"");
     const std::int64_t lotesDemo = m.inteiro("SELECT COUNT(*) FROM \"KORVA_PEC$LOTE_ABATE\"");

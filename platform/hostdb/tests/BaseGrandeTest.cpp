@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "db/Error.h"
 #include "db/Users.h"
 #include "hostdb/BaseGrande.h"
 #include "hostdb/HostDatabase.h"
@@ -50,6 +51,8 @@ TEST(BaseGrande, CopiesKeepTheirRelationsAndTheBigOrderItsSize) {
                             grande)
                   .toInt(),
               t.pesagensOrdemGrande);
+    // The number columns' checks, dropped for the copies, are back.
+    EXPECT_THROW(c->execute("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET QUANTIDADE = 99999999999"), db::DbError);
     // A new order's key comes after every copied one.
     const long long maior = um("SELECT MAX(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO");
     EXPECT_GT(um("SELECT KORVA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL FROM DUAL"), maior);
