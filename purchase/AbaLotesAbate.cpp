@@ -21,6 +21,7 @@
 #include "purchase/AbasDetalhe.h"
 #include "purchase/Ganchos.h"
 #include "purchase/LotesAbateOrdem.h"
+#include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraAlteraEscalaAbate.h"
@@ -190,6 +191,7 @@ public:
                     })();
                 });
         pagina->installEventFilter(this);
+        janela.Lotes = this;
         abre();
     }
 
@@ -246,7 +248,22 @@ private:
             cxGrid2->horizontalHeader()->moveSection(cxGrid2->horizontalHeader()->visualIndex(c), posicao++);
         }
         cxGrid2->resizeColumnsToContents();
+        programaBonus();
         botoes();
+    }
+
+    // Without the company's bonus programme the lots show no European-Union flag, no bonus values and a
+    // wider species column, and the gross value reads as the total.
+    void programaBonus() {
+        const VisibilidadeDetalhe& v = janela_.Visibilidade;
+        if (const int c = modelo_->columnOf("HABILITADO_UE"); c >= 0) cxGrid2->setColumnHidden(c, !v.bonus);
+        if (const int c = modelo_->columnOf("ESPECIE"); c >= 0) cxGrid2->setColumnWidth(c, v.bonus ? 54 : 154);
+        for (const char* nome :
+             {"Panel3", "Label21", "Label24", "Label28", "Label29", "DBText21", "DBText22", "DBText16", "DBText17"})
+            if (auto* w = pagina_->findChild<QWidget*>(nome)) w->setVisible(v.bonus);
+        for (const char* nome : {"Label26", "DBText19"})
+            if (auto* w = pagina_->findChild<QWidget*>(nome)) w->setVisible(v.bonus || v.inss);
+        if (auto* l = pagina_->findChild<QLabel*>("Label75")) l->setText(v.rotuloValorTotal);
     }
 
     void botoes() {

@@ -62,7 +62,7 @@ struct VisibilidadeDetalhe {
     bool precoContratual = false, pesoVivoLote = false;
     bool compraTransferencia = false, mercadoFuturo = false, comprador = false, validade = false;
     bool despesaAcessoria = false, etiquetaCouro = false, bonus = false, inss = false, funrural = false;
-    QString rotuloValorTotal, rotuloDescontoLivre;
+    QString rotuloValorTotal = QStringLiteral("Valor Total"), rotuloDescontoLivre;
 };
 VisibilidadeDetalhe VisibilidadeDeAbertura(const ParametrosAbertura& p);
 

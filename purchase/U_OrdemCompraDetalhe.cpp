@@ -31,6 +31,7 @@
 #include "purchase/RegrasDetalhe.h"
 #include "purchase/SessaoOrdemCompra.h"
 #include "purchase/TransicoesOrdemCompra.h"
+#include "purchase/U_OrdemCompraAlteraEscalaAbate.h"
 #include "shared/RotinasBanco.h"
 #include "ui/UiService.h"
 #include "widgets/Controls.h"
@@ -669,15 +670,13 @@ void TF_OrdemCompraDetalhe::FormShow() {
     DBCheckDesconsideraDespesaAcessoria->setVisible(v.despesaAcessoria);
     DBCheckBox5->setVisible(v.bonus);
     DBCheckBoxEtiquetaCouro->setVisible(v.etiquetaCouro);
-    // The lot totals' labels, where the lots' subject made them.
-    if (auto* l = findChild<QLabel*>("Label75")) l->setText(v.rotuloValorTotal);
-    for (const char* nome : {"Label26", "DBText19"})
-        if (auto* w = findChild<QWidget*>(nome)) w->setVisible(v.bonus || v.inss);
+    Visibilidade = v;
     if (cxDBRadioGroupFrete->isEnabled()) RegraFrete();
     Cabecalho.RegraResponsavelAbate(false);
     PNL_ResponsavelAbate->setVisible(Cabecalho.painelResponsavelVisivel);
 
     AtivaBotoes();
+    if (Lotes) Lotes->ReabreLotes();
     // The status text the window shows.
     const QString s = t.FieldByName("Situação").Value().toQString();
     static const std::map<QString, const char*> textos{

@@ -10,6 +10,7 @@
 #include "forms/C_DetailGrid5.h"
 #include "purchase/CabecalhoOrdemCompra.h"
 #include "purchase/Ganchos.h"
+#include "purchase/RegrasDetalhe.h"
 
 class QTabWidget;
 class QToolButton;
@@ -27,6 +28,7 @@ class Panel;
 
 namespace korva::purchase {
 
+class LotesDetalhe;
 class SessaoOrdemCompra;
 class TransicoesOrdemCompra;
 
@@ -46,6 +48,11 @@ public:
     bool forma_pagamento = false;
     double v_aliquota_funrural = 0;
     QString GuardaEntradaUF, GuardaSaidaUF;
+    // What the company's parameters show, read when the window is shown (the lots tab applies the bonus
+    // programme's part).
+    VisibilidadeDetalhe Visibilidade;
+    // The lots tab, when the window has one.
+    LotesDetalhe* Lotes = nullptr;
 
     // Header.
     korva::widgets::Panel* Panel25;

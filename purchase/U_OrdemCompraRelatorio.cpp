@@ -12,6 +12,8 @@
 #include "format/DisplayFormat.h"
 #include "frame/Excecoes.h"
 #include "mail/Senha.h"
+#include "planner/DatasetPeriodSource.h"
+#include "planner/Planner.h"
 #include "purchase/U_OrdemCompra.h"
 #include "report/DatasetRowSource.h"
 #include "report/Render.h"
@@ -536,6 +538,12 @@ double ordemDoRegistro(TF_OrdemCompra& registro) {
 
 void B_PrintClick(TF_OrdemCompra& registro) {
     if (!registro.MainTable->Active() || registro.MainTable->IsEmpty()) return;
+    // The order printed is the card the user picked on the calendar, never a row out of sight.
+    const QVariant escolhida = registro.DBPlanner2->selectedKey();
+    if (!escolhida.isValid() || !registro.DBPeriodSource1->selectKey(escolhida)) {
+        korva::ui::info(QStringLiteral("Selecione no calendário a ordem de compra a imprimir."));
+        return;
+    }
     RelatorioOrdemCompra relatorio;
     relatorio.Abre(ordemDoRegistro(registro));
     korva::frame::TF_Preview preview(&registro);

@@ -56,9 +56,16 @@ int Planner::visibleColumnCount() const { return std::max(1, (viewport()->width(
 
 void Planner::setItems(QVector<PlannerItem> items) {
     items_ = std::move(items);
+    if (const int i = indexOfKey(selected_); i < 0 || columnOf(items_[i].date) < 0) selected_ = QVariant();
     pressed_ = -1;
     dragging_ = false;
     updateScrollBars();
+    viewport()->update();
+}
+
+void Planner::setSelectedKey(const QVariant& key) {
+    const int i = indexOfKey(key);
+    selected_ = i >= 0 && columnOf(items_[i].date) >= 0 ? key : QVariant();
     viewport()->update();
 }
 
@@ -165,6 +172,13 @@ void Planner::paintEvent(QPaintEvent*) {
         p.setPen(QColor(0x90, 0x98, 0xA8));
         p.setBrush(i == pressed_ && dragging_ ? QColor(0xE8, 0xEE, 0xFF) : it.background);
         p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (selected_.isValid() && it.key == selected_) {
+            p.save();
+            p.setPen(QPen(QColor(0x0A, 0x24, 0x6A), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(1, 1, -2, -2));
+            p.restore();
+        }
         QTextDocument doc;
         doc.setDefaultStyleSheet(QStringLiteral("p { margin: 0; }"));
         doc.setDocumentMargin(3);
@@ -194,7 +208,10 @@ void Planner::mousePressEvent(QMouseEvent* e) {
     pressed_ = itemAt(e->position().toPoint());
     pressPos_ = e->position().toPoint();
     dragging_ = false;
-    if (pressed_ >= 0) emit itemClicked(items_[pressed_].key);
+    if (pressed_ >= 0) {
+        setSelectedKey(items_[pressed_].key);
+        emit itemClicked(items_[pressed_].key);
+    }
 }
 
 void Planner::mouseMoveEvent(QMouseEvent* e) {

@@ -46,6 +46,10 @@ public:
     void setItems(QVector<PlannerItem> items);
     const QVector<PlannerItem>& items() const { return items_; }
     int indexOfKey(const QVariant& key) const;
+    // The item the user last clicked (the calendar cursor), drawn framed; invalid when none, or when
+    // that item is gone or out of the period after new items.
+    QVariant selectedKey() const { return selected_; }
+    void setSelectedKey(const QVariant& key);
 
     // Viewport geometry: an item's rectangle (empty when out of view), the
     // item and the day under a point (-1 / null date when none).
@@ -93,6 +97,7 @@ private:
     QDate start_, end_, today_;
     int first_ = 0;
     QVector<PlannerItem> items_;
+    QVariant selected_;
     int columnWidth_ = 170;
     int rowHeight_ = 112;
     int headerHeight_ = 40;

@@ -277,8 +277,11 @@ private:
     PainelPrecosLote* painel_;
 };
 
-QLabel* valorResumo(QGridLayout* g, QWidget* pai, int linha, int coluna, const QString& titulo, const char* nome) {
-    g->addWidget(new QLabel(titulo, pai), linha, coluna * 2);
+QLabel* valorResumo(QGridLayout* g, QWidget* pai, int linha, int coluna, const QString& titulo, const char* nomeTitulo,
+                    const char* nome) {
+    auto* t = new QLabel(titulo, pai);
+    t->setObjectName(nomeTitulo);
+    g->addWidget(t, linha, coluna * 2);
     auto* l = new QLabel(pai);
     l->setObjectName(nome);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -386,17 +389,24 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
     lblRodape->setObjectName("cxGrid1Rodape");
     lblRodape->setAlignment(Qt::AlignRight);
 
+    // The gross value, heads and discount; the bonus programme's values in Panel3 (the lots tab shows or
+    // hides them and names the gross value by the company's parameters).
     auto* resumo = new QWidget(this);
     resumo->setObjectName("pnlTotalLAPreco");
     auto* g = new QGridLayout(resumo);
     g->setContentsMargins(0, 0, 0, 0);
-    lblValorBruto = valorResumo(g, resumo, 0, 0, QStringLiteral("Valor Bruto"), "lblValorBruto");
-    lblCabecas = valorResumo(g, resumo, 0, 1, QStringLiteral("Cabeças"), "lblCabecas");
-    lblDesconto = valorResumo(g, resumo, 0, 2, QStringLiteral("Desconto"), "lblDesconto");
-    lblValorLiquido = valorResumo(g, resumo, 0, 3, QStringLiteral("Valor Líquido"), "lblValorLiquido");
-    lblBonusFidelidade = valorResumo(g, resumo, 1, 0, QStringLiteral("Bônus Fidelidade"), "lblBonusFidelidade");
-    lblBonusUe = valorResumo(g, resumo, 1, 1, QStringLiteral("Bônus U.E."), "lblBonusUe");
-    lblBonusQualidade = valorResumo(g, resumo, 1, 2, QStringLiteral("Bônus Qualidade"), "lblBonusQualidade");
+    lblValorBruto = valorResumo(g, resumo, 0, 0, QStringLiteral("Valor Bruto"), "Label75", "lblValorBruto");
+    lblCabecas = valorResumo(g, resumo, 0, 1, QStringLiteral("Cabeças"), "lblTituloCabecas", "lblCabecas");
+    lblDesconto = valorResumo(g, resumo, 0, 2, QStringLiteral("Desconto"), "Label26", "DBText19");
+    g->setColumnStretch(6, 1);
+    auto* Panel3 = new QWidget(this);
+    Panel3->setObjectName("Panel3");
+    auto* gb = new QGridLayout(Panel3);
+    gb->setContentsMargins(0, 0, 0, 0);
+    lblBonusFidelidade = valorResumo(gb, Panel3, 0, 0, QStringLiteral("Bônus Fidelidade"), "Label21", "DBText21");
+    lblBonusUe = valorResumo(gb, Panel3, 0, 1, QStringLiteral("Bônus U.E."), "Label24", "DBText22");
+    lblBonusQualidade = valorResumo(gb, Panel3, 0, 2, QStringLiteral("Bônus Qualidade"), "Label28", "DBText16");
+    lblValorLiquido = valorResumo(gb, Panel3, 0, 3, QStringLiteral("Valor Líquido"), "Label29", "DBText17");
 
     layout->addWidget(titulo);
     layout->addWidget(Panel1);
@@ -404,6 +414,7 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
     layout->addWidget(cxGrid1, 1);
     layout->addWidget(lblRodape);
     layout->addWidget(resumo);
+    layout->addWidget(Panel3);
 
     // The hidden item of the window's pop-up menu; its shortcut is the company's (PARAMETROS.FUNCAO).
     Visualizar1 = new QAction(QStringLiteral("Visualizar Tudo"), &janela);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "mail/Senha.h"
 #include "mail/Smtp.h"
 #include "mail/tests/ServidorSmtpFalso.h"
+#include "planner/Planner.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraRelatorio.h"
 #include "purchase/tests/OrdemCompraTeste.h"
@@ -360,15 +362,31 @@ TEST_F(RelatorioOC, RegisterButtonsAskFirstAndPreview) {
     ASSERT_EQ(ui.mails.size(), 1u);
     EXPECT_EQ(ui.mails[0].attachmentNames, QStringList{"ORDEM_COMPRA.PDF"});
 
+    // No card picked on the calendar: the current row may be any order, so nothing prints.
+    auto* B_Print = janela->findChild<QToolButton*>("B_Print");
+    B_Print->click();
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Selecione no calendário a ordem de compra a imprimir."));
+
+    // The card clicked is printed, even after the row moved elsewhere.
+    auto* planner = janela->DBPlanner2;
+    const QRect cartao = planner->itemRect(planner->indexOfKey(QVariant::fromValue<qlonglong>(pendente)));
+    ASSERT_FALSE(cartao.isEmpty());
+    QTest::mouseClick(planner->viewport(), Qt::LeftButton, {}, cartao.center());
+    janela->MainTable->First();
+    if (janela->MainTable->FieldByName("Número Ordem Compra").AsInteger() == pendente) janela->MainTable->Next();
+    ASSERT_NE(janela->MainTable->FieldByName("Número Ordem Compra").AsInteger(), pendente);
     bool previa = false;
+    qint64 impressa = 0;
     QTimer::singleShot(0, [&] {
         auto* p = QApplication::activeModalWidget();
         ASSERT_TRUE(p);
         previa = p->objectName().contains("Preview") || p->inherits("korva::frame::TF_Preview");
+        impressa = janela->MainTable->FieldByName("Número Ordem Compra").AsInteger();
         p->close();
     });
-    janela->findChild<QToolButton*>("B_Print")->click();
+    B_Print->click();
     EXPECT_TRUE(previa);
+    EXPECT_EQ(impressa, pendente);
 }
 
 }  // namespace

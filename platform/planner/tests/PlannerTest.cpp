@@ -80,6 +80,27 @@ TEST_F(PlannerFixture, DragReportsKeyAndTargetDayDoubleClickReportsKey) {
     EXPECT_EQ(dbl.count(), 1) << "empty cell";
 }
 
+// The calendar cursor: none at first, the clicked card, kept while its card stays in the period,
+// dropped when its card leaves it or is gone.
+TEST_F(PlannerFixture, ClickedCardIsTheSelectionUntilItLeavesThePeriod) {
+    EXPECT_FALSE(planner.selectedKey().isValid());
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, planner.itemRect(1).center());
+    EXPECT_EQ(planner.selectedKey().toLongLong(), 43);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, QPoint(planner.itemRect(2).center().x(), 480));
+    EXPECT_EQ(planner.selectedKey().toLongLong(), 43) << "an empty cell keeps the card";
+    planner.setItems({{43, QDate(2026, 12, 18), 0, "O.C: Nº 43", Qt::blue}});
+    EXPECT_EQ(planner.selectedKey().toLongLong(), 43);
+    planner.setItems({{43, QDate(2027, 2, 1), 0, "O.C: Nº 43", Qt::blue}});
+    EXPECT_FALSE(planner.selectedKey().isValid()) << "out of the period";
+    planner.setSelectedKey(QVariant::fromValue<qlonglong>(43));
+    EXPECT_FALSE(planner.selectedKey().isValid());
+    planner.setItems({{44, QDate(2026, 12, 19), 0, "O.C: Nº 44", Qt::black}});
+    planner.setSelectedKey(44);
+    EXPECT_EQ(planner.selectedKey().toInt(), 44);
+    planner.setItems({});
+    EXPECT_FALSE(planner.selectedKey().isValid());
+}
+
 TEST(DatasetPeriodSource, ItemsFollowTheDatasetAndActionsSelectTheRow) {
     QTemporaryDir dir;
     auto c = korva::db::Connection::openAsOwner(dir.filePath("p.db").toStdString());

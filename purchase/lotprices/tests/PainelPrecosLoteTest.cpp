@@ -645,5 +645,49 @@ TEST_F(PainelPrecosTeste, GeneratorShowsOnlyAfterTheBillingLoginOfAUserWhoMayIns
     InstalaFerramentasLote(nullptr);
 }
 
+// The company's bonus programme decides the lots' European-Union column, the species column's width,
+// the bonus totals and the gross value's caption; the discount shows with the programme or the INSS print.
+TEST_F(PainelPrecosTeste, TheBonusProgrammeShapesTheLotColumnsAndTotals) {
+    struct Caso {
+        int bonus, inss;
+        bool desconto;
+        const char* rotulo;
+    };
+    for (const Caso& k : {Caso{0, 0, false, "Valor Total"}, Caso{0, 1, true, "Valor Total"},
+                          Caso{1, 0, true, "Valor Bruto"}, Caso{1, 1, true, "Valor Bruto"}}) {
+        SCOPED_TRACE(testing::Message() << "bonus " << k.bonus << " inss " << k.inss);
+        db->execute("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = :B", {{"B", k.bonus}});
+        db->execute("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = :I", {{"I", k.inss}});
+        naJanela(static_cast<long long>(ordemRecebida()), [&](TF_OrdemCompraDetalhe* d) {
+            QWidget* aba = d->Aba("TabSheet4");
+            auto* grade = aba->findChild<korva::widgets::CxGrid*>("cxGrid2");
+            ASSERT_TRUE(grade);
+            auto* m = static_cast<db::DatasetModel*>(grade->model());
+            ASSERT_GT(m->rowCount(), 0);
+            EXPECT_EQ(grade->isColumnHidden(m->columnOf("HABILITADO_UE")), k.bonus != 1);
+            EXPECT_EQ(grade->columnWidth(m->columnOf("ESPECIE")), k.bonus == 1 ? 54 : 154);
+            for (const char* nome : {"Panel3", "Label21", "Label24", "Label28", "Label29", "DBText21", "DBText22",
+                                     "DBText16", "DBText17"}) {
+                auto* w = aba->findChild<QWidget*>(nome);
+                ASSERT_TRUE(w) << nome;
+                EXPECT_EQ(w->isHidden(), k.bonus != 1) << nome;
+            }
+            for (const char* nome : {"Label26", "DBText19"}) {
+                auto* w = aba->findChild<QWidget*>(nome);
+                ASSERT_TRUE(w) << nome;
+                EXPECT_EQ(w->isHidden(), !k.desconto) << nome;
+            }
+            auto* total = aba->findChild<QLabel*>("Label75");
+            ASSERT_TRUE(total);
+            EXPECT_EQ(total->text(), QString::fromUtf8(k.rotulo));
+            EXPECT_EQ(d->findChild<QWidget*>("DBCheckBox5")->isHidden(), k.bonus != 1);
+            // Shown again, the tab keeps the company's shape.
+            d->PageControl2->setCurrentWidget(d->Aba("TabSheet12"));
+            EXPECT_EQ(grade->isColumnHidden(m->columnOf("HABILITADO_UE")), k.bonus != 1);
+            EXPECT_EQ(grade->columnWidth(m->columnOf("ESPECIE")), k.bonus == 1 ? 54 : 154);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace korva::purchase::teste
