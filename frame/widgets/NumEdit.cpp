@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <stdexcept>
 
 #include "widgets/DataAware.h"  // ehSaidaDoControle
 
@@ -57,6 +59,42 @@ double TNumEdit::Value() const {
     double v = coletado.toDouble();
     if (coletado != QStringLiteral("0") && t.startsWith(u'-')) v = -v;
     return v == 0 ? 0.0 : v;  // "-0,00" is zero, not a negative zero shown with a sign
+}
+
+korva::Money TNumEdit::ValorExato() const {
+    const QString t = text();
+    if (!objectName().isEmpty() && t == objectName()) return {};
+    QString inteiros, decimais;
+    bool temSeparador = false;
+    for (QChar c : t) {
+        if (ehDigito(c)) {
+            (temSeparador ? decimais : inteiros) += c;
+        } else if (c == kSeparador && !temSeparador) {
+            temSeparador = true;
+        }
+    }
+    inteiros.remove(QRegularExpression(QStringLiteral("^0+")));
+    // A fifth decimal and beyond only decide the rounding of the fourth.
+    const bool arredondaAcima =
+        decimais.size() > korva::Money::kDecimals && decimais.at(korva::Money::kDecimals) >= u'5';
+    decimais.truncate(korva::Money::kDecimals);
+    QString numero = QStringLiteral("0");
+    numero += inteiros;
+    if (!decimais.isEmpty()) {
+        numero += u',';
+        numero += decimais;
+    }
+    const auto m = korva::Money::parse(numero.toStdString());
+    if (!m) throw std::overflow_error("Money overflow");
+    korva::Money v = arredondaAcima ? *m + korva::Money::fromRaw(1) : *m;
+    if (!v.isZero() && t.startsWith(u'-')) v = -v;
+    return v;
+}
+
+void TNumEdit::SetValorExato(korva::Money v) {
+    setText(QString::fromStdString(v.format(std::min(decimals_, korva::Money::kDecimals))));
+    if (hasFocus()) selectAll();
+    update();
 }
 
 QString TNumEdit::formataFixo(double v) const {

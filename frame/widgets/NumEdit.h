@@ -6,6 +6,7 @@
 // thousands dot), whatever the system locale.
 #include <functional>
 
+#include "core/Money.h"
 #include "widgets/Controls.h"
 
 namespace korva::widgets {
@@ -31,6 +32,10 @@ public:
     double Value() const;
     // The text becomes the value with Decimals decimals, no thousands separators.
     void SetValue(double v);
+    // The same value as an exact decimal (no binary fraction in a stored
+    // amount); digits beyond the fourth decimal round half away from zero.
+    korva::Money ValorExato() const;
+    void SetValorExato(korva::Money v);
 
     // Called (with the control) when it is left with a value out of range;
     // without it the control beeps. Either way the focus stays.

@@ -465,6 +465,9 @@ public:
             }
             return {};
         }
+        // A product or quotient is a number of its own: typing it by its first
+        // factor would read QTD * 1.5 over an integer column as an integer.
+        if (nextSig(s, primaryEnd(s, sig[0], e), e) < pe) return OracleType::number();
         const Node& n = s[sig[0]];
         if (n.group) {
             auto inner = sigIdx(n.kids, 0, n.kids.size());

@@ -40,6 +40,8 @@ double num(const Dataset& d, const char* campo) {
     const Value v = d.FieldByName(campo).Value();
     return v.isNull() ? 0 : v.toDouble();
 }
+Money dinheiro(const Value& v) { return v.isNull() ? Money() : v.toMoney(); }
+Money dinheiro(const Dataset& d, const char* campo) { return dinheiro(d.FieldByName(campo).Value()); }
 
 // A model that names its columns and shows only those listed.
 class ModeloTitulado : public db::DatasetModel {
@@ -79,8 +81,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
         QStyledItemDelegate::initStyleOption(o, i);
         const auto valor = [&](const char* campo) {
-            const Value v = d_->valueAt(i.row(), d_->FieldByName(campo).Index());
-            return v.isNull() ? 0.0 : v.toDouble();
+            return dinheiro(d_->valueAt(i.row(), d_->FieldByName(campo).Index()));
         };
         const bool acima = valor("VALOR_NEGOCIADO") > valor("VALOR_TABELA") + valor("VALOR_MARGEM_NEGOCIACAO");
         o->palette.setColor(QPalette::Text, acima ? QColor(Qt::red) : QColor(Qt::black));
@@ -304,8 +305,8 @@ public:
         Q_LoteAbateNegociacao->AddCalculatedNumber("RENDIMENTO", 15, 2);
         Q_LoteAbateNegociacao->AddCalculatedNumber("PESO_FAZENDA_LIQUIDO", 15, 4);
         Q_LoteAbateNegociacao->OnCalcFields = [this](Dataset& d) {
-            const double abate = num(d, "PESO_ABATE"), fazenda = num(d, "PESO_FAZENDA"),
-                         desconto = num(d, "DESCONTO_QUILOS");
+            const Money abate = dinheiro(d, "PESO_ABATE"), fazenda = dinheiro(d, "PESO_FAZENDA"),
+                        desconto = dinheiro(d, "DESCONTO_QUILOS");
             // While edited, and once posted until the list is read again, a row
             // shows what its post computed, not the query's rule.
             RendimentoLote r;
@@ -414,7 +415,7 @@ private:
             throw Abort();
         }
         gravados_[num(d, "ID_LOTE_ABATE")] =
-            RendimentoGravacao(num(d, "PESO_ABATE"), num(d, "PESO_FAZENDA"), num(d, "DESCONTO_QUILOS"));
+            RendimentoGravacao(dinheiro(d, "PESO_ABATE"), dinheiro(d, "PESO_FAZENDA"), dinheiro(d, "DESCONTO_QUILOS"));
     }
 
     std::map<double, RendimentoLote> gravados_;  // by lot, the figures of the posts since the list was read

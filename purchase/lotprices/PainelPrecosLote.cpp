@@ -131,13 +131,20 @@ double num(const Dataset& d, const char* campo) {
     const Value v = d.FieldByName(campo).Value();
     return v.isNull() ? 0 : v.toDouble();
 }
+Money dinheiro(const Value& v) { return v.isNull() ? Money() : v.toMoney(); }
+Money dinheiro(const Dataset& d, const char* campo) { return dinheiro(d.FieldByName(campo).Value()); }
+// The decimals a figure is rounded to before it is written: its column's.
+int casasDe(const Dataset& d, const char* campo) {
+    const int s = d.FieldByName(campo).Scale();
+    return s >= 0 && s < Money::kDecimals ? s : Money::kDecimals;
+}
 QString txt(const Dataset& d, const char* campo) { return QString::fromStdString(d.FieldByName(campo).AsString()); }
 std::optional<qint64> chave(const Dataset& d, const char* campo) {
     const Value v = d.FieldByName(campo).Value();
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toInt());
 }
 
-QString formata(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+QString formata(Money v) { return QString::fromStdString(v.format(2, true)); }
 
 }  // namespace
 
@@ -331,7 +338,7 @@ PainelPrecosLote::PainelPrecosLote(TF_OrdemCompraDetalhe& janela, QWidget* pai) 
     Q_LoteAbatePreco->SetCachedUpdates(true);
     Q_LoteAbatePreco->SQL().setText(SqlLoteAbatePreco());
     Q_LoteAbatePreco->UpdateObject().ModifySQL().setText(SqlAtualizaLoteAbatePreco());
-    for (const char* c : kCalculados) Q_LoteAbatePreco->AddCalculatedField(c, FieldType::Float);
+    for (const char* c : kCalculados) Q_LoteAbatePreco->AddCalculatedNumber(c, 15, 4);
     Q_LoteAbatePreco->OnCalcFields = [this](Dataset&) { calculaCampos(); };
     Q_LoteAbatePreco->BeforeOpen = [this](Dataset&) { totais_.reset(); };
     Q_LoteAbatePreco->BeforeInsert = [](Dataset&) { throw Abort(); };
@@ -592,8 +599,7 @@ void PainelPrecosLote::abreResumo() {
             if (!pl.isNull()) liquido += pl.toMoney();
             if (!pb.isNull()) bruto += pb.toMoney();
         }
-    lblRodape->setText(QStringLiteral("Peso Líq.(Kg): %1    Peso Bruto: %2")
-                           .arg(formata(liquido.toDouble()), formata(bruto.toDouble())));
+    lblRodape->setText(QStringLiteral("Peso Líq.(Kg): %1    Peso Bruto: %2").arg(formata(liquido), formata(bruto)));
     ResumoLote r;
     if (lote_) {
         db::Connection& c = *db::Connection::byName("Data_Base");
@@ -601,13 +607,13 @@ void PainelPrecosLote::abreResumo() {
             c.queryValue("SELECT NVL(HABILITADO_UE, 0) FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :L",
                          {{"L", static_cast<long long>(*lote_)}})
                 .toInt());
-        r = ResumoDoLote(c, *lote_, ordem_, parametros_, ue, janela_.v_aliquota_funrural);
+        r = ResumoDoLote(c, *lote_, ordem_, parametros_, ue, Money::fromDouble(janela_.v_aliquota_funrural));
     }
     lblValorBruto->setText(formata(r.totalGeral));
     lblCabecas->setText(formata(r.totalCabecas));
     lblDesconto->setText(formata(r.valorFunrural));
     lblValorLiquido->setText(formata(r.valorLiquido));
-    const auto bonus = [](double valor, double percentual) {
+    const auto bonus = [](Money valor, Money percentual) {
         return QStringLiteral("%1 (%2 %)").arg(formata(valor), formata(percentual));
     };
     lblBonusFidelidade->setText(bonus(r.bonusFidelidade, r.percentualFidelidade));
@@ -754,10 +760,7 @@ void PainelPrecosLote::calculaCampos() {
         const auto coluna = [&d](const char* campo) { return d.FieldByName(campo).Index(); };
         const int esp = coluna("ID_ESPECIE_GADO"), qt = coluna("QUANTIDADE"), pl = coluna("PESO_LIQUIDO"),
                   vu = coluna("VALOR_UNITARIO"), fr = coluna("VALOR_DESCONTO_FUNRURAL");
-        const auto valor = [&d](int r, int c) {
-            const Value v = d.valueAt(r, c);
-            return v.isNull() ? 0.0 : v.toDouble();
-        };
+        const auto valor = [&d](int r, int c) { return dinheiro(d.valueAt(r, c)); };
         for (int r = 0; r < d.rowCount(); ++r)
             linhas.push_back({d.valueAt(r, esp).isNull() ? 0 : d.valueAt(r, esp).toInt(), valor(r, qt), valor(r, pl),
                               valor(r, vu), valor(r, fr)});
@@ -768,19 +771,19 @@ void PainelPrecosLote::calculaCampos() {
         }
         totais_ = CalculaTotaisLista(linhas, arroba, deducoes);
     }
-    const double pesoLiquido = num(d, "PESO_LIQUIDO"), unitario = num(d, "VALOR_UNITARIO");
-    const double total =
+    const Money pesoLiquido = dinheiro(d, "PESO_LIQUIDO"), unitario = dinheiro(d, "VALOR_UNITARIO");
+    const Money total =
         editando_ ? TotalJanela(pesoLiquido, unitario, arroba) : TotalConsulta(pesoLiquido, unitario, arroba);
-    const double base = ValorBase(ordem_.base);
-    PrecoLinha p{num(d, "VALOR_UNITARIO_ORIGINAL"),
-                 num(d, "VALOR_BONUS_DESCONTO"),
+    const Money base = ValorBase(ordem_.base);
+    PrecoLinha p{dinheiro(d, "VALOR_UNITARIO_ORIGINAL"),
+                 dinheiro(d, "VALOR_BONUS_DESCONTO"),
                  txt(d, "TIPO_VALOR"),
-                 num(d, "ACRESCIMO_HABILITACAO"),
+                 dinheiro(d, "ACRESCIMO_HABILITACAO"),
                  txt(d, "TP_ACRESCIMO_HABILITACAO"),
-                 num(d, "DESCONTO"),
-                 num(d, "VALOR_BONUS"),
+                 dinheiro(d, "DESCONTO"),
+                 dinheiro(d, "VALOR_BONUS"),
                  txt(d, "TIPO_BONUS")};
-    const double negociado = ValorNegociado(p, ordem_.idContratoMp, base);
+    const Money negociado = ValorNegociado(p, ordem_.idContratoMp, base);
     d.FieldByName("TOTAL").SetValue(total);
     d.FieldByName("VALOR_BASE").SetValue(base);
     d.FieldByName("VALOR_NEGOCIADO").SetValue(negociado);
@@ -800,8 +803,8 @@ void PainelPrecosLote::atualizaPesoLiquido() {
     if (!lote_ || (d.State() != db::DatasetState::Edit && d.State() != db::DatasetState::Insert)) return;
     if (ordem_.pesoMorto != 1) {
         d.FieldByName("PESO_LIQUIDO")
-            .SetValue(PesoLiquidoVivo(num(d, "PESO"), num(d, "DESCONTO EFETUADO"), num(d, "DESCONTO"),
-                                      num(d, "DESCONTO_PESO")));
+            .SetValue(PesoLiquidoVivo(dinheiro(d, "PESO"), dinheiro(d, "DESCONTO EFETUADO"), dinheiro(d, "DESCONTO"),
+                                      dinheiro(d, "DESCONTO_PESO"), casasDe(d, "PESO_LIQUIDO")));
         return;
     }
     const ChaveLinhaPreco k{*lote_, chave(d, "ID_CLASSIFICACAO_PESAGEM"), chave(d, "ID_TIPIFICACAO_GADO"),
@@ -809,18 +812,19 @@ void PainelPrecosLote::atualizaPesoLiquido() {
     const auto balanca =
         PesoBalancaCarcacas(*db::Connection::byName("Data_Base"), k, static_cast<qint64>(num(d, "QUANTIDADE_ACERTO")));
     const bool emEdicao = d.State() == db::DatasetState::Edit || d.State() == db::DatasetState::Insert;
-    if (const auto liquido =
-            PesoLiquidoCarcaca(balanca, emEdicao, num(d, "DESCONTO EFETUADO"), num(d, "DESCONTO_PESO")))
+    if (const auto liquido = PesoLiquidoCarcaca(balanca, emEdicao, dinheiro(d, "DESCONTO EFETUADO"),
+                                                dinheiro(d, "DESCONTO_PESO"), casasDe(d, "PESO_LIQUIDO")))
         d.FieldByName("PESO_LIQUIDO").SetValue(*liquido);
 }
 
 void PainelPrecosLote::atualizaFunrural() {
     Dataset& d = *Q_LoteAbatePreco;
     if (parametros_.digitaFunruralOrdemCompra != 1 || ordem_.funruralLivre != 0) return;
-    const double total = TotalJanela(num(d, "PESO_LIQUIDO"), num(d, "VALOR_UNITARIO"), parametros_.porArroba);
+    const Money total = TotalJanela(dinheiro(d, "PESO_LIQUIDO"), dinheiro(d, "VALOR_UNITARIO"), parametros_.porArroba);
     d.FieldByName("VALOR_DESCONTO_FUNRURAL")
-        .SetValue(FunruralLinha(total, janela_.v_aliquota_funrural, parametros_.digitaFunruralOrdemCompra,
-                                ordem_.funruralLivre, num(d, "VALOR_DESCONTO_FUNRURAL")));
+        .SetValue(FunruralLinha(total, Money::fromDouble(janela_.v_aliquota_funrural),
+                                parametros_.digitaFunruralOrdemCompra, ordem_.funruralLivre,
+                                dinheiro(d, "VALOR_DESCONTO_FUNRURAL"), casasDe(d, "VALOR_DESCONTO_FUNRURAL")));
 }
 
 void PainelPrecosLote::ligaValidacoes() {
@@ -876,8 +880,9 @@ void PainelPrecosLote::antesDeGravar() {
     if (ordem_.pesoMorto == 0 && txt(d, "TIPO_PESO") == QLatin1String("Vivo") &&
         !d.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull())
         d.FieldByName("PESO_LIQUIDO")
-            .SetValue(PesoLiquidoGravacao(num(d, "PESO"), num(d, "DESCONTO EFETUADO"),
-                                          num(d, "PERCENTUAL_APROVEITAMENTO"), num(d, "DESCONTO_PESO")));
+            .SetValue(PesoLiquidoGravacao(dinheiro(d, "PESO"), dinheiro(d, "DESCONTO EFETUADO"),
+                                          dinheiro(d, "PERCENTUAL_APROVEITAMENTO"), dinheiro(d, "DESCONTO_PESO"),
+                                          casasDe(d, "PESO_LIQUIDO")));
     gravados_ = TotalLoteAbatePreco(c, *lote_, ordem_.pesoMorto);
     if (!d.Modified() || parametros_.validarCotaOc == 2) return;
     const auto mudou = [&d](const char* campo) {
@@ -897,7 +902,7 @@ void PainelPrecosLote::antesDeGravar() {
                  {"ID_ESPECIE_GADO", s.isNull() ? Value() : Value(static_cast<long long>(s.toInt()))}});
             if (v.next()) {
                 d.FieldByName("VALOR_UNITARIO_ORIGINAL").SetValue(v.value(0));
-                if (notaMudou && num(d, "VALOR_UNITARIO") == 0)
+                if (notaMudou && dinheiro(d, "VALOR_UNITARIO").isZero())
                     d.FieldByName("VALOR_UNITARIO").SetValue(num(d, "UNITARIO_CALCULADO"));
             }
         }
@@ -906,7 +911,7 @@ void PainelPrecosLote::antesDeGravar() {
         !c.queryValue("SELECT PRECO_LIBERADO FROM KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO WHERE ID_LOTE_ABATE_PRECO = :P",
                       {{"P", d.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
              .isNull();
-    if (ExigeLiberacaoPreco(parametros_, num(d, "UNITARIO_CALCULADO"), num(d, "VALOR_UNITARIO"), liberado))
+    if (ExigeLiberacaoPreco(parametros_, dinheiro(d, "UNITARIO_CALCULADO"), dinheiro(d, "VALOR_UNITARIO"), liberado))
         c.execute(
             "BEGIN\r\n  UPDATE /*PRG# 3362*/ KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO WHERE "
             "ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO;\r\nEND;",
@@ -920,7 +925,7 @@ void PainelPrecosLote::antesDeGravar() {
     }
     const Field& unitario = d.FieldByName("VALOR_UNITARIO");
     const Value antes = unitario.OldValue();
-    if (ExigeJustificativa(ordem_, parametros_, antes.isNull() ? 0 : antes.toDouble(), num(d, "VALOR_UNITARIO"))) {
+    if (ExigeJustificativa(ordem_, parametros_, dinheiro(antes), dinheiro(d, "VALOR_UNITARIO"))) {
         TF_OrdemCompraDetalheJustificativa justificativa(d.FieldByName("ID_LOTE_ABATE_PRECO").AsInteger(), &janela_);
         if (justificativa.exec() != QDialog::Accepted) {
             ui::error(QStringLiteral("Para alterar o Valor unitário, é necessário informar a Justificativa! "));

@@ -2,171 +2,231 @@
 
 #include <stdexcept>
 
-#include "core/DecimalRounding.h"
 #include "purchase/BaseContrato.h"
 
 namespace korva::purchase {
-
-double ArredondaValor(int digitos, double valor) { return korva::roundHalfEven(valor, digitos); }
-double ArredondaBanco(double valor, int digitos) { return korva::roundHalfAway(valor, digitos); }
-
-double PesoLiquidoVivo(double peso, double descontoEfetuado, double descontoTipificacao, double descontoPeso) {
-    const double d = descontoEfetuado > 0 ? descontoEfetuado : descontoTipificacao > 0 ? descontoTipificacao : 0;
-    return peso - peso * d / 100 - descontoPeso;
-}
-
-std::optional<double> PesoLiquidoCarcaca(std::optional<double> pesoBalanca, bool emEdicao, double descontoEfetuado,
-                                         double descontoPeso) {
-    if (!pesoBalanca || !emEdicao) return std::nullopt;
-    const double w = *pesoBalanca;
-    const double liquido = descontoEfetuado == 0 ? w : w - w * descontoEfetuado / 100;
-    return liquido - descontoPeso;
-}
-
-double PesoLiquidoGravacao(double peso, double descontoEfetuado, double percentualAproveitamento, double descontoPeso) {
-    return (peso - descontoEfetuado * peso / 100) * percentualAproveitamento / 100 - descontoPeso;
-}
-
-double ProdutoLinha(double pesoLiquido, double valorUnitario, bool porArroba) {
-    const double t = pesoLiquido * valorUnitario;
-    return porArroba ? t / 15 : t;
-}
-
-double TotalJanela(double pesoLiquido, double valorUnitario, bool porArroba) {
-    return ArredondaValor(2, ProdutoLinha(pesoLiquido, valorUnitario, porArroba));
-}
-
-double TotalConsulta(double pesoLiquido, double valorUnitario, bool porArroba) {
-    return ArredondaBanco(ProdutoLinha(pesoLiquido, valorUnitario, porArroba), 4);
-}
-
-double FunruralLinha(double total, double aliquotaFunrural, int digitaFunruralOrdemCompra, int funruralLivre,
-                     double funruralAtual) {
-    const double taxa = aliquotaFunrural > 0 ? aliquotaFunrural / 100 : 0.023;
-    if (digitaFunruralOrdemCompra == 1 && funruralLivre == 0) return total * taxa;
-    return funruralAtual;
-}
-
-double ValorBase(const BaseContrato& b) {
-    return korva::purchase::ValorBaseContrato(korva::Money::fromDouble(b.valorBaseMacho),
-                                              korva::Money::fromDouble(b.percentualAcrescimoFunrural),
-                                              korva::Money::fromDouble(b.ajusteMachoPrazo), b.tipoAjusteMachoPrazo)
-        .toDouble();
-}
-
-namespace {
-
-double valorOuPercentual(double quantia, const QString& tipo, double base) {
-    return tipo == QLatin1String("V") ? quantia : quantia * base / 100;
-}
-
-}  // namespace
-
-double ValorNegociado(const PrecoLinha& p, qint64 idContratoMp, double valorBase) {
-    if (idContratoMp <= 0) return p.valorUnitarioOriginal;
-    return ArredondaBanco(valorBase + valorOuPercentual(p.valorBonusDesconto, p.tipoValor, valorBase) +
-                              valorOuPercentual(p.acrescimoHabilitacao, p.tpAcrescimoHabilitacao, valorBase),
-                          2);
-}
-
-double UnitarioCalculado(double negociado, double descontoTipificacao, double valorBonus, const QString& tipoBonus,
-                         Arredondamento regra) {
-    auto arredonda = [regra](double v) {
-        return regra == Arredondamento::Janela ? ArredondaValor(2, v) : ArredondaBanco(v, 2);
-    };
-    return negociado - arredonda(negociado * descontoTipificacao / 100) +
-           arredonda(valorOuPercentual(valorBonus, tipoBonus, negociado));
-}
-
-double TotaisLista::percentualEspecie(qint64 especie) const {
-    if (somaTotais == 0) return 0;
-    const auto it = totalPorEspecie.find(especie);
-    return ArredondaBanco((it == totalPorEspecie.end() ? 0 : it->second) * 100 / somaTotais, 2);
-}
-
-double TotaisLista::percentualTotal(double total) const {
-    return somaTotais == 0 ? 0 : ArredondaBanco(total * 100 / somaTotais, 2);
-}
-
-TotaisLista CalculaTotaisLista(const std::vector<LinhaLista>& linhas, bool porArroba, const DeducoesLista& d) {
-    TotaisLista t;
-    double produtos = 0, funrural = 0;
-    for (const auto& l : linhas) {
-        const double total = TotalConsulta(l.pesoLiquido, l.valorUnitario, porArroba);
-        t.quantidadeTotal += l.quantidade;
-        t.somaTotais += total;
-        t.totalPorEspecie[l.especie] += total;
-        produtos += ProdutoLinha(l.pesoLiquido, l.valorUnitario, porArroba);
-        funrural += l.valorDescontoFunrural;
-    }
-    t.totalGeral = ArredondaBanco(produtos, 2);
-    t.valorFunrural = d.funruralAcertos == 0 ? funrural : d.funruralAcertos;
-    t.valorTotalGeral = t.totalGeral - d.despesas - d.adiantamento - t.valorFunrural - d.irrf - d.csll;
-    return t;
-}
 
 namespace {
 
 using i128 = __int128;
 
-// An exact product of fixed-point factors divided by `divisor`, rounded once
-// to `casas` decimals half away from zero (what the database's ROUND gives).
-korva::Money produtoExato(i128 produto, int fatores, std::int64_t divisor, int casas) {
-    i128 d = divisor;
-    for (int i = 1; i < fatores; ++i) d *= korva::Money::kScale;
-    std::int64_t passo = 1;
-    for (int i = casas; i < korva::Money::kDecimals; ++i) passo *= 10;
-    d *= passo;
-    const bool negativo = produto < 0;
-    const i128 n = negativo ? -produto : produto;
-    i128 q = (2 * n + d) / (2 * d);
-    if (negativo) q = -q;
-    q *= passo;
-    if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Money overflow");
-    return korva::Money::fromRaw(static_cast<std::int64_t>(q));
+i128 multiplica(i128 a, i128 b) {
+    i128 r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("Money overflow");
+    return r;
+}
+i128 soma(i128 a, i128 b) {
+    i128 r = 0;
+    if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Money overflow");
+    return r;
+}
+i128 mdc(i128 a, i128 b) {
+    if (a < 0) a = -a;
+    while (b != 0) {
+        const i128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+i128 potencia10(int n) {
+    i128 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
 }
 
-korva::Money exato(double v) { return korva::Money::fromDouble(v); }
+// An exact fraction of decimals: products, quotients and sums lose nothing
+// until the one rounding the rule asks for.
+struct Exato {
+    i128 num = 0;
+    i128 den = 1;  // > 0
+
+    Exato() = default;
+    Exato(Money m) : num(m.raw()), den(Money::kScale) { reduz(); }  // NOLINT: a decimal is a fraction
+    static Exato inteiro(std::int64_t n) {
+        Exato e;
+        e.num = n;
+        return e;
+    }
+    void reduz() {
+        const i128 g = mdc(num, den);
+        if (g > 1) {
+            num /= g;
+            den /= g;
+        }
+    }
+    bool zero() const { return num == 0; }
+    friend Exato operator*(Exato a, Exato b) {
+        // Cross-reduced first, so the terms stay small.
+        const i128 g1 = mdc(a.num, b.den), g2 = mdc(b.num, a.den);
+        if (g1 > 1) a.num /= g1, b.den /= g1;
+        if (g2 > 1) b.num /= g2, a.den /= g2;
+        Exato r;
+        r.num = multiplica(a.num, b.num);
+        r.den = multiplica(a.den, b.den);
+        return r;
+    }
+    friend Exato operator/(Exato a, Exato b) {
+        if (b.num == 0) throw std::domain_error("division by zero");
+        Exato inv;
+        inv.num = b.num < 0 ? -b.den : b.den;
+        inv.den = b.num < 0 ? -b.num : b.num;
+        return a * inv;
+    }
+    friend Exato operator+(Exato a, Exato b) {
+        const i128 g = mdc(a.den, b.den);
+        Exato r;
+        r.num = soma(multiplica(a.num, b.den / g), multiplica(b.num, a.den / g));
+        r.den = multiplica(a.den / g, b.den);
+        r.reduz();
+        return r;
+    }
+    friend Exato operator-(Exato a, Exato b) {
+        b.num = -b.num;
+        return a + b;
+    }
+    // Rounded to `casas` decimals (0..4): a tie to the even neighbour or away from zero.
+    Money arredonda(int casas, bool par) const {
+        i128 n = multiplica(num, potencia10(casas));
+        const bool negativo = n < 0;
+        if (negativo) n = -n;
+        i128 q = n / den;
+        const i128 dobro = 2 * (n % den);
+        if (dobro > den || (dobro == den && (!par || q % 2 == 1))) ++q;
+        if (negativo) q = -q;
+        q = multiplica(q, potencia10(Money::kDecimals - casas));
+        if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Money overflow");
+        return Money::fromRaw(static_cast<std::int64_t>(q));
+    }
+    Money janela(int casas) const { return arredonda(casas, true); }  // the window's ArredondaValor
+    Money banco(int casas) const { return arredonda(casas, false); }  // the database's ROUND
+};
+
+const Exato kCem = Exato::inteiro(100);
+
+// Net weight times unit price, per arroba of 15 kg when the unit is "@".
+Exato produtoLinha(Money pesoLiquido, Money valorUnitario, bool porArroba) {
+    const Exato t = Exato(pesoLiquido) * Exato(valorUnitario);
+    return porArroba ? t / Exato::inteiro(15) : t;
+}
+
+Exato valorOuPercentual(Money quantia, const QString& tipo, Money base) {
+    return tipo == QLatin1String("V") ? Exato(quantia) : Exato(quantia) * Exato(base) / kCem;
+}
 
 }  // namespace
 
-// The summary in exact decimals: the species totals are rounded once, from
-// the exact sum of their rows; the funrural is rounded per row, then summed.
+Money PesoLiquidoVivo(Money peso, Money descontoEfetuado, Money descontoTipificacao, Money descontoPeso, int casas) {
+    const Money d = descontoEfetuado > Money()      ? descontoEfetuado
+                    : descontoTipificacao > Money() ? descontoTipificacao
+                                                    : Money();
+    return (Exato(peso) - Exato(peso) * Exato(d) / kCem - Exato(descontoPeso)).banco(casas);
+}
+
+std::optional<Money> PesoLiquidoCarcaca(std::optional<Money> pesoBalanca, bool emEdicao, Money descontoEfetuado,
+                                        Money descontoPeso, int casas) {
+    if (!pesoBalanca || !emEdicao) return std::nullopt;
+    const Exato w(*pesoBalanca);
+    const Exato liquido = descontoEfetuado.isZero() ? w : w - w * Exato(descontoEfetuado) / kCem;
+    return (liquido - Exato(descontoPeso)).banco(casas);
+}
+
+Money PesoLiquidoGravacao(Money peso, Money descontoEfetuado, Money percentualAproveitamento, Money descontoPeso,
+                          int casas) {
+    const Exato p(peso);
+    return ((p - Exato(descontoEfetuado) * p / kCem) * Exato(percentualAproveitamento) / kCem - Exato(descontoPeso))
+        .banco(casas);
+}
+
+Money TotalJanela(Money pesoLiquido, Money valorUnitario, bool porArroba) {
+    return produtoLinha(pesoLiquido, valorUnitario, porArroba).janela(2);
+}
+
+Money TotalConsulta(Money pesoLiquido, Money valorUnitario, bool porArroba) {
+    return produtoLinha(pesoLiquido, valorUnitario, porArroba).banco(4);
+}
+
+Money FunruralLinha(Money total, Money aliquotaFunrural, int digitaFunruralOrdemCompra, int funruralLivre,
+                    Money funruralAtual, int casas) {
+    const Exato taxa = aliquotaFunrural > Money() ? Exato(aliquotaFunrural) / kCem : Exato(Money::fromRaw(230));
+    if (digitaFunruralOrdemCompra == 1 && funruralLivre == 0) return (Exato(total) * taxa).banco(casas);
+    return funruralAtual;
+}
+
+Money ValorBase(const BaseContrato& b) {
+    return korva::purchase::ValorBaseContrato(b.valorBaseMacho, b.percentualAcrescimoFunrural, b.ajusteMachoPrazo,
+                                              b.tipoAjusteMachoPrazo);
+}
+
+Money ValorNegociado(const PrecoLinha& p, qint64 idContratoMp, Money valorBase) {
+    if (idContratoMp <= 0) return p.valorUnitarioOriginal;
+    return (Exato(valorBase) + valorOuPercentual(p.valorBonusDesconto, p.tipoValor, valorBase) +
+            valorOuPercentual(p.acrescimoHabilitacao, p.tpAcrescimoHabilitacao, valorBase))
+        .banco(2);
+}
+
+Money UnitarioCalculado(Money negociado, Money descontoTipificacao, Money valorBonus, const QString& tipoBonus,
+                        Arredondamento regra) {
+    const auto arredonda = [regra](const Exato& v) {
+        return regra == Arredondamento::Janela ? v.janela(2) : v.banco(2);
+    };
+    return negociado - arredonda(Exato(negociado) * Exato(descontoTipificacao) / kCem) +
+           arredonda(valorOuPercentual(valorBonus, tipoBonus, negociado));
+}
+
+Money TotaisLista::percentualEspecie(qint64 especie) const {
+    if (somaTotais.isZero()) return {};
+    const auto it = totalPorEspecie.find(especie);
+    return percentualTotal(it == totalPorEspecie.end() ? Money() : it->second);
+}
+
+Money TotaisLista::percentualTotal(Money total) const {
+    return somaTotais.isZero() ? Money() : (Exato(total) * kCem / Exato(somaTotais)).banco(2);
+}
+
+TotaisLista CalculaTotaisLista(const std::vector<LinhaLista>& linhas, bool porArroba, const DeducoesLista& d) {
+    TotaisLista t;
+    Exato produtos;
+    Money funrural;
+    for (const auto& l : linhas) {
+        const Money total = TotalConsulta(l.pesoLiquido, l.valorUnitario, porArroba);
+        t.quantidadeTotal += l.quantidade;
+        t.somaTotais += total;
+        t.totalPorEspecie[l.especie] += total;
+        produtos = produtos + produtoLinha(l.pesoLiquido, l.valorUnitario, porArroba);
+        funrural += l.valorDescontoFunrural;
+    }
+    t.totalGeral = produtos.banco(2);
+    t.valorFunrural = d.funruralAcertos.isZero() ? funrural : d.funruralAcertos;
+    t.valorTotalGeral = t.totalGeral - d.despesas - d.adiantamento - t.valorFunrural - d.irrf - d.csll;
+    return t;
+}
+
+// The species totals are rounded once, from the exact sum of their rows; the
+// funrural is rounded per row, then summed.
 ResumoLote CalculaResumoLote(const std::vector<LinhaResumo>& linhas, const ParametrosResumo& p) {
-    using korva::Money;
     ResumoLote r;
     r.percentualFidelidade = p.percentualFidelidade;
     r.percentualUe = p.percentualUe;
     r.percentualQualidade = p.percentualQualidade;
-    const std::int64_t arroba = p.porArroba ? 15 : 1;
-    const Money aliquota = exato(p.aliquotaFunrural);
-    std::map<qint64, i128> porEspecie;
-    Money cabecas, descontoFunrural, totalGeral;
+    std::map<qint64, Exato> porEspecie;
+    Money descontoFunrural;
     for (const auto& l : linhas) {
-        const i128 produto = static_cast<i128>(exato(l.pesoLiquido).raw()) * exato(l.valorUnitario).raw();
-        porEspecie[l.especieNota] += produto;
-        cabecas += exato(l.quantidadeAcerto);
-        if (p.funruralLivre != 1) descontoFunrural += produtoExato(produto * aliquota.raw(), 3, arroba * 100, 2);
+        const Exato valor = produtoLinha(l.pesoLiquido, l.valorUnitario, p.porArroba);
+        porEspecie[l.especieNota] = porEspecie[l.especieNota] + valor;
+        r.totalCabecas += l.quantidadeAcerto;
+        if (p.funruralLivre != 1) descontoFunrural += (valor * Exato(p.aliquotaFunrural) / kCem).banco(2);
     }
-    for (const auto& [especie, soma] : porEspecie) totalGeral += produtoExato(soma, 2, arroba, 4);
-    const Money funrural = p.funruralAcertos != 0 ? exato(p.funruralAcertos) : descontoFunrural;
-    const Money liquido = totalGeral - funrural;
-    Money fidelidade, qualidade, ue;
-    const auto bonus = [&](double percentual) {
-        return produtoExato(static_cast<i128>(liquido.raw()) * exato(percentual).raw(), 2, 100, 2);
-    };
+    for (const auto& [especie, valor] : porEspecie) r.totalGeral += valor.banco(4);
+    r.valorFunrural = !p.funruralAcertos.isZero() ? p.funruralAcertos : descontoFunrural;
+    const Money liquido = r.totalGeral - r.valorFunrural;
+    const auto bonus = [&](Money percentual) { return (Exato(liquido) * Exato(percentual) / kCem).banco(2); };
     if (p.programaBonus == 1 && p.participaProgramaBonus == 1) {
-        fidelidade = bonus(p.percentualFidelidade);
-        qualidade = bonus(p.percentualQualidade);
-        if (p.propriedadeHabilitadoUe == 1) ue = bonus(p.percentualUe);
+        r.bonusFidelidade = bonus(p.percentualFidelidade);
+        r.bonusQualidade = bonus(p.percentualQualidade);
+        if (p.propriedadeHabilitadoUe == 1) r.bonusUe = bonus(p.percentualUe);
     }
-    r.totalGeral = totalGeral.toDouble();
-    r.totalCabecas = cabecas.toDouble();
-    r.valorFunrural = funrural.toDouble();
-    r.bonusFidelidade = fidelidade.toDouble();
-    r.bonusQualidade = qualidade.toDouble();
-    r.bonusUe = ue.toDouble();
-    r.valorLiquido = (liquido + fidelidade + ue + qualidade).toDouble();
+    r.valorLiquido = liquido + r.bonusFidelidade + r.bonusUe + r.bonusQualidade;
     return r;
 }
 
@@ -175,18 +235,18 @@ bool QuantidadeAcertoExcede(double somaGravada, double quantidadeAnterior, doubl
     return somaGravada - quantidadeAnterior + quantidadeNova > quantidadeInicial;
 }
 
-double RendimentoConsulta(double pesoAbate, double pesoFazenda, double descontoQuilos) {
-    const double liquido = pesoFazenda - descontoQuilos;
+Money RendimentoConsulta(Money pesoAbate, Money pesoFazenda, Money descontoQuilos) {
+    const Money liquido = pesoFazenda - descontoQuilos;
     // A farm weight the discounts use up entirely has no yield (not a division by zero).
-    if (pesoFazenda <= 0 || liquido == 0) return 0;
-    return ArredondaBanco(pesoAbate / liquido * 100, 2);
+    if (pesoFazenda <= Money() || liquido.isZero()) return {};
+    return (Exato(pesoAbate) / Exato(liquido) * kCem).banco(2);
 }
 
-RendimentoLote RendimentoGravacao(double pesoAbate, double pesoFazenda, double descontoQuilos) {
+RendimentoLote RendimentoGravacao(Money pesoAbate, Money pesoFazenda, Money descontoQuilos) {
     RendimentoLote r;
-    r.pesoFazendaLiquido = pesoFazenda <= 0 ? 0 : pesoFazenda - descontoQuilos;
-    if (pesoFazenda > 0 && pesoAbate > 0 && r.pesoFazendaLiquido != 0)
-        r.rendimento = ArredondaValor(2, pesoAbate / r.pesoFazendaLiquido * 100);
+    r.pesoFazendaLiquido = pesoFazenda <= Money() ? Money() : pesoFazenda - descontoQuilos;
+    if (pesoFazenda > Money() && pesoAbate > Money() && !r.pesoFazendaLiquido.isZero())
+        r.rendimento = (Exato(pesoAbate) / Exato(r.pesoFazendaLiquido) * kCem).janela(2);
     return r;
 }
 

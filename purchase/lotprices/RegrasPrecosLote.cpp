@@ -12,6 +12,7 @@ using db::Value;
 namespace {
 
 double num(const Value& v) { return v.isNull() ? 0 : v.toDouble(); }
+Money dinheiro(const Value& v) { return v.isNull() ? Money() : v.toMoney(); }
 int inteiro(const Value& v) { return v.isNull() ? 0 : static_cast<int>(v.toInt()); }
 QString texto(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toText()); }
 Value opcional(const std::optional<qint64>& v) { return v ? Value(static_cast<long long>(*v)) : Value(); }
@@ -163,7 +164,7 @@ OrdemPrecos LeOrdemPrecos(Connection& c, qint64 ordem) {
     o.funruralLivre = inteiro(cur.value(3));
     o.idContratoMp = cur.value(4).toInt();
     o.participaProgramaBonus = inteiro(cur.value(5));
-    o.base = {num(cur.value(6)), num(cur.value(7)), num(cur.value(8)), texto(cur.value(9))};
+    o.base = {dinheiro(cur.value(6)), dinheiro(cur.value(7)), dinheiro(cur.value(8)), texto(cur.value(9))};
     return o;
 }
 
@@ -193,7 +194,7 @@ TotaisGravados TotalLoteAbatePreco(Connection& c, qint64 lote, int pesoMorto) {
     return t;
 }
 
-std::optional<double> PesoBalancaCarcacas(Connection& c, const ChaveLinhaPreco& k, qint64 quantidade) {
+std::optional<Money> PesoBalancaCarcacas(Connection& c, const ChaveLinhaPreco& k, qint64 quantidade) {
     if (quantidade <= 0) return std::nullopt;
     db::Cursor cur = c.query(
         "SELECT /*PRG# 3362*/ NVL(PESO1, 0) + NVL(PESO2, 0) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :L "
@@ -204,8 +205,8 @@ std::optional<double> PesoBalancaCarcacas(Connection& c, const ChaveLinhaPreco& 
          {"T", opcional(k.tipificacao)},
          {"E", opcional(k.especie)},
          {"Q", opcional(k.qualidade)}});
-    std::optional<double> soma;
-    for (qint64 n = 0; n < quantidade && cur.next(); ++n) soma = soma.value_or(0) + num(cur.value(0));
+    std::optional<Money> soma;
+    for (qint64 n = 0; n < quantidade && cur.next(); ++n) soma = soma.value_or(Money()) + dinheiro(cur.value(0));
     return soma;
 }
 
@@ -307,7 +308,7 @@ DireitosColunas PlanoDireitosColunas(const SituacaoDireitos& s, const Parametros
     return d;
 }
 
-bool ExigeLiberacaoPreco(const ParametrosPrecos& p, double unitarioCalculado, double valorUnitario,
+bool ExigeLiberacaoPreco(const ParametrosPrecos& p, Money unitarioCalculado, Money valorUnitario,
                          bool temPrecoLiberado) {
     const bool controla =
         (p.validarCotaOc == 1 && (p.utilizaLiberacaoPreco == 1 || p.validarCotaMetodo == QLatin1String("F"))) ||
@@ -315,13 +316,13 @@ bool ExigeLiberacaoPreco(const ParametrosPrecos& p, double unitarioCalculado, do
     return controla && unitarioCalculado < valorUnitario && !temPrecoLiberado;
 }
 
-bool ExigeJustificativa(const OrdemPrecos& o, const ParametrosPrecos& p, double valorAnterior, double valorNovo) {
+bool ExigeJustificativa(const OrdemPrecos& o, const ParametrosPrecos& p, Money valorAnterior, Money valorNovo) {
     const bool pede = o.idContratoMp > 0 || (o.pesoMorto == 1 && p.utilizaMotivoReclassificacao == 1);
     return pede && valorAnterior != valorNovo;
 }
 
 ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const ParametrosPrecos& p,
-                        int propriedadeHabilitadoUe, double aliquotaFunrural) {
+                        int propriedadeHabilitadoUe, Money aliquotaFunrural) {
     const db::Params l{{"L", static_cast<long long>(lote)}, {"O", static_cast<long long>(o.id)}};
     std::vector<LinhaResumo> linhas;
     db::Cursor cur = c.query(
@@ -329,7 +330,8 @@ ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const 
         "KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :L AND TIPO_PESO = :T",
         {{"L", static_cast<long long>(lote)}, {"T", o.pesoMorto == 0 ? "V" : "M"}});
     while (cur.next())
-        linhas.push_back({cur.value(0).toInt(), num(cur.value(1)), num(cur.value(2)), num(cur.value(3))});
+        linhas.push_back(
+            {cur.value(0).toInt(), dinheiro(cur.value(1)), dinheiro(cur.value(2)), dinheiro(cur.value(3))});
     cur.close();
     ParametrosResumo r;
     r.porArroba = p.porArroba;
@@ -338,7 +340,7 @@ ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const 
     r.programaBonus = p.programaBonus;
     r.participaProgramaBonus = o.participaProgramaBonus;
     r.propriedadeHabilitadoUe = propriedadeHabilitadoUe;
-    r.percentualFidelidade = num(c.queryValue(
+    r.percentualFidelidade = dinheiro(c.queryValue(
         "SELECT SUM(NVL(B.BONUS_FIDELIDADE, 0)) FROM KORVA_PEC.BONUS_PECUARISTA B, KORVA_PEC.ORDEM_COMPRA_GADO O WHERE "
         "B.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND O.ID_ORDEM_COMPRA_GADO = :O",
         l));
@@ -347,13 +349,13 @@ ResumoLote ResumoDoLote(Connection& c, qint64 lote, const OrdemPrecos& o, const 
         "KORVA_PEC.BONUS_PECUARISTA_LOTE WHERE ID_LOTE_ABATE = :L",
         l);
     if (bonus.next()) {
-        r.percentualUe = num(bonus.value(0));
-        r.percentualQualidade = num(bonus.value(1));
+        r.percentualUe = dinheiro(bonus.value(0));
+        r.percentualQualidade = dinheiro(bonus.value(1));
     }
     bonus.close();
     // A settlement of several lots shares its funrural among them.
     if (p.imprimeInss == 1)
-        r.funruralAcertos = num(c.queryValue(
+        r.funruralAcertos = dinheiro(c.queryValue(
             "SELECT SUM(NVL(A.VALOR_FUNRURAL, 0) / (SELECT COUNT(*) FROM KORVA_PEC.ACERTO_LOTE X WHERE X.ID_ACERTO = "
             "A.ID_ACERTO)) FROM KORVA_PEC.ACERTO A, KORVA_PEC.ACERTO_LOTE AL, KORVA_PEC.ORDEM_COMPRA_GADO OC WHERE "
             "AL.ID_ACERTO = A.ID_ACERTO AND AL.ID_LOTE_ABATE = :L AND A.CANCELADO = 0 AND OC.ID_ORDEM_COMPRA_GADO = "

@@ -88,7 +88,7 @@ struct ChaveLinhaPreco {
 // Sum of both halves of the newest `quantidade` weighings of the lot that
 // match the row; empty when none matched. The newest by key are taken, so the
 // result never depends on the order the rows are stored in.
-std::optional<double> PesoBalancaCarcacas(db::Connection& c, const ChaveLinhaPreco& k, qint64 quantidade);
+std::optional<Money> PesoBalancaCarcacas(db::Connection& c, const ChaveLinhaPreco& k, qint64 quantidade);
 
 // The columns whose edit right the edit mode decides.
 enum class ColunaPreco {
@@ -135,13 +135,13 @@ DireitosColunas DireitosForaDaEdicao();
 
 // Whether the items go back to "awaiting price release" when a row is stored
 // with an adjusted price above the calculated one.
-bool ExigeLiberacaoPreco(const ParametrosPrecos& p, double unitarioCalculado, double valorUnitario,
+bool ExigeLiberacaoPreco(const ParametrosPrecos& p, Money unitarioCalculado, Money valorUnitario,
                          bool temPrecoLiberado);
 // Whether a changed unit price asks for its reason.
-bool ExigeJustificativa(const OrdemPrecos& o, const ParametrosPrecos& p, double valorAnterior, double valorNovo);
+bool ExigeJustificativa(const OrdemPrecos& o, const ParametrosPrecos& p, Money valorAnterior, Money valorNovo);
 
 // The lot's value summary from its stored rows, bonuses and settlements.
 ResumoLote ResumoDoLote(db::Connection& c, qint64 lote, const OrdemPrecos& o, const ParametrosPrecos& p,
-                        int propriedadeHabilitadoUe, double aliquotaFunrural);
+                        int propriedadeHabilitadoUe, Money aliquotaFunrural);
 
 }  // namespace korva::purchase

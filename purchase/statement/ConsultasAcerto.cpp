@@ -386,7 +386,7 @@ DadosAcerto PreparaRelatorioAcerto(Connection& c, const PedidoRelatorio& pedido)
     p.aliquotaFunrural =
         Money::fromDouble(d.layout == LayoutAcerto::A ? pedido.aliquotaFunrural : pedido.aliquotaFunruralRotulo);
     p.informaAdiantamento = pedido.informaAdiantamento;
-    p.adiantamentoDigitado = Money::fromDouble(pedido.valorAdiantamento);
+    p.adiantamentoDigitado = pedido.valorAdiantamento;
     p.imprimeInss = d.parametros.imprimeInss;
     p.reciboUnico = pedido.reciboUnico;
     p.graxaria = pedido.graxaria;

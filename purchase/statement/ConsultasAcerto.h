@@ -73,7 +73,7 @@ struct PesagemFeto {
 // What the statement window's fields hold.
 struct PedidoRelatorio {
     double ordem = 0;
-    double valorAdiantamento = 0;
+    Money valorAdiantamento;
     bool filtraLote = true;  // the lots listed under key 1 of KORVA.CLAUSULA_IN
     bool informaAdiantamento = false;
     bool reciboUnico = true;

@@ -45,7 +45,7 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
     connect(B_Envia, &QToolButton::clicked, this, korva::frame::Protegido([this] { B_EnviaClick(); }));
     connect(CheckBoxAdiantamento, &QCheckBox::toggled, this, [this](bool b) { adiantamentoMarcado(b); });
     connect(EditAdiantamento, &QLineEdit::textChanged, this,
-            [this] { vVALOR_ADIANTAMENTO = EditAdiantamento->Value(); });
+            [this] { vVALOR_ADIANTAMENTO = EditAdiantamento->ValorExato(); });
 }
 
 TF_OrdemCompraDetalheRelAdiantamento::~TF_OrdemCompraDetalheRelAdiantamento() = default;
@@ -59,11 +59,11 @@ void TF_OrdemCompraDetalheRelAdiantamento::FormShow() {
         "SELECT NVL(SUM(VALOR_ADIANTAMENTO), 0) FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND "
         "CANCELADO = 0",
         {{"ORDEM", vORDEM_COMPRA}});
-    EditAdiantamento->SetValue(soma.toDouble());
+    EditAdiantamento->SetValorExato(soma.toMoney());
 }
 
 void TF_OrdemCompraDetalheRelAdiantamento::adiantamentoMarcado(bool marcado) {
-    if (!marcado) EditAdiantamento->SetValue(0);
+    if (!marcado) EditAdiantamento->SetValorExato({});
     EditAdiantamento->setReadOnly(!marcado);
     QPalette p = EditAdiantamento->palette();
     p.setColor(QPalette::Base, marcado ? QColor(Qt::white) : palette().color(QPalette::Button));
@@ -72,7 +72,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::adiantamentoMarcado(bool marcado) {
 }
 
 void TF_OrdemCompraDetalheRelAdiantamento::leCampos() {
-    vVALOR_ADIANTAMENTO = EditAdiantamento->Value();
+    vVALOR_ADIANTAMENTO = EditAdiantamento->ValorExato();
     vIMPRIME_GRAXARIA = CheckBoxGraxaria->isChecked() ? 1 : 0;
 }
 

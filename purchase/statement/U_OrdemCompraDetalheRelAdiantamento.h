@@ -27,7 +27,7 @@ public:
     bool vPOSSUI_CONTRATO = false;
     double vIMPRIME_RECIBO_UNICO = 1;
     double vINFORMA_ADTO = 1;
-    double vVALOR_ADIANTAMENTO = 0;
+    korva::Money vVALOR_ADIANTAMENTO;
     double vIMPRIME_GRAXARIA = 0;
     // The detail window's funrural rate, as a number.
     double vALIQUOTA_FUNRURAL = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "purchase/TotaisOrdemCompra.h"
+#include "purchase/U_OrdemCompraRelatorio.h"
 #include "purchase/tests/OrdemCompraTeste.h"
+#include "report/Layout.h"
 
 namespace korva::purchase::teste {
 namespace {
@@ -118,6 +120,17 @@ TEST_F(Totais, AWholeTotalOnScreenDoesNotTruncateTheNextOne) {
     busca();
     vaiPara(id.toInt());
     EXPECT_EQ(tabela->FieldByName("Valor Total").AsMoney(), esperado);
+
+    // Printed: the order's report shows the same figure.
+    RelatorioOrdemCompra r;
+    r.Abre(id.toDouble());
+    ASSERT_FALSE(r.Q_Relatorio->IsEmpty());
+    EXPECT_EQ(r.Q_Relatorio->FieldByName("VALOR_TOTAL").AsMoney().roundHalfAway(2), esperado);
+    QStringList textos;
+    for (const auto& pagina : korva::report::layout(r.ppReport1()).pages)
+        for (const auto& op : pagina.ops)
+            if (op.kind == korva::report::DrawOp::Text) textos << op.text;
+    EXPECT_GE(textos.count(QStringLiteral("15.481,44")), 2) << textos.join('|').toStdString();  // item and total
 }
 
 }  // namespace

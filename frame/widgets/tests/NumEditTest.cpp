@@ -196,9 +196,28 @@ TEST(NumEditParse, ReadsDigitsFirstCommaAndLeadingMinus) {
     for (const auto& c : casos) {
         numero.setText(c.texto);
         EXPECT_DOUBLE_EQ(numero.Value(), c.valor) << c.texto;
+        EXPECT_EQ(numero.ValorExato(), korva::Money::fromDouble(c.valor)) << c.texto;  // the same number, exact
     }
     numero.setText("-0,00");
     EXPECT_FALSE(std::signbit(numero.Value()));
+
+    // Exactly as typed where a double is not: sixteen digits, a fifth decimal rounding the fourth.
+    const struct {
+        const char *texto, *exato;
+    } exatos[] = {
+        {"9999999999999,99", "9999999999999,99"},
+        {"-123456789012,3456", "-123456789012,3456"},
+        {"0,00005", "0,0001"},
+        {"-0,12344", "-0,1234"},
+        {"007,5", "7,5"},
+    };
+    for (const auto& c : exatos) {
+        numero.setText(c.texto);
+        EXPECT_EQ(numero.ValorExato(), *korva::Money::parse(c.exato)) << c.texto;
+    }
+    numero.SetDecimals(2);
+    numero.SetValorExato(*korva::Money::parse("9999999999999,99"));
+    EXPECT_EQ(numero.text(), QStringLiteral("9999999999999,99"));
 }
 
 TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocusAndReportsIt) {

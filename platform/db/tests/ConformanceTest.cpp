@@ -418,3 +418,22 @@ TEST_F(Conformance, DmlShapes) {
 }
 
 }  // namespace
+
+// A product or quotient is a number of its own, not its first operand's type:
+// ID is NUMBER(10), yet ID * 1.25 and ID / 4 keep their decimals.
+TEST_F(Conformance, ArithmeticOverAnIntegerColumnKeepsItsDecimals) {
+    Cursor c = db->query(
+        "SELECT ID * 1.25 A, ID / 4 B, ID * PESO C, (ID * 1.25) D, ID * 1.25 + 1 E, -ID * 0.5 F "
+        "FROM KORVA_PEC.ITEM WHERE ID = 3");
+    ASSERT_TRUE(c.next());
+    for (const char* col : {"A", "B", "C", "D", "E", "F"}) {
+        SCOPED_TRACE(col);
+        EXPECT_NE(c.value(col).type(), ValueType::Integer);
+    }
+    EXPECT_DOUBLE_EQ(c.value("A").toDouble(), 3.75);
+    EXPECT_DOUBLE_EQ(c.value("B").toDouble(), 0.75);
+    EXPECT_DOUBLE_EQ(c.value("C").toDouble(), 301.5);
+    EXPECT_DOUBLE_EQ(c.value("D").toDouble(), 3.75);
+    EXPECT_DOUBLE_EQ(c.value("E").toDouble(), 4.75);
+    EXPECT_DOUBLE_EQ(c.value("F").toDouble(), -1.5);
+}

@@ -306,6 +306,13 @@ TEST_F(PainelPrecosTeste, ALiveRowIsStoredWithItsYieldNetWeightAndTotal) {
         EXPECT_DOUBLE_EQ(valor("PESO", chave).toDouble(), 500);
         EXPECT_DOUBLE_EQ(p->Q_LoteAbatePreco->FieldByName("TOTAL").AsFloat(), 5036);
 
+        // 10 kg less 0,0505 % and 3 kg is 6,99495 kg: rounded once to the column's
+        // two places it is 6,99 (first to four places, then to two, it was 7,00).
+        digita(p, 0, "PESO", QStringLiteral("10"));
+        digita(p, 0, "DESCONTO EFETUADO", QStringLiteral("0,0505"));
+        EXPECT_EQ(p->Q_LoteAbatePreco->FieldByName("PESO_LIQUIDO").AsMoney(), *korva::Money::parse("6,99"));
+        p->Q_LoteAbatePreco->Cancel();
+
         // A carcass row of the same order has no yield: its net weight is the discounted gross, not wiped.
         p->PageControlPrecosLote->setCurrentIndex(0);
         ASSERT_GT(p->Q_LoteAbatePreco->RecordCount(), 0);

@@ -8,6 +8,7 @@ namespace korva::purchase {
 namespace {
 
 using db::Value;
+Money M(double v) { return Money::fromDouble(v); }
 
 class RegrasPrecosLoteTeste : public hostdb::test::HostDbFixture {
 protected:
@@ -151,9 +152,9 @@ TEST_F(RegrasPrecosLoteTeste, CarcassWeightTakesTheNewestWeighingsByKeyWhateverT
             ":P1, :P2, 1, :C, 1, 1)",
             {{"K", p.chave}, {"L", lote}, {"P1", p.peso1}, {"P2", p.peso2}, {"C", p.classe}});
     const ChaveLinhaPreco k{lote, 1, 1, 1, 1};
-    EXPECT_DOUBLE_EQ(*PesoBalancaCarcacas(*db, k, 2), 55 + 110);
-    EXPECT_DOUBLE_EQ(*PesoBalancaCarcacas(*db, k, 3), 55 + 110 + 300);  // a missing half counts 0
-    EXPECT_DOUBLE_EQ(*PesoBalancaCarcacas(*db, k, 10), 55 + 110 + 300 + 220);
+    EXPECT_EQ(*PesoBalancaCarcacas(*db, k, 2), M(55 + 110));
+    EXPECT_EQ(*PesoBalancaCarcacas(*db, k, 3), M(55 + 110 + 300));  // a missing half counts 0
+    EXPECT_EQ(*PesoBalancaCarcacas(*db, k, 10), M(55 + 110 + 300 + 220));
     EXPECT_FALSE(PesoBalancaCarcacas(*db, k, 0));
     EXPECT_FALSE(PesoBalancaCarcacas(*db, {lote, 3, 1, 1, 1}, 5));  // no weighing of that class
     (void)ordem;
@@ -185,18 +186,18 @@ TEST_F(RegrasPrecosLoteTeste, SummaryReadsBonusesAndSharesASettlementsFunruralAm
     ParametrosPrecos p = LeParametrosPrecos(*db, o.empresa, o.linhaProducao);
     p.programaBonus = 1;
     p.imprimeInss = 0;
-    ResumoLote r = ResumoDoLote(*db, lote, o, p, 1, 1.5);
-    EXPECT_DOUBLE_EQ(r.totalGeral, 30000);
-    EXPECT_DOUBLE_EQ(r.totalCabecas, 10);    // null settled heads are the heads
-    EXPECT_DOUBLE_EQ(r.valorFunrural, 450);  // without the INSS print: the rows' discount
-    EXPECT_DOUBLE_EQ(r.bonusFidelidade, 295.5);
-    EXPECT_DOUBLE_EQ(r.bonusUe, 591);
-    EXPECT_DOUBLE_EQ(r.bonusQualidade, 147.75);
+    ResumoLote r = ResumoDoLote(*db, lote, o, p, 1, M(1.5));
+    EXPECT_EQ(r.totalGeral, M(30000));
+    EXPECT_EQ(r.totalCabecas, M(10));    // null settled heads are the heads
+    EXPECT_EQ(r.valorFunrural, M(450));  // without the INSS print: the rows' discount
+    EXPECT_EQ(r.bonusFidelidade, M(295.5));
+    EXPECT_EQ(r.bonusUe, M(591));
+    EXPECT_EQ(r.bonusQualidade, M(147.75));
     p.imprimeInss = 1;
-    r = ResumoDoLote(*db, lote, o, p, 0, 1.5);
-    EXPECT_DOUBLE_EQ(r.valorFunrural, 150);
-    EXPECT_DOUBLE_EQ(r.bonusUe, 0);
-    EXPECT_DOUBLE_EQ(r.valorLiquido, 29850 + 298.5 + 149.25);
+    r = ResumoDoLote(*db, lote, o, p, 0, M(1.5));
+    EXPECT_EQ(r.valorFunrural, M(150));
+    EXPECT_EQ(r.bonusUe, M(0));
+    EXPECT_EQ(r.valorLiquido, M(29850 + 298.5 + 149.25));
 }
 
 TEST(DireitosColunasPreco, EditRightsFollowTheTable) {
@@ -291,28 +292,28 @@ TEST(DireitosColunasPreco, EditRightsFollowTheTable) {
 
 TEST(RegrasPrecosLote, PriceReleaseAndJustificationConditions) {
     ParametrosPrecos p;
-    EXPECT_FALSE(ExigeLiberacaoPreco(p, 290, 300, false));
+    EXPECT_FALSE(ExigeLiberacaoPreco(p, M(290), M(300), false));
     p.validarCotaOc = 1;
-    EXPECT_FALSE(ExigeLiberacaoPreco(p, 290, 300, false));  // quotas alone release nothing
+    EXPECT_FALSE(ExigeLiberacaoPreco(p, M(290), M(300), false));  // quotas alone release nothing
     p.validarCotaMetodo = "F";
-    EXPECT_TRUE(ExigeLiberacaoPreco(p, 290, 300, false));
-    EXPECT_FALSE(ExigeLiberacaoPreco(p, 300, 300, false));  // not above the calculated price
-    EXPECT_FALSE(ExigeLiberacaoPreco(p, 290, 300, true));   // already released
+    EXPECT_TRUE(ExigeLiberacaoPreco(p, M(290), M(300), false));
+    EXPECT_FALSE(ExigeLiberacaoPreco(p, M(300), M(300), false));  // not above the calculated price
+    EXPECT_FALSE(ExigeLiberacaoPreco(p, M(290), M(300), true));   // already released
     ParametrosPrecos contrato;
     contrato.utilizaContratoMp = 1;
-    EXPECT_TRUE(ExigeLiberacaoPreco(contrato, 290, 300, false));
+    EXPECT_TRUE(ExigeLiberacaoPreco(contrato, M(290), M(300), false));
 
     OrdemPrecos carcacas;
     ParametrosPrecos motivo;
     motivo.utilizaMotivoReclassificacao = 1;
-    EXPECT_TRUE(ExigeJustificativa(carcacas, motivo, 300, 305));
-    EXPECT_FALSE(ExigeJustificativa(carcacas, motivo, 300, 300));
-    EXPECT_FALSE(ExigeJustificativa(carcacas, ParametrosPrecos{}, 300, 305));
+    EXPECT_TRUE(ExigeJustificativa(carcacas, motivo, M(300), M(305)));
+    EXPECT_FALSE(ExigeJustificativa(carcacas, motivo, M(300), M(300)));
+    EXPECT_FALSE(ExigeJustificativa(carcacas, ParametrosPrecos{}, M(300), M(305)));
     OrdemPrecos vivo;
     vivo.pesoMorto = 0;
-    EXPECT_FALSE(ExigeJustificativa(vivo, motivo, 300, 305));
+    EXPECT_FALSE(ExigeJustificativa(vivo, motivo, M(300), M(305)));
     vivo.idContratoMp = 3;
-    EXPECT_TRUE(ExigeJustificativa(vivo, ParametrosPrecos{}, 300, 305));
+    EXPECT_TRUE(ExigeJustificativa(vivo, ParametrosPrecos{}, M(300), M(305)));
 }
 
 }  // namespace

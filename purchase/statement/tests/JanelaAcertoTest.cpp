@@ -78,6 +78,23 @@ TEST_F(JanelaAcerto, TheAdvanceBoxStartsWithTheSettlementsAdvanceAndThePreviewSh
     EXPECT_EQ(one("SELECT COUNT(*) FROM KORVA.NOTIFICACAO").toInt(), 0);
 }
 
+// The typed advance reaches the statement digit for digit: read through a
+// double, 9999999999999,99 would come back as 9999999999999,9902.
+TEST_F(JanelaAcerto, TheTypedAdvanceIsDeductedExactly) {
+    acerto::ListaLotes({9101, 9102});
+    TF_OrdemCompraDetalheRelAdiantamento j;
+    j.vORDEM_COMPRA = static_cast<double>(idOrdem);
+    j.show();
+    for (const char* digitado : {"9999999999999,99", "0,07", "1234,5"}) {
+        SCOPED_TRACE(digitado);
+        j.EditAdiantamento->setText(QString::fromLatin1(digitado));
+        Money deduzido;  // shared among the statement's lots
+        for (const auto& [lote, g] : acerto::PreparaRelatorioAcerto(*db, j.Pedido()).b.grupos)
+            deduzido += g.adiantamento;
+        EXPECT_EQ(deduzido, *Money::parse(digitado));
+    }
+}
+
 TEST_F(JanelaAcerto, TheLotsToPrintFollowTheCurrentLotOrTheChosenOnes) {
     db->execute(
         "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE, SEQUENCIA) VALUES "
