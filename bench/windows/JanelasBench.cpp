@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
@@ -35,6 +34,7 @@
 #include "hostdb/BaseGrande.h"
 #include "hostdb/HostDatabase.h"
 #include "module/Unidades.h"
+#include "module/tests/Telas.h"
 #include "payables/titles/U_Titulo_Pagar.h"
 #include "payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "printing/ContextoImpressao.h"
@@ -65,30 +65,6 @@ struct Medida {
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs `fn` on the next modal window of class T that `abre` opens, then closes it.
-template <class T>
-bool naJanela(const std::function<void()>& abre, const std::function<void(T*)>& fn) {
-    bool visto = false;
-    auto* t = new QTimer;
-    t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, [t, fn, &visto] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        visto = true;
-        fn(w);
-        if (w->isVisible()) w->done(QDialog::Accepted);
-    });
-    t->start();
-    abre();
-    if (!visto) {
-        t->stop();
-        t->deleteLater();
-    }
-    return visto;
 }
 
 class Banco {
@@ -250,7 +226,7 @@ int main(int argc, char** argv) {
                 std::exit(1);
             }
             marca(true);
-            naJanela<korva::purchase::TF_OrdemCompraDetalhe>(
+            korva::modulo::teste::NaJanela<korva::purchase::TF_OrdemCompraDetalhe>(
                 [&] { janela->findChild<QToolButton*>("B_Altera")->click(); },
                 [&](korva::purchase::TF_OrdemCompraDetalhe* d) {
                     for (auto* abas : d->findChildren<QTabWidget*>())
@@ -290,11 +266,12 @@ int main(int argc, char** argv) {
             });
             banco.mede(editor, [&](const auto& marca) {
                 marca(true);
-                naJanela<korva::payables::TF_Titulo_Pagar_Detalhe>([&] { lista.B_Altera->click(); },
-                                                                   [&](korva::payables::TF_Titulo_Pagar_Detalhe* d) {
-                                                                       marca(false);
-                                                                       d->close();
-                                                                   });
+                korva::modulo::teste::NaJanela<korva::payables::TF_Titulo_Pagar_Detalhe>(
+                    [&] { lista.B_Altera->click(); },
+                    [&](korva::payables::TF_Titulo_Pagar_Detalhe* d) {
+                        marca(false);
+                        d->close();
+                    });
             });
         }
         banco.mede(romaneio, [&](const auto& marca) {
