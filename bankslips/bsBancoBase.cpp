@@ -103,7 +103,6 @@ namespace korva::bankslips {
 
 using namespace regras;
 
-bool detail::CampoLivreRapidoLigado = true;
 std::atomic<unsigned> detail::CampoLivreRapidoRecusas{0};
 
 void TbsBancoAgenciaCarteira::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {

@@ -32,6 +32,7 @@ bool linhaSimples(const std::u16string& texto, std::string& linha) {
 }
 
 // Runs Digitos and Digito17 on a copy of the text in a block of its own size.
+template <class K>
 void conferir(const std::u16string& texto) {
     SCOPED_TRACE(testing::Message() << "length " << texto.size() << ": "
                                     << QString::fromStdU16String(texto).toStdString());
@@ -44,7 +45,7 @@ void conferir(const std::u16string& texto) {
     // The row ends at fim; nothing after it, nor more than 32 bytes before it, is written.
     char buf[60];
     std::memset(buf, 'x', sizeof buf);
-    ASSERT_EQ(Digitos(v, buf + 40), ok);
+    ASSERT_EQ(Digitos(v, buf + 40, K{}), ok);
     if (!ok) return;
     EXPECT_EQ(std::string(buf + 24, 16), esperada);
     EXPECT_EQ(std::string(buf, 8), std::string(8, 'x'));
@@ -77,14 +78,25 @@ TEST(CampoLivreRapido, OrdinaryTitlesTakeItAndOddOnesAreDeclined) {
 
 }  // namespace
 
-TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
+// The kernels run in both forms: the plain one is what the fast one must do.
+template <class K>
+class KernelsCampoLivre : public testing::Test {};
+#if defined(__SSE2__)
+using Formas = testing::Types<fast::Plano, fast::Sse2>;
+#else
+using Formas = testing::Types<fast::Plano>;
+#endif
+TYPED_TEST_SUITE(KernelsCampoLivre, Formas);
+
+TYPED_TEST(KernelsCampoLivre, RowOfDigitsAtEveryLength) {
+    using K = TypeParam;
     // Characters that are not ASCII digits, some whose low byte is one
     // (0x0130, 0x8030) or that pass a signed test ("-", 0xFFFF).
     static const char16_t kFora[] = {u' ',   u'-',   u'/',   u':',   u'A',   u'\0',          0x00A0,
                                      0x0130, 0x0660, 0xFF10, 0x8030, 0xFFFF, 0x0039 + 0x0100};
     std::mt19937 rng(4646);
     char nulo[32];
-    ASSERT_TRUE(Digitos(QStringView(), nulo + 32));  // a null text has no data at all
+    ASSERT_TRUE(Digitos(QStringView(), nulo + 32, K{}));  // a null text has no data at all
     EXPECT_EQ(std::string(nulo + 16, 16), std::string(16, '0'));
     for (size_t n = 0; n <= 70; ++n) {
         std::u16string texto(n, u'0');
@@ -92,11 +104,11 @@ TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
             for (auto& c : texto) c = static_cast<char16_t>(u'0' + rng() % 10);
             if (k == 1)
                 for (auto& c : texto) c = u'9';
-            conferir(texto);
+            conferir<K>(texto);
             for (size_t i = 0; i < n; ++i) {
                 std::u16string errado = texto;
                 errado[i] = kFora[(i + static_cast<size_t>(k)) % std::size(kFora)];
-                conferir(errado);
+                conferir<K>(errado);
             }
         }
     }
@@ -104,7 +116,7 @@ TEST(CampoLivreRapido, RowOfDigitsAtEveryLength) {
 
 // A reader of several texts answers for all of them at the end: one bad
 // character in any of them (of any length) and the field is not kept.
-TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
+TYPED_TEST(KernelsCampoLivre, ReaderAnswersForEveryText) {
     std::mt19937 rng(4648);
     for (int k = 0; k < 3000; ++k) {
         const int n = 1 + static_cast<int>(rng() % 5);
@@ -119,7 +131,7 @@ TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
             textos.push_back(std::move(t));
         }
         alignas(16) char buf[32 + 32 * 5];
-        TbsLeitor ler;
+        fast::TbsLeitor<TypeParam> ler;
         for (int i = 0; i < n; ++i)
             ler(QStringView(textos[static_cast<size_t>(i)].data(),
                             static_cast<qsizetype>(textos[static_cast<size_t>(i)].size())),
@@ -134,7 +146,8 @@ TEST(CampoLivreRapido, ReaderAnswersForEveryText) {
     }
 }
 
-TEST(CampoLivreRapido, SumsMatchPlainDefinitions) {
+TYPED_TEST(KernelsCampoLivre, SumsMatchPlainDefinitions) {
+    constexpr TypeParam forma{};
     std::mt19937 rng(46);
     for (int k = 0; k < 2000; ++k) {
         alignas(16) char f[32];
@@ -160,13 +173,13 @@ TEST(CampoLivreRapido, SumsMatchPlainDefinitions) {
             }
             return (10 - s % 10) % 10;
         };
-        ASSERT_EQ((SomaPesos<0, 2>(f, w)), soma(0, 32));
-        ASSERT_EQ((SomaPesos<0, 1>(f, w)), soma(0, 16));
-        ASSERT_EQ((SomaPesos<7, 1>(f, w)), soma(7, 23));
-        ASSERT_EQ((SomaPesos<16, 1>(f, w)), soma(16, 32));
-        ASSERT_EQ((DigitoMod10<0, 2>(f, m)), mod10(0, 32));
-        ASSERT_EQ((DigitoMod10<8, 1>(f, m)), mod10(8, 24));
-        ASSERT_EQ((DigitoMod10<0, 1>(f, m)), mod10(0, 16));
+        ASSERT_EQ((SomaPesos<0, 2>(forma, f, w)), soma(0, 32));
+        ASSERT_EQ((SomaPesos<0, 1>(forma, f, w)), soma(0, 16));
+        ASSERT_EQ((SomaPesos<7, 1>(forma, f, w)), soma(7, 23));
+        ASSERT_EQ((SomaPesos<16, 1>(forma, f, w)), soma(16, 32));
+        ASSERT_EQ((DigitoMod10<0, 2>(forma, f, m)), mod10(0, 32));
+        ASSERT_EQ((DigitoMod10<8, 1>(forma, f, m)), mod10(8, 24));
+        ASSERT_EQ((DigitoMod10<0, 1>(forma, f, m)), mod10(0, 16));
     }
     // The builders: weights 2..base from the right, doubling from the right.
     constexpr TbsPesos w = TbsPesos().ciclicos(3, 13, 4);
@@ -211,8 +224,9 @@ TEST(CampoLivreRapido, EveryFieldAtEveryLengthMatchesGeneralPath) {
                     t.DataDocumento = QDate(2026, 1, 10);
                     t.DataVencimento = QDate(2026, 3, 1).addDays(static_cast<int>(rng() % 400));
                     t.ValorDocumento = korva::Money::fromCents(static_cast<qint64>(rng() % 100000000));
-                    const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+                    const auto [rapido, plano, geral] = teste::pelosCaminhos(t);
                     ASSERT_EQ(rapido, geral) << "bank " << banco << ", field " << campo << ", length " << tam;
+                    ASSERT_EQ(plano, geral) << "bank " << banco << ", field " << campo << ", length " << tam;
                     rapidos += !geral.startsWith("erro");
                 }
             }
