@@ -16,6 +16,7 @@
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/fast/bsAntecipar.h"
 
 namespace korva::bankslips {
 
@@ -325,74 +326,11 @@ inline bool mesmosVinteCinco(const QString& texto, const char* p) {
 #endif
 }
 
-// An address that far from p, in integer arithmetic: a guessed address may
-// lie outside any object (or start from a null text), where pointer
-// arithmetic is undefined; a prefetch of any address is harmless.
-[[gnu::always_inline]] inline const void* longe(const void* p, std::ptrdiff_t distancia) {
-    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(distancia));
-}
-
-// The lines of the title the bar code reads: its account's bar-code
-// members through ChaveASBACE, kept together at the end of the title (found
-// from the title itself, not through the account's pointer, so that no
-// fetch waits on another), and the account's pointer the banks read.
-// A distance other than 0 fetches the same lines of the title that far on.
-[[gnu::always_inline]] inline void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
-    constexpr int kLinhas = 9;  // the span takes about 490 bytes
-    const void* fim = longe(&t.ChaveASBACE + 1, distancia - 1);
-    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(longe(fim, -64 * i));
-    __builtin_prefetch(longe(&t.Cedente.ContaBancaria, distancia));
-}
-
-[[gnu::always_inline]] inline void anteciparTexto(const QString& q, std::ptrdiff_t distancia) {
-    const void* p = q.data_ptr().data();
-    __builtin_prefetch(p);
-    if (distancia != 0) __builtin_prefetch(longe(p, distancia));
-}
-
-// ... then the texts most bank rules read: all their first loads are then
-// in flight together instead of one after the other. A distance other than
-// 0 also fetches the places that far from the texts (see antecipar). Always
-// inlined: a function made of prefetches alone counts as pure to the
-// compiler, which then drops the call.
-[[gnu::always_inline]] inline void anteciparTextos(const TbsTitulo& t, const TbsContaBancaria& cb,
-                                                   std::ptrdiff_t distancia = 0) {
-    anteciparTexto(cb.CodigoAgencia, distancia);
-    anteciparTexto(cb.NumeroConta, distancia);
-    anteciparTexto(cb.DigitoConta, distancia);
-    anteciparTexto(cb.PostoAgencia, distancia);
-    anteciparTexto(t.Cedente.CodigoCedente, distancia);
-    anteciparTexto(t.Cedente.DigitoCodigoCedente, distancia);
-    anteciparTexto(t.Cedente.CodigoConvenio, distancia);
-    anteciparTexto(t.NossoNumero, distancia);
-    anteciparTexto(t.Carteira, distancia);
-    anteciparTexto(t.Parcela, distancia);
-}
-
-// Titles of a batch usually sit at even steps in memory (allocated in order,
-// or in one block for a return read), their texts at the same places after
-// each. When this title is one step past the last one, as the last one was
-// past the one before, the title two steps on and its texts are fetched by
-// address alone (a prefetch never faults); this title's own lines were
-// fetched two steps ago. Otherwise this title's lines are fetched. Its texts
-// are fetched either way: theirs is a guess where texts vary in length.
-void antecipar(const TbsTitulo& t, const TbsContaBancaria& cb) {
-    thread_local std::uintptr_t ultimo = 0;
-    thread_local std::ptrdiff_t passo = 0;
-    const auto aqui = reinterpret_cast<std::uintptr_t>(&t);
-    const auto d = static_cast<std::ptrdiff_t>(aqui - ultimo);
-    ultimo = aqui;
-    const std::ptrdiff_t frente = d == passo ? 2 * d : 0;
-    passo = d;
-    anteciparTitulo(t, frente);
-    anteciparTextos(t, cb, frente);
-}
-
 }  // namespace
 
 void TbsTitulo::GerarCodigoBarras(char* out) {
     const TbsContaBancaria& cb = Cedente.conta_;
-    antecipar(*this, cb);
+    fast::AnteciparTitulo(*this, cb);
     const TbsBanco& banco = cb.Banco;
     const char* codigo3 = banco.Codigo3();
     if (!banco.codigoBarras_) [[unlikely]] {
@@ -552,10 +490,10 @@ void TbsTituloList::GerarCodigosBarras(const std::function<void(int, const char*
     char codigo[44];
     char linha[54];
     for (size_t i = 0; i < n; ++i) {
-        if (i + kDistanciaTitulo < n) anteciparTitulo(*itens_[i + kDistanciaTitulo]);
+        if (i + kDistanciaTitulo < n) fast::AnteciparLinhas(*itens_[i + kDistanciaTitulo]);
         if (i + kDistanciaTextos < n) {
             const TbsTitulo& t = *itens_[i + kDistanciaTextos];
-            anteciparTextos(t, *t.Cedente.ContaBancaria);
+            fast::AnteciparTextos(t, *t.Cedente.ContaBancaria);
         }
         itens_[i]->GerarCodigoBarras(codigo);
         MontarLinhaDigitavel(codigo, linha);
