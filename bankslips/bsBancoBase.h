@@ -159,12 +159,12 @@ bool CampoLivreRapidoCom(const TbsTitulo& t, TbsTexto& campo, Montar& montar) {
 template <class Montar>
 bool CampoLivreRapido(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo, Montar&& montar) {
     switch (caminho) {
-    case TbsCaminho::Rapido:
-        return CampoLivreRapidoCom<fast::Nativo>(t, campo, montar);
-    case TbsCaminho::RapidoPlano:
-        return CampoLivreRapidoCom<fast::Plano>(t, campo, montar);
-    case TbsCaminho::Geral:
-        break;
+        case TbsCaminho::Rapido:
+            return CampoLivreRapidoCom<fast::Nativo>(t, campo, montar);
+        case TbsCaminho::RapidoPlano:
+            return CampoLivreRapidoCom<fast::Plano>(t, campo, montar);
+        case TbsCaminho::Geral:
+            break;
     }
     return false;
 }

@@ -72,5 +72,4 @@ namespace korva::bankslips::fast {
     AnteciparTextos(t, cb, frente);
 }
 
-
 }  // namespace korva::bankslips::fast
