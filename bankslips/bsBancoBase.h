@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string_view>
 
+#include "bankslips/bsCobranca.h"
 #include "bankslips/bsRegistro.h"
 #include "bankslips/fast/bsKernels.h"
 
@@ -83,13 +84,6 @@ protected:
 
 namespace detail {
 
-// Registers one library class (used by the bank units' registration functions).
-void RegistrarClasse(const char* nomeClasse, std::unique_ptr<TbsBancoClasse> classe);
-// The class of a three-character code without building a QString.
-const TbsBancoClasse* ClassePorCodigo(std::string_view codigo3);
-// Registers every bank of the library, in link order (called once, from the
-// registry's first use, so a static link cannot drop a bank).
-void RegistrarBancosDaBiblioteca();
 // Titles a fast free field turned over to the general path (counted only on
 // that path): a fast path that declines every title gives the right codes,
 // slowly, and only this shows it.

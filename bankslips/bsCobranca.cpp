@@ -13,7 +13,6 @@
 #include <new>
 #include <utility>
 
-#include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRegistro.h"
 #include "bankslips/fast/bsAntecipar.h"

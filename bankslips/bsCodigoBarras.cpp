@@ -9,8 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "bankslips/bsCobranca.h"
-
 namespace korva::bankslips {
 
 namespace {
