@@ -2,10 +2,6 @@
 
 #include <sys/mman.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <QLocale>
 #include <atomic>
 #include <bit>
@@ -16,6 +12,7 @@
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRegistro.h"
 #include "bankslips/fast/bsAntecipar.h"
+#include "bankslips/fast/bsCodigo.h"
 
 namespace korva::bankslips {
 
@@ -256,75 +253,6 @@ std::uint64_t centavosDoCodigo(korva::Money valor) {
     return c < kCentavosForaDoCodigo ? c : kCentavosForaDoCodigo;
 }
 
-// Ten digits of n < 10^10: the first pair by a division, then eight from
-// m = n mod 10^8.
-inline void dezDigitos(std::uint64_t n, char* out) {
-    const std::uint64_t alto = n / 100'000'000;
-    std::memcpy(out, digitos::detail::kDoisDigitos.data() + 2 * alto, 2);
-    const auto m = static_cast<std::uint32_t>(n - alto * 100'000'000);
-#ifdef __SSE2__
-    // Each half of four (abcd, efgh) in four 16-bit lanes, times 4 so that
-    // the divisions by 1000, 100, 10 and 1 are two high-half products each
-    // (exact below 10^4); lane i minus ten times lane i - 1 is digit i.
-    const std::uint32_t abcd = m / 10'000;
-    const std::uint32_t efgh = m - abcd * 10'000;
-    __m128i v = _mm_cvtsi32_si128(static_cast<int>((abcd | efgh << 16) << 2));
-    v = _mm_unpacklo_epi16(v, v);
-    v = _mm_unpacklo_epi32(v, v);
-    v = _mm_mulhi_epu16(v, _mm_setr_epi16(8389, 5243, 3277, -32768, 8389, 5243, 3277, -32768));
-    v = _mm_mulhi_epu16(v, _mm_setr_epi16(128, 2048, -32768, -32768, 128, 2048, -32768, -32768));
-    const __m128i d = _mm_sub_epi16(v, _mm_slli_epi64(_mm_mullo_epi16(v, _mm_set1_epi16(10)), 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm_add_epi8(_mm_packus_epi16(d, d), _mm_set1_epi8('0')));
-#else
-    std::uint32_t r = m;
-    for (int i = 9; i >= 2; --i) {
-        out[i] = static_cast<char>('0' + r % 10);
-        r /= 10;
-    }
-#endif
-}
-
-// Whether the 25 characters are all ASCII digits.
-inline bool vinteCincoDigitos(const char* p) {
-#ifdef __SSE2__
-    // Two rows of 16 that overlap (0-15 and 9-24): nothing past the 25 is read.
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i nove = _mm_set1_epi8(9);
-    const __m128i a = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-    const __m128i b = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9)), zero);
-    // Above 9 (unsigned) leaves something after subtracting 9 with saturation.
-    const __m128i fora = _mm_or_si128(_mm_subs_epu8(a, nove), _mm_subs_epu8(b, nove));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) == 0xFFFF;
-#else
-    unsigned fora = 0;
-    for (int i = 0; i < 25; ++i) fora |= static_cast<unsigned>(static_cast<unsigned char>(p[i] - '0') > 9);
-    return fora == 0;
-#endif
-}
-
-// Whether the text is the 25 characters (Latin-1) as they stand.
-inline bool mesmosVinteCinco(const QString& texto, const char* p) {
-    if (texto.size() != 25) return false;
-    const auto* q = reinterpret_cast<const char16_t*>(texto.constData());
-#ifdef __SSE2__
-    // Bytes 0-15 and 9-24 widened to 16 bits against the same characters.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9));
-    const auto igual = [](__m128i x, const char16_t* y) {
-        return _mm_cmpeq_epi16(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
-    };
-    const __m128i tudo = _mm_and_si128(
-        _mm_and_si128(igual(_mm_unpacklo_epi8(a, zero), q), igual(_mm_unpackhi_epi8(a, zero), q + 8)),
-        _mm_and_si128(igual(_mm_unpacklo_epi8(b, zero), q + 9), igual(_mm_unpackhi_epi8(b, zero), q + 17)));
-    return _mm_movemask_epi8(tudo) == 0xFFFF;
-#else
-    for (int i = 0; i < 25; ++i)
-        if (q[i] != static_cast<unsigned char>(p[i])) return false;
-    return true;
-#endif
-}
-
 }  // namespace
 
 void TbsTitulo::GerarCodigoBarras(char* out) {
@@ -351,7 +279,7 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     // Code without the general digit: bank, currency, factor, value, free
     // field (the value first: nothing to keep across the calls).
     char c43[43];
-    dezDigitos(centavos, c43 + 8);
+    fast::DezDigitos(fast::Nativo{}, centavos, c43 + 8);
     // The code is kept with a zero byte after it: one four-byte read.
     std::uint32_t banco4;
     std::memcpy(&banco4, codigo3, 4);
@@ -366,14 +294,14 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
 
     TbsTexto campo;
     classe.CampoLivre(*this, campo);
-    if (campo.overflow() || campo.size() != 25 || !vinteCincoDigitos(campo.data())) [[unlikely]]
+    if (campo.overflow() || campo.size() != 25 || !fast::VinteCincoDigitos(fast::Nativo{}, campo.data())) [[unlikely]]
         throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
                           .arg(codigoEfetivo(codigo3), campo.toQString()));
     std::memcpy(c43 + 18, campo.data(), 25);
 
     if (banco4 == como4("021")) {
         // Issued again, the key is usually the one already kept.
-        if (!mesmosVinteCinco(ChaveASBACE, campo.data())) ChaveASBACE = campo.toQString();
+        if (!fast::MesmosVinteCinco(fast::Nativo{}, ChaveASBACE, campo.data())) ChaveASBACE = campo.toQString();
     } else if (!ChaveASBACE.isEmpty()) [[unlikely]] {
         ChaveASBACE.clear();
     }

@@ -5,12 +5,15 @@
 // length against the general path.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bankslips/bsBancoBase.h"
+#include "bankslips/fast/bsCodigo.h"
 #include "bankslips/tests/CaminhosCampoLivre.h"
 #include "bankslips/tests/TituloFixture.h"
 
@@ -233,4 +236,47 @@ TEST(CampoLivreRapido, EveryFieldAtEveryLengthMatchesGeneralPath) {
         }
         EXPECT_GT(rapidos, 500) << banco;
     }
+}
+
+// The bar code's kernels in both forms, against plain definitions.
+template <class K>
+class KernelsCodigo : public testing::Test {};
+TYPED_TEST_SUITE(KernelsCodigo, Formas);
+
+TYPED_TEST(KernelsCodigo, ValueDigitsFreeFieldCheckAndKeptKey) {
+    constexpr TypeParam forma{};
+    std::mt19937_64 rng(4649);
+    static const std::uint64_t kValores[] = {0, 9, 10, 99'999'999, 100'000'000, 9'999'999'999ULL, 1'234'567'890};
+    for (int k = 0; k < 3000; ++k) {
+        const std::uint64_t n = k < 7 ? kValores[k] : rng() % 10'000'000'000ULL;
+        char out[10];
+        fast::DezDigitos(forma, n, out);
+        char esperado[11];
+        std::snprintf(esperado, sizeof esperado, "%010llu", static_cast<unsigned long long>(n));
+        ASSERT_EQ(std::string(out, 10), std::string(esperado, 10)) << n;
+    }
+    // One character out of the digits at each place, values just outside them.
+    for (int i = 0; i < 25; ++i) {
+        for (char c : {'/', ':', ' ', '\0', static_cast<char>(0xB0), static_cast<char>('0' + 0x80)}) {
+            char campo[25];
+            std::memset(campo, '7', sizeof campo);
+            ASSERT_TRUE(fast::VinteCincoDigitos(forma, campo));
+            campo[i] = c;
+            ASSERT_FALSE(fast::VinteCincoDigitos(forma, campo)) << i << " " << int(c);
+        }
+    }
+    // The key kept against the field: equal, one character off at each place
+    // (also off only in the high byte), and other lengths.
+    const char campo[] = "0123456789012345678901234";
+    const QString igual = QString::fromLatin1(campo, 25);
+    ASSERT_TRUE(fast::MesmosVinteCinco(forma, igual, campo));
+    for (int i = 0; i < 25; ++i) {
+        for (char16_t c : {u'x', static_cast<char16_t>(igual[i].unicode() + 0x100)}) {
+            QString outro = igual;
+            outro[i] = QChar(c);
+            ASSERT_FALSE(fast::MesmosVinteCinco(forma, outro, campo)) << i;
+        }
+    }
+    EXPECT_FALSE(fast::MesmosVinteCinco(forma, igual.left(24), campo));
+    EXPECT_FALSE(fast::MesmosVinteCinco(forma, QString(), campo));
 }
