@@ -14,6 +14,7 @@
 
 #include "bankslips/bsBancoBase.h"
 #include "bankslips/fast/bsCodigo.h"
+#include "bankslips/fast/bsDigitos.h"
 #include "bankslips/tests/CaminhosCampoLivre.h"
 #include "bankslips/tests/TituloFixture.h"
 
@@ -279,4 +280,49 @@ TYPED_TEST(KernelsCodigo, ValueDigitsFreeFieldCheckAndKeptKey) {
     }
     EXPECT_FALSE(fast::MesmosVinteCinco(forma, igual.left(24), campo));
     EXPECT_FALSE(fast::MesmosVinteCinco(forma, QString(), campo));
+}
+
+// The check-digit sums in both forms: weighted sums at every length and
+// base, modulus 10, and a non-digit anywhere raising as it always did.
+TYPED_TEST(KernelsCodigo, CheckDigitSumsMatchPlainDefinitions) {
+    constexpr TypeParam forma{};
+    std::mt19937 rng(4650);
+    const auto soma = [](const std::string& d, int base) {
+        int s = 0;
+        int peso = 2;
+        for (size_t i = d.size(); i-- > 0;) {
+            s += (d[i] - '0') * peso;
+            peso = peso >= base ? 2 : peso + 1;
+        }
+        return s;
+    };
+    const auto mod10 = [](const std::string& d) {
+        int s = 0;
+        bool dobrar = true;
+        for (size_t i = d.size(); i-- > 0; dobrar = !dobrar) {
+            const int v = (d[i] - '0') * (dobrar ? 2 : 1);
+            s += v > 9 ? v - 9 : v;
+        }
+        return (10 - s % 10) % 10;
+    };
+    for (int n = 0; n <= 60; ++n) {
+        for (int k = 0; k < 20; ++k) {
+            std::string d(static_cast<size_t>(n), '0');
+            for (char& c : d) c = static_cast<char>('0' + rng() % 10);
+            for (int base = 2; base <= 13; ++base)
+                ASSERT_EQ(fast::SomaPesosCiclicos(forma, d, base), soma(d, base)) << d << " base " << base;
+            ASSERT_EQ(fast::Mod10(forma, d), mod10(d)) << d;
+            if (n == 43) {
+                ASSERT_EQ(fast::SomaPesos43(forma, d.data()), soma(d, 9)) << d;
+            }
+            if (n == 0) continue;
+            std::string errado = d;
+            errado[rng() % static_cast<size_t>(n)] = rng() % 2 ? ':' : '/';
+            EXPECT_THROW(fast::SomaPesosCiclicos(forma, errado, 9), EbsErro) << errado;
+            EXPECT_THROW(fast::Mod10(forma, errado), EbsErro) << errado;
+            if (n == 43) {
+                EXPECT_THROW(fast::SomaPesos43(forma, errado.data()), EbsErro) << errado;
+            }
+        }
+    }
 }
