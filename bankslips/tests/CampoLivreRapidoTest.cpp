@@ -326,3 +326,30 @@ TYPED_TEST(KernelsCodigo, CheckDigitSumsMatchPlainDefinitions) {
         }
     }
 }
+
+// The typeable line's field sums in both forms give each field's modulus-10
+// digit over random codes, all 0s and all 9s included.
+TYPED_TEST(KernelsCodigo, TypeableLineFieldSums) {
+    constexpr TypeParam forma{};
+    std::mt19937 rng(4651);
+    const auto digito = [](const std::string& d) {
+        int s = 0;
+        bool dobrar = true;
+        for (size_t i = d.size(); i-- > 0; dobrar = !dobrar) {
+            const int v = (d[i] - '0') * (dobrar ? 2 : 1);
+            s += v > 9 ? v - 9 : v;
+        }
+        return (10 - s % 10) % 10;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        std::string c(44, k == 0 ? '0' : '9');
+        if (k > 1)
+            for (char& x : c) x = static_cast<char>('0' + rng() % 10);
+        std::size_t s[3];
+        fast::SomasCampos(forma, c.data(), s);
+        const int esperados[3] = {digito(c.substr(0, 4) + c.substr(19, 5)), digito(c.substr(24, 10)),
+                                  digito(c.substr(34, 10))};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(static_cast<int>((10 - s[i] % 10) % 10), esperados[i]) << c << " field " << i + 1;
+    }
+}
