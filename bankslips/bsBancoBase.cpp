@@ -103,7 +103,6 @@ namespace korva::bankslips {
 
 using namespace regras;
 
-bool detail::CampoLivreRapidoLigado = true;
 std::atomic<unsigned> detail::CampoLivreRapidoRecusas{0};
 
 void TbsBancoAgenciaCarteira::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) const {
@@ -127,5 +126,43 @@ void TbsBancoCarteiraConta::DigitoNossoNumero(const TbsTitulo& t, TbsTexto& dv) 
 void TbsBancoCarteiraConta::CampoLivre(const TbsTitulo& t, TbsTexto& campo) const {
     CampoLivreAgenciaCarteiraConta(t, campo);
 }
+
+// --- library bank base -----------------------------------------------------
+
+bool TbsBancoBiblioteca::Publica(TbsMetodo metodo) const {
+    if (metodo == TbsMetodo::GerarRemessa || metodo == TbsMetodo::LerRetorno)
+        return arquivo_ != TbsArquivoBanco::NaoPublicado;
+    return true;
+}
+
+bool TbsBancoBiblioteca::GerarRemessa(TbsCobranca&, QStringList&) const {
+    if (arquivo_ == TbsArquivoBanco::Recusa)
+        throw EbsErro(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
+                          .arg(Codigo(), GetNomeBanco()));
+    return false;
+}
+
+bool TbsBancoBiblioteca::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
+    // Without a format of its own the lines are never read: no need to decode them.
+    if (arquivo_ != TbsArquivoBanco::Proprio) return TbsBancoBiblioteca::LerRetorno(c, QStringList());
+    return TbsBancoClasse::LerRetornoLinhas(c, linhas);
+}
+
+bool TbsBancoBiblioteca::LerRetorno(TbsCobranca&, const QStringList&) const {
+    if (arquivo_ == TbsArquivoBanco::Recusa)
+        throw EbsErro(QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2")
+                          .arg(Codigo(), GetNomeBanco()));
+    return false;
+}
+
+namespace detail {
+
+void RegistrarBancosDaBiblioteca() {
+#define KORVA_BANCO(codigo) RegistrarBanco##codigo();
+#include "bankslips/bsListaBancos.h"
+#undef KORVA_BANCO
+}
+
+}  // namespace detail
 
 }  // namespace korva::bankslips

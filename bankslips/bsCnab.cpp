@@ -536,3 +536,12 @@ void GravarLinhas(const QString& nomeArquivo, const QStringList& linhas) {
 }
 
 }  // namespace korva::bankslips::cnab
+
+namespace korva::bankslips {
+
+// The registry's default, kept with the lines it decodes.
+bool TbsBancoClasse::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
+    return LerRetorno(c, linhas.Texto());
+}
+
+}  // namespace korva::bankslips

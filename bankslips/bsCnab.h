@@ -192,6 +192,29 @@ private:
     TbsUltimosCampos* ultimos_;
 };
 
+// A file's code table as data: rows of (our value, the bank's code) or back,
+// looked up in order (the first row that matches wins).
+template <class De, class Para>
+struct TbsCodigo {
+    De de;
+    Para para;
+};
+
+// The row's `para` for `de`, or nullptr.
+template <class De, class Para, std::size_t n>
+constexpr const Para* Procurar(const TbsCodigo<De, Para> (&tabela)[n], De de) {
+    for (const auto& linha : tabela)
+        if (linha.de == de) return &linha.para;
+    return nullptr;
+}
+
+// The row's `para` for `de`, or `outro`.
+template <class De, class Para, std::size_t n>
+constexpr Para Traduzir(const TbsCodigo<De, Para> (&tabela)[n], De de, Para outro) {
+    const Para* p = Procurar(tabela, de);
+    return p ? *p : outro;
+}
+
 // Raises when the record is not exactly `tamanho` characters long.
 void ExigirTamanho(TbsTrecho linha, int numeroLinha, int tamanho);
 

@@ -7,7 +7,7 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco001 final : public TbsBancoBiblioteca {
+class TbsBanco001 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco001() : TbsBancoBiblioteca("001", TbsArquivoBanco::Recusa) {}
 
@@ -32,8 +32,10 @@ public:
         dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // "000000" + own number:17, or own number:11 + agency:4 + beneficiary:8; then portfolio:2.
                 ler(t.Carteira, f + 25);
                 if (t.Cedente.CodigoConvenio.size() == 7) {

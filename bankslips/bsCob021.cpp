@@ -12,7 +12,7 @@ namespace {
 constexpr TbsMod10 kMod10Chave = TbsMod10().faixa(0, 23, true);
 constexpr TbsPesos kPesosChave = TbsPesos().ciclicos(0, 24, 7).em(23, 0);
 
-class TbsBanco021 final : public TbsBancoBiblioteca {
+class TbsBanco021 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco021() : TbsBancoBiblioteca("021", TbsArquivoBanco::Recusa) {}
 
@@ -45,8 +45,10 @@ public:
         dv.appendDigito(d2);
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // Own number:8 + the first 11 characters of account and digit
                 // together, zero-filled on the left + "4021" + the key's two digits.
                 const qsizetype nc = cb.NumeroConta.size();
@@ -61,8 +63,8 @@ public:
                 std::memcpy(f + 19, "4021", 4);
                 // d1 by modulus 10; while the modulus-11 remainder of the 23 digits
                 // and d1 (d1 weighs 2) is 1, d1 goes up by one.
-                const unsigned soma = SomaPesos<0, 2>(f, kPesosChave);
-                unsigned d1 = static_cast<unsigned>(DigitoMod10<0, 2>(f, kMod10Chave));
+                const unsigned soma = SomaPesos<0, 2>(k, f, kPesosChave);
+                unsigned d1 = static_cast<unsigned>(DigitoMod10<0, 2>(k, f, kMod10Chave));
                 unsigned r;
                 while ((r = (soma + 2 * d1) % 11) == 1) d1 = (d1 + 1) % 10;
                 f[23] = static_cast<char>('0' + d1);

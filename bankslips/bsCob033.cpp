@@ -10,7 +10,7 @@ namespace {
 // The own number's digit, over its 12 digits in the free field.
 constexpr TbsPesos kPesos033 = TbsPesos().ciclicos(8, 20, 9);
 
-class TbsBanco033 final : public TbsBancoBiblioteca {
+class TbsBanco033 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco033() : TbsBancoBiblioteca("033", TbsArquivoBanco::Recusa) {}
 
@@ -22,8 +22,10 @@ public:
         dv.appendDigito(digitos::Mod11(nn.view(), 9, false));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria&, auto& ler) {
                 // "9" + beneficiary:7 + own number:12 + its digit + "0" + portfolio:3.
                 ler(t.Carteira, f + 25);
                 ler(t.NossoNumero, f + 20);
@@ -31,7 +33,7 @@ public:
                 f[0] = '9';
                 // The digit covers the own number as the slip prints it (7 or 12):
                 // the same sum, since a shorter one is zero-filled to 12.
-                f[20] = static_cast<char>('0' + DigitoMod11(SomaPesos<4, 1>(f, kPesos033)));
+                f[20] = static_cast<char>('0' + DigitoMod11(SomaPesos<4, 1>(k, f, kPesos033)));
                 f[21] = '0';
                 return true;
             }))

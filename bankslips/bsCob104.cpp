@@ -15,7 +15,7 @@ namespace {
 // The free field's digit: modulus 11 of its first 24 digits.
 constexpr TbsPesos kPesos104 = TbsPesos().ciclicos(0, 24, 9);
 
-class TbsBanco104 final : public TbsBancoBiblioteca {
+class TbsBanco104 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco104() : TbsBancoBiblioteca("104", TbsArquivoBanco::Proprio) {}
 
@@ -28,8 +28,10 @@ public:
     }
 
     // Beneficiary (7) + own number 3-5, 1, 6-8, 2, 9-17 + modulus 11 of those 24.
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria&, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria&, auto& ler) {
                 // The own number's last 16 (n[1, 17)) end at 24, so n[8, 17) are in
                 // place; the eight bytes before them take n[2, 5), n[0], n[5, 8), n[1].
                 ler(t.NossoNumero, f + 24);
@@ -57,7 +59,7 @@ public:
                     f[14] = d[0];
                 }
                 f[10] = Digito17(t.NossoNumero);
-                f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(f, kPesos104)));
+                f[24] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 2>(k, f, kPesos104)));
                 return true;
             }))
             CampoLivreGeral(t, campo);

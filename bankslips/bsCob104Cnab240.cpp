@@ -44,149 +44,93 @@ void exigirBanco(const TbsTitulo& t) {
                           .arg(t.NossoNumero, kBanco, QString::fromUtf8(kNome)));
 }
 
-QString movimento(const TbsTitulo& t) {
-    switch (t.TipoOcorrencia) {
-        case toRemessaRegistrar:
-            return QStringLiteral("01");
-        case toRemessaBaixar:
-            return QStringLiteral("02");
-        case toRemessaConcederAbatimento:
-            return QStringLiteral("04");
-        case toRemessaCancelarAbatimento:
-            return QStringLiteral("05");
-        case toRemessaConcederDesconto:
-            return QStringLiteral("07");
-        case toRemessaCancelarDesconto:
-            return QStringLiteral("08");
-        case toRemessaAlterarVencimento:
-            return QStringLiteral("06");
-        case toRemessaProtestar:
-            return QStringLiteral("09");
-        case toRemessaCancelarInstrucaoProtesto:
-            return QStringLiteral("10");
-        case toRemessaDispensarJuros:
-        case toRemessaAlterarNomeEnderecoSacado:
-            return QStringLiteral("31");
-        default:
-            cnab::OcorrenciaInvalida(t);
-    }
+constexpr cnab::TbsCodigo<TTipoOcorrencia, const char16_t*> kMovimentos[] = {
+    {toRemessaRegistrar, u"01"},
+    {toRemessaBaixar, u"02"},
+    {toRemessaConcederAbatimento, u"04"},
+    {toRemessaCancelarAbatimento, u"05"},
+    {toRemessaConcederDesconto, u"07"},
+    {toRemessaCancelarDesconto, u"08"},
+    {toRemessaAlterarVencimento, u"06"},
+    {toRemessaProtestar, u"09"},
+    {toRemessaCancelarInstrucaoProtesto, u"10"},
+    {toRemessaDispensarJuros, u"31"},
+    {toRemessaAlterarNomeEnderecoSacado, u"31"},
+};
+
+QStringView movimento(const TbsTitulo& t) {
+    if (const auto* c = cnab::Procurar(kMovimentos, t.TipoOcorrencia)) return *c;
+    cnab::OcorrenciaInvalida(t);
 }
 
-QString emissao(const TbsTitulo& t) {
-    switch (t.EmissaoBoleto) {
-        case ebBancoEmite:
-            return QStringLiteral("11");
-        case ebClienteEmite:
-            return QStringLiteral("22");
-        case ebBancoReemite:
-            return QStringLiteral("41");
-        case ebBancoNaoReemite:
-            return QStringLiteral("52");
-    }
+constexpr cnab::TbsCodigo<TEmissaoBoleto, const char16_t*> kEmissoes[] = {
+    {ebBancoEmite, u"11"},
+    {ebClienteEmite, u"22"},
+    {ebBancoReemite, u"41"},
+    {ebBancoNaoReemite, u"52"},
+};
+
+QStringView emissao(const TbsTitulo& t) {
+    if (const auto* c = cnab::Procurar(kEmissoes, t.EmissaoBoleto)) return *c;
     throw EbsErro(
         QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
             .arg(t.NossoNumero, t.SeuNumero));
 }
 
-QString especie(TEspecieDocumento e) {
-    switch (e) {
-        case edApoliceSeguro:
-            return QStringLiteral("20");
-        case edCheque:
-            return QStringLiteral("01");
-        case edDuplicataMercantil:
-            return QStringLiteral("02");
-        case edDuplicataMercantialIndicacao:
-            return QStringLiteral("03");
-        case edDuplicataRural:
-            return QStringLiteral("06");
-        case edDuplicataServico:
-            return QStringLiteral("04");
-        case edDuplicataServicoIndicacao:
-            return QStringLiteral("05");
-        case edFatura:
-            return QStringLiteral("18");
-        case edLetraCambio:
-            return QStringLiteral("07");
-        case edMensalidadeEscolar:
-            return QStringLiteral("21");
-        case edNotaCreditoComercial:
-            return QStringLiteral("08");
-        case edNotaCreditoExportacao:
-            return QStringLiteral("09");
-        case edNotaCreditoIndustrial:
-            return QStringLiteral("10");
-        case edNotaCreditoRural:
-            return QStringLiteral("11");
-        case edNotaDebito:
-            return QStringLiteral("19");
-        case edNotaPromissoria:
-            return QStringLiteral("12");
-        case edNotaPromissoriaRural:
-            return QStringLiteral("13");
-        case edNotaSeguro:
-            return QStringLiteral("16");
-        case edParcelaConsorcio:
-            return QStringLiteral("22");
-        case edRecibo:
-            return QStringLiteral("17");
-        case edTriplicataMercantil:
-            return QStringLiteral("14");
-        case edTriplicataServico:
-            return QStringLiteral("15");
-        default:
-            return QStringLiteral("99");
-    }
-}
+constexpr cnab::TbsCodigo<TEspecieDocumento, const char16_t*> kEspecies[] = {
+    {edApoliceSeguro, u"20"},
+    {edCheque, u"01"},
+    {edDuplicataMercantil, u"02"},
+    {edDuplicataMercantialIndicacao, u"03"},
+    {edDuplicataRural, u"06"},
+    {edDuplicataServico, u"04"},
+    {edDuplicataServicoIndicacao, u"05"},
+    {edFatura, u"18"},
+    {edLetraCambio, u"07"},
+    {edMensalidadeEscolar, u"21"},
+    {edNotaCreditoComercial, u"08"},
+    {edNotaCreditoExportacao, u"09"},
+    {edNotaCreditoIndustrial, u"10"},
+    {edNotaCreditoRural, u"11"},
+    {edNotaDebito, u"19"},
+    {edNotaPromissoria, u"12"},
+    {edNotaPromissoriaRural, u"13"},
+    {edNotaSeguro, u"16"},
+    {edParcelaConsorcio, u"22"},
+    {edRecibo, u"17"},
+    {edTriplicataMercantil, u"14"},
+    {edTriplicataServico, u"15"},
+};
 
-TTipoOcorrencia ocorrencia(qint64 codigo) {
-    switch (codigo) {
-        case 2:
-            return toRetornoRegistroConfirmado;
-        case 3:
-        case 30:
-            return toRetornoRegistroRecusado;
-        case 6:
-        case 17:
-            return toRetornoLiquidado;
-        case 9:
-            return toRetornoBaixado;
-        case 12:
-            return toRetornoRecebimentoInstrucaoConcederAbatimento;
-        case 13:
-            return toRetornoRecebimentoInstrucaoCancelarAbatimento;
-        case 14:
-            return toRetornoRecebimentoInstrucaoAlterarVencimento;
-        case 19:
-            return toRetornoRecebimentoInstrucaoProtestar;
-        case 20:
-            return toRetornoRecebimentoInstrucaoSustarProtesto;
-        case 23:
-            return toRetornoEncaminhadoACartorio;
-        case 24:
-            return toRetornoRetiradoDeCartorio;
-        case 25:
-            return toRetornoProtestado;
-        case 26:
-            return toRetornoComandoRecusado;
-        case 27:
-            return toRetornoRecebimentoInstrucaoAlterarDados;
-        case 28:
-            return toRetornoDebitoTarifas;
-        case 36:
-            return toRetornoRecebimentoInstrucaoConcederDesconto;
-        case 37:
-            return toRetornoRecebimentoInstrucaoCancelarDesconto;
-        case 43:
-            return toRetornoProtestoOuSustacaoEstornado;
-        case 44:
-            return toRetornoBaixaOuLiquidacaoEstornada;
-        case 45:
-            return toRetornoDadosAlterados;
-        default:
-            return toRetornoOutrasOcorrencias;
-    }
-}
+QStringView especie(TEspecieDocumento e) { return cnab::Traduzir(kEspecies, e, u"99"); }
+
+// Return codes (anything else: toRetornoOutrasOcorrencias).
+constexpr cnab::TbsCodigo<qint64, TTipoOcorrencia> kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado},
+    {3, toRetornoRegistroRecusado},
+    {30, toRetornoRegistroRecusado},
+    {6, toRetornoLiquidado},
+    {17, toRetornoLiquidado},
+    {9, toRetornoBaixado},
+    {12, toRetornoRecebimentoInstrucaoConcederAbatimento},
+    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+    {14, toRetornoRecebimentoInstrucaoAlterarVencimento},
+    {19, toRetornoRecebimentoInstrucaoProtestar},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {23, toRetornoEncaminhadoACartorio},
+    {24, toRetornoRetiradoDeCartorio},
+    {25, toRetornoProtestado},
+    {26, toRetornoComandoRecusado},
+    {27, toRetornoRecebimentoInstrucaoAlterarDados},
+    {28, toRetornoDebitoTarifas},
+    {36, toRetornoRecebimentoInstrucaoConcederDesconto},
+    {37, toRetornoRecebimentoInstrucaoCancelarDesconto},
+    {43, toRetornoProtestoOuSustacaoEstornado},
+    {44, toRetornoBaixaOuLiquidacaoEstornada},
+    {45, toRetornoDadosAlterados},
+};
+
+TTipoOcorrencia ocorrencia(qint64 codigo) { return cnab::Traduzir(kOcorrencias, codigo, toRetornoOutrasOcorrencias); }
 
 // Days from the epoch of the file's dates; a date not set counts as the epoch.
 qint64 diaSerial(const QDate& d) {
@@ -203,7 +147,7 @@ QString hhmmss(const QDateTime& d) {
 
 void segmentoP(QStringList& r, const TbsTitulo& t, int sequencia) {
     const TbsContaBancaria& cb = *t.Cedente.ContaBancaria;
-    const QString mov = movimento(t);
+    const QStringView mov = movimento(t);
     TbsRegistro p(240);
     p.X(1, 3, kBanco)
         .X(4, 7, u"0001")

@@ -7,7 +7,7 @@ using namespace regras;
 
 namespace {
 
-class TbsBanco237 final : public TbsBancoBiblioteca {
+class TbsBanco237 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco237() : TbsBancoBiblioteca("237", TbsArquivoBanco::Ignora) {}
 
@@ -38,8 +38,10 @@ public:
         DigitoModulo11P(b.view(), dv);
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // agency:4 + portfolio:2 + own number:11 + account:7 + "0".
                 const QString& corr = cb.BancoCorrespondente;
                 if (Codigo3(corr, "422")) return false;

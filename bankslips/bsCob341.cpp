@@ -43,7 +43,7 @@ constexpr TbsCarteirasEspeciais kCarteirasEspeciais;
 constexpr TbsMod10 kDac = TbsMod10().faixa(0, 11, true).faixa(12, 21, false);
 constexpr TbsMod10 kDacAgenciaConta = TbsMod10().faixa(12, 21, true);
 
-class TbsBanco341 final : public TbsBancoArquivos341 {
+class TbsBanco341 final : public TbsBancoArquivos341, public TbsCampoLivreCaminhos {
 public:
     TbsBanco341() : TbsBancoArquivos341("341") {}
 
@@ -65,16 +65,18 @@ public:
         dv.appendDigito(digitos::Mod10(b.view()));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // portfolio:3 + own number:8 + DAC + agency:4 + account:5 + DAC + "000".
                 ler(cb.NumeroConta, f + 21);
                 ler(cb.CodigoAgencia, f + 16);
                 ler(t.NossoNumero, f + 11);
                 ler(t.Carteira, f + 3);
                 if (kCarteirasEspeciais.tem(f)) return false;
-                const int dac = DigitoMod10<0, 2>(f, kDac);
-                const int dacAgenciaConta = DigitoMod10<8, 1>(f, kDacAgenciaConta);
+                const int dac = DigitoMod10<0, 2>(k, f, kDac);
+                const int dacAgenciaConta = DigitoMod10<8, 1>(k, f, kDacAgenciaConta);
                 f[11] = static_cast<char>('0' + dac);
                 f[21] = static_cast<char>('0' + dacAgenciaConta);
                 return true;

@@ -24,151 +24,96 @@ using cnab::TbsRegistro;
 
 namespace {
 
-QString comando(const TbsTitulo& t) {
-    switch (t.TipoOcorrencia) {
-        case toRemessaRegistrar:
-            return QStringLiteral("01");
-        case toRemessaBaixar:
-            return QStringLiteral("02");
-        case toRemessaConcederAbatimento:
-            return QStringLiteral("04");
-        case toRemessaCancelarAbatimento:
-            return QStringLiteral("05");
-        case toRemessaAlterarVencimento:
-            return QStringLiteral("06");
-        case toRemessaProtestar:
-            return QStringLiteral("09");
-        case toRemessaCancelarInstrucaoProtesto:
-            return QStringLiteral("18");
-        case toRemessaDispensarJuros:
-            return QStringLiteral("47");
-        case toRemessaAlterarNumeroControle:
-            return QStringLiteral("08");
-        default:
-            cnab::OcorrenciaInvalida(t);
-    }
+constexpr cnab::TbsCodigo<TTipoOcorrencia, const char16_t*> kComandos[] = {
+    {toRemessaRegistrar, u"01"},
+    {toRemessaBaixar, u"02"},
+    {toRemessaConcederAbatimento, u"04"},
+    {toRemessaCancelarAbatimento, u"05"},
+    {toRemessaAlterarVencimento, u"06"},
+    {toRemessaProtestar, u"09"},
+    {toRemessaCancelarInstrucaoProtesto, u"18"},
+    {toRemessaDispensarJuros, u"47"},
+    {toRemessaAlterarNumeroControle, u"08"},
+};
+
+QStringView comando(const TbsTitulo& t) {
+    if (const auto* c = cnab::Procurar(kComandos, t.TipoOcorrencia)) return *c;
+    cnab::OcorrenciaInvalida(t);
 }
 
-QString especie(TEspecieDocumento e) {
-    switch (e) {
-        case edContrato:
-            return QStringLiteral("06");
-        case edCosseguros:
-            return QStringLiteral("07");
-        case edDuplicataMercantil:
-        case edDuplicataMercantialIndicacao:
-            return QStringLiteral("01");
-        case edDuplicataServico:
-        case edDuplicataServicoIndicacao:
-            return QStringLiteral("08");
-        case edLetraCambio:
-            return QStringLiteral("09");
-        case edMensalidadeEscolar:
-            return QStringLiteral("04");
-        case edNotaDebito:
-            return QStringLiteral("13");
-        case edNotaPromissoria:
-        case edNotaPromissoriaRural:
-            return QStringLiteral("02");
-        case edNotaSeguro:
-            return QStringLiteral("03");
-        case edRecibo:
-            return QStringLiteral("05");
-        default:
-            return QStringLiteral("99");
-    }
-}
+constexpr cnab::TbsCodigo<TEspecieDocumento, const char16_t*> kEspecies[] = {
+    {edContrato, u"06"},
+    {edCosseguros, u"07"},
+    {edDuplicataMercantil, u"01"},
+    {edDuplicataMercantialIndicacao, u"01"},
+    {edDuplicataServico, u"08"},
+    {edDuplicataServicoIndicacao, u"08"},
+    {edLetraCambio, u"09"},
+    {edMensalidadeEscolar, u"04"},
+    {edNotaDebito, u"13"},
+    {edNotaPromissoria, u"02"},
+    {edNotaPromissoriaRural, u"02"},
+    {edNotaSeguro, u"03"},
+    {edRecibo, u"05"},
+};
 
-TTipoOcorrencia ocorrencia(qint64 codigo) {
-    switch (codigo) {
-        case 2:
-            return toRetornoRegistroConfirmado;
-        case 3:
-            return toRetornoRegistroRecusado;
-        case 6:
-        case 8:
-            return toRetornoLiquidado;
-        case 9:
-            return toRetornoBaixado;
-        case 11:
-            return toRetornoTituloEmSer;
-        case 12:
-            return toRetornoAbatimentoConcedido;
-        case 13:
-            return toRetornoAbatimentoCancelado;
-        case 14:
-            return toRetornoVencimentoAlterado;
-        case 16:
-        case 17:
-            return toRetornoComandoRecusado;
-        case 19:
-            return toRetornoRecebimentoInstrucaoProtestar;
-        case 20:
-            return toRetornoRecebimentoInstrucaoSustarProtesto;
-        case 23:
-            return toRetornoEncaminhadoACartorio;
-        case 32:
-            return toRetornoProtestado;
-        case 34:
-        case 45:
-            return toRetornoDespesasProtesto;
-        case 35:
-        case 46:
-            return toRetornoDespesasSustacaoProtesto;
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-        case 30:
-        case 33:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
-        case 42:
-        case 43:
-        case 44:
-        case 48:
-        case 51:
-        case 52:
-        case 53:
-        case 54:
-        case 55:
-        case 56:
-            return toRetornoDebitoTarifas;
-        default:
-            return toRetornoOutrasOcorrencias;
-    }
-}
+QStringView especie(TEspecieDocumento e) { return cnab::Traduzir(kEspecies, e, u"99"); }
 
-TEspecieDocumento especieRetorno(qint64 codigo) {
-    switch (codigo) {
-        case 1:
-            return edDuplicataMercantil;
-        case 2:
-            return edNotaPromissoria;
-        case 3:
-            return edNotaSeguro;
-        case 4:
-            return edMensalidadeEscolar;
-        case 5:
-            return edRecibo;
-        case 6:
-            return edContrato;
-        case 7:
-            return edCosseguros;
-        case 8:
-            return edDuplicataServico;
-        case 9:
-            return edLetraCambio;
-        case 13:
-            return edNotaDebito;
-        default:
-            return edOutros;
-    }
-}
+// Return codes (anything else: toRetornoOutrasOcorrencias).
+constexpr cnab::TbsCodigo<qint64, TTipoOcorrencia> kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado},
+    {3, toRetornoRegistroRecusado},
+    {6, toRetornoLiquidado},
+    {8, toRetornoLiquidado},
+    {9, toRetornoBaixado},
+    {11, toRetornoTituloEmSer},
+    {12, toRetornoAbatimentoConcedido},
+    {13, toRetornoAbatimentoCancelado},
+    {14, toRetornoVencimentoAlterado},
+    {16, toRetornoComandoRecusado},
+    {17, toRetornoComandoRecusado},
+    {19, toRetornoRecebimentoInstrucaoProtestar},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {23, toRetornoEncaminhadoACartorio},
+    {32, toRetornoProtestado},
+    {34, toRetornoDespesasProtesto},
+    {45, toRetornoDespesasProtesto},
+    {35, toRetornoDespesasSustacaoProtesto},
+    {46, toRetornoDespesasSustacaoProtesto},
+    {26, toRetornoDebitoTarifas},
+    {27, toRetornoDebitoTarifas},
+    {28, toRetornoDebitoTarifas},
+    {29, toRetornoDebitoTarifas},
+    {30, toRetornoDebitoTarifas},
+    {33, toRetornoDebitoTarifas},
+    {36, toRetornoDebitoTarifas},
+    {37, toRetornoDebitoTarifas},
+    {38, toRetornoDebitoTarifas},
+    {39, toRetornoDebitoTarifas},
+    {40, toRetornoDebitoTarifas},
+    {41, toRetornoDebitoTarifas},
+    {42, toRetornoDebitoTarifas},
+    {43, toRetornoDebitoTarifas},
+    {44, toRetornoDebitoTarifas},
+    {48, toRetornoDebitoTarifas},
+    {51, toRetornoDebitoTarifas},
+    {52, toRetornoDebitoTarifas},
+    {53, toRetornoDebitoTarifas},
+    {54, toRetornoDebitoTarifas},
+    {55, toRetornoDebitoTarifas},
+    {56, toRetornoDebitoTarifas},
+};
+
+TTipoOcorrencia ocorrencia(qint64 codigo) { return cnab::Traduzir(kOcorrencias, codigo, toRetornoOutrasOcorrencias); }
+
+constexpr cnab::TbsCodigo<qint64, TEspecieDocumento> kEspeciesRetorno[] = {
+    {1, edDuplicataMercantil}, {2, edNotaPromissoria},  {3, edNotaSeguro},
+    {4, edMensalidadeEscolar}, {5, edRecibo},           {6, edContrato},
+    {7, edCosseguros},         {8, edDuplicataServico}, {9, edLetraCambio},
+    {13, edNotaDebito},
+};
+
+TEspecieDocumento especieRetorno(qint64 codigo) { return cnab::Traduzir(kEspeciesRetorno, codigo, edOutros); }
 
 // The rest of a detail record.
 void detalhe(const TbsLeitor& l, TbsTitulo& t) {

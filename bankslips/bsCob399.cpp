@@ -10,7 +10,7 @@ namespace {
 // The own number's digit (registered), over its 10 digits in the free field.
 constexpr TbsPesos kPesos399 = TbsPesos().ciclicos(0, 10, 7);
 
-class TbsBanco399 final : public TbsBancoBiblioteca {
+class TbsBanco399 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco399() : TbsBancoBiblioteca("399", TbsArquivoBanco::Recusa) {}
 
@@ -27,15 +27,17 @@ public:
         }
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // Own number:10 + its digit + agency:4 + account:5 + digit:2 + "001".
                 if (t.CobrancaRegistrada == 0 || Codigo3(cb.BancoCorrespondente, "637")) return false;
                 ler(cb.DigitoConta, f + 22);
                 ler(cb.NumeroConta, f + 20);
                 ler(cb.CodigoAgencia, f + 15);
                 ler(t.NossoNumero, f + 10);
-                f[10] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 1>(f, kPesos399)));
+                f[10] = static_cast<char>('0' + DigitoMod11(SomaPesos<0, 1>(k, f, kPesos399)));
                 f[24] = '1';
                 return true;
             }))

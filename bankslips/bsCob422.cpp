@@ -10,7 +10,7 @@ namespace {
 // The own number's digit, over its 8 digits in the free field.
 constexpr TbsPesos kPesos422 = TbsPesos().ciclicos(15, 23, 9);
 
-class TbsBanco422 final : public TbsBancoBiblioteca {
+class TbsBanco422 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco422() : TbsBancoBiblioteca("422", TbsArquivoBanco::Recusa) {}
 
@@ -22,8 +22,10 @@ public:
         dv.appendDigito(digitos::Mod11ZeroUm(nn.view(), 9, false));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // "7" + agency:5 + account:8 + beneficiary digit:1 + own number:8 + its digit + "2".
                 ler(t.NossoNumero, f + 23);
                 ler(t.Cedente.DigitoCodigoCedente, f + 15);
@@ -31,7 +33,7 @@ public:
                 ler(cb.CodigoAgencia, f + 6);
                 f[0] = '7';
                 // Modulus 11 with remainders 0 and 1 giving 1 and 0.
-                const unsigned r = SomaPesos<7, 1>(f, kPesos422) % 11;
+                const unsigned r = SomaPesos<7, 1>(k, f, kPesos422) % 11;
                 f[23] = static_cast<char>('0' + (r == 0 ? 1 : r == 1 ? 0 : 11 - r));
                 f[24] = '2';
                 return true;

@@ -14,7 +14,7 @@ namespace {
 constexpr TbsPesos kPesosNossoNumero = TbsPesos().ciclicos(11, 22, 9).ciclicos(2, 10, 9);
 constexpr TbsPesos kPesosCampo = TbsPesos().ciclicos(0, 24, 9).em(10, 0);
 
-class TbsBanco748 final : public TbsBancoBiblioteca {
+class TbsBanco748 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco748() : TbsBancoBiblioteca("748", TbsArquivoBanco::Ignora) {}
 
@@ -41,8 +41,10 @@ public:
         dv.appendDigito(digitos::Mod11(b.view(), 9, false));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // "1" or "3" + portfolio:1 + own number:8 + its digit (the own number and
                 // digit fitted to 9) + agency:4 + post:2 + beneficiary:5 + "10" + digit.
                 ler(t.Cedente.CodigoCedente, f + 22);
@@ -54,8 +56,8 @@ public:
                 f[0] = t.CobrancaRegistrada == 1 ? '1' : '3';
                 f[22] = '1';
                 // Both sums over the same rows, before the digit is written at 10.
-                const int digito = DigitoMod11(SomaPesos<0, 2>(f, kPesosNossoNumero));
-                const unsigned somaCampo = SomaPesos<0, 2>(f, kPesosCampo) + 7 * static_cast<unsigned>(digito);
+                const int digito = DigitoMod11(SomaPesos<0, 2>(k, f, kPesosNossoNumero));
+                const unsigned somaCampo = SomaPesos<0, 2>(k, f, kPesosCampo) + 7 * static_cast<unsigned>(digito);
                 f[10] = static_cast<char>('0' + digito);
                 f[24] = static_cast<char>('0' + DigitoMod11(somaCampo));
                 return true;

@@ -19,7 +19,7 @@ constexpr TbsPesos kPesos756 = [] {
     return w;
 }();
 
-class TbsBanco756 final : public TbsBancoBiblioteca {
+class TbsBanco756 final : public TbsBancoBiblioteca, public TbsCampoLivreCaminhos {
 public:
     TbsBanco756() : TbsBancoBiblioteca("756", TbsArquivoBanco::Ignora) {}
 
@@ -48,8 +48,10 @@ public:
         dv.appendDigito(DigitoSicoob(b.view()));
     }
 
-    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override {
-        if (!CampoLivreRapido(t, campo, [&](char* f, const TbsContaBancaria& cb, TbsLeitor& ler) {
+    void CampoLivre(const TbsTitulo& t, TbsTexto& campo) const override { CampoLivrePor(TbsCaminho::Rapido, t, campo); }
+
+    void CampoLivrePor(TbsCaminho caminho, const TbsTitulo& t, TbsTexto& campo) const override {
+        if (!CampoLivreRapido(caminho, t, campo, [&](auto k, char* f, const TbsContaBancaria& cb, auto& ler) {
                 // Portfolio:1 + agency:4 + modality:2 + beneficiary:6 + its digit:1 +
                 // own number:7 + digit + instalment:3. Leading zeros dropped from a
                 // digit-only code change nothing once it is zero-filled.
@@ -74,7 +76,7 @@ public:
                     ler(cb.CodigoAgencia, f + 5);
                     ler(t.Carteira, f + 1);
                 }
-                const unsigned r = SomaPesos<0, 2>(f, kPesos756) % 11;
+                const unsigned r = SomaPesos<0, 2>(k, f, kPesos756) % 11;
                 f[21] = static_cast<char>('0' + (r <= 1 ? 0 : 11 - r));
                 return true;
             }))

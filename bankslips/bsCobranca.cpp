@@ -2,10 +2,6 @@
 
 #include <sys/mman.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <QLocale>
 #include <atomic>
 #include <bit>
@@ -13,9 +9,10 @@
 #include <new>
 #include <utility>
 
-#include "bankslips/bsBancoBase.h"
 #include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRegistro.h"
+#include "bankslips/fast/bsAntecipar.h"
+#include "bankslips/fast/bsCodigo.h"
 
 namespace korva::bankslips {
 
@@ -256,143 +253,11 @@ std::uint64_t centavosDoCodigo(korva::Money valor) {
     return c < kCentavosForaDoCodigo ? c : kCentavosForaDoCodigo;
 }
 
-// Ten digits of n < 10^10: the first pair by a division, then eight from
-// m = n mod 10^8.
-inline void dezDigitos(std::uint64_t n, char* out) {
-    const std::uint64_t alto = n / 100'000'000;
-    std::memcpy(out, digitos::detail::kDoisDigitos.data() + 2 * alto, 2);
-    const auto m = static_cast<std::uint32_t>(n - alto * 100'000'000);
-#ifdef __SSE2__
-    // Each half of four (abcd, efgh) in four 16-bit lanes, times 4 so that
-    // the divisions by 1000, 100, 10 and 1 are two high-half products each
-    // (exact below 10^4); lane i minus ten times lane i - 1 is digit i.
-    const std::uint32_t abcd = m / 10'000;
-    const std::uint32_t efgh = m - abcd * 10'000;
-    __m128i v = _mm_cvtsi32_si128(static_cast<int>((abcd | efgh << 16) << 2));
-    v = _mm_unpacklo_epi16(v, v);
-    v = _mm_unpacklo_epi32(v, v);
-    v = _mm_mulhi_epu16(v, _mm_setr_epi16(8389, 5243, 3277, -32768, 8389, 5243, 3277, -32768));
-    v = _mm_mulhi_epu16(v, _mm_setr_epi16(128, 2048, -32768, -32768, 128, 2048, -32768, -32768));
-    const __m128i d = _mm_sub_epi16(v, _mm_slli_epi64(_mm_mullo_epi16(v, _mm_set1_epi16(10)), 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm_add_epi8(_mm_packus_epi16(d, d), _mm_set1_epi8('0')));
-#else
-    std::uint32_t r = m;
-    for (int i = 9; i >= 2; --i) {
-        out[i] = static_cast<char>('0' + r % 10);
-        r /= 10;
-    }
-#endif
-}
-
-// Whether the 25 characters are all ASCII digits.
-inline bool vinteCincoDigitos(const char* p) {
-#ifdef __SSE2__
-    // Two rows of 16 that overlap (0-15 and 9-24): nothing past the 25 is read.
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i nove = _mm_set1_epi8(9);
-    const __m128i a = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-    const __m128i b = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9)), zero);
-    // Above 9 (unsigned) leaves something after subtracting 9 with saturation.
-    const __m128i fora = _mm_or_si128(_mm_subs_epu8(a, nove), _mm_subs_epu8(b, nove));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(fora, _mm_setzero_si128())) == 0xFFFF;
-#else
-    unsigned fora = 0;
-    for (int i = 0; i < 25; ++i) fora |= static_cast<unsigned>(static_cast<unsigned char>(p[i] - '0') > 9);
-    return fora == 0;
-#endif
-}
-
-// Whether the text is the 25 characters (Latin-1) as they stand.
-inline bool mesmosVinteCinco(const QString& texto, const char* p) {
-    if (texto.size() != 25) return false;
-    const auto* q = reinterpret_cast<const char16_t*>(texto.constData());
-#ifdef __SSE2__
-    // Bytes 0-15 and 9-24 widened to 16 bits against the same characters.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 9));
-    const auto igual = [](__m128i x, const char16_t* y) {
-        return _mm_cmpeq_epi16(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
-    };
-    const __m128i tudo = _mm_and_si128(
-        _mm_and_si128(igual(_mm_unpacklo_epi8(a, zero), q), igual(_mm_unpackhi_epi8(a, zero), q + 8)),
-        _mm_and_si128(igual(_mm_unpacklo_epi8(b, zero), q + 9), igual(_mm_unpackhi_epi8(b, zero), q + 17)));
-    return _mm_movemask_epi8(tudo) == 0xFFFF;
-#else
-    for (int i = 0; i < 25; ++i)
-        if (q[i] != static_cast<unsigned char>(p[i])) return false;
-    return true;
-#endif
-}
-
-// An address that far from p, in integer arithmetic: a guessed address may
-// lie outside any object (or start from a null text), where pointer
-// arithmetic is undefined; a prefetch of any address is harmless.
-[[gnu::always_inline]] inline const void* longe(const void* p, std::ptrdiff_t distancia) {
-    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(distancia));
-}
-
-// The lines of the title the bar code reads: its account's bar-code
-// members through ChaveASBACE, kept together at the end of the title (found
-// from the title itself, not through the account's pointer, so that no
-// fetch waits on another), and the account's pointer the banks read.
-// A distance other than 0 fetches the same lines of the title that far on.
-[[gnu::always_inline]] inline void anteciparTitulo(const TbsTitulo& t, std::ptrdiff_t distancia = 0) {
-    constexpr int kLinhas = 9;  // the span takes about 490 bytes
-    const void* fim = longe(&t.ChaveASBACE + 1, distancia - 1);
-    for (int i = 0; i < kLinhas; ++i) __builtin_prefetch(longe(fim, -64 * i));
-    __builtin_prefetch(longe(&t.Cedente.ContaBancaria, distancia));
-}
-
-[[gnu::always_inline]] inline void anteciparTexto(const QString& q, std::ptrdiff_t distancia) {
-    const void* p = q.data_ptr().data();
-    __builtin_prefetch(p);
-    if (distancia != 0) __builtin_prefetch(longe(p, distancia));
-}
-
-// ... then the texts most bank rules read: all their first loads are then
-// in flight together instead of one after the other. A distance other than
-// 0 also fetches the places that far from the texts (see antecipar). Always
-// inlined: a function made of prefetches alone counts as pure to the
-// compiler, which then drops the call.
-[[gnu::always_inline]] inline void anteciparTextos(const TbsTitulo& t, const TbsContaBancaria& cb,
-                                                   std::ptrdiff_t distancia = 0) {
-    anteciparTexto(cb.CodigoAgencia, distancia);
-    anteciparTexto(cb.NumeroConta, distancia);
-    anteciparTexto(cb.DigitoConta, distancia);
-    anteciparTexto(cb.PostoAgencia, distancia);
-    anteciparTexto(t.Cedente.CodigoCedente, distancia);
-    anteciparTexto(t.Cedente.DigitoCodigoCedente, distancia);
-    anteciparTexto(t.Cedente.CodigoConvenio, distancia);
-    anteciparTexto(t.NossoNumero, distancia);
-    anteciparTexto(t.Carteira, distancia);
-    anteciparTexto(t.Parcela, distancia);
-}
-
-// Titles of a batch usually sit at even steps in memory (allocated in order,
-// or in one block for a return read), their texts at the same places after
-// each. When this title is one step past the last one, as the last one was
-// past the one before, the title two steps on and its texts are fetched by
-// address alone (a prefetch never faults); this title's own lines were
-// fetched two steps ago. Otherwise this title's lines are fetched. Its texts
-// are fetched either way: theirs is a guess where texts vary in length.
-void antecipar(const TbsTitulo& t, const TbsContaBancaria& cb) {
-    thread_local std::uintptr_t ultimo = 0;
-    thread_local std::ptrdiff_t passo = 0;
-    const auto aqui = reinterpret_cast<std::uintptr_t>(&t);
-    const auto d = static_cast<std::ptrdiff_t>(aqui - ultimo);
-    ultimo = aqui;
-    const std::ptrdiff_t frente = d == passo ? 2 * d : 0;
-    passo = d;
-    anteciparTitulo(t, frente);
-    anteciparTextos(t, cb, frente);
-}
-
 }  // namespace
 
 void TbsTitulo::GerarCodigoBarras(char* out) {
     const TbsContaBancaria& cb = Cedente.conta_;
-    antecipar(*this, cb);
+    fast::AnteciparTitulo(*this, cb);
     const TbsBanco& banco = cb.Banco;
     const char* codigo3 = banco.Codigo3();
     if (!banco.codigoBarras_) [[unlikely]] {
@@ -414,7 +279,7 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
     // Code without the general digit: bank, currency, factor, value, free
     // field (the value first: nothing to keep across the calls).
     char c43[43];
-    dezDigitos(centavos, c43 + 8);
+    fast::DezDigitos(fast::Nativo{}, centavos, c43 + 8);
     // The code is kept with a zero byte after it: one four-byte read.
     std::uint32_t banco4;
     std::memcpy(&banco4, codigo3, 4);
@@ -429,14 +294,14 @@ void TbsTitulo::GerarCodigoBarras(char* out) {
 
     TbsTexto campo;
     classe.CampoLivre(*this, campo);
-    if (campo.overflow() || campo.size() != 25 || !vinteCincoDigitos(campo.data())) [[unlikely]]
+    if (campo.overflow() || campo.size() != 25 || !fast::VinteCincoDigitos(fast::Nativo{}, campo.data())) [[unlikely]]
         throw EbsErro(QStringLiteral("O campo livre do código de barras do banco %1 não tem 25 dígitos: \"%2\"")
                           .arg(codigoEfetivo(codigo3), campo.toQString()));
     std::memcpy(c43 + 18, campo.data(), 25);
 
     if (banco4 == como4("021")) {
         // Issued again, the key is usually the one already kept.
-        if (!mesmosVinteCinco(ChaveASBACE, campo.data())) ChaveASBACE = campo.toQString();
+        if (!fast::MesmosVinteCinco(fast::Nativo{}, ChaveASBACE, campo.data())) ChaveASBACE = campo.toQString();
     } else if (!ChaveASBACE.isEmpty()) [[unlikely]] {
         ChaveASBACE.clear();
     }
@@ -552,10 +417,10 @@ void TbsTituloList::GerarCodigosBarras(const std::function<void(int, const char*
     char codigo[44];
     char linha[54];
     for (size_t i = 0; i < n; ++i) {
-        if (i + kDistanciaTitulo < n) anteciparTitulo(*itens_[i + kDistanciaTitulo]);
+        if (i + kDistanciaTitulo < n) fast::AnteciparLinhas(*itens_[i + kDistanciaTitulo]);
         if (i + kDistanciaTextos < n) {
             const TbsTitulo& t = *itens_[i + kDistanciaTextos];
-            anteciparTextos(t, *t.Cedente.ContaBancaria);
+            fast::AnteciparTextos(t, *t.Cedente.ContaBancaria);
         }
         itens_[i]->GerarCodigoBarras(codigo);
         MontarLinhaDigitavel(codigo, linha);

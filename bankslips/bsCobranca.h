@@ -22,6 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bankslips/bsCodigoBarras.h"
 #include "bankslips/bsRotinas.h"
 #include "bankslips/bsTipos.h"
 #include "core/Money.h"
@@ -208,25 +209,6 @@ public:
     // The person's members, then every member of the beneficiary (company
     // identification and code included: bank 653's free field reads them).
     void Assign(const TbsCedente& origem);
-};
-
-// The bar code of a slip: 44 digits, the typeable line and the bar image.
-class TbsCobCodBar {
-public:
-    QString Codigo;
-
-    // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE" (54 characters).
-    // Raises EbsErro when Codigo is not 44 digits.
-    QString LinhaDigitavel() const;
-    // Bars of Codigo: 50 pixels high, 1 pixel per narrow and 3 per wide
-    // element, no quiet zone. A code with a non-digit gives an image with
-    // the text "Erro".
-    QImage Imagem() const;
-
-    // Interleaved 2 of 5 pattern: "0000" start, the digit pairs as narrow
-    // ("0") and wide ("1") elements, "100" stop; an odd count gets a leading
-    // zero digit; any non-digit gives "Erro".
-    static QString GerarBarras(const QString& codigo);
 };
 
 // The five texts printed in the slip boxes "Agência/Código Beneficiário",

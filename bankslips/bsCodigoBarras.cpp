@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "bankslips/bsCobranca.h"
+#include "bankslips/fast/bsCodigo.h"
 
 namespace korva::bankslips {
 
@@ -41,59 +37,13 @@ constexpr std::array<std::array<char, 2>, 96> kDigitoCampo = [] {
     return t;
 }();
 
-#if defined(__SSE2__)
-// Each digit's term of a modulus-10 sum: a doubled digit's 2v (even, at most
-// 18) less 9 when above 9, which is the smaller of 2v and 2v - 9 as unsigned
-// bytes (2v - 9 wraps below 10).
-inline __m128i termos(__m128i v, __m128i dobrar) {
-    const __m128i t = _mm_add_epi8(v, _mm_and_si128(v, dobrar));
-    return _mm_min_epu8(t, _mm_sub_epi8(t, _mm_and_si128(dobrar, _mm_set1_epi8(9))));
-}
-#endif
-
 }  // namespace
 
 void MontarLinhaDigitavel(const char* c, char* l) {
-    size_t s1, s2, s3;  // the fields' sums (or any number with the same digit)
-#if defined(__SSE2__)
-    // Field 1 is c[0..3] and c[19..23], field 2 c[24..33], field 3 c[34..43];
-    // the rightmost digit of each and every other one are doubled. Two rows
-    // hold them: b = c[16..31] (its first three, part of the value, saturate
-    // to 0) and r = c[28..43] with c[0..3] over its first four (c[28..31] are
-    // in b).
-    const __m128i b =
-        _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16)),
-                      _mm_setr_epi8(-1, -1, -1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'));
-    std::uint16_t c01;
-    std::uint16_t c23;
-    std::memcpy(&c01, c, 2);
-    std::memcpy(&c23, c + 2, 2);
-    __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 28));
-    r = _mm_insert_epi16(_mm_insert_epi16(r, c01, 0), c23, 1);
-    r = _mm_sub_epi8(r, _mm_set1_epi8('0'));
-    const __m128i tb = termos(b, _mm_set1_epi16(static_cast<short>(0xFF00)));  // c19, c21, ..., c31
-    const __m128i tr = termos(r, _mm_setr_epi8(-1, 0, -1, 0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1));
-    // Sums by halves of 8: p's low half is field 1 (b's 3-7 and r's 0-3), its
-    // high half field 2 (b's 8-15 and r's 4-5 moved up by 8); q is field 3.
-    const __m128i p = _mm_add_epi8(
-        _mm_add_epi8(tb, _mm_and_si128(tr, _mm_setr_epi8(-1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0))),
-        _mm_slli_si128(_mm_and_si128(tr, _mm_setr_epi8(0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)), 8));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sp = _mm_sad_epu8(p, zero);
-    const __m128i sq =
-        _mm_sad_epu8(_mm_and_si128(tr, _mm_setr_epi8(0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)), zero);
-    s1 = static_cast<size_t>(_mm_cvtsi128_si64(sp));
-    s2 = static_cast<size_t>(_mm_extract_epi16(sp, 4));
-    s3 = static_cast<size_t>(_mm_cvtsi128_si64(sq)) + static_cast<size_t>(_mm_extract_epi16(sq, 4));
-#else
-    char f1[9];
-    std::memcpy(f1, c, 4);
-    std::memcpy(f1 + 4, c + 19, 5);
-    const auto soma = [](int digito) { return static_cast<size_t>((10 - digito) % 10); };
-    s1 = soma(mod10(f1, 9));
-    s2 = soma(mod10(c + 24, 10));
-    s3 = soma(mod10(c + 34, 10));
-#endif
+    // The fields' sums (or any numbers with the same last digit).
+    std::size_t somas[3];
+    fast::SomasCampos(fast::Nativo{}, c, somas);
+    const std::size_t s1 = somas[0], s2 = somas[1], s3 = somas[2];
     // "BBBMC.CCCCD CCCCC.CCCCCD CCCCC.CCCCCD G FFFFVVVVVVVVVV": fixed-size
     // copies left to right, each overwriting the previous one's spill, then
     // the separators and digits.

@@ -2,6 +2,7 @@
 // Code-level routines of the slip's bar code and typeable line, for callers
 // that hold a code rather than a title (entry screens, readers, tests).
 #include <QDate>
+#include <QImage>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -10,6 +11,25 @@
 #include "core/Money.h"
 
 namespace korva::bankslips {
+
+// The bar code of a slip: 44 digits, the typeable line and the bar image.
+class TbsCobCodBar {
+public:
+    QString Codigo;
+
+    // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE" (54 characters).
+    // Raises EbsErro when Codigo is not 44 digits.
+    QString LinhaDigitavel() const;
+    // Bars of Codigo: 50 pixels high, 1 pixel per narrow and 3 per wide
+    // element, no quiet zone. A code with a non-digit gives an image with
+    // the text "Erro".
+    QImage Imagem() const;
+
+    // Interleaved 2 of 5 pattern: "0000" start, the digit pairs as narrow
+    // ("0") and wide ("1") elements, "100" stop; an odd count gets a leading
+    // zero digit; any non-digit gives "Erro".
+    static QString GerarBarras(const QString& codigo);
+};
 
 // Writes the 54-character typeable line of a 44-digit code (no checks: the
 // caller guarantees 44 digits).

@@ -1,11 +1,9 @@
 #include "bankslips/bsRegistro.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <vector>
-
-#include "bankslips/bsBancoBase.h"
-#include "bankslips/bsCnab.h"
 
 namespace korva::bankslips {
 
@@ -69,10 +67,6 @@ bool TbsBancoClasse::GerarRemessa(TbsCobranca&, QStringList&) const { return fal
 
 bool TbsBancoClasse::LerRetorno(TbsCobranca&, const QStringList&) const { return false; }
 
-bool TbsBancoClasse::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
-    return LerRetorno(c, linhas.Texto());
-}
-
 void RegistrarClasseBanco(const QString& nomeClasse, const TbsFabricaBanco& fabrica) {
     registro();
     if (armazem().porNome.contains(nomeClasse) || !fabrica) return;
@@ -100,34 +94,6 @@ QString CodigoBancoEfetivo(const QString& codigoFormatado) {
     return codigoFormatado == QLatin1String("229") ? QStringLiteral("237") : codigoFormatado;
 }
 
-// --- library bank base -----------------------------------------------------
-
-bool TbsBancoBiblioteca::Publica(TbsMetodo metodo) const {
-    if (metodo == TbsMetodo::GerarRemessa || metodo == TbsMetodo::LerRetorno)
-        return arquivo_ != TbsArquivoBanco::NaoPublicado;
-    return true;
-}
-
-bool TbsBancoBiblioteca::GerarRemessa(TbsCobranca&, QStringList&) const {
-    if (arquivo_ == TbsArquivoBanco::Recusa)
-        throw EbsErro(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
-                          .arg(Codigo(), GetNomeBanco()));
-    return false;
-}
-
-bool TbsBancoBiblioteca::LerRetornoLinhas(TbsCobranca& c, const cnab::TbsLinhas& linhas) const {
-    // Without a format of its own the lines are never read: no need to decode them.
-    if (arquivo_ != TbsArquivoBanco::Proprio) return TbsBancoBiblioteca::LerRetorno(c, QStringList());
-    return TbsBancoClasse::LerRetornoLinhas(c, linhas);
-}
-
-bool TbsBancoBiblioteca::LerRetorno(TbsCobranca&, const QStringList&) const {
-    if (arquivo_ == TbsArquivoBanco::Recusa)
-        throw EbsErro(QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2")
-                          .arg(Codigo(), GetNomeBanco()));
-    return false;
-}
-
 namespace detail {
 
 void RegistrarClasse(const char* nomeClasse, std::unique_ptr<TbsBancoClasse> classe) {
@@ -139,12 +105,6 @@ const TbsBancoClasse* ClassePorCodigo(std::string_view c) {
         return registro().porCodigo[static_cast<size_t>((c[0] - '0') * 100 + (c[1] - '0') * 10 + (c[2] - '0'))];
     return ProcurarClasseBanco(QStringLiteral("TbsBanco") +
                                QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size())));
-}
-
-void RegistrarBancosDaBiblioteca() {
-#define KORVA_BANCO(codigo) RegistrarBanco##codigo();
-#include "bankslips/bsListaBancos.h"
-#undef KORVA_BANCO
 }
 
 }  // namespace detail

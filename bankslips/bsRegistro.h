@@ -6,10 +6,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string_view>
 
-#include "bankslips/bsCobranca.h"
+#include "bankslips/bsRotinas.h"
 
 namespace korva::bankslips {
+
+class TbsCobranca;
+class TbsTitulo;
 
 namespace cnab {
 class TbsLinhas;
@@ -72,5 +76,18 @@ QStringList ClassesBancoRegistradas();
 QString CodigoBancoFormatado(const QString& codigo);
 // The code the bar code carries and the messages name: "229" becomes "237".
 QString CodigoBancoEfetivo(const QString& codigoFormatado);
+
+// For the library's own units (bsBancoBase.h).
+namespace detail {
+
+// Registers one library class (used by the bank units' registration functions).
+void RegistrarClasse(const char* nomeClasse, std::unique_ptr<TbsBancoClasse> classe);
+// The class of a three-character code without building a QString.
+const TbsBancoClasse* ClassePorCodigo(std::string_view codigo3);
+// Registers every bank of the library, in link order (called once, from the
+// registry's first use, so a static link cannot drop a bank).
+void RegistrarBancosDaBiblioteca();
+
+}  // namespace detail
 
 }  // namespace korva::bankslips

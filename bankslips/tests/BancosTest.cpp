@@ -345,8 +345,9 @@ TEST(Bancos, FastFreeFieldMatchesGeneralPath) {
             t.DataVencimento = kDatas[um(6)];
             t.ValorDocumento = korva::Money::fromCents(kCentavos[um(6)]);
 
-            const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
+            const auto [rapido, plano, geral] = teste::pelosCaminhos(t);
             ASSERT_EQ(rapido, geral) << "bank " << banco << ", title " << k;
+            ASSERT_EQ(plano, geral) << "bank " << banco << ", title " << k;
             rapidos += !geral.startsWith("erro");
         }
         EXPECT_GT(rapidos, 100) << banco;  // enough titles with a free field to compare

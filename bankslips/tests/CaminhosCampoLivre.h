@@ -31,12 +31,18 @@ inline std::array<QString*, 14> camposLidos(TbsTitulo& t) {
             &t.DataJuliana};
 }
 
-// The title's free field and bar code (with the key it keeps), or the messages raised.
-inline QString resultado(TbsTitulo& t) {
+// The title's free field on the path asked for, then its bar code (with the
+// key it keeps), or the messages raised.
+inline QString resultado(TbsTitulo& t, TbsCaminho caminho) {
+    const TbsBancoClasse* classe =
+        ClasseBancoPorCodigo(QString::fromLatin1(t.Cedente.ContaBancaria->Banco.Codigo3(), 3));
+    const auto* caminhos = dynamic_cast<const TbsCampoLivreCaminhos*>(classe);
+    if (!caminhos) return QStringLiteral("banco sem caminho rápido");
     QString r;
     try {
-        r = ClasseBancoPorCodigo(QString::fromLatin1(t.Cedente.ContaBancaria->Banco.Codigo3(), 3))
-                ->GetCampoLivreCodigoBarra(t);
+        TbsTexto campo;
+        caminhos->CampoLivrePor(caminho, t, campo);
+        r = campo.toQString();
     } catch (const EbsErro& e) {
         r = "erro: " + e.mensagem();
     }
@@ -48,15 +54,21 @@ inline QString resultado(TbsTitulo& t) {
     return r;
 }
 
-// The outcome by the fast path, then by the general path.
-inline std::pair<QString, QString> pelosDoisCaminhos(TbsTitulo& t) {
+struct TbsCaminhos {
+    QString rapido, plano, geral;
+};
+
+// The outcome by the fast path on the target's kernels, on the plain
+// kernels, and by the general path.
+inline TbsCaminhos pelosCaminhos(TbsTitulo& t) {
+    TbsCaminhos r;
     t.ChaveASBACE.clear();
-    const QString rapido = resultado(t);
-    detail::CampoLivreRapidoLigado = false;
+    r.rapido = resultado(t, TbsCaminho::Rapido);
     t.ChaveASBACE.clear();
-    const QString geral = resultado(t);
-    detail::CampoLivreRapidoLigado = true;
-    return {rapido, geral};
+    r.plano = resultado(t, TbsCaminho::RapidoPlano);
+    t.ChaveASBACE.clear();
+    r.geral = resultado(t, TbsCaminho::Geral);
+    return r;
 }
 
 }  // namespace korva::bankslips::teste

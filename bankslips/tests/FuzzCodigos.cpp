@@ -26,8 +26,8 @@ void compararCamposLivres(const QString& texto, uint8_t opcoes) {
         t.CobrancaRegistrada = (opcoes >> 1) & 1;
         t.DataVencimento = QDate(2026, 12, 17);
         t.ValorDocumento = korva::Money::fromCents(opcoes);
-        const auto [rapido, geral] = teste::pelosDoisCaminhos(t);
-        if (rapido != geral) std::abort();
+        const auto [rapido, plano, geral] = teste::pelosCaminhos(t);
+        if (rapido != geral || plano != geral) std::abort();
     }
 }
 
