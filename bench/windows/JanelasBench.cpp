@@ -282,8 +282,9 @@ int main(int argc, char** argv) {
             contexto.CodigoEmpresa = 1;
             korva::printing::RelatoriosJanela proprio;
             marca(true);
-            korva::printing::ImprimeRomaneioLote(contexto, proprio);
-            marca(false);
+            // The list opens in the preview: ready when the preview shows.
+            korva::modulo::teste::NaJanela<QDialog>([&] { korva::printing::ImprimeRomaneioLote(contexto, proprio); },
+                                                    [&](QDialog*) { marca(false); });
         });
         ui.calls.clear();
     }
