@@ -73,12 +73,15 @@ bool interno(const QObject* o) {
     return false;
 }
 
-// Whether a signal of `o` has a receiver (the check is protected in QObject).
+// Whether a signal of `o` has a receiver. The check is protected in QObject:
+// reached through a pointer to QObject's own member, never by casting a
+// button to a class it is not.
 struct Receptores : QObject {
     using QObject::isSignalConnected;
 };
 bool ligado(const QObject* o, const QMetaMethod& sinal) {
-    return static_cast<const Receptores*>(o)->isSignalConnected(sinal);
+    bool (QObject::*conectado)(const QMetaMethod&) const = &Receptores::isSignalConnected;
+    return (o->*conectado)(sinal);
 }
 
 bool responde(const QAbstractButton* b) {
