@@ -30,6 +30,7 @@
 #include "frame/Modulo.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/Unidades.h"
+#include "module/tests/JanelasModulo.h"
 #include "module/tests/Telas.h"
 #include "payables/titles/PaginaDistribuicao.h"
 #include "payables/titles/U_Titulo_Pagar.h"
@@ -50,6 +51,7 @@
 namespace korva::purchase::teste {
 namespace {
 
+using korva::modulo::teste::AbasAcima;
 using korva::modulo::teste::NaJanela;
 using korva::modulo::teste::Retrato;
 
@@ -58,12 +60,6 @@ const std::map<QString, const char*> kInertes{
     {"Permisses1", "the register's \"Permissões\" entry has no handler"},
     {"b_grafico", "the query base's chart button has no handler and stays hidden"},
 };
-
-QTabWidget* abasAcima(QWidget* w) {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* t = qobject_cast<QTabWidget*>(p)) return t;
-    return nullptr;
-}
 
 // Parts of Qt's own composite widgets (tab scrollers, spin arrows) are not ours.
 bool interno(const QObject* o) {
@@ -122,18 +118,13 @@ QLineEdit* editAntes(QAbstractButton* b) {
     return b->parentWidget() ? procura(b->parentWidget()->layout()) : nullptr;
 }
 
-class Censo : public OrdemCompraTeste {
+class Censo : public korva::modulo::teste::JanelasModulo {
 protected:
-    void SetUp() override {
-        OrdemCompraTeste::SetUp();
-        korva::modulo::InicializaUnidades();
-        korva::frame::CarregaModulo();
-    }
     void TearDown() override {
         registro.reset();
         std::printf("[ census ] %d controls checked: %d buttons, %d actions, %d lookup edits by F3\n",
                     botoes + acoes + buscas, botoes, acoes, buscas);
-        OrdemCompraTeste::TearDown();
+        JanelasModulo::TearDown();
     }
 
     // Checks what `janela` shows now.
@@ -211,27 +202,17 @@ protected:
             const QString aqui = nome + "_" + abas->widget(i)->objectName();
             confere(janela, aqui);
             for (auto* t : abas->widget(i)->findChildren<QTabWidget*>())
-                if (abasAcima(t) == abas && t->isVisibleTo(janela)) percorre(janela, t, aqui, todas);
+                if (AbasAcima(t) == abas && t->isVisibleTo(janela)) percorre(janela, t, aqui, todas);
         }
     }
     void percorre(QWidget* janela, const QString& nome, bool todas = false) {
         confere(janela, nome);
         for (auto* t : janela->findChildren<QTabWidget*>())
-            if (!abasAcima(t) && t->isVisibleTo(janela)) percorre(janela, t, nome, todas);
+            if (!AbasAcima(t) && t->isVisibleTo(janela)) percorre(janela, t, nome, todas);
     }
 
-    void abre(const db::Value& id, const std::function<void(TF_OrdemCompraDetalhe*)>& fn) {
-        if (!registro) {
-            registro = std::make_unique<TF_OrdemCompra>();
-            registro->show();
-        }
-        ASSERT_TRUE(registro->MainTable->Locate("Número Ordem Compra", {id})) << id.toText();
-        ASSERT_TRUE(
-            NaJanela<TF_OrdemCompraDetalhe>([&] { registro->findChild<QToolButton*>("B_Altera")->click(); }, fn));
-    }
     void semFalhas() { EXPECT_TRUE(falhas.isEmpty()) << falhas.join("\n").toStdString(); }
 
-    std::unique_ptr<TF_OrdemCompra> registro;
     QSet<const QObject*> vistos;
     QStringList falhas;
     int botoes = 0, acoes = 0, buscas = 0;
@@ -241,11 +222,8 @@ TEST_F(Censo, RegisterAndDetailWindowOnAnOrderOfEachStatus) {
     registro = std::make_unique<TF_OrdemCompra>();
     registro->show();
     confere(registro.get(), "registro");
-    for (const char* situacao : {"PE", "FE", "AP", "RE", "AC", "CA"}) {
-        const db::Value id =
-            one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = :S AND "
-                "ID_LINHA_PRODUCAO = 1 AND DATA_ABATE BETWEEN :A AND :B",
-                {{"S", situacao}, {"A", dia(-14)}, {"B", dia(14)}});
+    for (const char* situacao : kSituacoes) {
+        const db::Value id = ordemDaSituacao(situacao);
         ASSERT_FALSE(id.isNull()) << situacao;
         // Each status shows its own controls: seen ones are checked again.
         vistos.clear();

@@ -17,6 +17,7 @@
 #include "frame/Modulo.h"
 #include "modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/Unidades.h"
+#include "module/tests/JanelasModulo.h"
 #include "module/tests/Telas.h"
 #include "payables/titles/U_Titulo_Pagar.h"
 #include "payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -42,14 +43,9 @@
 namespace korva::purchase::teste {
 namespace {
 
+using korva::modulo::teste::AbasAcima;
 using korva::modulo::teste::NaJanela;
 using korva::modulo::teste::Retrato;
-
-QTabWidget* abasAcima(QWidget* w) {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* t = qobject_cast<QTabWidget*>(p)) return t;
-    return nullptr;
-}
 
 // What a user would call broken in a shown window: garbled accents and
 // single-line labels or buttons narrower than their text.
@@ -73,18 +69,8 @@ QStringList defeitos(QWidget* janela) {
     return achados;
 }
 
-class Telas : public OrdemCompraTeste {
+class Telas : public korva::modulo::teste::JanelasModulo {
 protected:
-    void SetUp() override {
-        OrdemCompraTeste::SetUp();
-        korva::modulo::InicializaUnidades();
-        korva::frame::CarregaModulo();
-    }
-    void TearDown() override {
-        registro.reset();
-        OrdemCompraTeste::TearDown();
-    }
-
     // Saves the window and keeps what is wrong in it.
     void olha(QWidget* janela, const QString& nome) {
         QCoreApplication::processEvents();
@@ -104,27 +90,17 @@ protected:
             const QString aqui = nome + "_" + abas->widget(i)->objectName();
             QList<QTabWidget*> dentro;
             for (auto* t : abas->widget(i)->findChildren<QTabWidget*>())
-                if (abasAcima(t) == abas && t->isVisibleTo(janela)) dentro << t;
+                if (AbasAcima(t) == abas && t->isVisibleTo(janela)) dentro << t;
             if (dentro.isEmpty()) olha(janela, aqui);
             for (auto* t : dentro) percorre(janela, t, aqui);
         }
     }
     void percorre(QWidget* janela, const QString& nome) {
         for (auto* t : janela->findChildren<QTabWidget*>())
-            if (!abasAcima(t) && t->isVisibleTo(janela)) percorre(janela, t, nome);
+            if (!AbasAcima(t) && t->isVisibleTo(janela)) percorre(janela, t, nome);
     }
     // Opens the order from the register with "Altera".
-    void abre(const db::Value& id, const std::function<void(TF_OrdemCompraDetalhe*)>& fn) {
-        if (!registro) {
-            registro = std::make_unique<TF_OrdemCompra>();
-            registro->show();
-        }
-        ASSERT_TRUE(registro->MainTable->Locate("Número Ordem Compra", {id})) << id.toText();
-        ASSERT_TRUE(
-            NaJanela<TF_OrdemCompraDetalhe>([&] { registro->findChild<QToolButton*>("B_Altera")->click(); }, fn));
-    }
 
-    std::unique_ptr<TF_OrdemCompra> registro;
     QStringList problemas;
 };
 
@@ -132,11 +108,8 @@ TEST_F(Telas, EveryTabOfTheDetailWindowOnAnOrderOfEachStatus) {
     registro = std::make_unique<TF_OrdemCompra>();
     registro->show();
     olha(registro.get(), "registro");
-    for (const char* situacao : {"PE", "FE", "AP", "RE", "AC", "CA"}) {
-        const db::Value id =
-            one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = :S AND "
-                "ID_LINHA_PRODUCAO = 1 AND DATA_ABATE BETWEEN :A AND :B",
-                {{"S", situacao}, {"A", dia(-14)}, {"B", dia(14)}});
+    for (const char* situacao : kSituacoes) {
+        const db::Value id = ordemDaSituacao(situacao);
         ASSERT_FALSE(id.isNull()) << situacao;
         abre(id, [&](TF_OrdemCompraDetalhe* d) { percorre(d, QStringLiteral("detalhe_%1").arg(situacao)); });
     }

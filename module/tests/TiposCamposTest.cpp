@@ -15,6 +15,7 @@
 
 #include "frame/Modulo.h"
 #include "module/Unidades.h"
+#include "module/tests/JanelasModulo.h"
 #include "module/tests/Telas.h"
 #include "purchase/U_OrdemCompra.h"
 #include "purchase/U_OrdemCompraDetalhe.h"
@@ -47,18 +48,8 @@ std::string familia(FieldType t) {
     }
 }
 
-class TiposCampos : public OrdemCompraTeste {
+class TiposCampos : public korva::modulo::teste::JanelasModulo {
 protected:
-    void SetUp() override {
-        OrdemCompraTeste::SetUp();
-        korva::modulo::InicializaUnidades();
-        korva::frame::CarregaModulo();
-    }
-    void TearDown() override {
-        registro.reset();
-        OrdemCompraTeste::TearDown();
-    }
-
     // Declared types of a table's columns, by column name.
     const std::map<std::string, db::OracleType>& colunas(const std::string& tabela) {
         auto it = tabelas.find(tabela);
@@ -128,7 +119,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TF_OrdemCompra> registro;
     std::map<std::string, std::map<std::string, db::OracleType>> tabelas;
     std::set<std::string> vistos, problemas;
     int campos = 0;
@@ -138,18 +128,13 @@ TEST_F(TiposCampos, EveryFieldOfTheModuleTakesItsDeclaredColumnType) {
     registro = std::make_unique<TF_OrdemCompra>();
     registro->show();
     confereTudo();
-    for (const char* situacao : {"PE", "FE", "AP", "RE", "AC", "CA"}) {
-        const db::Value id =
-            one("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = :S AND "
-                "ID_LINHA_PRODUCAO = 1 AND DATA_ABATE BETWEEN :A AND :B",
-                {{"S", situacao}, {"A", dia(-14)}, {"B", dia(14)}});
+    for (const char* situacao : kSituacoes) {
+        const db::Value id = ordemDaSituacao(situacao);
         ASSERT_FALSE(id.isNull()) << situacao;
-        ASSERT_TRUE(registro->MainTable->Locate("Número Ordem Compra", {id}));
-        ASSERT_TRUE(NaJanela<TF_OrdemCompraDetalhe>([&] { registro->findChild<QToolButton*>("B_Altera")->click(); },
-                                                    [&](TF_OrdemCompraDetalhe* d) {
-                                                        confereTudo();
-                                                        for (auto* t : d->findChildren<QTabWidget*>()) percorre(t);
-                                                    }));
+        abre(id, [&](TF_OrdemCompraDetalhe* d) {
+            confereTudo();
+            for (auto* t : d->findChildren<QTabWidget*>()) percorre(t);
+        });
     }
     EXPECT_GT(campos, 100);  // the walk reached the detail window's datasets
     std::string todos;
